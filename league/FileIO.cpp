@@ -1,0 +1,91 @@
+#include "league/FileIO.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <system_error>
+
+namespace trivane {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::vector<std::uint8_t>> readUpTo(const fs::path& path, std::size_t maxBytes, std::size_t sizeHint)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(std::min(maxBytes, sizeHint));
+    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    while (bytes.size() < maxBytes) {
+        const std::size_t want = std::min(kChunk, maxBytes - bytes.size());
+        const std::size_t old = bytes.size();
+        bytes.resize(old + want);
+        in.read(reinterpret_cast<char*>(bytes.data() + old), static_cast<std::streamsize>(want));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        bytes.resize(old + got);
+        if (got < want) break;
+    }
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+std::size_t sizeOrZero(const fs::path& path)
+{
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    return ec ? 0 : static_cast<std::size_t>(size);
+}
+
+} // namespace
+
+std::optional<std::vector<std::uint8_t>> readFilePrefix(const fs::path& path, std::size_t maxBytes)
+{
+    return readUpTo(path, maxBytes, sizeOrZero(path));
+}
+
+std::optional<std::vector<std::uint8_t>> readWholeFile(const fs::path& path)
+{
+    // Read to the end rather than trusting the size, which may change meanwhile.
+    return readUpTo(path, SIZE_MAX, sizeOrZero(path));
+}
+
+namespace {
+
+std::string asciiLower(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+} // namespace
+
+fs::path resolveCaseInsensitive(const fs::path& wanted)
+{
+    std::error_code ec;
+    if (fs::exists(wanted, ec)) return wanted;
+
+    const fs::path folder = wanted.has_parent_path() ? wanted.parent_path() : fs::path(".");
+    const std::string key = asciiLower(wanted.filename().string());
+    std::vector<fs::path> matches;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (asciiLower(it->path().filename().string()) == key) matches.push_back(it->path());
+    }
+    if (matches.empty()) return wanted;
+    std::sort(matches.begin(), matches.end());
+    // Keep the caller's folder spelling; only the file name is matched.
+    return wanted.has_parent_path() ? wanted.parent_path() / matches.front().filename() : matches.front().filename();
+}
+
+std::string basePathOf(const std::string& path)
+{
+    const auto separator = path.find_last_of("/\\");
+    const std::size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
+    const auto dot = path.rfind('.');
+    if (dot == std::string::npos || dot < nameStart) return path;
+    return path.substr(0, dot);
+}
+
+} // namespace trivane

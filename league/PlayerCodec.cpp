@@ -1,0 +1,126 @@
+#include "league/PlayerCodec.h"
+
+#include "league/CustomStuff.h"
+
+#include <cassert>
+
+namespace trivane {
+
+namespace {
+
+constexpr std::size_t kIdOffset = 0;
+constexpr std::size_t kFirstNameOffset = 2;
+constexpr std::size_t kLastNameOffset = 15;
+constexpr std::size_t kPotentialOffset = 28;
+constexpr std::size_t kMiscWordOffset = 36;
+constexpr std::size_t kMiscAOffset = 38;
+constexpr std::size_t kMiscBOffset = 39;
+constexpr std::size_t kMiscCOffset = 40;
+constexpr std::size_t kPositionOffset = 41;
+constexpr std::size_t kActualOffset = 42;
+constexpr std::size_t kYearsOffset = 50;
+constexpr std::size_t kExtraByteOffset = 51;
+constexpr std::size_t kExtraValueOffset = 52;
+
+std::string decodeName(std::span<const std::uint8_t> record, std::size_t offset, const CodeTables& tables)
+{
+    std::string name;
+    for (std::size_t i = 0; i < kNameFieldLength; ++i) {
+        const std::uint8_t plain = tables.decode[record[offset + i]];
+        if (plain == 0) break;
+        name.push_back(static_cast<char>(plain));
+    }
+    return name;
+}
+
+void encodeName(const std::string& name, std::span<std::uint8_t> record, std::size_t offset, const CodeTables& tables)
+{
+    const std::size_t length = std::min(name.size(), kNameFieldLength);
+    for (std::size_t i = 0; i < length; ++i)
+        record[offset + i] = tables.encode[static_cast<std::uint8_t>(name[i])];
+    // A full-length name has no terminator; bytes behind the terminator keep what they held.
+    if (length < kNameFieldLength) record[offset + length] = tables.encode[0];
+}
+
+std::uint8_t decodeMiscB(std::uint8_t plain)
+{
+    return plain == 0 ? 0 : static_cast<std::uint8_t>(plain - 1);
+}
+
+} // namespace
+
+CodeTables buildCodeTables(std::span<const std::uint8_t> playerFile, std::size_t recordSize)
+{
+    CodeTables tables;
+    // Record k holds the player with id k + 99, whose low byte is (k + 99) mod 256:
+    // byte 0 of records 1..256 is the stored form of every plain byte value.
+    for (std::size_t record = 1; record <= 256; ++record) {
+        const std::size_t plain = (record + 99) % 256;
+        const std::size_t offset = record * recordSize;
+        tables.encode[plain] = offset < playerFile.size() ? playerFile[offset] : 0;
+    }
+    // Increasing order: where two plain values share a stored byte, the larger one stays.
+    for (std::size_t plain = 0; plain < 256; ++plain)
+        tables.decode[tables.encode[plain]] = static_cast<std::uint8_t>(plain);
+    return tables;
+}
+
+TPlayer decodeRecord(std::span<const std::uint8_t> record, std::size_t recordSize, const CodeTables& tables)
+{
+    assert(record.size() >= recordSize);
+    const auto& d = tables.decode;
+    TPlayer player;
+    player.Id = HexPairWord(d[record[kIdOffset]], d[record[kIdOffset + 1]]);
+    player.FirstName = decodeName(record, kFirstNameOffset, tables);
+    player.LastName = decodeName(record, kLastNameOffset, tables);
+    player.Name.reserve(player.FirstName.size() + 1 + player.LastName.size());
+    player.Name.append(player.FirstName).append(1, ' ').append(player.LastName);
+    for (int i = 1; i <= kRatingCount; ++i) {
+        player.Potential[i] = d[record[kPotentialOffset + static_cast<std::size_t>(i - 1)]];
+        player.Actual[i] = d[record[kActualOffset + static_cast<std::size_t>(i - 1)]];
+    }
+    player.MiscWord = HexPairWord(d[record[kMiscWordOffset]], d[record[kMiscWordOffset + 1]]);
+    player.MiscA = d[record[kMiscAOffset]];
+    player.MiscB = decodeMiscB(d[record[kMiscBOffset]]);
+    player.MiscC = d[record[kMiscCOffset]];
+    player.Position = d[record[kPositionOffset]];
+    player.Years = d[record[kYearsOffset]];
+    if (recordSize == kRecordSizeLong) {
+        player.ExtraByte = d[record[kExtraByteOffset]];
+        player.ExtraValue = HexPairWord(d[record[kExtraValueOffset]], d[record[kExtraValueOffset + 1]]);
+    }
+    return player;
+}
+
+void encodeRecordInPlace(const TPlayer& player, std::span<std::uint8_t> record, std::size_t recordSize,
+                         const CodeTables& tables)
+{
+    assert(record.size() >= recordSize);
+    const auto& e = tables.encode;
+    record[kIdOffset] = e[lowByte(player.Id)];
+    record[kIdOffset + 1] = e[highByte(player.Id)];
+    encodeName(player.FirstName, record, kFirstNameOffset, tables);
+    encodeName(player.LastName, record, kLastNameOffset, tables);
+    for (int i = 1; i <= kRatingCount; ++i) {
+        record[kPotentialOffset + static_cast<std::size_t>(i - 1)] = e[player.Potential[i]];
+        record[kActualOffset + static_cast<std::size_t>(i - 1)] = e[player.Actual[i]];
+    }
+    record[kMiscWordOffset] = e[lowByte(player.MiscWord)];
+    record[kMiscWordOffset + 1] = e[highByte(player.MiscWord)];
+    record[kMiscAOffset] = e[player.MiscA];
+    // A stored 0 and a stored 1 both decode to MiscB 0: keep the stored byte
+    // whenever it already decodes to MiscB, so an unchanged player writes back unchanged.
+    if (decodeMiscB(tables.decode[record[kMiscBOffset]]) != player.MiscB)
+        record[kMiscBOffset] = e[static_cast<std::uint8_t>(player.MiscB + 1U)];
+    record[kMiscCOffset] = e[player.MiscC];
+    record[kPositionOffset] = e[player.Position];
+    record[kYearsOffset] = e[player.Years];
+    if (recordSize == kRecordSizeLong) {
+        const auto extra = static_cast<std::uint16_t>(static_cast<std::uint32_t>(player.ExtraValue) & 0xFFFFU);
+        record[kExtraByteOffset] = e[player.ExtraByte];
+        record[kExtraValueOffset] = e[lowByte(extra)];
+        record[kExtraValueOffset + 1] = e[highByte(extra)];
+    }
+}
+
+} // namespace trivane

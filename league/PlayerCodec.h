@@ -1,0 +1,40 @@
+#pragma once
+
+#include "PlayerRecords.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace trivane {
+
+constexpr std::size_t kRecordSizeShort = 51;
+constexpr std::size_t kRecordSizeLong = 60;
+
+constexpr std::size_t recordSizeForVersion(std::uint8_t version) noexcept
+{
+    return version == 2 ? kRecordSizeLong : kRecordSizeShort;
+}
+
+// The player file's byte substitution, derived from byte 0 of records 1..256.
+struct CodeTables {
+    std::array<std::uint8_t, 256> encode{}; // plain -> stored
+    std::array<std::uint8_t, 256> decode{}; // stored -> plain
+};
+
+// Builds the tables from the whole player file. Records missing from a short
+// file leave their entries at 0, as the game's own reader would.
+CodeTables buildCodeTables(std::span<const std::uint8_t> playerFile, std::size_t recordSize);
+
+// Decodes one stored record. `record` must hold at least `recordSize` bytes.
+TPlayer decodeRecord(std::span<const std::uint8_t> record, std::size_t recordSize, const CodeTables& tables);
+
+// Overwrites the interpreted bytes of a stored record in place with `player`.
+// `record` holds the stored bytes as read from the file: bytes behind a name's
+// zero, bytes 54..59 and byte 39 (when MiscB is unchanged) keep what it holds.
+// Potential is written as given; raising it to Actual is the caller's rule.
+void encodeRecordInPlace(const TPlayer& player, std::span<std::uint8_t> record, std::size_t recordSize,
+                         const CodeTables& tables);
+
+} // namespace trivane

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "LeagueFile.h"
+#include "PlayerCodec.h"
+#include "PlayerRecords.h"
+#include "WriteResult.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace trivane {
+
+// A snapshot of the player file taken in one read: decodes any player by id
+// the way Tleague::ReadPlayer does, without reopening the file per player.
+class PlayerReader {
+public:
+    PlayerReader(std::vector<std::uint8_t> bytes, std::size_t recordSize, const CodeTables& tables);
+
+    // Empty player for ids below 100 and for records beyond the end of the snapshot.
+    TPlayer ReadPlayer(std::uint16_t id) const;
+
+private:
+    std::vector<std::uint8_t> m_bytes;
+    std::size_t m_recordSize;
+    CodeTables m_tables;
+};
+
+// One opened league: the league file's teams and rosters, the player file's
+// code tables and the whole player database, loaded at construction.
+class Tleague {
+public:
+    // Loads the league whose league file is `path`. Throws LeagueError naming
+    // the file when the player file is missing, unreadable or shorter than one record.
+    explicit Tleague(const std::string& path);
+
+    Tleague(const Tleague&) = delete;
+    Tleague& operator=(const Tleague&) = delete;
+
+    std::uint8_t Version() const noexcept { return m_contents.version; }
+    std::size_t RecordSize() const noexcept { return recordSizeForVersion(m_contents.version); }
+    std::uint8_t TeamCount() const noexcept { return m_contents.teamCount; }
+    std::string TeamName(std::uint8_t t) const;
+    std::array<std::uint16_t, kRosterSlots> RosterIds(std::uint8_t t) const;
+    std::array<std::uint16_t, kRosterSlots> RosterNumbers(std::uint8_t t) const;
+    static std::string PositionName(std::uint8_t code);
+    std::uint16_t PlayerCount() const noexcept { return m_playerCount; }
+    const std::string& Path() const noexcept { return m_path; }
+    std::string BasePath() const;
+    bool HasFreeAgents() const;
+    bool HasCollege() const;
+
+    // The sibling files, found without regard to letter case.
+    std::filesystem::path PlayerFilePath() const { return m_playerFile; }
+    std::filesystem::path FreeAgentFilePath() const;
+    std::filesystem::path CollegeFilePath() const;
+
+    // The ids of the free-agent and college lists in list order, read anew
+    // from the file at each call (empty when the list is missing or unreadable).
+    std::vector<std::uint16_t> FreeAgentIds() const;
+    std::vector<std::uint16_t> CollegeIds() const;
+
+    const LeagueFileContents& Contents() const noexcept { return m_contents; }
+    const CodeTables& Tables() const noexcept { return m_tables; }
+
+    // Reads one player record straight from the player file. Ids below 100 and
+    // records the file does not hold (whole) give the empty player.
+    TPlayer ReadPlayer(std::uint16_t id) const;
+
+    // Reads the player file once for many ReadPlayer calls (a list fill).
+    // A file that cannot be read gives a reader of empty players.
+    PlayerReader OpenReader() const;
+
+    // Encodes `player` (potential raised to actual on this copy) and writes it
+    // over the record of its Id. Never writes a record back from stored bytes
+    // that were not read successfully.
+    WriteResult WritePlayer(TPlayer player);
+
+    // The player database: entry i is the player with id i + 100.
+    std::vector<TPlayerDB>& Players() noexcept { return m_players; }
+    const std::vector<TPlayerDB>& Players() const noexcept { return m_players; }
+
+    // The entry of a player id, or nullptr for an id the database does not hold.
+    TPlayerDB* entryOf(std::uint16_t id) noexcept;
+    const TPlayerDB* entryOf(std::uint16_t id) const noexcept;
+
+private:
+    void applyRosters();
+    void applyList(const std::vector<std::uint16_t>& ids, std::uint8_t team, std::uint8_t section);
+
+    std::filesystem::path m_playerFile;
+    std::string m_path;
+    std::uint16_t m_playerCount = 0;
+    LeagueFileContents m_contents;
+    CodeTables m_tables;
+    std::vector<TPlayerDB> m_players;
+};
+
+} // namespace trivane

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+namespace trivane {
+
+enum class WriteStatus {
+    Written,
+    Skipped,        // id below 100: nothing to write, by design
+    CannotOpen,     // the player file cannot be opened for writing
+    BeyondEnd,      // the record lies beyond the end of the file
+    ShortRead,      // the stored record could not be read whole
+    WriteFailed,    // the write itself (or its flush) failed
+};
+
+// Outcome of writing one player record. A caller must look at it: a save that
+// ignores it would report success for a record that never reached the disk.
+struct [[nodiscard]] WriteResult {
+    WriteStatus status = WriteStatus::Written;
+    std::string message; // empty when written or skipped; else names the file and the reason
+
+    bool ok() const noexcept { return status == WriteStatus::Written || status == WriteStatus::Skipped; }
+};
+
+} // namespace trivane

@@ -1,0 +1,72 @@
+#include "ui/Prompts.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace trivane::ui {
+
+namespace {
+
+Prompts* g_override = nullptr;
+
+} // namespace
+
+Prompts& prompts()
+{
+    static QtPrompts real;
+    return g_override != nullptr ? *g_override : real;
+}
+
+void setPrompts(Prompts* replacement)
+{
+    g_override = replacement;
+}
+
+std::optional<QString> QtPrompts::askOpenFileName(QWidget* parent, const QString& caption, const QString& filter)
+{
+    const QString name = QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+    if (name.isEmpty()) return std::nullopt;
+    return name;
+}
+
+void QtPrompts::showMessage(QWidget* parent, const QString& text)
+{
+    QMessageBox::information(parent, QStringLiteral("Trivane"), text);
+}
+
+void QtPrompts::showError(QWidget* parent, const QString& text)
+{
+    QMessageBox::critical(parent, QStringLiteral("Trivane"), text);
+}
+
+int QtPrompts::execModal(QDialog& dialog)
+{
+    return dialog.exec();
+}
+
+std::optional<QString> ScriptedPrompts::askOpenFileName(QWidget*, const QString&, const QString& filter)
+{
+    ++fileDialogs;
+    lastFilter = filter;
+    auto answer = nextFileName;
+    nextFileName.reset();
+    return answer;
+}
+
+void ScriptedPrompts::showMessage(QWidget*, const QString& text)
+{
+    messages.append(text);
+}
+
+void ScriptedPrompts::showError(QWidget*, const QString& text)
+{
+    errors.append(text);
+}
+
+int ScriptedPrompts::execModal(QDialog& dialog)
+{
+    return onModal ? onModal(dialog) : QDialog::Rejected;
+}
+
+} // namespace trivane::ui

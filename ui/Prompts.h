@@ -1,0 +1,71 @@
+#pragma once
+
+// The modal interactions of the windows, behind one seam: the program runs
+// the real Qt dialogs, a test installs scripted answers so no handler blocks.
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+namespace trivane::ui {
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    // The open-file dialog; nothing when the user cancels.
+    virtual std::optional<QString> askOpenFileName(QWidget* parent, const QString& caption,
+                                                   const QString& filter) = 0;
+    // A one-line notice ("Saved", "Cancelled").
+    virtual void showMessage(QWidget* parent, const QString& text) = 0;
+    // An error the user must see (a league that cannot be built, a failed save).
+    virtual void showError(QWidget* parent, const QString& text) = 0;
+    // Runs `dialog` modally and returns its result (QDialog::Accepted / Rejected).
+    virtual int execModal(QDialog& dialog) = 0;
+};
+
+// The prompts the windows use; the Qt dialogs unless a test installed others.
+Prompts& prompts();
+// Installs `replacement` (not owned); nullptr restores the Qt dialogs.
+void setPrompts(Prompts* replacement);
+
+// The real dialogs.
+class QtPrompts final : public Prompts {
+public:
+    std::optional<QString> askOpenFileName(QWidget* parent, const QString& caption, const QString& filter) override;
+    void showMessage(QWidget* parent, const QString& text) override;
+    void showError(QWidget* parent, const QString& text) override;
+    int execModal(QDialog& dialog) override;
+};
+
+// Scripted answers for tests: every prompt is recorded, nothing blocks.
+class ScriptedPrompts final : public Prompts {
+public:
+    std::optional<QString> nextFileName;           // consumed by the next askOpenFileName
+    std::function<int(QDialog&)> onModal;           // runs instead of exec(); default: Rejected
+    QStringList messages;                           // every showMessage text, in order
+    QStringList errors;                             // every showError text, in order
+    int fileDialogs = 0;                            // how often askOpenFileName ran
+    QString lastFilter;
+
+    std::optional<QString> askOpenFileName(QWidget* parent, const QString& caption, const QString& filter) override;
+    void showMessage(QWidget* parent, const QString& text) override;
+    void showError(QWidget* parent, const QString& text) override;
+    int execModal(QDialog& dialog) override;
+};
+
+// Installs a ScriptedPrompts for the lifetime of a test scope.
+class ScopedPrompts {
+public:
+    ScopedPrompts() { setPrompts(&scripted); }
+    ~ScopedPrompts() { setPrompts(nullptr); }
+    ScopedPrompts(const ScopedPrompts&) = delete;
+    ScopedPrompts& operator=(const ScopedPrompts&) = delete;
+    ScriptedPrompts scripted;
+};
+
+} // namespace trivane::ui

@@ -2,7 +2,17 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <chrono>
+#include <ctime>
 #include <fstream>
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 #include <system_error>
 
 namespace trivane {
@@ -77,6 +87,49 @@ fs::path resolveCaseInsensitive(const fs::path& wanted)
     std::sort(matches.begin(), matches.end());
     // Keep the caller's folder spelling; only the file name is matched.
     return wanted.has_parent_path() ? wanted.parent_path() / matches.front().filename() : matches.front().filename();
+}
+
+bool syncFileToDisk(const fs::path& path)
+{
+#if defined(_WIN32)
+    const int fd = _wopen(path.c_str(), _O_RDWR | _O_BINARY);
+    if (fd < 0) return false;
+    const bool ok = _commit(fd) == 0;
+    _close(fd);
+#else
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+#endif
+    return ok;
+}
+
+std::optional<fs::path> backupBeside(const fs::path& file)
+{
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+#if defined(_WIN32)
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+
+    // Two saves in the same second (after a reopen) must not overwrite the first backup.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = file.filename().string() + "." + stamp;
+        if (attempt > 0) name += "-" + std::to_string(attempt);
+        fs::path target = file;
+        target.replace_filename(name + ".bak");
+        std::error_code ec;
+        if (fs::exists(target, ec)) continue;
+        if (!fs::copy_file(file, target, fs::copy_options::none, ec) || ec) return std::nullopt;
+        if (!syncFileToDisk(target)) return std::nullopt;
+        return target;
+    }
+    return std::nullopt;
 }
 
 std::string basePathOf(const std::string& path)

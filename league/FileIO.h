@@ -22,6 +22,14 @@ std::optional<std::vector<std::uint8_t>> readFilePrefix(const std::filesystem::p
 // when nothing matches, so the caller's open reports the missing file.
 std::filesystem::path resolveCaseInsensitive(const std::filesystem::path& wanted);
 
+// Asks the system to put a file's written data on the disk itself (not just
+// in its cache). False when the file cannot be opened or the sync failed.
+bool syncFileToDisk(const std::filesystem::path& path);
+
+// Copies `file` to `<file name>.<YYYYMMDD-HHMMSS>.bak` beside it (local time),
+// never overwriting an existing file. Returns the copy's path, or nothing.
+std::optional<std::filesystem::path> backupBeside(const std::filesystem::path& file);
+
 // The characters of `path` before the last "." of its file name; a file name
 // without a "." gives the path unchanged. Both "/" and "\\" end a folder name.
 std::string basePathOf(const std::string& path);

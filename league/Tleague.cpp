@@ -82,13 +82,16 @@ Tleague::Tleague(const std::string& path) : m_path(path)
     m_playerCount = static_cast<std::uint16_t>(std::min(records, kMaxPlayers));
 
     m_players.resize(m_playerCount);
-    std::span<const std::uint8_t> stored(*playerBytes);
+    const std::span<const std::uint8_t> stored(*playerBytes);
     for (std::size_t i = 0; i < m_playerCount; ++i) {
         TPlayerDB& entry = m_players[i];
         entry.Player = decodeRecord(stored.subspan((i + 1) * recordSize, recordSize), recordSize, m_tables);
         entry.Section = kSectionNowhere;
         entry.Unlisted = 1;
     }
+
+    m_known = std::move(*playerBytes);
+    m_writer = std::make_unique<FileRecordWriter>();
 
     // Later passes overwrite earlier ones: rosters, then free agents, then college.
     applyRosters();
@@ -221,38 +224,107 @@ PlayerReader Tleague::OpenReader() const
     return PlayerReader(bytes ? std::move(*bytes) : std::vector<std::uint8_t>{}, RecordSize(), m_tables);
 }
 
+void Tleague::setRecordWriter(std::unique_ptr<RecordWriter> writer)
+{
+    m_writer = writer ? std::move(writer) : std::make_unique<FileRecordWriter>();
+}
+
 WriteResult Tleague::WritePlayer(TPlayer player)
 {
     for (int i = 1; i <= kRatingCount; ++i)
         if (player.Actual[i] > player.Potential[i]) player.Potential[i] = player.Actual[i];
-    if (player.Id < kFirstPlayerId) return {WriteStatus::Skipped, {}};
+    if (player.Id < kFirstPlayerId) return {WriteStatus::Skipped, {}, player.Id};
 
     const std::size_t recordSize = RecordSize();
     const std::size_t offset = recordOffset(player.Id, recordSize);
     const std::string who = "player " + std::to_string(player.Id) + " in " + quoted(m_playerFile);
+    const auto fail = [&](WriteStatus status, const std::string& why) {
+        return WriteResult{status, "Cannot write " + who + ": " + why, player.Id};
+    };
 
-    std::fstream file(m_playerFile, std::ios::binary | std::ios::in | std::ios::out);
-    if (!file) return {WriteStatus::CannotOpen, "Cannot write " + who + ": the file cannot be opened for writing."};
+    std::vector<std::uint8_t> stored(recordSize);
+    {
+        std::fstream file(m_playerFile, std::ios::binary | std::ios::in | std::ios::out);
+        if (!file) return fail(WriteStatus::CannotOpen, "the file cannot be opened for writing.");
 
-    std::error_code ec;
-    const auto size = fs::file_size(m_playerFile, ec);
-    if (ec || offset > size || size - offset < recordSize)
-        return {WriteStatus::BeyondEnd, "Cannot write " + who + ": its record lies beyond the end of the file."};
+        std::error_code ec;
+        const auto size = fs::file_size(m_playerFile, ec);
+        if (ec || offset > size || size - offset < recordSize)
+            return fail(WriteStatus::BeyondEnd, "its record lies beyond the end of the file.");
 
-    std::vector<std::uint8_t> record(recordSize);
-    file.seekg(static_cast<std::streamoff>(offset));
-    file.read(reinterpret_cast<char*>(record.data()), static_cast<std::streamsize>(recordSize));
-    // Never write a record back from bytes we failed to read.
-    if (!file || static_cast<std::size_t>(file.gcount()) != recordSize)
-        return {WriteStatus::ShortRead, "Cannot write " + who + ": its stored record could not be read."};
+        file.seekg(static_cast<std::streamoff>(offset));
+        file.read(reinterpret_cast<char*>(stored.data()), static_cast<std::streamsize>(recordSize));
+        // Never write a record back from bytes we failed to read.
+        if (!file || static_cast<std::size_t>(file.gcount()) != recordSize)
+            return fail(WriteStatus::ShortRead, "its stored record could not be read.");
+    }
 
+    // Another program may have changed the file while the league was open;
+    // our in-memory player would then overwrite its work with stale values.
+    const bool known = offset + recordSize <= m_known.size();
+    if (known && !std::equal(stored.begin(), stored.end(), m_known.begin() + static_cast<std::ptrdiff_t>(offset))) {
+        return fail(WriteStatus::ChangedOnDisk,
+                    "the file changed on disk since the league was opened. Nothing more was written; "
+                    "reopen the league.");
+    }
+
+    if (m_backupEnabled && !m_backupPath) {
+        m_backupPath = backupBeside(m_playerFile);
+        if (!m_backupPath) return fail(WriteStatus::BackupFailed, "no backup of the file could be made beside it.");
+    }
+
+    std::vector<std::uint8_t> record = stored;
     encodeRecordInPlace(player, record, recordSize, m_tables);
+    if (!m_writer->writeAt(m_playerFile, offset, record)) {
+        // Put the stored bytes back so that no record is left half-written.
+        const bool restored = m_writer->writeAt(m_playerFile, offset, stored);
+        std::string why = "the write failed; ";
+        if (restored) {
+            why += "the record was left as it was.";
+        } else {
+            why += "the record may be damaged";
+            why += m_backupPath ? "; restore the file from the backup " + quoted(*m_backupPath) + "." : ".";
+        }
+        return fail(WriteStatus::WriteFailed, why);
+    }
 
-    file.seekp(static_cast<std::streamoff>(offset));
-    file.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(recordSize));
-    file.flush();
-    if (!file) return {WriteStatus::WriteFailed, "Cannot write " + who + ": the write failed."};
-    return {WriteStatus::Written, {}};
+    if (known) std::copy(record.begin(), record.end(), m_known.begin() + static_cast<std::ptrdiff_t>(offset));
+    m_pending.push_back({player.Id, std::move(player)});
+    return {WriteStatus::Written, {}, m_pending.back().id};
+}
+
+WriteResult Tleague::CommitWrites()
+{
+    if (m_pending.empty()) return {};
+    const auto pending = std::move(m_pending);
+    m_pending.clear();
+
+    if (!syncFileToDisk(m_playerFile)) {
+        return {WriteStatus::WriteFailed,
+                "Cannot finish the save: " + quoted(m_playerFile) + " could not be flushed to the disk.",
+                pending.front().id};
+    }
+
+    const auto onDisk = readWholeFile(m_playerFile);
+    const std::size_t recordSize = RecordSize();
+    for (const PendingWrite& write : pending) {
+        const std::size_t offset = recordOffset(write.id, recordSize);
+        const auto failed = [&] {
+            return WriteResult{WriteStatus::VerifyFailed,
+                               "The save could not be verified: player " + std::to_string(write.id) + " in " +
+                                   quoted(m_playerFile) + " does not read back as written.",
+                               write.id};
+        };
+        if (!onDisk || offset > onDisk->size() || onDisk->size() - offset < recordSize) return failed();
+        const TPlayer readBack =
+            decodeRecord(std::span(*onDisk).subspan(offset, recordSize), recordSize, m_tables);
+        // The ratings and the id are what a save changes; the substitution
+        // must give them back exactly, and the disk must hold them.
+        if (readBack.Id != write.meant.Id || readBack.Actual != write.meant.Actual ||
+            readBack.Potential != write.meant.Potential)
+            return failed();
+    }
+    return {};
 }
 
 } // namespace trivane

@@ -3,11 +3,14 @@
 #include "LeagueFile.h"
 #include "PlayerCodec.h"
 #include "PlayerRecords.h"
+#include "RecordWriter.h"
 #include "WriteResult.h"
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,8 +78,22 @@ public:
 
     // Encodes `player` (potential raised to actual on this copy) and writes it
     // over the record of its Id. Never writes a record back from stored bytes
-    // that were not read successfully.
+    // that were not read successfully, nor over a record that changed on disk
+    // since the league loaded (or last wrote) it. Before the first write since
+    // the league was opened the player file is backed up beside itself.
     WriteResult WritePlayer(TPlayer player);
+
+    // Ends a save: puts every record written since the last call on the disk,
+    // reads each back and checks that it decodes to the player meant.
+    WriteResult CommitWrites();
+
+    // The backup made before the first write, once there is one.
+    const std::optional<std::filesystem::path>& BackupPath() const noexcept { return m_backupPath; }
+    // Backups are on unless the caller asks otherwise (a scripted run with --no-backup).
+    void setBackupEnabled(bool enabled) noexcept { m_backupEnabled = enabled; }
+
+    // Replaces the writer every record goes through; nullptr restores the file writer.
+    void setRecordWriter(std::unique_ptr<RecordWriter> writer);
 
     // The player database: entry i is the player with id i + 100.
     std::vector<TPlayerDB>& Players() noexcept { return m_players; }
@@ -90,12 +107,24 @@ private:
     void applyRosters();
     void applyList(const std::vector<std::uint16_t>& ids, std::uint8_t team, std::uint8_t section);
 
+    struct PendingWrite {
+        std::uint16_t id;
+        TPlayer meant;
+    };
+
     std::filesystem::path m_playerFile;
     std::string m_path;
     std::uint16_t m_playerCount = 0;
     LeagueFileContents m_contents;
     CodeTables m_tables;
     std::vector<TPlayerDB> m_players;
+    // The player file's bytes as loaded, with every record this league wrote
+    // since: what each record must still hold on disk before we overwrite it.
+    std::vector<std::uint8_t> m_known;
+    std::vector<PendingWrite> m_pending;
+    bool m_backupEnabled = true;
+    std::optional<std::filesystem::path> m_backupPath;
+    std::unique_ptr<RecordWriter> m_writer;
 };
 
 } // namespace trivane

@@ -1,0 +1,298 @@
+#include "view/CurveSession.h"
+
+#include "curves/Curves.h"
+#include "view/ListUpdateBracket.h"
+
+#include <algorithm>
+#include <charconv>
+#include <stdexcept>
+#include <utility>
+
+namespace trivane::view {
+
+namespace {
+
+constexpr int kTopBound = 99; // the bound fields hold two digits
+
+// Player names are Latin-1; the user's messages are UTF-8.
+std::string latin1ToUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            out.push_back(c);
+        } else {
+            out.push_back(static_cast<char>(0xC0 | (byte >> 6)));
+            out.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '_'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// A curve cell as Apply wrote it; nothing for anything else.
+std::optional<int> cellValue(const std::string& text)
+{
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc{} || ptr != end || value < 0 || value > 255) return std::nullopt;
+    return value;
+}
+
+std::uint8_t& ratingOf(TPlayer& player, bool actual, int ratingIndex)
+{
+    return actual ? player.Actual[ratingIndex] : player.Potential[ratingIndex];
+}
+
+} // namespace
+
+bool groupAdmits(int group, std::uint8_t position) noexcept
+{
+    if (group >= 0 && group < kFirstCombinedGroup) return position == group;
+    switch (group) {
+    case 15: return position == 1 || position == 2;                   // FB, HB
+    case 16: return position == 3 || position == 4;                   // TE, WR
+    case 17: return position == 5 || position == 6 || position == 7;  // C, G, T
+    case 18: return position == 8 || position == 9;                   // DE, DT
+    case 19: return position == 11 || position == 12;                 // CB, S
+    case 20: return position == 13 || position == 14;                 // K, P
+    default: return false;
+    }
+}
+
+bool sectionAdmitted(const CurveSelection& selection, std::uint8_t section) noexcept
+{
+    if (section <= kSectionRoster3) return selection.UseStarters;
+    if (section == kSectionFreeAgent) return selection.UseFreeAgents;
+    if (section == kSectionCollege) return selection.UseCollege;
+    return false; // on no list
+}
+
+bool admits(const CurveSelection& selection, const TPlayerDB& entry) noexcept
+{
+    return sectionAdmitted(selection, entry.Section) && groupAdmits(selection.PositionGroup, entry.Player.Position);
+}
+
+std::uint8_t chosenRating(const CurveSelection& selection, const TPlayer& player)
+{
+    return selection.UseActual ? player.Actual[selection.RatingIndex] : player.Potential[selection.RatingIndex];
+}
+
+std::string ratingColumnCaption(int ratingIndex)
+{
+    return std::string(ratingShortName(ratingIndex));
+}
+
+ListRow curveRow(const TPlayer& player, const CurveSelection& selection)
+{
+    ListRow row;
+    row.caption = player.Name;
+    row.data = player.Id;
+    row.subItems = {Tleague::PositionName(player.Position), std::to_string(chosenRating(selection, player)),
+                    "0", "0", "0", "0"};
+    return row;
+}
+
+std::vector<ListRow> curveRows(const Tleague& league, const CurveSelection& selection)
+{
+    if (selection.RatingIndex < 1 || selection.RatingIndex > kRatingCount)
+        throw std::invalid_argument("rating index " + std::to_string(selection.RatingIndex) + " is not 1..8");
+    std::vector<ListRow> rows;
+    const auto& players = league.Players();
+    const std::size_t count = std::min<std::size_t>(league.PlayerCount(), players.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (admits(selection, players[i])) rows.push_back(curveRow(players[i].Player, selection));
+    }
+    return rows;
+}
+
+std::optional<std::uint8_t> parseBound(std::string_view text)
+{
+    text = trimmed(text);
+    if (text.empty() || text.size() > 2) return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value > kTopBound) return std::nullopt;
+    return static_cast<std::uint8_t>(value);
+}
+
+std::string SaveOutcome::errorText() const
+{
+    switch (status) {
+    case SaveStatus::Saved:
+        return {};
+    case SaveStatus::NotApplied:
+        return "Apply a curve before saving: nothing was saved.";
+    case SaveStatus::NotVerified:
+        return "The saved records could not be checked on the disk.\n" + reason;
+    case SaveStatus::WriteFailed:
+        break;
+    }
+    std::string text;
+    if (failedName.empty() && failedId == 0)
+        text = "The save could not be finished";
+    else
+        text = "Could not save " + latin1ToUtf8(failedName) + " (player " + std::to_string(failedId) + ")";
+    text += ". " + std::to_string(written) + " of " + std::to_string(listed) + " listed players were saved.";
+    if (!reason.empty()) text += "\n" + reason;
+    return text;
+}
+
+CurveSession::CurveSession(ListRowStore& rows) : m_rows(rows) {}
+
+int CurveSession::addRows(const Tleague& league, const CurveSelection& selection)
+{
+    std::vector<ListRow> rows = curveRows(league, selection);
+    const ListUpdateBracket bracket(m_rows);
+    m_rows.clear();
+    m_selection = selection;
+    m_count = 0;
+    m_applied = false;
+    for (ListRow& row : rows) {
+        m_rows.addRow(std::move(row));
+        ++m_count;
+    }
+    return m_count;
+}
+
+void CurveSession::rank()
+{
+    m_rows.sortBy(kPosColumn, SortDirection::Ascending);
+    m_rows.sortBy(kRatingColumn, SortDirection::Descending);
+}
+
+int CurveSession::fill(const Tleague& league, const CurveSelection& selection)
+{
+    addRows(league, selection);
+    rank();
+    return m_count;
+}
+
+ApplyOutcome CurveSession::apply(std::string_view minText, std::string_view maxText)
+{
+    // The bracket is held for the whole press, so a bad bound still closes it.
+    const ListUpdateBracket bracket(m_rows);
+    const auto max = parseBound(maxText);
+    if (!max) return {false, "Max must be a whole number from 0 to 99."};
+    const auto min = parseBound(minText);
+    if (!min) return {false, "Min must be a whole number from 0 to 99."};
+    apply(*min, *max);
+    return {};
+}
+
+void CurveSession::apply(std::uint8_t min, std::uint8_t max)
+{
+    const ListUpdateBracket bracket(m_rows);
+    // The store may have lost rows behind the session's back; never write past them.
+    const int n = std::min(m_count, m_rows.rowCount());
+    const CurveSet curves = ApplyCurves(static_cast<std::uint16_t>(n), min, max);
+    const std::array<const std::vector<int>*, kCurveKinds> columns{&curves.straight, &curves.bell, &curves.log,
+                                                                   &curves.exp};
+    for (int k = 0; k < kCurveKinds; ++k) {
+        const std::vector<int>& values = *columns[static_cast<std::size_t>(k)];
+        for (int i = 0; i < n; ++i)
+            m_rows.setCell(i, kStraightColumn + k, std::to_string(values[static_cast<std::size_t>(i)]));
+    }
+    m_applied = true;
+}
+
+SaveOutcome CurveSession::save(Tleague& league, CurveKind kind)
+{
+    SaveOutcome outcome;
+    const int n = std::min(m_count, m_rows.rowCount());
+    outcome.listed = n;
+    if (!m_applied) {
+        outcome.status = SaveStatus::NotApplied;
+        return outcome;
+    }
+
+    const int column = curveColumn(kind);
+    for (int i = 0; i < n; ++i) {
+        const ListRow& row = m_rows.row(i);
+        const auto id = static_cast<std::uint16_t>(row.data);
+        TPlayerDB* entry = row.data >= 0 && row.data <= 0xFFFF ? league.entryOf(id) : nullptr;
+        const auto value = cellValue(row.cell(column));
+        const auto stop = [&](std::string why) {
+            outcome.status = SaveStatus::WriteFailed;
+            outcome.failedId = id;
+            outcome.failedName = row.caption;
+            outcome.reason = std::move(why);
+        };
+        if (entry == nullptr) {
+            stop("The league holds no player with this id.");
+            break;
+        }
+        if (!value) {
+            stop("Its curve value \"" + row.cell(column) + "\" is not a rating.");
+            break;
+        }
+        // The database takes the value only once the record is on the disk,
+        // so a failed save leaves memory and file telling the same story.
+        TPlayer copy = entry->Player;
+        ratingOf(copy, m_selection.UseActual, m_selection.RatingIndex) = static_cast<std::uint8_t>(*value);
+        const WriteResult written = league.WritePlayer(copy);
+        if (!written.ok()) {
+            stop(written.message);
+            break;
+        }
+        ratingOf(entry->Player, m_selection.UseActual, m_selection.RatingIndex) = static_cast<std::uint8_t>(*value);
+        ++outcome.written;
+    }
+
+    // The records written so far stay written, also after a failure.
+    const WriteResult committed = league.CommitWrites();
+    if (!committed.ok()) {
+        if (outcome.status == SaveStatus::WriteFailed) {
+            outcome.reason += "\n" + committed.message;
+        } else {
+            outcome.status = SaveStatus::NotVerified;
+            outcome.failedId = static_cast<std::uint16_t>(committed.playerId);
+            if (const TPlayerDB* entry = league.entryOf(outcome.failedId)) outcome.failedName = entry->Player.Name;
+            outcome.reason = committed.message;
+        }
+    }
+    return outcome;
+}
+
+void CurveSession::clear()
+{
+    if (m_rows.rowCount() > 0) {
+        const ListUpdateBracket bracket(m_rows);
+        while (m_rows.rowCount() > 0) m_rows.deleteRow(0);
+    }
+    m_count = 0;
+    m_applied = false;
+}
+
+std::vector<CurveRowSummary> CurveSession::summary(CurveKind kind) const
+{
+    std::vector<CurveRowSummary> out;
+    const int n = std::min(m_count, m_rows.rowCount());
+    out.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const ListRow& row = m_rows.row(i);
+        CurveRowSummary s;
+        s.id = static_cast<std::uint16_t>(row.data);
+        s.name = row.caption;
+        s.position = row.cell(kPosColumn);
+        s.rating = cellValue(row.cell(kRatingColumn)).value_or(0);
+        s.value = cellValue(row.cell(curveColumn(kind))).value_or(0);
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+} // namespace trivane::view

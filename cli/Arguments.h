@@ -1,0 +1,31 @@
+#pragma once
+
+// Texts of the command line that name the game's things. Each parser throws
+// CliError with exit status 2, naming the option, for a text it does not take.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trivane::cli {
+
+// A rating: its index 1..8, or its short name AC AG DI EN HA IN SP ST in any case.
+int parseRating(std::string_view text, std::string_view option);
+
+// One or more ratings separated by commas; a rating named twice counts once.
+// Returned in rating index order.
+std::vector<int> parseRatingSet(std::string_view text, std::string_view option);
+
+// The kinds of players of a re-spread.
+struct PlayerKinds {
+    bool starters = false;
+    bool freeAgents = false;
+    bool college = false;
+};
+// A non-empty comma-separated subset of starters, free-agents, college.
+PlayerKinds parsePlayerKinds(std::string_view text, std::string_view option);
+
+// Splits at commas; empty parts are kept (so the callers can refuse them).
+std::vector<std::string> splitCommas(std::string_view text);
+
+} // namespace trivane::cli

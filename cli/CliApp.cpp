@@ -1,0 +1,105 @@
+#include "cli/CliApp.h"
+
+#include "cli/CliError.h"
+#include "cli/Command.h"
+#include "cli/CurvesCommand.h"
+#include "cli/DemoCommand.h"
+#include "cli/InfoCommand.h"
+#include "cli/ListCommand.h"
+#include "cli/PlayersCommand.h"
+#include "cli/ReadCommand.h"
+#include "cli/RespreadCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <exception>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#ifndef TRIVANE_VERSION
+#error "TRIVANE_VERSION must be defined by the build"
+#endif
+
+namespace trivane::cli {
+
+namespace {
+
+constexpr const char* kPrefix = "trivane-cli: ";
+
+// Scripts read one line per failure, whatever the message held.
+std::string oneLine(std::string text)
+{
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+int fail(std::ostream& err, ExitStatus status, const std::string& message)
+{
+    err << kPrefix << oneLine(message) << '\n' << std::flush;
+    return static_cast<int>(status);
+}
+
+bool isSubcommand(const CLI::App& app, const std::string& name)
+{
+    for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; }))
+        if (sub->get_name() == name) return true;
+    return false;
+}
+
+} // namespace
+
+int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
+{
+    CLI::App app("Reads the game's league files and re-spreads player ratings; prints JSON.", "trivane-cli");
+    app.set_version_flag("--version", std::string("trivane-cli ") + TRIVANE_VERSION);
+    app.require_subcommand(1);
+
+    std::vector<std::unique_ptr<Command>> commands;
+    commands.push_back(std::make_unique<InfoCommand>(app));
+    commands.push_back(std::make_unique<PlayersCommand>(app));
+    commands.push_back(std::make_unique<ReadCommand>(app));
+    commands.push_back(std::make_unique<ListCommand>(app));
+    commands.push_back(std::make_unique<CurvesCommand>(app));
+    commands.push_back(std::make_unique<RespreadCommand>(app));
+    commands.push_back(std::make_unique<DemoCommand>(app));
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e, out, err);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e, out, err);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e, out, err);
+    } catch (const CLI::ParseError& e) {
+        // CLI11 reports a mistyped subcommand as a missing one; name it.
+        if (argc > 1 && argv[1][0] != '-' && !isSubcommand(app, argv[1]))
+            return fail(err, ExitStatus::Usage,
+                        std::string("Unknown subcommand \"") + argv[1] + "\" (see trivane-cli --help)");
+        return fail(err, ExitStatus::Usage, std::string(e.what()) + " (see trivane-cli --help)");
+    }
+
+    try {
+        for (const auto& command : commands) {
+            if (!command->selected()) continue;
+            command->run(out);
+            out.flush();
+            if (!out) return fail(err, ExitStatus::Files, "Cannot write the output.");
+            return static_cast<int>(ExitStatus::Ok);
+        }
+        return fail(err, ExitStatus::Usage, "No subcommand given (see trivane-cli --help)");
+    } catch (const CliError& e) {
+        out.flush();
+        return fail(err, e.status(), e.what());
+    } catch (const std::bad_alloc&) {
+        return fail(err, ExitStatus::Files, "Out of memory.");
+    } catch (const std::exception& e) {
+        return fail(err, ExitStatus::Files, e.what());
+    }
+}
+
+} // namespace trivane::cli

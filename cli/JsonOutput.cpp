@@ -1,0 +1,72 @@
+#include "cli/JsonOutput.h"
+
+#include "cli/Latin1.h"
+
+namespace trivane::cli {
+
+Json gameText(std::string_view latin1)
+{
+    return latin1ToUtf8(latin1);
+}
+
+Json ratingsJson(const RatingSet& ratings)
+{
+    Json values = Json::array();
+    for (int i = 1; i <= kRatingCount; ++i) values.push_back(ratings[i]);
+    return values;
+}
+
+namespace {
+
+void addNames(Json& object, const TPlayer& player)
+{
+    object["id"] = player.Id;
+    object["first_name"] = gameText(player.FirstName);
+    object["last_name"] = gameText(player.LastName);
+    object["name"] = gameText(player.Name);
+}
+
+void addRecordFields(Json& object, const TPlayer& player)
+{
+    object["position"] = player.Position;
+    object["years"] = player.Years;
+    object["actual"] = ratingsJson(player.Actual);
+    object["potential"] = ratingsJson(player.Potential);
+    object["misc_word"] = player.MiscWord;
+    object["misc_a"] = player.MiscA;
+    object["misc_b"] = player.MiscB;
+    object["misc_c"] = player.MiscC;
+    object["extra_byte"] = player.ExtraByte;
+    object["extra_value"] = player.ExtraValue;
+}
+
+} // namespace
+
+Json playerJson(const TPlayer& player)
+{
+    Json object = Json::object();
+    addNames(object, player);
+    addRecordFields(object, player);
+    return object;
+}
+
+Json entryJson(const TPlayerDB& entry)
+{
+    Json object = Json::object();
+    addNames(object, entry.Player);
+    object["team"] = entry.Team;
+    object["unlisted"] = entry.Unlisted;
+    object["college"] = entry.College;
+    object["free_agent"] = entry.FreeAgent;
+    object["number"] = entry.Number;
+    object["section"] = entry.Section;
+    addRecordFields(object, entry.Player);
+    return object;
+}
+
+void writeJson(std::ostream& out, const Json& document)
+{
+    out << document.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+}
+
+} // namespace trivane::cli

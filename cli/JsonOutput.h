@@ -1,0 +1,35 @@
+#pragma once
+
+// The JSON side of the output: how players and ratings are written, and the
+// one document a subcommand prints. Keys keep the order they are added in.
+
+#include "league/PlayerRecords.h"
+
+#include <nlohmann/json.hpp>
+
+#include <ostream>
+#include <string_view>
+
+namespace trivane::cli {
+
+using Json = nlohmann::ordered_json;
+
+// A game text (Latin-1 bytes) as a JSON string.
+Json gameText(std::string_view latin1);
+
+// The eight ratings, rating index 1 first.
+Json ratingsJson(const RatingSet& ratings);
+
+// A decoded player: id, first_name, last_name, name, position, years, actual,
+// potential and the carried values.
+Json playerJson(const TPlayer& player);
+
+// A database entry: the player's id and names, then the entry's team, list
+// flags (0/1), number and section, then the player's other fields.
+Json entryJson(const TPlayerDB& entry);
+
+// Writes `document` as one line followed by a newline. Bytes that are not
+// UTF-8 (only a file path can hold them) are replaced, never thrown over.
+void writeJson(std::ostream& out, const Json& document);
+
+} // namespace trivane::cli

@@ -1,0 +1,36 @@
+#include "cli/LeagueOpener.h"
+
+#include "cli/CliError.h"
+#include "league/FileIO.h"
+#include "league/LeagueError.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace trivane::cli {
+
+namespace fs = std::filesystem;
+
+std::unique_ptr<Tleague> openLeague(const std::string& path)
+{
+    const fs::path wanted(path);
+    const fs::path found = resolveCaseInsensitive(wanted);
+    std::error_code ec;
+    const auto status = fs::status(found, ec);
+    const std::string named = "the league file \"" + wanted.string() + "\"";
+    if (!fs::exists(status)) throw CliError::files("Cannot open the league: " + named + " does not exist.");
+    if (fs::is_directory(status)) throw CliError::files("Cannot open the league: " + named + " is a folder.");
+    // The league core reads an unreadable league file as one without teams;
+    // from a script that would pass for an empty league.
+    if (!std::ifstream(found, std::ios::binary))
+        throw CliError::files("Cannot open the league: " + named + " cannot be read.");
+
+    try {
+        return std::make_unique<Tleague>(found.string());
+    } catch (const LeagueError& error) {
+        throw CliError::files(error.what());
+    }
+}
+
+} // namespace trivane::cli

@@ -1,0 +1,24 @@
+#include "cli/ReadCommand.h"
+
+#include "cli/DecimalRange.h"
+#include "cli/JsonOutput.h"
+#include "cli/LeagueOpener.h"
+
+namespace trivane::cli {
+
+ReadCommand::ReadCommand(CLI::App& parent)
+    : Command(parent.add_subcommand("read", "Read one player record from the player file"))
+{
+    m_app->add_option("LEAGUE", m_league, "The league file (.LGE)")->required();
+    m_app->add_option("ID", m_id, "The player id (ids below 100 give the empty player)")
+        ->required()
+        ->transform(DecimalRange(0, 65535));
+}
+
+void ReadCommand::run(std::ostream& out)
+{
+    const auto league = openLeague(m_league);
+    writeJson(out, Json{{"player", playerJson(league->ReadPlayer(static_cast<std::uint16_t>(m_id)))}});
+}
+
+} // namespace trivane::cli

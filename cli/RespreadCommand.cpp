@@ -1,0 +1,97 @@
+#include "cli/RespreadCommand.h"
+
+#include "cli/Arguments.h"
+#include "cli/CliError.h"
+#include "cli/DecimalRange.h"
+#include "cli/JsonOutput.h"
+#include "cli/LeagueOpener.h"
+#include "view/CurveSelection.h"
+#include "view/CurveSession.h"
+#include "view/ListRowStore.h"
+
+#include <map>
+
+namespace trivane::cli {
+
+RespreadCommand::RespreadCommand(CLI::App& parent)
+    : Command(parent.add_subcommand("respread", "Re-spread one rating over a group of players and save it"))
+{
+    m_app->add_option("LEAGUE", m_league, "The league file (.LGE)")->required();
+    m_app
+        ->add_option("--group", m_group,
+                     "Position group 0..20: 0 QB, 1 FB, 2 HB, 3 TE, 4 WR, 5 C, 6 G, 7 T, 8 DE, 9 DT, 10 LB, 11 CB, "
+                     "12 S, 13 K, 14 P, 15 Runningbacks, 16 Receivers, 17 Offensive Linemen, "
+                     "18 Defensive Linemen, 19 Defensive Backs, 20 K/P")
+        ->required()
+        ->transform(DecimalRange(0, view::kPositionGroupCount - 1));
+    m_app->add_option("--players", m_players, "Kinds of players, any of starters,free-agents,college")->required();
+    m_app->add_option("--rating", m_rating, "The rating: 1..8 or AC, AG, DI, EN, HA, IN, SP, ST")->required();
+    m_app->add_flag("--potential", m_potential, "Re-spread the potential rating instead of the actual one");
+    m_app->add_option("--min", m_min, "Value of the last row (0..99)")->required()->transform(DecimalRange(0, 99));
+    m_app->add_option("--max", m_max, "Value of the first row (0..99)")->required()->transform(DecimalRange(0, 99));
+    m_app->add_option("--curve", m_curve, "The curve to save: straight, bell, log or exp")
+        ->required()
+        ->check(CLI::IsMember({"straight", "bell", "log", "exp"}));
+    m_app->add_flag("--dry-run", m_dryRun, "List the rows and values only; change no file");
+    m_app->add_flag("--no-backup", m_noBackup, "Do not copy the player file to a .bak beside it before writing");
+}
+
+void RespreadCommand::run(std::ostream& out)
+{
+    const PlayerKinds kinds = parsePlayerKinds(m_players, "--players");
+    const int ratingIndex = parseRating(m_rating, "--rating");
+    static const std::map<std::string, view::CurveKind> curves{{"straight", view::CurveKind::Straight},
+                                                               {"bell", view::CurveKind::Bell},
+                                                               {"log", view::CurveKind::Log},
+                                                               {"exp", view::CurveKind::Exp}};
+    const view::CurveKind curve = curves.at(m_curve);
+
+    const auto league = openLeague(m_league);
+
+    // The Options dialog disables the box of a list the league lacks, and
+    // Finished needs one checked box.
+    view::CurveSelection selection;
+    selection.UseStarters = kinds.starters;
+    selection.UseFreeAgents = kinds.freeAgents && league->HasFreeAgents();
+    selection.UseCollege = kinds.college && league->HasCollege();
+    selection.UseActual = !m_potential;
+    selection.PositionGroup = static_cast<std::uint8_t>(m_group);
+    selection.RatingIndex = static_cast<std::uint8_t>(ratingIndex);
+    if (!selection.UseStarters && !selection.UseFreeAgents && !selection.UseCollege)
+        throw CliError::usage("--players: the league \"" + m_league +
+                              "\" has no list of the kinds of players asked for");
+
+    // A fresh list, as on the first re-spread of a run: its pending re-sort
+    // after the fill is by Name ascending.
+    view::ListRowStore rows(true);
+    view::CurveSession session(rows);
+    session.fill(*league, selection);
+    session.apply(static_cast<std::uint8_t>(m_min), static_cast<std::uint8_t>(m_max));
+
+    view::SaveOutcome saved;
+    if (!m_dryRun) {
+        if (m_noBackup) league->setBackupEnabled(false);
+        saved = session.save(*league, curve);
+    }
+
+    Json list = Json::array();
+    for (const view::CurveRowSummary& row : session.summary(curve)) {
+        Json item = Json::object();
+        item["id"] = row.id;
+        item["name"] = gameText(row.name);
+        item["pos"] = gameText(row.position);
+        item["old"] = row.rating;
+        item["new"] = row.value;
+        list.push_back(std::move(item));
+    }
+    Json document = Json::object();
+    document["count"] = session.curveCount();
+    document["rows"] = std::move(list);
+    document["written"] = saved.written;
+    document["backup"] = league->BackupPath() ? Json(league->BackupPath()->string()) : Json(nullptr);
+    writeJson(out, document);
+
+    if (!saved.ok()) throw CliError::files(saved.errorText());
+}
+
+} // namespace trivane::cli

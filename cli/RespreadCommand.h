@@ -1,0 +1,30 @@
+#pragma once
+
+#include "cli/Command.h"
+
+#include <string>
+
+namespace trivane::cli {
+
+// respread LEAGUE: one re-spread of a rating as the Options dialog, Apply
+// and Save do it: the same players in the same order, the chosen curve
+// written into their records.
+class RespreadCommand : public Command {
+public:
+    explicit RespreadCommand(CLI::App& parent);
+    void run(std::ostream& out) override;
+
+private:
+    std::string m_league;
+    int m_group = 0;
+    std::string m_players;
+    std::string m_rating;
+    bool m_potential = false;
+    int m_min = 0;
+    int m_max = 0;
+    std::string m_curve;
+    bool m_dryRun = false;
+    bool m_noBackup = false;
+};
+
+} // namespace trivane::cli

@@ -52,14 +52,16 @@ void decodeConference(const WorkArea& work, std::array<ConferenceEntry, N>& tabl
     copyBytes(entry.block, work, 4);
 }
 
-void decodeTeam(WorkArea work, LeagueFileContents& contents)
+// Only the bytes actually read are unscrambled: the rest of the clean work area
+// stays zero, so a short payload's missing fields read as plain zeros.
+void decodeTeam(WorkArea work, std::size_t read, LeagueFileContents& contents)
 {
     const std::uint8_t index = work[0];
     if (index < 1 || index > kMaxTeams) return; // no room for it: ignored, not counted
 
     const bool longLayout = contents.version != 0;
     const std::size_t end = longLayout ? kTeamLayoutEndV1 : kTeamLayoutEndV0;
-    for (std::size_t k = 1; k <= end; ++k) work[k] ^= teamMask(index, k);
+    for (std::size_t k = 1; k <= end && k < read; ++k) work[k] ^= teamMask(index, k);
 
     TeamEntry team{};
     team.index = index;
@@ -82,12 +84,12 @@ void decodeTeam(WorkArea work, LeagueFileContents& contents)
     if (contents.teamCount < kMaxTeams) ++contents.teamCount;
 }
 
-void decodeRoster(WorkArea work, LeagueFileContents& contents)
+void decodeRoster(WorkArea work, std::size_t read, LeagueFileContents& contents)
 {
     const std::uint8_t index = work[0];
     if (index < 1 || index > kMaxTeams) return; // no room for it: ignored
 
-    for (std::size_t k = 2; k <= kRosterLayoutEnd; ++k) work[k] ^= rosterMask(index, k);
+    for (std::size_t k = 2; k <= kRosterLayoutEnd && k < read; ++k) work[k] ^= rosterMask(index, k);
 
     RosterEntry roster{};
     roster.index = index;
@@ -134,7 +136,8 @@ LeagueFileContents walkLeagueFile(std::span<const std::uint8_t> bytes)
         // missing fields read as zeros rather than as an earlier record's bytes.
         // Only the work area's worth is taken; every layout lies well inside it.
         WorkArea work{};
-        std::memcpy(work.data(), bytes.data() + pos, std::min(available, kWorkAreaSize));
+        const std::size_t read = std::min(available, kWorkAreaSize);
+        std::memcpy(work.data(), bytes.data() + pos, read);
 
         switch (kind) {
         case 'L':
@@ -143,8 +146,8 @@ LeagueFileContents walkLeagueFile(std::span<const std::uint8_t> bytes)
             break;
         case 'C': decodeConference(work, contents.conferences); break;
         case 'D': decodeConference(work, contents.divisions); break;
-        case 'T': decodeTeam(work, contents); break;
-        case 'R': decodeRoster(work, contents); break;
+        case 'T': decodeTeam(work, read, contents); break;
+        case 'R': decodeRoster(work, read, contents); break;
         default: break; // "S" and unknown kinds: skipped by their length, so the walk stays in step
         }
         pos += available;

@@ -1,0 +1,33 @@
+// trivane-demo DIR: writes the demo league DIR/DEMO.LGE with its player and
+// list files unless it is already there, and prints the league file's path.
+
+#include "testing/LeagueFixture.h"
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    namespace fs = std::filesystem;
+    if (argc != 2) {
+        std::cerr << "usage: trivane-demo DIR\n"
+                     "Writes DIR/DEMO.LGE, .PYR, .PYF and .PYC unless present; prints the .LGE path.\n";
+        return 2;
+    }
+    try {
+        const fs::path dir = fs::absolute(argv[1]);
+        fs::create_directories(dir);
+        fs::path league = dir / "DEMO.LGE";
+        // A league without its player file cannot be opened; write both anew.
+        // An existing player file is otherwise kept: it may hold saved curves.
+        if (!fs::exists(league) || !fs::exists(dir / "DEMO.PYR")) {
+            league = trivane::testing::makeDemoLeague().writeTo(dir, "DEMO");
+        }
+        std::cout << league.string() << '\n';
+        return 0;
+    } catch (const std::exception& error) {
+        std::cerr << "trivane-demo: " << error.what() << '\n';
+        return 1;
+    }
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+// Small helpers shared by the league tests.
+
+#include "testing/LeagueFixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+
+namespace trivane::testing {
+
+inline Bytes concat(std::initializer_list<Bytes> parts)
+{
+    Bytes out;
+    for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+inline FixtureTeam makeTeam(std::uint8_t index, const std::string& name)
+{
+    FixtureTeam team;
+    team.index = index;
+    team.name = name;
+    return team;
+}
+
+// A "T" record followed by its "R" record, both for `team`, in `version`'s layout.
+inline Bytes teamRecords(const FixtureTeam& team, std::uint8_t version)
+{
+    return concat({leagueRecord('T', "t01", teamPayload(team, version)), leagueRecord('R', "r01", rosterPayload(team))});
+}
+
+// Root ignores permission bits: after a chmod, check whether a write is
+// really refused before a test relies on it.
+inline bool fileWritesRefused(const std::filesystem::path& file)
+{
+    std::ofstream probe(file, std::ios::binary | std::ios::app);
+    return !probe.is_open();
+}
+
+inline bool folderWritesRefused(const std::filesystem::path& dir)
+{
+    const std::filesystem::path probe = dir / "write-probe";
+    {
+        std::ofstream out(probe, std::ios::binary);
+        if (!out.is_open()) return true;
+    }
+    std::error_code ec;
+    std::filesystem::remove(probe, ec);
+    return false;
+}
+
+inline void makeReadOnly(const std::filesystem::path& path)
+{
+    namespace fs = std::filesystem;
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+}
+
+// Whether `dir` tells "a" from "A" (it does on the usual Linux file systems).
+inline bool tellsCaseApart(const std::filesystem::path& dir)
+{
+    const std::filesystem::path lower = dir / "case-probe";
+    { std::ofstream out(lower); }
+    const bool apart = !std::filesystem::exists(dir / "CASE-PROBE");
+    std::filesystem::remove(lower);
+    return apart;
+}
+
+inline std::string nameBytes(const std::array<std::uint8_t, 18>& name)
+{
+    std::string text;
+    for (const std::uint8_t byte : name) {
+        if (byte == 0) break;
+        text.push_back(static_cast<char>(byte));
+    }
+    return text;
+}
+
+} // namespace trivane::testing

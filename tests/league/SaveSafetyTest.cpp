@@ -1,0 +1,288 @@
+// What a save must never do to a league: leave a record half-written, write
+// over a record another program changed, go on without a backup, or report
+// success for bytes that did not reach the disk as meant.
+
+#include "league/FileIO.h"
+#include "league/Tleague.h"
+#include "testing/LeagueFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
+namespace trivane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::LeagueFixture;
+using testing::TempDir;
+
+std::vector<std::uint8_t> bytesOf(const fs::path& path)
+{
+    auto bytes = readWholeFile(path);
+    EXPECT_TRUE(bytes.has_value()) << path;
+    return bytes.value_or(std::vector<std::uint8_t>{});
+}
+
+void overwrite(const fs::path& path, std::size_t offset, std::uint8_t value)
+{
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(static_cast<std::streamoff>(offset));
+    file.put(static_cast<char>(value));
+}
+
+std::vector<fs::path> backupsIn(const fs::path& dir)
+{
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() == ".bak") found.push_back(entry.path());
+    return found;
+}
+
+// Writes the first `keep` bytes of the next `failures` writes, then reports failure.
+class FailingWriter final : public RecordWriter {
+public:
+    FailingWriter(int okWrites, int failures, std::size_t keep) : m_ok(okWrites), m_failures(failures), m_keep(keep) {}
+
+    bool writeAt(const fs::path& file, std::uint64_t offset, std::span<const std::uint8_t> bytes) override
+    {
+        if (m_ok > 0) {
+            --m_ok;
+            return m_real.writeAt(file, offset, bytes);
+        }
+        if (m_failures > 0) {
+            --m_failures;
+            if (m_keep > 0) (void)m_real.writeAt(file, offset, bytes.first(std::min(m_keep, bytes.size())));
+            return false;
+        }
+        return m_real.writeAt(file, offset, bytes);
+    }
+
+private:
+    FileRecordWriter m_real;
+    int m_ok;
+    int m_failures;
+    std::size_t m_keep;
+};
+
+// Reports success but flips a bit of what reaches the file.
+class CorruptingWriter final : public RecordWriter {
+public:
+    bool writeAt(const fs::path& file, std::uint64_t offset, std::span<const std::uint8_t> bytes) override
+    {
+        std::vector<std::uint8_t> damaged(bytes.begin(), bytes.end());
+        damaged[42] ^= 0x10; // actual rating 1
+        return m_real.writeAt(file, offset, damaged);
+    }
+
+private:
+    FileRecordWriter m_real;
+};
+
+class SaveSafety : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fixture = testing::makeSmallLeague(2, 2, true, true);
+        leaguePath = fixture.writeTo(dir.path());
+        playerFile = dir.path() / "LEAGUE.PYR";
+        original = bytesOf(playerFile);
+        league = std::make_unique<Tleague>(leaguePath.string());
+    }
+
+    TPlayer changed(std::uint16_t id, std::uint8_t speed)
+    {
+        TPlayer player = league->entryOf(id)->Player;
+        player.Actual[kSpeed] = speed;
+        player.Potential[kSpeed] = std::max(speed, player.Potential[kSpeed]);
+        return player;
+    }
+
+    std::size_t offsetOf(std::uint16_t id) const { return fixture.recordOffset(id); }
+
+    TempDir dir;
+    LeagueFixture fixture;
+    fs::path leaguePath;
+    fs::path playerFile;
+    std::vector<std::uint8_t> original;
+    std::unique_ptr<Tleague> league;
+};
+
+TEST_F(SaveSafety, BacksUpOnceBeforeTheFirstWrite)
+{
+    ASSERT_TRUE(league->WritePlayer(changed(100, 77)).ok());
+    ASSERT_TRUE(league->WritePlayer(changed(101, 66)).ok());
+    ASSERT_TRUE(league->CommitWrites().ok());
+
+    const auto backups = backupsIn(dir.path());
+    ASSERT_EQ(backups.size(), 1U);
+    ASSERT_TRUE(league->BackupPath().has_value());
+    EXPECT_EQ(*league->BackupPath(), backups.front());
+    EXPECT_EQ(bytesOf(backups.front()), original) << "the backup holds the file as it was before the save";
+    const std::string name = backups.front().filename().string();
+    EXPECT_EQ(name.rfind("LEAGUE.PYR.", 0), 0U) << name;
+    EXPECT_EQ(name.size(), std::string("LEAGUE.PYR.YYYYMMDD-HHMMSS.bak").size()) << name;
+    EXPECT_EQ(league->ReadPlayer(100).Actual[kSpeed], 77);
+}
+
+TEST_F(SaveSafety, NoBackupWhenTurnedOff)
+{
+    league->setBackupEnabled(false);
+    ASSERT_TRUE(league->WritePlayer(changed(100, 77)).ok());
+    EXPECT_TRUE(backupsIn(dir.path()).empty());
+    EXPECT_FALSE(league->BackupPath().has_value());
+}
+
+TEST(SaveSafetyBackup, NothingIsWrittenWhenTheBackupCannotBeMade)
+{
+    // A file name so long that the backup's name exceeds what the file system
+    // allows: the copy fails even for root, who ignores permission bits.
+    TempDir dir;
+    const auto fixture = testing::makeSmallLeague(2, 1, false, false);
+    const std::string base(240, 'L');
+    const auto leaguePath = fixture.writeTo(dir.path(), base);
+    const fs::path playerFile = dir.path() / (base + ".PYR");
+    const auto before = bytesOf(playerFile);
+
+    Tleague league(leaguePath.string());
+    TPlayer player = league.entryOf(100)->Player;
+    player.Actual[kSpeed] = 11;
+    const WriteResult result = league.WritePlayer(player);
+    EXPECT_EQ(result.status, WriteStatus::BackupFailed);
+    EXPECT_NE(result.message.find("backup"), std::string::npos) << result.message;
+    EXPECT_EQ(bytesOf(playerFile), before);
+}
+
+TEST_F(SaveSafety, RefusesToWriteOverARecordChangedOnDisk)
+{
+    overwrite(playerFile, offsetOf(101) + 45, 0x5A); // another program edits player 101
+    auto edited = bytesOf(playerFile);
+
+    ASSERT_TRUE(league->WritePlayer(changed(100, 77)).ok()) << "an untouched record is still written";
+    const WriteResult result = league->WritePlayer(changed(101, 66));
+    EXPECT_EQ(result.status, WriteStatus::ChangedOnDisk);
+    EXPECT_NE(result.message.find("changed on disk"), std::string::npos) << result.message;
+    EXPECT_NE(result.message.find("reopen"), std::string::npos) << result.message;
+    EXPECT_EQ(result.playerId, 101U);
+
+    const auto after = bytesOf(playerFile);
+    EXPECT_TRUE(std::equal(after.begin() + static_cast<std::ptrdiff_t>(offsetOf(101)),
+                           after.begin() + static_cast<std::ptrdiff_t>(offsetOf(101) + 60),
+                           edited.begin() + static_cast<std::ptrdiff_t>(offsetOf(101))))
+        << "the other program's record is left as it wrote it";
+}
+
+TEST_F(SaveSafety, OurOwnEarlierWriteIsNotAChange)
+{
+    ASSERT_TRUE(league->WritePlayer(changed(100, 77)).ok());
+    EXPECT_TRUE(league->WritePlayer(changed(100, 78)).ok());
+    EXPECT_EQ(league->ReadPlayer(100).Actual[kSpeed], 78);
+}
+
+TEST_F(SaveSafety, AFailedWriteLeavesTheRecordAsItWas)
+{
+    // Player 100 is written; the write of 101 stops after 20 bytes and fails.
+    league->setRecordWriter(std::make_unique<FailingWriter>(1, 1, 20));
+    ASSERT_TRUE(league->WritePlayer(changed(100, 77)).ok());
+    const auto afterFirst = bytesOf(playerFile);
+    const WriteResult result = league->WritePlayer(changed(101, 66));
+    EXPECT_EQ(result.status, WriteStatus::WriteFailed);
+    EXPECT_NE(result.message.find("left as it was"), std::string::npos) << result.message;
+    EXPECT_EQ(bytesOf(playerFile), afterFirst) << "no half-written record, the earlier record intact";
+    EXPECT_EQ(league->ReadPlayer(100).Actual[kSpeed], 77);
+}
+
+TEST_F(SaveSafety, AFailureThatAlsoDefeatsTheRestoreNamesTheBackup)
+{
+    league->setRecordWriter(std::make_unique<FailingWriter>(0, 2, 20));
+    const WriteResult result = league->WritePlayer(changed(100, 77));
+    EXPECT_EQ(result.status, WriteStatus::WriteFailed);
+    ASSERT_TRUE(league->BackupPath().has_value());
+    EXPECT_NE(result.message.find("may be damaged"), std::string::npos) << result.message;
+    EXPECT_NE(result.message.find(league->BackupPath()->string()), std::string::npos) << result.message;
+    EXPECT_EQ(bytesOf(*league->BackupPath()), original);
+}
+
+TEST_F(SaveSafety, CommitReadsBackAndCatchesWhatDidNotReachTheDisk)
+{
+    league->setRecordWriter(std::make_unique<CorruptingWriter>());
+    ASSERT_TRUE(league->WritePlayer(changed(102, 55)).ok());
+    const WriteResult result = league->CommitWrites();
+    EXPECT_EQ(result.status, WriteStatus::VerifyFailed);
+    EXPECT_EQ(result.playerId, 102U);
+    EXPECT_NE(result.message.find("102"), std::string::npos) << result.message;
+}
+
+TEST_F(SaveSafety, CommitOfGoodWritesSucceedsAndForgetsThem)
+{
+    ASSERT_TRUE(league->WritePlayer(changed(100, 77)).ok());
+    EXPECT_EQ(league->CommitWrites().status, WriteStatus::Written);
+    // The next commit has nothing pending: a later corruption of 100 is not its business.
+    overwrite(playerFile, offsetOf(100) + 42, 0x00);
+    EXPECT_TRUE(league->CommitWrites().ok());
+}
+
+TEST_F(SaveSafety, PlayerFileTruncatedOrRemovedAfterOpening)
+{
+    fs::resize_file(playerFile, offsetOf(103));
+    EXPECT_EQ(league->WritePlayer(changed(103, 50)).status, WriteStatus::BeyondEnd);
+    EXPECT_EQ(league->WritePlayer(changed(150, 50)).status, WriteStatus::BeyondEnd);
+    EXPECT_EQ(fs::file_size(playerFile), offsetOf(103)) << "a write never extends the file";
+    EXPECT_TRUE(league->WritePlayer(changed(100, 50)).ok()) << "records still in the file can be written";
+
+    fs::remove(playerFile);
+    const WriteResult gone = league->WritePlayer(changed(101, 50));
+    EXPECT_EQ(gone.status, WriteStatus::CannotOpen);
+    EXPECT_FALSE(fs::exists(playerFile)) << "a write never creates the file anew";
+    EXPECT_NE(gone.message.find("LEAGUE.PYR"), std::string::npos) << gone.message;
+}
+
+#if !defined(_WIN32)
+TEST_F(SaveSafety, AReadOnlyPlayerFileOpensButRefusesTheSave)
+{
+    // Root ignores permission bits, so the check runs in a child process that
+    // has given up root; the files stay owned by the parent and read-only to it.
+    fs::permissions(playerFile, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    league.reset();
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && ::setuid(65534) != 0) std::_Exit(3);
+            Tleague readOnly(leaguePath.string());
+            const bool browses = readOnly.ReadPlayer(100) == readOnly.entryOf(100)->Player;
+            TPlayer player = readOnly.entryOf(100)->Player;
+            player.Actual[kSpeed] = 12;
+            const WriteResult result = readOnly.WritePlayer(player);
+            const bool refused = result.status == WriteStatus::CannotOpen &&
+                                 result.message.find("LEAGUE.PYR") != std::string::npos;
+            const bool unchanged = bytesOf(playerFile) == original && backupsIn(dir.path()).empty();
+            std::_Exit(browses && refused && unchanged ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+#endif
+
+TEST_F(SaveSafety, LeagueAndListFilesAreNeverWritten)
+{
+    const fs::path others[] = {leaguePath, dir.path() / "LEAGUE.PYF", dir.path() / "LEAGUE.PYC"};
+    std::vector<std::vector<std::uint8_t>> bytes;
+    std::vector<fs::file_time_type> times;
+    for (const auto& path : others) {
+        bytes.push_back(bytesOf(path));
+        times.push_back(fs::last_write_time(path));
+    }
+    for (std::uint16_t id = 100; id < 120; ++id) ASSERT_TRUE(league->WritePlayer(changed(id, 40)).ok());
+    ASSERT_TRUE(league->CommitWrites().ok());
+    for (std::size_t i = 0; i < std::size(others); ++i) {
+        EXPECT_EQ(bytesOf(others[i]), bytes[i]) << others[i];
+        EXPECT_EQ(fs::last_write_time(others[i]), times[i]) << others[i];
+    }
+}
+
+} // namespace
+} // namespace trivane

@@ -4,9 +4,9 @@
 // Curve list): rows of caption + sub-item texts + an integer, nested update
 // brackets, and a stable sort by any column with the "smart" comparison of
 // cell texts. Qt-free, so the GUI and the command-line tool order rows alike.
+// Texts are single-byte Latin-1, as the game's files hold them.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,18 +18,26 @@ struct ListRow {
     std::int64_t data = 0;
 
     // Column 0 is the caption; a column past the sub-items reads as "".
+    // Throws std::out_of_range for a negative column.
     const std::string& cell(int column) const;
 };
 
 enum class SortDirection { Ascending, Descending };
 
-// What a view of the store is told. Inside an update bracket nothing is sent
-// until the outermost endUpdate(), which sends one reset.
+// What a view of the store is told. Inside an update bracket the first
+// change sends rowsAboutToReset() and the outermost endUpdate() one
+// rowsReset(); nothing else is sent in between. Outside brackets every
+// change is announced on its own. The "about to" calls let a view that must
+// hear of a change before it happens (a Qt model) stay consistent; they
+// default to doing nothing.
 class ListRowObserver {
 public:
     virtual ~ListRowObserver() = default;
-    virtual void rowsReset() = 0;                          // anything may have changed
-    virtual void rowsInserted(int first, int last) = 0;   // appended outside a bracket
+    virtual void rowsAboutToReset() {}
+    virtual void rowsReset() = 0;                             // anything may have changed
+    virtual void rowsAboutToBeInserted(int /*first*/, int /*last*/) {}
+    virtual void rowsInserted(int first, int last) = 0;       // appended outside a bracket
+    virtual void rowsAboutToBeRemoved(int /*first*/, int /*last*/) {}
     virtual void rowsRemoved(int first, int last) = 0;
     virtual void cellChanged(int row, int column) = 0;
 };
@@ -37,30 +45,54 @@ public:
 class ListRowStore {
 public:
     // With autoSort on, rows added inside an update bracket leave a re-sort
-    // pending that endUpdate() performs by the current sort column and direction.
+    // pending that the outermost endUpdate() performs by the current sort
+    // column and direction; a row added outside a bracket re-sorts at once.
+    // With it off, rows stay in the order added until sortBy() is called.
     explicit ListRowStore(bool autoSort = false);
 
+    // At most one observer; nullptr detaches it. Not owned.
     void setObserver(ListRowObserver* observer) { m_observer = observer; }
 
+    bool autoSort() const { return m_autoSort; }
+    void setAutoSort(bool on) { m_autoSort = on; }
+
+    // Brackets nest. An endUpdate() without an open bracket does nothing.
     void beginUpdate();
     void endUpdate();
     bool updating() const { return m_updateDepth > 0; }
 
+    // Row indices are display positions; a bad index throws std::out_of_range.
     int rowCount() const { return static_cast<int>(m_rows.size()); }
     const ListRow& row(int index) const;
-    void addRow(ListRow row);
+    // Appends; returns the position it was appended at (before any re-sort).
+    int addRow(ListRow row);
+    int addRow(std::string caption, std::vector<std::string> subItems, std::int64_t data = 0);
     void deleteRow(int index);
     void clear();
 
+    // Column 0 is the caption. Reading past the sub-items gives "". Writing
+    // past them first pads the row with empty sub-items. A negative column
+    // throws std::out_of_range.
     const std::string& cell(int row, int column) const;
     void setCell(int row, int column, std::string text);
 
-    // Reorders all rows by `column`'s cell texts; stable (ties keep their order).
+    std::int64_t data(int row) const;
+    void setData(int row, std::int64_t value);
+
+    // Reorders all rows by `column`'s cell texts with smartCompare; stable
+    // (ties keep their order) in both directions, Descending reversing the
+    // comparison. Becomes the current sort column and direction, which start
+    // as column 0 ascending. Throws std::out_of_range for a negative column.
     void sortBy(int column, SortDirection direction);
     int sortColumn() const { return m_sortColumn; }
     SortDirection sortDirection() const { return m_sortDirection; }
 
 private:
+    void checkRow(int index) const;
+    // Inside a bracket: notes the change and, the first time, announces the reset.
+    void noteChangeInBracket();
+    void sortRows(int column, SortDirection direction);
+
     std::vector<ListRow> m_rows;
     ListRowObserver* m_observer = nullptr;
     bool m_autoSort;

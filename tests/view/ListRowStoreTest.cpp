@@ -1,0 +1,307 @@
+#include "view/ListRowStore.h"
+#include "view/ListUpdateBracket.h"
+#include "view/SmartCompare.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace trivane::view {
+namespace {
+
+class RecordingObserver : public ListRowObserver {
+public:
+    std::vector<std::string> events;
+
+    void rowsAboutToReset() override { events.push_back("about-reset"); }
+    void rowsReset() override { events.push_back("reset"); }
+    void rowsAboutToBeInserted(int f, int l) override { events.push_back(range("about-insert", f, l)); }
+    void rowsInserted(int f, int l) override { events.push_back(range("insert", f, l)); }
+    void rowsAboutToBeRemoved(int f, int l) override { events.push_back(range("about-remove", f, l)); }
+    void rowsRemoved(int f, int l) override { events.push_back(range("remove", f, l)); }
+    void cellChanged(int r, int c) override { events.push_back(range("cell", r, c)); }
+
+private:
+    static std::string range(const char* what, int a, int b)
+    {
+        return std::string(what) + ' ' + std::to_string(a) + ' ' + std::to_string(b);
+    }
+};
+
+using Strings = std::vector<std::string>;
+
+// Captions in display order.
+Strings captions(const ListRowStore& store)
+{
+    Strings out;
+    for (int i = 0; i < store.rowCount(); ++i)
+        out.push_back(store.cell(i, 0));
+    return out;
+}
+
+// Curve-list-like rows: Name, Pos, rating.
+void addPlayers(ListRowStore& store)
+{
+    store.addRow("Smith", {"G", "80"}, 101);
+    store.addRow("Adams", {"T", "75"}, 102);
+    store.addRow("Young", {"C", "80"}, 103);
+    store.addRow("Baker", {"G", "9"}, 104);
+    store.addRow("Cole", {"C", "80"}, 105);
+}
+
+TEST(ListRowStore, CellsCaptionSubItemsAndData)
+{
+    ListRowStore store;
+    store.addRow("Name", {"a", "b"}, -7);
+    EXPECT_EQ(store.cell(0, 0), "Name");
+    EXPECT_EQ(store.cell(0, 1), "a");
+    EXPECT_EQ(store.cell(0, 2), "b");
+    EXPECT_EQ(store.cell(0, 3), "");
+    EXPECT_EQ(store.cell(0, 50), "");
+    EXPECT_EQ(store.data(0), -7);
+
+    store.setCell(0, 0, "Renamed");
+    store.setCell(0, 4, "d"); // pads the missing sub-item
+    store.setData(0, 1234567890123);
+    EXPECT_EQ(store.row(0).caption, "Renamed");
+    EXPECT_EQ(store.row(0).subItems, (Strings{"a", "b", "", "d"}));
+    EXPECT_EQ(store.data(0), 1234567890123);
+
+    EXPECT_THROW((void)store.cell(1, 0), std::out_of_range);
+    EXPECT_THROW((void)store.cell(-1, 0), std::out_of_range);
+    EXPECT_THROW((void)store.cell(0, -1), std::out_of_range);
+    EXPECT_THROW(store.setCell(0, -1, "x"), std::out_of_range);
+    EXPECT_THROW(store.setCell(1, 0, "x"), std::out_of_range);
+    EXPECT_THROW(store.deleteRow(1), std::out_of_range);
+    EXPECT_THROW(store.sortBy(-1, SortDirection::Ascending), std::out_of_range);
+}
+
+TEST(ListRowStore, OutsideABracketEachChangeIsAnnouncedAroundIt)
+{
+    ListRowStore store;
+    RecordingObserver observer;
+    store.setObserver(&observer);
+    store.addRow("a", {"1"});
+    store.addRow("b", {"2"});
+    store.setCell(1, 1, "5");
+    store.deleteRow(0);
+    store.setData(0, 9); // never shown, so not announced
+    store.clear();
+    store.clear();       // already empty: nothing to say
+    EXPECT_EQ(observer.events, (Strings{"about-insert 0 0", "insert 0 0", "about-insert 1 1", "insert 1 1",
+                                        "cell 1 1", "about-remove 0 0", "remove 0 0", "about-reset", "reset"}));
+}
+
+TEST(ListRowStore, NestedBracketsResetOnceAtTheOutermostEnd)
+{
+    ListRowStore store;
+    RecordingObserver observer;
+    store.setObserver(&observer);
+    store.beginUpdate();
+    store.beginUpdate();
+    addPlayers(store);
+    store.endUpdate();
+    store.setCell(0, 3, "0");
+    store.deleteRow(4);
+    store.sortBy(0, SortDirection::Ascending);
+    store.beginUpdate();
+    store.clear();
+    addPlayers(store);
+    store.endUpdate();
+    EXPECT_EQ(observer.events, Strings{"about-reset"}); // the first change only warns
+    EXPECT_TRUE(store.updating());
+    store.endUpdate();
+    EXPECT_FALSE(store.updating());
+    EXPECT_EQ(observer.events, (Strings{"about-reset", "reset"}));
+    EXPECT_EQ(store.rowCount(), 5);
+
+    observer.events.clear();
+    { const ListUpdateBracket idle(store); } // a bracket without changes says nothing
+    EXPECT_TRUE(observer.events.empty());
+
+    // A stray endUpdate does not unbalance later brackets.
+    store.endUpdate();
+    store.beginUpdate();
+    store.addRow("Extra", {});
+    EXPECT_EQ(observer.events, Strings{"about-reset"});
+    store.endUpdate();
+    EXPECT_EQ(observer.events, (Strings{"about-reset", "reset"}));
+}
+
+TEST(ListRowStore, SortIsStableInBothDirections)
+{
+    struct Case {
+        int column;
+        SortDirection direction;
+        Strings expected;
+    };
+    // Input order Smith, Adams, Young, Baker, Cole; ties keep it, descending included.
+    const Case cases[] = {
+        {0, SortDirection::Ascending, {"Adams", "Baker", "Cole", "Smith", "Young"}},
+        {0, SortDirection::Descending, {"Young", "Smith", "Cole", "Baker", "Adams"}},
+        {1, SortDirection::Ascending, {"Young", "Cole", "Smith", "Baker", "Adams"}},
+        {1, SortDirection::Descending, {"Adams", "Smith", "Baker", "Young", "Cole"}},
+        {2, SortDirection::Ascending, {"Baker", "Adams", "Smith", "Young", "Cole"}}, // 9 < 75 < 80
+        {2, SortDirection::Descending, {"Smith", "Young", "Cole", "Adams", "Baker"}},
+        {7, SortDirection::Descending, {"Smith", "Adams", "Young", "Baker", "Cole"}}, // all "" tie
+    };
+    for (const Case& c : cases) {
+        ListRowStore store;
+        addPlayers(store);
+        RecordingObserver observer;
+        store.setObserver(&observer);
+        store.sortBy(c.column, c.direction);
+        EXPECT_EQ(captions(store), c.expected) << "column " << c.column;
+        EXPECT_EQ(store.sortColumn(), c.column);
+        EXPECT_EQ(store.sortDirection(), c.direction);
+        EXPECT_EQ(observer.events, (Strings{"about-reset", "reset"}));
+        // Rows move whole: the data still belongs to its caption.
+        for (int i = 0; i < store.rowCount(); ++i)
+            if (store.cell(i, 0) == "Baker") {
+                EXPECT_EQ(store.data(i), 104);
+            }
+    }
+}
+
+TEST(ListRowStore, RatingSortAfterPositionSortListsTiesByPosition)
+{
+    // The Apply Curve order: position ascending, then rating descending.
+    ListRowStore store(true);
+    store.beginUpdate();
+    addPlayers(store);
+    store.endUpdate();
+    store.sortBy(1, SortDirection::Ascending);
+    store.sortBy(2, SortDirection::Descending);
+    EXPECT_EQ(captions(store), (Strings{"Cole", "Young", "Smith", "Adams", "Baker"}));
+}
+
+TEST(ListRowStore, PendingResortOnlyWithAutoSortAndByTheLastSort)
+{
+    struct Case {
+        const char* name;
+        bool autoSort;
+        bool sortFirst;            // sort before the bracket that adds rows
+        int column;
+        SortDirection direction;
+        Strings expected;
+    };
+    const Case cases[] = {
+        {"no auto sort keeps the order of adding", false, false, 0, SortDirection::Ascending,
+         {"Smith", "Adams", "Young", "Baker", "Cole"}},
+        {"no auto sort ignores an earlier sort", false, true, 2, SortDirection::Descending,
+         {"Smith", "Adams", "Young", "Baker", "Cole"}},
+        {"auto sort before any sort: Name ascending", true, false, 0, SortDirection::Ascending,
+         {"Adams", "Baker", "Cole", "Smith", "Young"}},
+        {"auto sort by the last sort", true, true, 2, SortDirection::Descending,
+         {"Smith", "Young", "Cole", "Adams", "Baker"}},
+        {"auto sort by the last sort's direction", true, true, 0, SortDirection::Descending,
+         {"Young", "Smith", "Cole", "Baker", "Adams"}},
+    };
+    for (const Case& c : cases) {
+        ListRowStore store(c.autoSort);
+        if (c.sortFirst) {
+            store.addRow("Zed", {"Z", "1"});
+            store.sortBy(c.column, c.direction);
+            store.clear();
+        }
+        RecordingObserver observer;
+        store.setObserver(&observer);
+        store.beginUpdate();
+        addPlayers(store);
+        EXPECT_EQ(store.cell(0, 0), "Smith") << c.name << ": sorted before the bracket closed";
+        store.endUpdate();
+        EXPECT_EQ(captions(store), c.expected) << c.name;
+        EXPECT_EQ(observer.events, (Strings{"about-reset", "reset"})) << c.name;
+    }
+}
+
+TEST(ListRowStore, AutoSortReSortsOnlyForInsertions)
+{
+    ListRowStore store(true);
+    store.beginUpdate();
+    addPlayers(store);
+    store.endUpdate();
+    store.sortBy(2, SortDirection::Descending); // Cole Smith Young Adams Baker
+
+    // Writing values into the sort column (as Apply does) must not move rows.
+    store.beginUpdate();
+    for (int i = 0; i < store.rowCount(); ++i)
+        store.setCell(i, 2, std::to_string(i));
+    store.deleteRow(0);
+    store.endUpdate();
+    EXPECT_EQ(captions(store), (Strings{"Smith", "Young", "Adams", "Baker"}));
+
+    // A row added outside a bracket lands in order at once (Smith 50, Baker 4, Adams 3, Young 2).
+    store.setCell(0, 2, "50");
+    store.sortBy(2, SortDirection::Descending);
+    RecordingObserver observer;
+    store.setObserver(&observer);
+    EXPECT_EQ(store.addRow("New", {"QB", "5"}), 4);
+    EXPECT_EQ(captions(store), (Strings{"Smith", "New", "Baker", "Adams", "Young"}));
+    EXPECT_EQ(observer.events, (Strings{"about-reset", "reset"}));
+}
+
+TEST(ListRowStore, MixedColumnSortIsADeterministicPermutation)
+{
+    const Strings pool = {"9", "10", "1a", "80", "-3", "2.5", "", " ", "abc", "Abc", "2024-01-01",
+                          "2023-12-31 10:00", "9:30", "10:00", "\xC9" "cole", "ecole", "1e5", "5.", "0"};
+    std::mt19937 rng(2024);
+    std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
+    for (int round = 0; round < 40; ++round) {
+        const int n = 1 + round * 7;
+        Strings texts;
+        for (int i = 0; i < n; ++i)
+            texts.push_back(pool[pick(rng)] + (round % 2 == 0 ? "" : pool[pick(rng)]));
+        for (const SortDirection direction : {SortDirection::Ascending, SortDirection::Descending}) {
+            ListRowStore first;
+            ListRowStore second;
+            for (int i = 0; i < n; ++i) {
+                first.addRow(std::to_string(i), {texts[static_cast<std::size_t>(i)]}, i);
+                second.addRow(std::to_string(i), {texts[static_cast<std::size_t>(i)]}, i);
+            }
+            first.sortBy(1, direction);
+            second.sortBy(1, direction);
+            std::vector<std::int64_t> ids;
+            for (int i = 0; i < n; ++i) {
+                ASSERT_EQ(first.data(i), second.data(i)) << "round " << round;
+                ASSERT_EQ(first.cell(i, 1), texts[static_cast<std::size_t>(first.data(i))]);
+                ids.push_back(first.data(i));
+            }
+            std::sort(ids.begin(), ids.end());
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(ids[static_cast<std::size_t>(i)], i) << "round " << round;
+        }
+    }
+}
+
+TEST(ListRowStore, ConsistentColumnsSortByTheSmartOrder)
+{
+    // Columns of one kind are totally ordered: every neighbour pair must agree.
+    const std::vector<Strings> columns = {
+        {"80", "9", "10", "-2", "0", "100", "9", "2040", "07", "7.5"},
+        {"0.1", "0.09999999999999999999", "9007199254740993", "0.10000000000000000001", "9007199254740992",
+         "0.1", "-0.1", "-0.09999999999999999999"}, // pairs a double cannot tell apart
+        {"2024-01-02", "2023-12-31 23:59", "2024-01-01", "2024-01-01 00:00:01", "1999-06-15"},
+        {"M\xFCller", "Muller", "Mullet", "smith", "Smith", "\xC9mile", "emile", "Zoe", "zoe", "O'Neil"},
+    };
+    for (const Strings& column : columns) {
+        for (const SortDirection direction : {SortDirection::Ascending, SortDirection::Descending}) {
+            ListRowStore store;
+            for (const std::string& text : column)
+                store.addRow(text, {});
+            store.sortBy(0, direction);
+            for (int i = 1; i < store.rowCount(); ++i) {
+                const int c = smartCompare(store.cell(i - 1, 0), store.cell(i, 0));
+                EXPECT_TRUE(direction == SortDirection::Ascending ? c <= 0 : c >= 0)
+                    << store.cell(i - 1, 0) << " then " << store.cell(i, 0);
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace trivane::view

@@ -1,0 +1,177 @@
+#include "ui/TEnhListView.h"
+
+#include "ui/ListRowModel.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStringList>
+
+#include <cstddef>
+#include <stdexcept>
+
+namespace trivane::ui {
+
+TEnhListView::TEnhListView(QWidget* parent)
+    : QTableView(parent), m_model(std::make_unique<ListRowModel>(m_store))
+{
+    setModel(m_model.get());
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setSortingEnabled(false); // the store sorts; header clicks are handled below
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setMinimumSectionSize(0);
+    setReadOnly(false);
+    applyRowHeight();
+
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TEnhListView::onHeaderClicked);
+    connect(m_model.get(), &QAbstractItemModel::modelReset, this, &TEnhListView::showSortIndicator);
+    connect(this, &QAbstractItemView::entered, this, [this](const QModelIndex& index) {
+        if (m_hotTrack && index.isValid())
+            setCurrentIndex(index);
+    });
+}
+
+TEnhListView::~TEnhListView()
+{
+    // Let go of the model before it (and then the store) is destroyed.
+    setModel(nullptr);
+}
+
+void TEnhListView::addColumn(const QString& caption, int width, bool fixed)
+{
+    m_columns.push_back({caption, width, fixed});
+    m_model->appendCaption(caption);
+    applyColumnWidth(columnCount() - 1);
+}
+
+void TEnhListView::setColumns(const std::vector<Column>& columns)
+{
+    m_columns = columns;
+    QStringList captions;
+    for (const Column& c : columns)
+        captions.append(c.caption);
+    m_model->setCaptions(captions);
+    for (int i = 0; i < columnCount(); ++i)
+        applyColumnWidth(i);
+}
+
+int TEnhListView::columnCount() const
+{
+    return static_cast<int>(m_columns.size());
+}
+
+const TEnhListView::Column& TEnhListView::column(int index) const
+{
+    if (index < 0 || index >= columnCount())
+        throw std::out_of_range("list column " + std::to_string(index) + " of " + std::to_string(columnCount()));
+    return m_columns[static_cast<std::size_t>(index)];
+}
+
+void TEnhListView::setColumnCaption(int index, const QString& caption)
+{
+    if (index < 0 || index >= columnCount())
+        return;
+    m_columns[static_cast<std::size_t>(index)].caption = caption;
+    m_model->setCaption(index, caption);
+}
+
+void TEnhListView::applyColumnWidth(int index)
+{
+    const Column& c = m_columns[static_cast<std::size_t>(index)];
+    QHeaderView* header = horizontalHeader();
+    if (c.width <= 0) {
+        setColumnHidden(index, true);
+        return;
+    }
+    setColumnHidden(index, false);
+    header->setSectionResizeMode(index, c.fixed ? QHeaderView::Fixed : QHeaderView::Interactive);
+    header->resizeSection(index, c.width);
+}
+
+void TEnhListView::applyRowHeight()
+{
+    // Tight rows, as a report list has: the font's height and a little air.
+    verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 4);
+}
+
+void TEnhListView::setHeadersHidden(bool hidden)
+{
+    horizontalHeader()->setVisible(!hidden);
+}
+
+bool TEnhListView::headersHidden() const
+{
+    return horizontalHeader()->isHidden();
+}
+
+void TEnhListView::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    m_model->setCaptionEditable(!readOnly);
+    setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
+                             : QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+}
+
+void TEnhListView::setGridLines(bool on)
+{
+    setShowGrid(on);
+}
+
+bool TEnhListView::gridLines() const
+{
+    return showGrid();
+}
+
+void TEnhListView::setHotTrack(bool on)
+{
+    m_hotTrack = on;
+    setMouseTracking(on);
+}
+
+void TEnhListView::setHeaderClickSorts(bool on)
+{
+    m_headerClickSorts = on;
+    horizontalHeader()->setSectionsClickable(on);
+    horizontalHeader()->setSortIndicatorShown(on);
+    showSortIndicator();
+}
+
+void TEnhListView::onHeaderClicked(int section)
+{
+    if (!m_headerClickSorts || section < 0 || section >= columnCount())
+        return;
+    view::SortDirection direction = view::SortDirection::Ascending;
+    if (section == m_store.sortColumn() && m_store.sortDirection() == view::SortDirection::Ascending)
+        direction = view::SortDirection::Descending;
+    m_store.sortBy(section, direction);
+    showSortIndicator(); // the header may have moved its own indicator on the click
+    emit headerSorted(section, direction);
+}
+
+void TEnhListView::showSortIndicator()
+{
+    if (!m_headerClickSorts)
+        return;
+    horizontalHeader()->setSortIndicator(m_store.sortColumn(), m_store.sortDirection() == view::SortDirection::Ascending
+                                                                   ? Qt::AscendingOrder
+                                                                   : Qt::DescendingOrder);
+}
+
+void TEnhListView::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        applyRowHeight();
+}
+
+} // namespace trivane::ui

@@ -1,0 +1,95 @@
+#pragma once
+
+// The report list of the main window and the Apply Curve dialog: a table of
+// columns with fixed or zero width over a view::ListRowStore, which holds
+// the rows (caption, sub-item texts, an integer data value), the update
+// brackets and the "smart" sort. The widget only shows the store; all
+// changes go through store(), and the view follows them.
+
+#include "view/ListRowStore.h"
+
+#include <QString>
+#include <QTableView>
+
+#include <memory>
+#include <vector>
+
+namespace trivane::ui {
+
+class ListRowModel;
+
+class TEnhListView : public QTableView {
+    Q_OBJECT
+
+public:
+    struct Column {
+        QString caption;
+        int width = 0;      // 0 hides the column
+        bool fixed = true;  // the user cannot resize a fixed column
+    };
+
+    explicit TEnhListView(QWidget* parent = nullptr);
+    ~TEnhListView() override;
+
+    TEnhListView(const TEnhListView&) = delete;
+    TEnhListView& operator=(const TEnhListView&) = delete;
+
+    // Columns. Column 0 shows the row captions, column k >= 1 sub-item k - 1.
+    void addColumn(const QString& caption, int width, bool fixed = true);
+    void setColumns(const std::vector<Column>& columns);
+    int columnCount() const;
+    const Column& column(int index) const;
+    // Out-of-range indices are ignored.
+    void setColumnCaption(int index, const QString& caption);
+
+    void setHeadersHidden(bool hidden);
+    bool headersHidden() const;
+    // Read-only lists offer no in-place editing; otherwise a row's caption can
+    // be edited, which changes the caption text in the store.
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
+    void setGridLines(bool on);
+    bool gridLines() const;
+    // With hot tracking the row under the mouse becomes the current row.
+    void setHotTrack(bool on);
+    bool hotTrack() const { return m_hotTrack; }
+
+    // Rows added inside an update bracket are sorted by the current sort
+    // column and direction when the bracket closes (see ListRowStore).
+    void setAutoSort(bool on) { m_store.setAutoSort(on); }
+    bool autoSort() const { return m_store.autoSort(); }
+
+    // A click on a column header sorts by that column ascending, or reverses
+    // the direction when the list is already sorted by it.
+    void setHeaderClickSorts(bool on);
+    bool headerClickSorts() const { return m_headerClickSorts; }
+
+    // The rows. Sorting, brackets and edits all go through the store.
+    view::ListRowStore& store() { return m_store; }
+    const view::ListRowStore& store() const { return m_store; }
+    int rowCount() const { return m_store.rowCount(); }
+
+    void sortBy(int column, view::SortDirection direction) { m_store.sortBy(column, direction); }
+
+signals:
+    // After every sort by a header click.
+    void headerSorted(int column, trivane::view::SortDirection direction);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applyColumnWidth(int index);
+    void applyRowHeight();
+    void onHeaderClicked(int section);
+    void showSortIndicator();
+
+    view::ListRowStore m_store;
+    std::unique_ptr<ListRowModel> m_model; // after m_store: detaches from it first
+    std::vector<Column> m_columns;
+    bool m_readOnly = false;
+    bool m_hotTrack = false;
+    bool m_headerClickSorts = false;
+};
+
+} // namespace trivane::ui

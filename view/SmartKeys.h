@@ -1,0 +1,84 @@
+#pragma once
+
+// The cells of one column read once into comparable keys, so that a sort
+// compares keys instead of re-reading texts: each cell's kind (date/time,
+// number or text), its value, and its collation key where text comparison
+// can happen. Keys live in one shared buffer; comparing allocates nothing.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trivane::view {
+
+enum class CellKind : std::uint8_t { DateTime, Number, Text };
+
+class SmartKeys {
+public:
+    // Replaces the keys by those of `cells`, in order.
+    void build(std::span<const std::string_view> cells);
+
+    std::size_t size() const { return m_keys.size(); }
+    CellKind kind(std::size_t index) const { return m_keys[index].kind; }
+
+    // The cells' positions in stable smart order: ties keep their order, and
+    // descending reverses the comparison, not the result. A permutation of
+    // 0..size()-1 whatever the cells hold.
+    std::vector<std::uint32_t> stableOrder(bool descending) const;
+
+    // smartCompare of cells `a` and `b`: < 0, 0 or > 0. Inline: a sort calls
+    // it about n log n times.
+    int compare(std::size_t a, std::size_t b) const
+    {
+        const Key& x = m_keys[a];
+        const Key& y = m_keys[b];
+        if (x.kind == y.kind) {
+            if (x.kind == CellKind::DateTime)
+                return threeWay(x.seconds, y.seconds);
+            if (x.kind == CellKind::Number) {
+                // Rounding to double keeps order, so differing doubles decide.
+                if (x.number < y.number)
+                    return -1;
+                if (x.number > y.number)
+                    return 1;
+                if (x.shortForm && y.shortForm)
+                    return 0;
+                return compareBytes(x.exactOffset, x.exactLength, y.exactOffset, y.exactLength);
+            }
+        }
+        if (x.textPrefix != y.textPrefix)
+            return x.textPrefix < y.textPrefix ? -1 : 1;
+        return compareBytes(x.textOffset, x.textLength, y.textOffset, y.textLength);
+    }
+
+private:
+    struct Key {
+        CellKind kind = CellKind::Text;
+        bool shortForm = false;   // Number: equal doubles mean equal values
+        double number = 0.0;      // Number: nearest double
+        std::int64_t seconds = 0; // DateTime
+        // The first 8 bytes of the collation key, big-endian and zero-padded:
+        // ordered like the keys wherever they differ, so most comparisons end here.
+        std::uint64_t textPrefix = 0;
+        std::uint32_t exactOffset = 0, exactLength = 0; // Number: exact encoding
+        std::uint32_t textOffset = 0, textLength = 0;   // collation key, if built
+    };
+
+    template <typename T>
+    static int threeWay(T a, T b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+    // Bytes offset.. of the buffer as a big-endian number, zero past `length`.
+    std::uint64_t bigEndianPrefix(std::uint32_t offset, std::uint32_t length) const;
+    int compareBytes(std::uint32_t aOffset, std::uint32_t aLength, std::uint32_t bOffset,
+                     std::uint32_t bLength) const;
+
+    std::vector<Key> m_keys;
+    std::string m_bytes;
+    // Every cell of one kind, so a 64-bit lead per cell can stand for the key.
+    bool m_uniform = false;
+};
+
+} // namespace trivane::view

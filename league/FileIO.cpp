@@ -28,8 +28,12 @@ std::optional<std::vector<std::uint8_t>> readUpTo(const fs::path& path, std::siz
     std::vector<std::uint8_t> bytes;
     bytes.reserve(std::min(maxBytes, sizeHint));
     constexpr std::size_t kChunk = std::size_t{1} << 20;
+    constexpr std::size_t kGrowthChunk = std::size_t{1} << 16;
     while (bytes.size() < maxBytes) {
-        const std::size_t want = std::min(kChunk, maxBytes - bytes.size());
+        // Ask for what the file should still hold plus one byte to meet its end,
+        // so that a small file is not read through a zeroed megabyte.
+        const std::size_t expected = sizeHint > bytes.size() ? sizeHint - bytes.size() + 1 : kGrowthChunk;
+        const std::size_t want = std::min({kChunk, maxBytes - bytes.size(), expected});
         const std::size_t old = bytes.size();
         bytes.resize(old + want);
         in.read(reinterpret_cast<char*>(bytes.data() + old), static_cast<std::streamsize>(want));

@@ -1,0 +1,153 @@
+// Writes the seed corpora of the fuzz targets from the fixture writer, so that
+// fuzzing starts from files in the game's real format. Deterministic: running
+// it again gives the committed files byte for byte.
+//   make_seeds <corpus folder>   (writes <folder>/fuzz_league_file/... etc.)
+
+#include "testing/LeagueFixture.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace trivane::testing;
+namespace fs = std::filesystem;
+
+void append(Bytes& to, const Bytes& from) { to.insert(to.end(), from.begin(), from.end()); }
+
+void put(const fs::path& folder, const std::string& name, const Bytes& bytes)
+{
+    fs::create_directories(folder);
+    writeBytes(folder / name, bytes);
+    std::printf("%s (%zu bytes)\n", (folder / name).string().c_str(), bytes.size());
+}
+
+LeagueFixture league(std::uint8_t version, int teams)
+{
+    return makeSmallLeague(version, teams, true, true);
+}
+
+void leagueSeeds(const fs::path& folder)
+{
+    for (std::uint8_t v = 0; v < 3; ++v) put(folder, "valid-v" + std::to_string(v), league(v, 2).leagueFileBytes());
+
+    LeagueFixture noVersion = league(2, 1);
+    noVersion.writeLeagueRecord = false;
+    put(folder, "no-league-record", noVersion.leagueFileBytes());
+
+    // The shapes a damaged file takes: an unknown kind, a lower-case kind, a
+    // short "T", indexes outside their tables, a duplicate team, a length
+    // beyond the work area and a record cut short by the end of the file.
+    FixtureTeam team;
+    team.index = 3;
+    team.name = "Seventeen Letters";
+    team.rosterIds[0] = 100;
+    team.rosterIds[62] = 101;
+    team.rosterNumbers[62] = 99;
+    Bytes damaged = leagueRecord('L', "3x1", leaguePayload());
+    append(damaged, leagueRecord('Q', "q01", Bytes(12, 0x51)));
+    const Bytes teamBytes = teamPayload(team, 0);
+    append(damaged, leagueRecord('t', "t01", teamBytes));
+    append(damaged, leagueRecord('T', "t01", Bytes(teamBytes.begin(), teamBytes.begin() + 60)));
+    FixtureTeam outside = team;
+    outside.index = 31;
+    append(damaged, leagueRecord('T', "t31", teamPayload(outside, 0)));
+    append(damaged, leagueRecord('R', "r31", rosterPayload(outside)));
+    append(damaged, leagueRecord('C', "c00", conferencePayload(0, "Nowhere")));
+    append(damaged, leagueRecord('D', "d07", conferencePayload(7, "Nowhere")));
+    append(damaged, leagueRecord('T', "t03", teamPayload(team, 0)));
+    append(damaged, leagueRecord('S', "s01", Bytes(1800, 0x53)));
+    append(damaged, leagueRecord('R', "r03", rosterPayload(team), 2000));
+    put(folder, "damaged-records", damaged);
+
+    // More "T" records than the team table holds: 30 indexes, then two repeats.
+    Bytes crowded = leagueRecord('L', "a2b", leaguePayload());
+    for (unsigned i = 1; i <= 32; ++i) {
+        const auto index = static_cast<std::uint8_t>(i <= 30 ? i : i - 30);
+        append(crowded, leagueRecord('T', "t01", Bytes{index}));
+        append(crowded, leagueRecord('R', "r01", Bytes{index, 0}));
+    }
+    put(folder, "thirty-two-teams", crowded);
+}
+
+// The player fuzzer's header: flags, more flags, the .PYF, .PYC and .LGE part
+// lengths, an id to read and the id written back, 16-bit values low byte first.
+Bytes playerHeader(std::uint8_t flags, std::uint8_t moreFlags, std::size_t pyf, std::size_t pyc, std::size_t lge,
+                   std::uint16_t readId, std::uint16_t writeId)
+{
+    Bytes header{flags, moreFlags};
+    for (const std::size_t value : {pyf, pyc, lge, std::size_t{readId}, std::size_t{writeId}}) {
+        header.push_back(static_cast<std::uint8_t>(value & 0xFFU));
+        header.push_back(static_cast<std::uint8_t>((value >> 8U) & 0xFFU));
+    }
+    return header;
+}
+
+// One seed: the league's own lists and player file, cut to `records` records
+// after the header (0: all of them), under the given flags.
+Bytes playerSeed(const LeagueFixture& fx, std::uint8_t flags, std::uint8_t moreFlags, std::size_t records,
+                 std::uint16_t readId, std::uint16_t writeId)
+{
+    const Bytes lge = (flags & 0x03U) == 3 ? fx.leagueFileBytes() : Bytes{};
+    const Bytes pyf = (flags & 0x04U) != 0 ? LeagueFixture::listFileBytes(*fx.freeAgents) : Bytes{};
+    const Bytes pyc = (flags & 0x08U) != 0 ? LeagueFixture::listFileBytes(*fx.college) : Bytes{};
+    Bytes pyr = fx.playerFileBytes();
+    if (records != 0) pyr.resize(std::min(pyr.size(), (records + 1) * fx.recordSize()));
+
+    Bytes seed = playerHeader(flags, moreFlags, pyf.size(), pyc.size(), lge.size(), readId, writeId);
+    append(seed, lge);
+    append(seed, pyf);
+    append(seed, pyc);
+    append(seed, pyr);
+    return seed;
+}
+
+void playerSeeds(const fs::path& folder)
+{
+    // Whole player files (complete code tables), so that the write-back checks
+    // that need an exact substitution start out reachable.
+    put(folder, "v0-complete-lists-write", playerSeed(league(0, 3), 0x0C, 0x00, 0, 150, 104));
+    put(folder, "v2-complete-change-backup-commit", playerSeed(league(2, 3), 0xE6, 0x02, 0, 355, 120));
+    // Short player files: incomplete tables, ids beyond the end.
+    put(folder, "v1-short-own-league-college", playerSeed(league(1, 3), 0x0B, 0x02, 30, 130, 110));
+    put(folder, "v2-short-lower-case-tamper", playerSeed(league(2, 3), 0x16, 0x01, 25, 200, 101));
+    put(folder, "v2-short-failing-write", playerSeed(league(2, 3), 0x02, 0x04, 20, 100, 105));
+    // A player file shorter than one record: the league must be refused.
+    Bytes tooShort = playerHeader(0x02, 0x00, 0, 0, 0, 100, 100);
+    append(tooShort, Bytes(20, 0x41));
+    put(folder, "v2-less-than-one-record", tooShort);
+}
+
+void listSeeds(const fs::path& folder)
+{
+    put(folder, "three-ids", LeagueFixture::listFileBytes({400, 401, 402}));
+    put(folder, "in-and-out-of-range", LeagueFixture::listFileBytes({0, 99, 100, 101, 359, 360, 65535}));
+    put(folder, "count-zero", LeagueFixture::listFileBytes({120, 121}, 0));
+    put(folder, "count-beyond-the-ids", LeagueFixture::listFileBytes({150, 151}, 9));
+    put(folder, "no-count", Bytes(9, 0x20));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    try {
+        const fs::path root(argv[1]);
+        leagueSeeds(root / "fuzz_league_file");
+        playerSeeds(root / "fuzz_player_file");
+        listSeeds(root / "fuzz_list_file");
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "make_seeds: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

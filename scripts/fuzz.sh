@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, AddressSanitizer + UndefinedBehaviorSanitizer)
+# in build-fuzz and runs them one after another for a bounded time each, on a
+# scratch copy of their committed seed corpora. Fails when any target reports a
+# crash, a leak, a timeout, running out of memory or undefined behaviour; prints
+# per target the inputs run and the coverage reached. Installs nothing
+# (scripts/install-deps.sh does).
+#   scripts/fuzz.sh [SECONDS_PER_TARGET]           default 60 (or FUZZ_SECONDS)
+#   FUZZ_TARGETS="fuzz_list_file" scripts/fuzz.sh   only the named targets
+#   FUZZ_JOBS=4 scripts/fuzz.sh 3600                4 processes per target (libFuzzer -fork)
+#   FUZZ_KEEP_CORPUS=1 scripts/fuzz.sh 3600         keep build-fuzz/fuzz-run/<target>/corpus
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-${FUZZ_SECONDS:-60}}
+if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
+  echo "usage: $0 [SECONDS_PER_TARGET]" >&2
+  exit 2
+fi
+read -r -a targets <<<"${FUZZ_TARGETS:-fuzz_league_file fuzz_player_file fuzz_list_file}"
+jobs=${FUZZ_JOBS:-1}
+build_jobs=${FUZZ_BUILD_JOBS:-2}
+build=build-fuzz
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DTRIVANE_FUZZ=ON -DTRIVANE_GUI=OFF -DTRIVANE_CLI=OFF -DTRIVANE_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$build_jobs" --target "${targets[@]}"
+
+# Everything a run writes stays in the build folder: the corpus copy, the
+# files the targets write (TMPDIR) and any crashing input.
+run="$build/fuzz-run"
+rm -rf "$run"
+mkdir -p "$run"
+run=$(cd "$run" && pwd)
+bin=$(cd "$build/fuzz" && pwd)
+
+declare -A max_len=([fuzz_league_file]=8192 [fuzz_player_file]=20000 [fuzz_list_file]=512)
+failed=0
+summary=()
+for t in "${targets[@]}"; do
+  mkdir -p "$run/$t/corpus" "$run/$t/tmp" "$run/$t/artifacts"
+  cp fuzz/corpus/"$t"/* "$run/$t/corpus/"
+  extra=()
+  [ "$jobs" -gt 1 ] && extra+=(-fork="$jobs")
+  [ -f fuzz/"$t".dict ] && extra+=(-dict="$PWD/fuzz/$t.dict")
+  log="$run/$t/log"
+  echo "fuzzing $t for ${seconds}s (log: $log)"
+  status=0
+  (
+    cd "$run/$t"
+    TMPDIR="$run/$t/tmp" \
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      "$bin/$t" "${extra[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -max_len="${max_len[$t]:-4096}" -print_final_stats=1 -artifact_prefix="$run/$t/artifacts/" \
+      corpus >"$log" 2>&1
+  ) || status=$?
+
+  result=ok
+  # A sanitizer report or a failed check fails the run even if the exit status hid it.
+  if [ "$status" -ne 0 ] || grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:|FUZZ CHECK FAILED|SUMMARY: ' "$log"; then
+    result=FAILED
+    failed=1
+  fi
+  execs=$(grep -oE 'stat::number_of_executed_units: [0-9]+' "$log" | awk '{s += $2} END {print s + 0}')
+  last=$(grep -E '^#[0-9]+' "$log" | grep -E 'cov: [0-9]+' | tail -n 1 || true)
+  if [ -z "$execs" ] || [ "$execs" -eq 0 ]; then execs=$(sed -nE 's/^#([0-9]+).*/\1/p' <<<"$last"); fi
+  cov=$(grep -oE 'cov: [0-9]+' <<<"$last" | awk '{print $2}')
+  ft=$(grep -oE 'ft: [0-9]+' <<<"$last" | awk '{print $2}')
+  corp=$(grep -oE 'corp: [0-9]+' <<<"$last" | awk '{print $2}')
+  summary+=("$(printf '%-18s %-7s %12s %8s %8s %8s' "$t" "$result" "${execs:-?}" "${cov:-?}" "${ft:-?}" "${corp:-?}")")
+  if [ "$result" = FAILED ]; then
+    echo "  $t: exit status $status; log: $log" >&2
+    grep -E -A12 'ERROR: |runtime error:|FUZZ CHECK FAILED' "$log" | head -n 40 >&2 || true
+    ls "$run/$t/artifacts/" 2>/dev/null | sed "s|^|  input: $run/$t/artifacts/|" >&2 || true
+  fi
+  [ "${FUZZ_KEEP_CORPUS:-0}" = 1 ] || rm -rf "$run/$t/corpus"
+  rm -rf "$run/$t/tmp"
+done
+
+echo
+printf '%-18s %-7s %12s %8s %8s %8s\n' target result executions cov ft corpus
+printf '%s\n' "${summary[@]}"
+exit "$failed"

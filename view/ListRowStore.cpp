@@ -205,29 +205,26 @@ void ListRowStore::sortRows(int column, SortDirection direction)
 
     std::vector<std::string_view> cells;
     cells.reserve(m_rows.size());
-    for (const ListRow& r : m_rows)
-        cells.emplace_back(r.cell(column));
+    if (column == 0) {
+        for (const ListRow& r : m_rows)
+            cells.emplace_back(r.caption);
+    } else {
+        const std::size_t sub = at(column - 1);
+        for (const ListRow& r : m_rows)
+            cells.emplace_back(sub < r.subItems.size() ? std::string_view(r.subItems[sub]) : std::string_view());
+    }
     SmartKeys keys;
     keys.build(cells);
 
     const std::vector<std::uint32_t> order = keys.stableOrder(direction == SortDirection::Descending);
 
-    // Position p receives the row at order[p]. Following each cycle of the
-    // permutation moves every row once, without a second row vector.
-    std::vector<bool> placed(order.size(), false);
-    for (std::size_t start = 0; start < order.size(); ++start) {
-        if (placed[start] || order[start] == start)
-            continue;
-        ListRow carried = std::move(m_rows[start]);
-        std::size_t p = start;
-        while (order[p] != start) {
-            m_rows[p] = std::move(m_rows[order[p]]);
-            placed[p] = true;
-            p = order[p];
-        }
-        m_rows[p] = std::move(carried);
-        placed[p] = true;
-    }
+    // Position p receives the row at order[p]. Gathered into a new vector:
+    // the reads are independent of each other, so they overlap in memory.
+    std::vector<ListRow> sorted;
+    sorted.reserve(m_rows.size());
+    for (const std::uint32_t from : order)
+        sorted.push_back(std::move(m_rows[from]));
+    m_rows.swap(sorted);
 }
 
 } // namespace trivane::view

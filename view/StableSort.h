@@ -7,7 +7,9 @@
 // the same input always gives the same output. The standard sorts promise
 // neither for such comparators.
 
+#include <algorithm>
 #include <cstddef>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -17,7 +19,7 @@ namespace trivane::view {
 // after it, for consistent comparators; `before(x, y)` is true when x must
 // come first. Elements for which neither comes first keep their order.
 template <typename T, typename Before>
-void stableSort(std::vector<T>& items, Before before)
+void stableSort(std::span<T> items, Before before)
 {
     const std::size_t n = items.size();
     if (n < 2)
@@ -38,11 +40,13 @@ void stableSort(std::vector<T>& items, Before before)
             items[j] = std::move(value);
         }
     }
+    if (n <= kRun)
+        return;
 
     // Bottom-up merges, alternating between `items` and a scratch buffer.
     std::vector<T> scratch(n);
-    std::vector<T>* from = &items;
-    std::vector<T>* to = &scratch;
+    std::span<T> from = items;
+    std::span<T> to(scratch);
     for (std::size_t width = kRun; width < n; width *= 2) {
         for (std::size_t left = 0; left < n; left += 2 * width) {
             const std::size_t mid = left + width < n ? left + width : n;
@@ -52,20 +56,26 @@ void stableSort(std::vector<T>& items, Before before)
             std::size_t k = left;
             while (i < mid && j < right) {
                 // The right element goes first only if it strictly precedes: stable.
-                if (before((*from)[j], (*from)[i]))
-                    (*to)[k++] = std::move((*from)[j++]);
+                if (before(from[j], from[i]))
+                    to[k++] = std::move(from[j++]);
                 else
-                    (*to)[k++] = std::move((*from)[i++]);
+                    to[k++] = std::move(from[i++]);
             }
             while (i < mid)
-                (*to)[k++] = std::move((*from)[i++]);
+                to[k++] = std::move(from[i++]);
             while (j < right)
-                (*to)[k++] = std::move((*from)[j++]);
+                to[k++] = std::move(from[j++]);
         }
         std::swap(from, to);
     }
-    if (from != &items)
-        items = std::move(*from);
+    if (from.data() != items.data())
+        std::move(from.begin(), from.end(), items.begin());
+}
+
+template <typename T, typename Before>
+void stableSort(std::vector<T>& items, Before before)
+{
+    stableSort(std::span<T>(items), before);
 }
 
 } // namespace trivane::view

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -299,6 +301,68 @@ TEST(ListRowStore, ConsistentColumnsSortByTheSmartOrder)
                 EXPECT_TRUE(direction == SortDirection::Ascending ? c <= 0 : c >= 0)
                     << store.cell(i - 1, 0) << " then " << store.cell(i, 0);
             }
+        }
+    }
+}
+
+TEST(ListRowStore, LargeColumnsOfOneKindSortLikeAReferenceStableSort)
+{
+    // Big enough for every sorting path, with many ties, runs of texts that
+    // share long prefixes, and numbers that a double cannot tell apart.
+    std::mt19937 rng(77);
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const std::vector<std::string> prefixes = {"Player ", "Player 1", "Van Der ", "M\xFCller", "Muller", "", "O'"};
+    auto text = [&] {
+        std::string t = prefixes[static_cast<std::size_t>(pick(static_cast<int>(prefixes.size())))];
+        for (int k = pick(4); k > 0; --k)
+            t += "aAzZ\xE9\xC9 1"[pick(8)];
+        return t;
+    };
+    auto number = [&] {
+        switch (pick(6)) {
+        case 0: return std::to_string(pick(100));
+        case 1: return "-" + std::to_string(pick(100));
+        case 2: return std::string(static_cast<std::size_t>(pick(3)), '0') + std::to_string(pick(20));
+        case 3: return std::to_string(pick(3)) + "." + std::to_string(pick(100));
+        case 4: return std::string(pick(2) == 0 ? "0.1" : "0.09999999999999999999") + (pick(2) == 0 ? "" : "9");
+        default: return std::string("900719925474099") + std::to_string(pick(10)) + std::string(static_cast<std::size_t>(pick(3)), '7');
+        }
+    };
+    auto dateTime = [&] {
+        char buffer[80];
+        if (pick(4) == 0)
+            std::snprintf(buffer, sizeof buffer, "%d:%02d", pick(24), pick(60));
+        else
+            std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d", 1990 + pick(40), 1 + pick(12), 1 + pick(28),
+                          pick(24), pick(60));
+        return std::string(buffer);
+    };
+    struct Kind {
+        const char* name;
+        std::function<std::string()> make;
+    };
+    const Kind kinds[] = {{"text", text}, {"number", number}, {"date and time", dateTime}};
+    for (const Kind& kind : kinds) {
+        const int n = 3000;
+        Strings texts;
+        for (int i = 0; i < n; ++i)
+            texts.push_back(kind.make());
+        for (const SortDirection direction : {SortDirection::Ascending, SortDirection::Descending}) {
+            ListRowStore store;
+            for (int i = 0; i < n; ++i)
+                store.addRow("r", {texts[static_cast<std::size_t>(i)]}, i);
+            store.sortBy(1, direction);
+
+            std::vector<int> expected(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i)
+                expected[static_cast<std::size_t>(i)] = i;
+            const int sign = direction == SortDirection::Ascending ? 1 : -1;
+            std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                return sign * smartCompare(texts[static_cast<std::size_t>(a)], texts[static_cast<std::size_t>(b)]) < 0;
+            });
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(store.data(i), expected[static_cast<std::size_t>(i)])
+                    << kind.name << " row " << i << ": " << store.cell(i, 1);
         }
     }
 }

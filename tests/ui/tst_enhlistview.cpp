@@ -1,0 +1,381 @@
+// The report list widget over its row store: what the view shows follows the
+// store, brackets cost one reset, sorting (by code and by header click) uses
+// the smart order, and column settings reach the header.
+
+#include "ui/ListRowModel.h"
+#include "ui/TEnhListView.h"
+#include "view/ListUpdateBracket.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+using trivane::ui::ListRowModel;
+using trivane::ui::TEnhListView;
+using trivane::view::ListRowStore;
+using trivane::view::ListUpdateBracket;
+using trivane::view::SortDirection;
+
+namespace {
+
+// Curve-list-like columns and rows: Name, Pos, rating; the data is an id.
+void addCurveColumns(TEnhListView& list)
+{
+    list.addColumn(QStringLiteral("Name"), 95);
+    list.addColumn(QStringLiteral("Pos"), 35);
+    list.addColumn(QStringLiteral("Rat"), 35);
+}
+
+void addPlayers(ListRowStore& store)
+{
+    store.addRow("Smith", {"G", "80"}, 101);
+    store.addRow("adams", {"T", "9"}, 102);
+    store.addRow("Young", {"C", "100"}, 103);
+    store.addRow("Adams", {"G", "80"}, 104);
+    store.addRow("M\xFCller", {"C", "75"}, 105);
+}
+
+// The texts the view shows in one column, top to bottom.
+QStringList shownColumn(const TEnhListView& list, int column)
+{
+    QStringList out;
+    const QAbstractItemModel* model = list.model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        out << model->index(r, column).data().toString();
+    return out;
+}
+
+// Each shown row's caption with its data value, "Smith=101".
+QStringList shownCaptionsWithData(const TEnhListView& list)
+{
+    QStringList out;
+    const QAbstractItemModel* model = list.model();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QModelIndex at = model->index(r, 0);
+        out << at.data().toString() + QLatin1Char('=') +
+                   QString::number(at.data(ListRowModel::kRowDataRole).toLongLong());
+    }
+    return out;
+}
+
+void clickHeader(TEnhListView& list, int section)
+{
+    QHeaderView* header = list.horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                    header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+} // namespace
+
+class TestEnhListView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void modelMirrorsTheStore();
+    void changesOutsideBracketsAreSignalledOneByOne();
+    void bracketsGiveOneResetAtTheOutermostEnd();
+    void paintingInsideABracketIsSafe();
+    void sortsBothWaysInTheSmartOrder_data();
+    void sortsBothWaysInTheSmartOrder();
+    void autoSortReSortsWhenTheFillBracketCloses();
+    void columnWidthsAndVisibility();
+    void headerClickSortsWhenEnabled();
+    void readOnlyControlsCaptionEditing();
+};
+
+void TestEnhListView::modelMirrorsTheStore()
+{
+    TEnhListView list;
+    addCurveColumns(list);
+    addPlayers(list.store());
+    const QAbstractItemModel* model = list.model();
+
+    QCOMPARE(model->rowCount(), 5);
+    QCOMPARE(list.rowCount(), 5);
+    QCOMPARE(model->columnCount(), 3);
+    QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Rat"));
+    // Latin-1 bytes show as their characters.
+    QCOMPARE(model->index(4, 0).data().toString(), QStringLiteral("M\u00FCller"));
+    QCOMPARE(model->index(4, 1).data().toString(), QStringLiteral("C"));
+    QCOMPARE(model->index(4, 2).data(ListRowModel::kRowDataRole).toLongLong(), 105);
+    // A row with fewer sub-items than columns shows empty cells.
+    list.store().addRow("Short", {});
+    QCOMPARE(model->index(5, 2).data().toString(), QString());
+    QVERIFY(!model->index(6, 0).isValid());
+
+    QSignalSpy headerChanged(model, &QAbstractItemModel::headerDataChanged);
+    list.setColumnCaption(2, QStringLiteral("SP"));
+    list.setColumnCaption(9, QStringLiteral("ignored"));
+    QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("SP"));
+    QCOMPARE(list.column(2).caption, QStringLiteral("SP"));
+    QCOMPARE(headerChanged.count(), 1);
+}
+
+void TestEnhListView::changesOutsideBracketsAreSignalledOneByOne()
+{
+    TEnhListView list;
+    addCurveColumns(list);
+    const QAbstractItemModel* model = list.model();
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+
+    addPlayers(list.store());
+    QCOMPARE(inserted.count(), 5);
+    QCOMPARE(inserted.last().at(1).toInt(), 4);
+
+    list.store().setCell(1, 2, "55");
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.last().at(0).toModelIndex(), model->index(1, 2));
+    QCOMPARE(model->index(1, 2).data().toString(), QStringLiteral("55"));
+
+    list.store().deleteRow(0);
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(removed.last().at(1).toInt(), 0);
+    QCOMPARE(shownColumn(list, 0).first(), QStringLiteral("adams"));
+    QCOMPARE(reset.count(), 0);
+}
+
+void TestEnhListView::bracketsGiveOneResetAtTheOutermostEnd()
+{
+    TEnhListView list;
+    addCurveColumns(list);
+    addPlayers(list.store());
+    const QAbstractItemModel* model = list.model();
+    QSignalSpy aboutToReset(model, &QAbstractItemModel::modelAboutToBeReset);
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+
+    {
+        const ListUpdateBracket outer(list.store());
+        // A refill as the main list does it: clear, then append, in nested brackets.
+        while (list.store().rowCount() > 0)
+            list.store().deleteRow(0);
+        {
+            const ListUpdateBracket inner(list.store());
+            for (int i = 0; i < 200; ++i)
+                list.store().addRow("P" + std::to_string(i), {"QB", std::to_string(i % 50)}, i);
+        }
+        list.store().setCell(0, 2, "0");
+        list.store().sortBy(2, SortDirection::Descending);
+        QCOMPARE(reset.count(), 0);
+    }
+    QCOMPARE(aboutToReset.count(), 1);
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(inserted.count() + removed.count() + changed.count(), 0);
+    QCOMPARE(model->rowCount(), 200);
+    QCOMPARE(shownColumn(list, 2).first(), QStringLiteral("49"));
+
+    // A bracket without changes costs nothing.
+    { const ListUpdateBracket idle(list.store()); }
+    QCOMPARE(reset.count(), 1);
+}
+
+void TestEnhListView::paintingInsideABracketIsSafe()
+{
+    // A box painted during a fill may repaint the list while the store holds
+    // fewer rows than the view last heard of.
+    TEnhListView list;
+    addCurveColumns(list);
+    list.resize(329, 241);
+    for (int i = 0; i < 40; ++i)
+        list.store().addRow("P" + std::to_string(i), {"C", std::to_string(i)}, i);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    {
+        const ListUpdateBracket bracket(list.store());
+        list.store().clear();
+        list.store().addRow("Only", {"G", "1"});
+        const QImage shot = list.viewport()->grab().toImage();
+        QVERIFY(!shot.isNull());
+    }
+    QCOMPARE(list.model()->rowCount(), 1);
+    QCOMPARE(shownColumn(list, 0), QStringList{QStringLiteral("Only")});
+}
+
+void TestEnhListView::sortsBothWaysInTheSmartOrder_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QStringList>("expected");
+    // Ratings as numbers (9 < 75 < 80 < 100), ties (the two 80s, the two G and C)
+    // in the order of adding in both directions; names as text, lower case before
+    // upper, an accent after its base letter.
+    QTest::newRow("rating up") << 2 << false
+                               << QStringList{"adams=102", "M\u00FCller=105", "Smith=101", "Adams=104", "Young=103"};
+    QTest::newRow("rating down") << 2 << true
+                                 << QStringList{"Young=103", "Smith=101", "Adams=104", "M\u00FCller=105", "adams=102"};
+    QTest::newRow("name up") << 0 << false
+                             << QStringList{"adams=102", "Adams=104", "M\u00FCller=105", "Smith=101", "Young=103"};
+    QTest::newRow("name down") << 0 << true
+                               << QStringList{"Young=103", "Smith=101", "M\u00FCller=105", "Adams=104", "adams=102"};
+    QTest::newRow("pos down") << 1 << true
+                              << QStringList{"adams=102", "Smith=101", "Adams=104", "Young=103", "M\u00FCller=105"};
+}
+
+void TestEnhListView::sortsBothWaysInTheSmartOrder()
+{
+    QFETCH(int, column);
+    QFETCH(bool, descending);
+    QFETCH(QStringList, expected);
+    TEnhListView list;
+    addCurveColumns(list);
+    addPlayers(list.store());
+    QSignalSpy reset(list.model(), &QAbstractItemModel::modelReset);
+
+    list.sortBy(column, descending ? SortDirection::Descending : SortDirection::Ascending);
+    // The data value travels with its row.
+    QCOMPARE(shownCaptionsWithData(list), expected);
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(list.store().sortColumn(), column);
+}
+
+void TestEnhListView::autoSortReSortsWhenTheFillBracketCloses()
+{
+    TEnhListView list;
+    addCurveColumns(list);
+    list.setAutoSort(true);
+    QSignalSpy reset(list.model(), &QAbstractItemModel::modelReset);
+    {
+        const ListUpdateBracket fill(list.store());
+        addPlayers(list.store());
+        QCOMPARE(list.store().cell(0, 0), std::string("Smith")); // not while adding
+    }
+    // Before any sort the list sorts by Name ascending.
+    QCOMPARE(shownColumn(list, 0),
+             (QStringList{"adams", "Adams", "M\u00FCller", "Smith", "Young"}));
+    QCOMPARE(reset.count(), 1);
+
+    // Later fills follow the last sort.
+    list.sortBy(2, SortDirection::Descending);
+    {
+        const ListUpdateBracket fill(list.store());
+        list.store().clear();
+        addPlayers(list.store());
+    }
+    QCOMPARE(shownColumn(list, 2), (QStringList{"100", "80", "80", "75", "9"}));
+
+    // Without auto sort, rows stay in the order of adding.
+    TEnhListView plain;
+    addCurveColumns(plain);
+    plain.setAutoSort(false);
+    {
+        const ListUpdateBracket fill(plain.store());
+        addPlayers(plain.store());
+    }
+    QCOMPARE(shownColumn(plain, 0).first(), QStringLiteral("Smith"));
+}
+
+void TestEnhListView::columnWidthsAndVisibility()
+{
+    TEnhListView list;
+    // As the main list: fixed columns, then an order and a sum column of zero width.
+    list.setColumns({{QStringLiteral("Name"), 100, true},
+                     {QStringLiteral("#"), 24, true},
+                     {QStringLiteral("Free"), 50, false},
+                     {QStringLiteral(" "), 0, false},
+                     {QStringLiteral("Sum"), 0, false}});
+    list.setHeadersHidden(true);
+    list.setGridLines(true);
+    QHeaderView* header = list.horizontalHeader();
+
+    QCOMPARE(list.model()->columnCount(), 5);
+    QCOMPARE(list.columnWidth(0), 100);
+    QCOMPARE(list.columnWidth(1), 24);
+    QCOMPARE(header->sectionResizeMode(0), QHeaderView::Fixed);
+    QCOMPARE(header->sectionResizeMode(2), QHeaderView::Interactive);
+    QVERIFY(!list.isColumnHidden(2));
+    QVERIFY(list.isColumnHidden(3));
+    QVERIFY(list.isColumnHidden(4));
+    QVERIFY(list.headersHidden());
+    QVERIFY(header->isHidden());
+    QVERIFY(list.gridLines());
+    QVERIFY(list.showGrid());
+
+    // Hidden columns still hold their cells, and sorting by them works.
+    list.store().addRow("B", {"1", "", "2", "7"});
+    list.store().addRow("A", {"2", "", "1", "30"});
+    list.sortBy(4, SortDirection::Descending);
+    QCOMPARE(shownColumn(list, 0), (QStringList{"A", "B"}));
+    QCOMPARE(shownColumn(list, 4), (QStringList{"30", "7"}));
+
+    // setColumns replaces the columns.
+    list.setColumns({{QStringLiteral("Only"), 40, true}});
+    QCOMPARE(list.model()->columnCount(), 1);
+    QCOMPARE(list.columnCount(), 1);
+    QVERIFY(!list.isColumnHidden(0));
+    QCOMPARE(list.columnWidth(0), 40);
+}
+
+void TestEnhListView::headerClickSortsWhenEnabled()
+{
+    TEnhListView list;
+    addCurveColumns(list);
+    list.resize(329, 241);
+    addPlayers(list.store());
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+
+    // Off: a click changes nothing.
+    clickHeader(list, 2);
+    QCOMPARE(shownColumn(list, 0).first(), QStringLiteral("Smith"));
+
+    list.setHeaderClickSorts(true);
+    QSignalSpy sorted(&list, &TEnhListView::headerSorted);
+    // A new column sorts ascending; the current one reverses.
+    clickHeader(list, 2);
+    QCOMPARE(shownColumn(list, 2), (QStringList{"9", "75", "80", "80", "100"}));
+    QCOMPARE(list.horizontalHeader()->sortIndicatorSection(), 2);
+    QCOMPARE(list.horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+    clickHeader(list, 2);
+    QCOMPARE(shownColumn(list, 2), (QStringList{"100", "80", "80", "75", "9"}));
+    QCOMPARE(list.horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    clickHeader(list, 1);
+    QCOMPARE(shownColumn(list, 1), (QStringList{"C", "C", "G", "G", "T"}));
+    QCOMPARE(list.store().sortColumn(), 1);
+    QCOMPARE(list.store().sortDirection(), SortDirection::Ascending);
+    QCOMPARE(sorted.count(), 3);
+
+    // After a sort by code (the curve list's rating sort, descending), the
+    // first click on that header sorts it ascending.
+    list.sortBy(2, SortDirection::Descending);
+    QCOMPARE(list.horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    clickHeader(list, 2);
+    QCOMPARE(shownColumn(list, 2).first(), QStringLiteral("9"));
+}
+
+void TestEnhListView::readOnlyControlsCaptionEditing()
+{
+    TEnhListView list;
+    addCurveColumns(list);
+    addPlayers(list.store());
+    QAbstractItemModel* model = list.model();
+
+    list.setReadOnly(false);
+    QVERIFY(model->flags(model->index(0, 0)).testFlag(Qt::ItemIsEditable));
+    QVERIFY(!model->flags(model->index(0, 1)).testFlag(Qt::ItemIsEditable));
+    QVERIFY(list.editTriggers() != QAbstractItemView::NoEditTriggers);
+    // An edit changes the caption the store holds, as Latin-1.
+    QVERIFY(model->setData(model->index(0, 0), QStringLiteral("Sm\u00E9th")));
+    QCOMPARE(list.store().cell(0, 0), std::string("Sm\xE9th"));
+    QVERIFY(!model->setData(model->index(0, 1), QStringLiteral("QB")));
+    QCOMPARE(list.store().cell(0, 1), std::string("G"));
+
+    list.setReadOnly(true);
+    QVERIFY(list.isReadOnly());
+    QVERIFY(!model->flags(model->index(0, 0)).testFlag(Qt::ItemIsEditable));
+    QCOMPARE(list.editTriggers(), QAbstractItemView::NoEditTriggers);
+    QVERIFY(!model->setData(model->index(0, 0), QStringLiteral("Other")));
+    QCOMPARE(list.store().cell(0, 0), std::string("Sm\xE9th"));
+}
+
+QTEST_MAIN(TestEnhListView)
+#include "tst_enhlistview.moc"

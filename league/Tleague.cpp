@@ -229,6 +229,12 @@ void Tleague::setRecordWriter(std::unique_ptr<RecordWriter> writer)
     m_writer = writer ? std::move(writer) : std::make_unique<FileRecordWriter>();
 }
 
+void Tleague::BeginWrites()
+{
+    m_held = std::make_unique<RecordFile>(m_playerFile);
+    if (!m_held->isOpen()) m_held.reset(); // each write then opens, and reports, on its own
+}
+
 WriteResult Tleague::WritePlayer(TPlayer player)
 {
     for (int i = 1; i <= kRatingCount; ++i)
@@ -237,27 +243,23 @@ WriteResult Tleague::WritePlayer(TPlayer player)
 
     const std::size_t recordSize = RecordSize();
     const std::size_t offset = recordOffset(player.Id, recordSize);
-    const std::string who = "player " + std::to_string(player.Id) + " in " + quoted(m_playerFile);
     const auto fail = [&](WriteStatus status, const std::string& why) {
-        return WriteResult{status, "Cannot write " + who + ": " + why, player.Id};
+        return WriteResult{status,
+                           "Cannot write player " + std::to_string(player.Id) + " in " + quoted(m_playerFile) +
+                               ": " + why,
+                           player.Id};
     };
 
+    std::optional<RecordFile> fresh;
+    RecordFile* file = m_held.get();
+    if (file == nullptr) file = &fresh.emplace(m_playerFile);
+    if (!file->isOpen()) return fail(WriteStatus::CannotOpen, "the file cannot be opened for writing.");
+
     std::vector<std::uint8_t> stored(recordSize);
-    {
-        std::fstream file(m_playerFile, std::ios::binary | std::ios::in | std::ios::out);
-        if (!file) return fail(WriteStatus::CannotOpen, "the file cannot be opened for writing.");
-
-        std::error_code ec;
-        const auto size = fs::file_size(m_playerFile, ec);
-        if (ec || offset > size || size - offset < recordSize)
-            return fail(WriteStatus::BeyondEnd, "its record lies beyond the end of the file.");
-
-        file.seekg(static_cast<std::streamoff>(offset));
-        file.read(reinterpret_cast<char*>(stored.data()), static_cast<std::streamsize>(recordSize));
-        // Never write a record back from bytes we failed to read.
-        if (!file || static_cast<std::size_t>(file.gcount()) != recordSize)
-            return fail(WriteStatus::ShortRead, "its stored record could not be read.");
-    }
+    const auto got = file->readAt(offset, stored);
+    // Never write a record back from bytes we failed to read.
+    if (!got) return fail(WriteStatus::ShortRead, "its stored record could not be read.");
+    if (*got != recordSize) return fail(WriteStatus::BeyondEnd, "its record lies beyond the end of the file.");
 
     // Another program may have changed the file while the league was open;
     // our in-memory player would then overwrite its work with stale values.
@@ -275,9 +277,9 @@ WriteResult Tleague::WritePlayer(TPlayer player)
 
     std::vector<std::uint8_t> record = stored;
     encodeRecordInPlace(player, record, recordSize, m_tables);
-    if (!m_writer->writeAt(m_playerFile, offset, record)) {
+    if (!m_writer->writeHeldAt(*file, m_playerFile, offset, record)) {
         // Put the stored bytes back so that no record is left half-written.
-        const bool restored = m_writer->writeAt(m_playerFile, offset, stored);
+        const bool restored = m_writer->writeHeldAt(*file, m_playerFile, offset, stored);
         std::string why = "the write failed; ";
         if (restored) {
             why += "the record was left as it was.";
@@ -295,6 +297,7 @@ WriteResult Tleague::WritePlayer(TPlayer player)
 
 WriteResult Tleague::CommitWrites()
 {
+    m_held.reset();
     if (m_pending.empty()) return {};
     const auto pending = std::move(m_pending);
     m_pending.clear();

@@ -83,6 +83,11 @@ public:
     // the league was opened the player file is backed up beside itself.
     WriteResult WritePlayer(TPlayer player);
 
+    // Holds the player file open for the WritePlayer calls that follow, up to
+    // the next CommitWrites, so that a save of many players opens it once.
+    // Without it every WritePlayer opens the file afresh.
+    void BeginWrites();
+
     // Ends a save: puts every record written since the last call on the disk,
     // reads each back and checks that it decodes to the player meant.
     WriteResult CommitWrites();
@@ -125,6 +130,7 @@ private:
     bool m_backupEnabled = true;
     std::optional<std::filesystem::path> m_backupPath;
     std::unique_ptr<RecordWriter> m_writer;
+    std::unique_ptr<RecordFile> m_held; // between BeginWrites and CommitWrites
 };
 
 } // namespace trivane

@@ -220,6 +220,8 @@ SaveOutcome CurveSession::save(Tleague& league, CurveKind kind)
     }
 
     const int column = curveColumn(kind);
+    // One opening of the player file for the whole save; the commit closes it.
+    league.BeginWrites();
     for (int i = 0; i < n; ++i) {
         const ListRow& row = m_rows.row(i);
         const auto id = static_cast<std::uint16_t>(row.data);

@@ -243,6 +243,40 @@ TEST_F(SaveSafety, PlayerFileTruncatedOrRemovedAfterOpening)
     EXPECT_NE(gone.message.find("LEAGUE.PYR"), std::string::npos) << gone.message;
 }
 
+TEST_F(SaveSafety, WritesHeldOpenForASaveWriteTheSameBytes)
+{
+    // A second copy of the league, saved record by record without the hold.
+    TempDir otherDir;
+    const fs::path otherPath = fixture.writeTo(otherDir.path());
+    Tleague other(otherPath.string());
+    const std::uint16_t ids[] = {100, 150, 101};
+    for (const std::uint16_t id : ids) {
+        TPlayer player = other.entryOf(id)->Player;
+        player.Actual[kSpeed] = static_cast<std::uint8_t>(id % 90);
+        ASSERT_TRUE(other.WritePlayer(player).ok());
+    }
+    ASSERT_TRUE(other.CommitWrites().ok());
+
+    league->BeginWrites();
+    for (const std::uint16_t id : ids)
+        ASSERT_TRUE(league->WritePlayer(changed(id, static_cast<std::uint8_t>(id % 90))).ok());
+    ASSERT_TRUE(league->CommitWrites().ok());
+    EXPECT_EQ(bytesOf(playerFile), bytesOf(otherDir.path() / "LEAGUE.PYR"));
+}
+
+TEST_F(SaveSafety, AHeldFileRemovedDuringTheSaveIsNotReportedSaved)
+{
+    league->BeginWrites();
+    ASSERT_TRUE(league->WritePlayer(changed(100, 50)).ok());
+    fs::remove(playerFile);
+    (void)league->WritePlayer(changed(101, 50)); // may land in the removed file, never in a new one
+    EXPECT_FALSE(league->CommitWrites().ok()) << "the writes did not reach the league's file";
+    EXPECT_FALSE(fs::exists(playerFile)) << "a write never creates the file anew";
+
+    // The commit ended the hold: the next write looks for the file again.
+    EXPECT_EQ(league->WritePlayer(changed(102, 50)).status, WriteStatus::CannotOpen);
+}
+
 #if !defined(_WIN32)
 TEST_F(SaveSafety, AReadOnlyPlayerFileOpensButRefusesTheSave)
 {

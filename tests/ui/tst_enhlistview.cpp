@@ -86,6 +86,7 @@ private slots:
     void columnWidthsAndVisibility();
     void headerClickSortsWhenEnabled();
     void readOnlyControlsCaptionEditing();
+    void hotTrackMakesTheRowUnderTheMouseCurrent();
 };
 
 void TestEnhListView::modelMirrorsTheStore()
@@ -375,6 +376,29 @@ void TestEnhListView::readOnlyControlsCaptionEditing()
     QCOMPARE(list.editTriggers(), QAbstractItemView::NoEditTriggers);
     QVERIFY(!model->setData(model->index(0, 0), QStringLiteral("Other")));
     QCOMPARE(list.store().cell(0, 0), std::string("Sm\xE9th"));
+}
+
+void TestEnhListView::hotTrackMakesTheRowUnderTheMouseCurrent()
+{
+    TEnhListView list;
+    addCurveColumns(list);
+    list.resize(329, 241);
+    addPlayers(list.store());
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const QPoint overRow3 = list.visualRect(list.model()->index(3, 1)).center();
+    const QPoint overRow1 = list.visualRect(list.model()->index(1, 1)).center();
+
+    list.setHotTrack(false);
+    QTest::mouseMove(list.viewport(), overRow3);
+    QVERIFY(list.currentIndex().row() != 3);
+
+    list.setHotTrack(true);
+    QVERIFY(list.hotTrack());
+    QTest::mouseMove(list.viewport(), overRow1);
+    QCOMPARE(list.currentIndex().row(), 1);
+    QTest::mouseMove(list.viewport(), overRow3);
+    QCOMPARE(list.currentIndex().row(), 3);
 }
 
 QTEST_MAIN(TestEnhListView)

@@ -4,6 +4,7 @@
 // the real Qt dialogs, a test installs scripted answers so no handler blocks.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>

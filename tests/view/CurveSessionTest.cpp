@@ -4,6 +4,7 @@
 #include "league/RecordWriter.h"
 #include "league/Tleague.h"
 #include "testing/LeagueFixture.h"
+#include "tests/view/CurveTestLeague.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -42,39 +43,7 @@ struct OpenedLeague {
     const TPlayer& db(std::uint16_t id) const { return league->entryOf(id)->Player; }
 };
 
-void setPlayer(LeagueFixture& fx, std::uint16_t id, std::uint8_t position, const std::string& first,
-               const std::string& last, std::uint8_t speed)
-{
-    TPlayer& p = fx.players[static_cast<std::size_t>(id - 100)];
-    p.Position = position;
-    p.FirstName = first;
-    p.LastName = last;
-    p.Name = first + " " + last;
-    p.Actual[kSpeed] = speed;
-    p.Potential[kSpeed] = static_cast<std::uint8_t>(std::min(99, speed + 5));
-}
-
-// Two teams (ids 100..119), free agents 120..124, college 125..129, unlisted
-// filler from 130. Every listed player is a linebacker except these linemen:
-//   100 C "Abe Cole" 80, 101 G "Al Adams" 80, 102 C "Zed Ames" 80,
-//   103 T "Bo Brown" 90, 104 G "Cy Young" 70, 110 C "Ann Baker" 80,
-//   120 G (free agent) "Dee Free" 85, 125 T (college) "Eli Rook" 60,
-//   and unlisted 130 C "Nob Ody" 99.
-LeagueFixture linemenLeague(std::uint8_t version = 2)
-{
-    LeagueFixture fx = testing::makeSmallLeague(version, 2, true, true);
-    for (std::uint16_t id = 100; id < 130; ++id) fx.players[static_cast<std::size_t>(id - 100)].Position = LB;
-    setPlayer(fx, 100, C, "Abe", "Cole", 80);
-    setPlayer(fx, 101, G, "Al", "Adams", 80);
-    setPlayer(fx, 102, C, "Zed", "Ames", 80);
-    setPlayer(fx, 103, T, "Bo", "Brown", 90);
-    setPlayer(fx, 104, G, "Cy", "Young", 70);
-    setPlayer(fx, 110, C, "Ann", "Baker", 80);
-    setPlayer(fx, 120, G, "Dee", "Free", 85);
-    setPlayer(fx, 125, T, "Eli", "Rook", 60);
-    setPlayer(fx, 130, C, "Nob", "Ody", 99);
-    return fx;
-}
+using testing::linemenLeague;
 
 CurveSelection selection(int group, bool starters, bool freeAgents, bool college, bool actual = true,
                          int rating = kSpeed)

@@ -1,0 +1,965 @@
+// The Options dialog, the Apply Curve dialog and the Save choice, driven as
+// a user drives them: real windows, offscreen, with every modal dialog
+// answered through the scripted prompts so that no handler blocks.
+
+#include "league/RecordWriter.h"
+#include "league/Tleague.h"
+#include "testing/LeagueFixture.h"
+#include "testing/TempDir.h"
+#include "tests/view/CurveTestLeague.h"
+#include "ui/CurveForm.h"
+#include "ui/EditDialog.h"
+#include "ui/Forms.h"
+#include "ui/Main.h"
+#include "ui/Prompts.h"
+#include "ui/RadioGroupBox.h"
+#include "ui/SaveCurve.h"
+#include "ui/TEnhListView.h"
+#include "ui/UpDownSpinner.h"
+#include "view/CurveSelection.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QtTest>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+using namespace trivane;
+using namespace trivane::ui;
+namespace fs = std::filesystem;
+using testing::LeagueFixture;
+
+namespace {
+
+constexpr int kStarters = 1, kFreeAgents = 2, kCollege = 4;
+
+// What the user picks in the Options dialog.
+struct Choice {
+    int group = 0;
+    int kinds = 0; // kStarters | kFreeAgents | kCollege
+    bool actual = true;
+    int rating = kSpeed; // 1..8
+};
+
+std::vector<std::int64_t> listedIds(const TEnhListView& list)
+{
+    std::vector<std::int64_t> ids;
+    for (int i = 0; i < list.rowCount(); ++i) ids.push_back(list.store().row(i).data);
+    return ids;
+}
+
+std::vector<int> columnValues(const TEnhListView& list, int column)
+{
+    std::vector<int> values;
+    for (int i = 0; i < list.rowCount(); ++i) values.push_back(std::stoi(list.store().cell(i, column)));
+    return values;
+}
+
+// Every cell of every row, so a test can tell that a list was not touched.
+std::vector<std::vector<std::string>> allCells(const TEnhListView& list)
+{
+    std::vector<std::vector<std::string>> cells;
+    for (int i = 0; i < list.rowCount(); ++i) {
+        std::vector<std::string> row{list.store().row(i).caption};
+        for (const std::string& s : list.store().row(i).subItems) row.push_back(s);
+        row.push_back(std::to_string(list.store().row(i).data));
+        cells.push_back(std::move(row));
+    }
+    return cells;
+}
+
+void clickHeader(TEnhListView& list, int column)
+{
+    QHeaderView* header = list.horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// The player file the fixture's own encoder renders once `saved` (id ->
+// value) went into the chosen rating, with the potential raised to the
+// actual wherever the save left it below.
+testing::Bytes expectedFile(LeagueFixture fx, const std::map<std::int64_t, int>& saved, bool actual, int rating)
+{
+    for (const auto& [id, value] : saved) {
+        TPlayer& p = fx.players[static_cast<std::size_t>(id - 100)];
+        (actual ? p.Actual[rating] : p.Potential[rating]) = static_cast<std::uint8_t>(value);
+        for (int i = 1; i <= kRatingCount; ++i) p.Potential[i] = std::max(p.Potential[i], p.Actual[i]);
+    }
+    return fx.playerFileBytes();
+}
+
+std::vector<fs::path> backupsIn(const fs::path& dir)
+{
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() == ".bak") found.push_back(entry.path());
+    return found;
+}
+
+// Lets the first `okWrites` records through; the next write puts only part
+// of the record down and reports failure; later writes (the league's
+// restore of the stored bytes among them) go through.
+class FailingWriter final : public RecordWriter {
+public:
+    explicit FailingWriter(int okWrites) : m_ok(okWrites) {}
+    bool writeAt(const fs::path& file, std::uint64_t offset, std::span<const std::uint8_t> bytes) override
+    {
+        if (m_ok-- == 0) {
+            (void)m_real.writeAt(file, offset, bytes.first(bytes.size() / 2));
+            return false;
+        }
+        return m_real.writeAt(file, offset, bytes);
+    }
+
+private:
+    int m_ok;
+    FileRecordWriter m_real;
+};
+
+// Reports success but a rating byte reaches the file changed.
+class CorruptingWriter final : public RecordWriter {
+public:
+    bool writeAt(const fs::path& file, std::uint64_t offset, std::span<const std::uint8_t> bytes) override
+    {
+        std::vector<std::uint8_t> damaged(bytes.begin(), bytes.end());
+        damaged[42] ^= 0x10;
+        return m_real.writeAt(file, offset, damaged);
+    }
+
+private:
+    FileRecordWriter m_real;
+};
+
+#if !defined(_WIN32)
+// Runs `check` without root's right to write read-only files: in a child
+// process that gave root up when the tests run as root, else right here.
+bool unprivileged(const std::function<bool()>& check)
+{
+    if (::geteuid() != 0) return check();
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        if (::setuid(65534) != 0) ::_exit(3);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+#endif
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::set<std::int64_t>)
+
+class TestCurve : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScopedPrompts> m_prompts;
+    std::unique_ptr<testing::TempDir> m_dir;
+    LeagueFixture m_fx;
+    fs::path m_playerFile;
+    std::function<int(TfEdit&)> m_editAnswer;
+    std::function<int(TfSave&)> m_saveAnswer;
+    int m_editRuns = 0;
+    int m_saveRuns = 0;
+
+    ScriptedPrompts& scripted() { return m_prompts->scripted; }
+
+    // Writes `fx` and opens it in the main window, as Open League does.
+    bool openLeague(const LeagueFixture& fx)
+    {
+        m_fx = fx;
+        const fs::path lge = fx.writeTo(m_dir->path());
+        m_playerFile = m_dir->path() / "LEAGUE.PYR";
+        fMain->show();
+        fMain->openLeagueFile(QFile::decodeName(lge.string().c_str()));
+        return League != nullptr;
+    }
+
+    static std::function<int(TfEdit&)> answer(const Choice& c, bool finish = true)
+    {
+        return [c, finish](TfEdit& e) {
+            e.PosGrp->button(c.group)->click();
+            e.ActGrp->button(c.actual ? 0 : 1)->click();
+            if (c.kinds & kStarters) e.cbStart->click();
+            if (c.kinds & kFreeAgents) e.cbFree->click();
+            if (c.kinds & kCollege) e.cbRook->click();
+            e.RatGrp->button(c.rating - 1)->click();
+            (finish ? e.bNext : e.bCancel)->click();
+            return e.result();
+        };
+    }
+
+    // Edit, answered with `c`: the Options dialog, then (on Finished) the list.
+    void edit(const Choice& c, bool finish = true)
+    {
+        m_editAnswer = answer(c, finish);
+        TfEdit::DoEdit();
+    }
+
+    // Save, answered with curve `item` of the Save dialog and "&Save Ratings".
+    void save(int item)
+    {
+        m_saveAnswer = [item](TfSave& s) {
+            s.SaveGrp->button(item)->click();
+            s.bSave->click();
+            return s.result();
+        };
+        fCurve->bSave->click();
+    }
+
+    void apply(const QString& min, const QString& max)
+    {
+        fCurve->eMin->setText(min);
+        fCurve->eMax->setText(max);
+        fCurve->bApply->click();
+    }
+
+    const TPlayer& db(std::int64_t id) const { return League->entryOf(static_cast<std::uint16_t>(id))->Player; }
+    const TPlayer& fixturePlayer(std::int64_t id) const { return m_fx.players[static_cast<std::size_t>(id - 100)]; }
+
+    // The curve column `column` of the list, by player id.
+    std::map<std::int64_t, int> listedValues(int column, int rows = -1) const
+    {
+        std::map<std::int64_t, int> values;
+        const auto ids = listedIds(*fCurve->lvCurve);
+        const auto cells = columnValues(*fCurve->lvCurve, column);
+        const std::size_t n = rows < 0 ? ids.size() : static_cast<std::size_t>(rows);
+        for (std::size_t i = 0; i < n; ++i) values[ids[i]] = cells[i];
+        return values;
+    }
+
+private slots:
+    void init()
+    {
+        m_prompts = std::make_unique<ScopedPrompts>();
+        m_dir = std::make_unique<testing::TempDir>();
+        m_editAnswer = nullptr;
+        m_saveAnswer = nullptr;
+        m_editRuns = 0;
+        m_saveRuns = 0;
+        // Shown the way exec() shows it, then answered.
+        scripted().onModal = [this](QDialog& dialog) -> int {
+            dialog.show();
+            int result = QDialog::Rejected;
+            if (auto* e = qobject_cast<TfEdit*>(&dialog)) {
+                ++m_editRuns;
+                if (m_editAnswer) result = m_editAnswer(*e);
+            } else if (auto* s = qobject_cast<TfSave*>(&dialog)) {
+                ++m_saveRuns;
+                if (m_saveAnswer) result = m_saveAnswer(*s);
+            }
+            dialog.hide();
+            return result;
+        };
+        // Every test is a run of its own: the windows of the start sequence, fresh.
+        view::curveSelection = {};
+        CurveCount = 0;
+        createForms();
+    }
+
+    void cleanup()
+    {
+        destroyForms();
+        QVERIFY(!League);
+        m_dir.reset();
+        m_prompts.reset();
+    }
+
+    // ---- The Options dialog ---------------------------------------------------
+
+    void optionsDialogOpensWithItsDefaults()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        const auto defaults = [](TfEdit& e) {
+            QCOMPARE(e.PosGrp->count(), 21);
+            QCOMPARE(e.RatGrp->count(), 8);
+            QCOMPARE(e.PosGrp->itemIndex(), 0);
+            QCOMPARE(e.PosGrp->button(0)->text(), QStringLiteral("Quarterbacks"));
+            QCOMPARE(e.PosGrp->button(20)->text(), QStringLiteral("K/P"));
+            QCOMPARE(e.ActGrp->itemIndex(), 0);
+            QCOMPARE(e.RatGrp->itemIndex(), 0);
+            QCOMPARE(e.RatGrp->button(0)->text(), QStringLiteral("Acceleration"));
+            QVERIFY(!e.cbStart->isChecked() && !e.cbFree->isChecked() && !e.cbRook->isChecked());
+            QVERIFY(e.cbFree->isEnabled() && e.cbRook->isEnabled());
+            QVERIFY(!e.bNext->isEnabled());
+            QVERIFY(e.bNext->isDefault());
+            QCOMPARE(e.size(), QSize(TfEdit::kClientWidth, TfEdit::kClientHeight));
+            // Two columns filled column by column: 11 items, then 10.
+            const int left = e.PosGrp->button(0)->x();
+            for (int i = 0; i < 21; ++i)
+                QCOMPARE(e.PosGrp->button(i)->x() == left, i < 11);
+            QVERIFY(e.PosGrp->button(10)->y() > e.PosGrp->button(9)->y());
+            QCOMPARE(e.PosGrp->button(11)->y(), e.PosGrp->button(0)->y());
+            // The rating group has the focus first.
+            QCOMPARE(e.focusWidget(), static_cast<QWidget*>(e.RatGrp->button(0)));
+        };
+        // The first opening, then one after every setting was changed and cancelled.
+        m_editAnswer = [&](TfEdit& e) {
+            defaults(e);
+            return answer({20, kStarters | kFreeAgents | kCollege, false, kStrength}, false)(e);
+        };
+        TfEdit::DoEdit();
+        QCOMPARE(m_editRuns, 1);
+        m_editAnswer = [&](TfEdit& e) {
+            defaults(e);
+            return answer({17, kStarters}, true)(e);
+        };
+        TfEdit::DoEdit();
+        QCOMPARE(m_editRuns, 2);
+        QVERIFY(fCurve->isVisible());
+    }
+
+    void finishedIsEnabledExactlyWhileABoxIsChecked_data()
+    {
+        QTest::addColumn<QString>("clicks");   // S, F, R: the box clicked
+        QTest::addColumn<QString>("enabled");  // after each click: 1 enabled, 0 disabled
+        QTest::newRow("starters") << "S" << "1";
+        QTest::newRow("free agents on and off") << "FF" << "10";
+        QTest::newRow("two on, one off") << "SRS" << "111";
+        QTest::newRow("all on, all off") << "SFRFSR" << "111110";
+        QTest::newRow("off and on again") << "RRF" << "101";
+    }
+
+    void finishedIsEnabledExactlyWhileABoxIsChecked()
+    {
+        QFETCH(QString, clicks);
+        QFETCH(QString, enabled);
+        QVERIFY(openLeague(testing::linemenLeague()));
+        m_editAnswer = [&](TfEdit& e) {
+            [&] {
+                for (qsizetype i = 0; i < clicks.size(); ++i) {
+                    QCheckBox* box = clicks[i] == u'S' ? e.cbStart : clicks[i] == u'F' ? e.cbFree : e.cbRook;
+                    box->click();
+                    QCOMPARE(e.bNext->isEnabled(), enabled[i] == u'1');
+                }
+            }();
+            e.bCancel->click();
+            return e.result();
+        };
+        TfEdit::DoEdit();
+        QCOMPARE(m_editRuns, 1);
+    }
+
+    void enterFinishesOnlyWhileFinishedIsEnabled()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        bool stayedOpen = false;
+        m_editAnswer = [&](TfEdit& e) {
+            QTest::keyClick(&e, Qt::Key_Return);
+            stayedOpen = e.isVisible() && e.result() == 0;
+            e.cbStart->click();
+            QTest::keyClick(&e, Qt::Key_Return);
+            return e.result();
+        };
+        TfEdit::DoEdit();
+        QVERIFY(stayedOpen);
+        QVERIFY(!view::curveSelection.EditCancelled);
+        QVERIFY(view::curveSelection.UseStarters);
+        QVERIFY(fCurve->isVisible());
+    }
+
+    void missingListsCannotBeChosen()
+    {
+        QVERIFY(openLeague(testing::linemenLeague(2, false, false)));
+        m_editAnswer = [](TfEdit& e) {
+            [&] {
+                QVERIFY(!e.cbFree->isEnabled());
+                QVERIFY(!e.cbRook->isEnabled());
+                e.cbFree->click();
+                e.cbRook->click();
+                QVERIFY(!e.cbFree->isChecked() && !e.cbRook->isChecked());
+                QVERIFY(!e.bNext->isEnabled());
+                e.cbStart->click();
+                QVERIFY(e.bNext->isEnabled());
+            }();
+            e.bNext->click();
+            return e.result();
+        };
+        TfEdit::DoEdit();
+        QVERIFY(!view::curveSelection.UseFreeAgents && !view::curveSelection.UseCollege);
+        QVERIFY(fCurve->isVisible());
+    }
+
+    void cancelStoresTheSelectionAndShowsNothing_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Cancel button") << false;
+        QTest::newRow("Esc") << true;
+    }
+
+    void cancelStoresTheSelectionAndShowsNothing()
+    {
+        QFETCH(bool, escape);
+        QVERIFY(openLeague(testing::linemenLeague()));
+        const auto mainList = allCells(*fMain->lvPlayers);
+        m_editAnswer = [escape](TfEdit& e) {
+            e.PosGrp->button(20)->click();
+            e.ActGrp->button(1)->click();
+            e.RatGrp->button(6)->click();
+            e.cbStart->click();
+            e.cbRook->click();
+            if (escape)
+                QTest::keyClick(&e, Qt::Key_Escape);
+            else
+                e.bCancel->click();
+            return e.result();
+        };
+        TfEdit::DoEdit();
+        const view::CurveSelection& s = view::curveSelection;
+        QVERIFY(s.EditCancelled);
+        QCOMPARE(int(s.PositionGroup), 20);
+        QVERIFY(!s.UseActual);
+        QCOMPARE(int(s.RatingIndex), 7);
+        QVERIFY(s.UseStarters && !s.UseFreeAgents && s.UseCollege);
+        QVERIFY(!fCurve->isVisible());
+        QCOMPARE(fCurve->lvCurve->rowCount(), 0);
+        QVERIFY(fMain->isVisible());
+        QVERIFY(allCells(*fMain->lvPlayers) == mainList);
+    }
+
+    // ---- Filling the Apply Curve list -----------------------------------------
+
+    void finishedFillsTheListWithTheChosenPlayers()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        // "Offensive Linemen", "Starters", "Potential", "Speed".
+        edit({17, kStarters, false, kSpeed});
+        QVERIFY(!view::curveSelection.EditCancelled);
+        QVERIFY(fCurve->isVisible());
+        QVERIFY(!fMain->isVisible());
+        TEnhListView& list = *fCurve->lvCurve;
+        QCOMPARE(list.column(2).caption, QStringLiteral("SP"));
+        QCOMPARE(CurveCount, std::uint16_t{6});
+        QCOMPARE(fCurve->Label3->text(), QStringLiteral("6 players"));
+        // Potential speeds 95, 85 x4, 75: the best first, ties by position name, then name.
+        QCOMPARE(listedIds(list), (std::vector<std::int64_t>{103, 100, 110, 102, 101, 104}));
+        for (int i = 0; i < list.rowCount(); ++i) {
+            const view::ListRow& row = list.store().row(i);
+            const TPlayer& p = fixturePlayer(row.data);
+            QCOMPARE(row.caption, p.Name);
+            QCOMPARE(row.cell(1), Tleague::PositionName(p.Position));
+            QCOMPARE(row.cell(2), std::to_string(p.Potential[kSpeed]));
+            for (int c = 3; c <= 6; ++c) QCOMPARE(row.cell(c), std::string("0"));
+        }
+        QVERIFY(!fCurve->bSave->isEnabled());
+    }
+
+    void groupsAndKindsAdmitTheirPlayers_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("kinds");
+        QTest::addColumn<std::set<std::int64_t>>("expected");
+        QTest::newRow("OL, starters only") << 17 << kStarters << std::set<std::int64_t>{100, 101, 102, 103, 104, 110};
+        QTest::newRow("OL, free agents and college") << 17 << (kFreeAgents | kCollege) << std::set<std::int64_t>{120, 125};
+        // 130, a centre on no list, is never listed.
+        QTest::newRow("C, every kind") << 5 << (kStarters | kFreeAgents | kCollege)
+                                       << std::set<std::int64_t>{100, 102, 110};
+        QTest::newRow("LB, free agents") << 10 << kFreeAgents << std::set<std::int64_t>{121, 122, 123, 124};
+        QTest::newRow("LB, college") << 10 << kCollege << std::set<std::int64_t>{126, 127, 128, 129};
+        // Linebackers are in no combined group; the league has no other defender.
+        for (int group = 18; group <= 20; ++group)
+            QTest::addRow("group %d, every kind", group) << group << (kStarters | kFreeAgents | kCollege)
+                                                         << std::set<std::int64_t>{};
+    }
+
+    void groupsAndKindsAdmitTheirPlayers()
+    {
+        QFETCH(int, group);
+        QFETCH(int, kinds);
+        QFETCH(std::set<std::int64_t>, expected);
+        QVERIFY(openLeague(testing::linemenLeague()));
+        edit({group, kinds, true, kSpeed});
+        const auto ids = listedIds(*fCurve->lvCurve);
+        QCOMPARE(std::set<std::int64_t>(ids.begin(), ids.end()), expected);
+        QCOMPARE(ids.size(), expected.size());
+        QCOMPARE(fCurve->Label3->text(), QString::number(expected.size()) + QStringLiteral(" players"));
+        QVERIFY(fCurve->isVisible());
+    }
+
+    void theTopOfEveryCurveGoesToTheBest()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        edit({17, kStarters | kFreeAgents | kCollege, true, kSpeed});
+        TEnhListView& list = *fCurve->lvCurve;
+        // Speeds 90, 85, 80 x4, 70, 60; the 80s: C before G, the centres by name.
+        QCOMPARE(listedIds(list), (std::vector<std::int64_t>{103, 120, 100, 110, 102, 101, 104, 125}));
+        QCOMPARE(list.column(2).caption, QStringLiteral("SP"));
+        apply(QStringLiteral("35"), QStringLiteral("90"));
+        QVERIFY(scripted().errors.isEmpty());
+        const int last = list.rowCount() - 1;
+        for (int c = 3; c <= 6; ++c) {
+            QCOMPARE(columnValues(list, c).front(), 90);
+            QCOMPARE(columnValues(list, c).back(), 35);
+            const auto values = columnValues(list, c);
+            QVERIFY(std::is_sorted(values.rbegin(), values.rend()));
+        }
+        QCOMPARE(list.store().row(0).caption, std::string("Bo Brown"));
+        QCOMPARE(list.store().row(last).caption, std::string("Eli Rook"));
+        QVERIFY(fCurve->bSave->isEnabled());
+    }
+
+    void headerClicksSortAndTheCurveFollows()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        edit({17, kStarters, true, kSpeed});
+        TEnhListView& list = *fCurve->lvCurve;
+        // The list is sorted by the rating, descending: the first click reverses it.
+        clickHeader(list, 2);
+        QCOMPARE(columnValues(list, 2), (std::vector<int>{70, 80, 80, 80, 80, 90}));
+        clickHeader(list, 2);
+        QCOMPARE(columnValues(list, 2), (std::vector<int>{90, 80, 80, 80, 80, 70}));
+        clickHeader(list, 0);
+        apply(QStringLiteral("35"), QStringLiteral("90"));
+        QCOMPARE(list.store().row(0).caption, std::string("Abe Cole"));
+        QCOMPARE(list.store().cell(0, 3), std::string("90"));
+        QCOMPARE(list.store().row(5).caption, std::string("Zed Ames"));
+        QCOMPARE(list.store().cell(5, 3), std::string("35"));
+        // A second click on "Name" reverses it; Apply follows the new order.
+        clickHeader(list, 0);
+        apply(QStringLiteral("35"), QStringLiteral("90"));
+        QCOMPARE(list.store().row(0).caption, std::string("Zed Ames"));
+        QCOMPARE(list.store().cell(0, 3), std::string("90"));
+    }
+
+    void aLaterFillKeepsTheLastSortForTies()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        edit({17, kStarters, true, kSpeed});
+        TEnhListView& list = *fCurve->lvCurve;
+        clickHeader(list, 0);
+        clickHeader(list, 0); // Name descending
+        fCurve->bCancel->click();
+        edit({17, kStarters, true, kSpeed});
+        // The fill re-sorted by Name descending, so the tied centres list Zed, Ann, Abe.
+        QCOMPARE(listedIds(list), (std::vector<std::int64_t>{103, 102, 110, 100, 101, 104}));
+    }
+
+    // ---- Min and Max ------------------------------------------------------------
+
+    void minSpinnerStopsOneBelowMax_data()
+    {
+        QTest::addColumn<QString>("min");
+        QTest::addColumn<QString>("max");
+        QTest::addColumn<QString>("clicks"); // u up, d down, U up on the Max spinner
+        QTest::addColumn<QString>("minAfter");
+        QTest::addColumn<QString>("maxAfter");
+        QTest::newRow("88 under 90, up twice") << "88" << "90" << "uu" << "89" << "90";
+        QTest::newRow("well below") << "50" << "90" << "u" << "51" << "90";
+        QTest::newRow("above max, down") << "95" << "90" << "d" << "89" << "90";
+        QTest::newRow("at the bottom of its range") << "01" << "90" << "d" << "1" << "90";
+        QTest::newRow("Max spinner has no rule") << "88" << "89" << "U" << "88" << "90";
+        QTest::newRow("Max at the top") << "35" << "99" << "U" << "35" << "99";
+    }
+
+    void minSpinnerStopsOneBelowMax()
+    {
+        QFETCH(QString, min);
+        QFETCH(QString, max);
+        QFETCH(QString, clicks);
+        QFETCH(QString, minAfter);
+        QFETCH(QString, maxAfter);
+        QVERIFY(openLeague(testing::linemenLeague()));
+        edit({17, kStarters});
+        fCurve->eMin->setText(min);
+        fCurve->eMax->setText(max);
+        for (const QChar c : clicks) {
+            if (c == u'u') fCurve->UpDown1->upButton()->click();
+            if (c == u'd') fCurve->UpDown1->downButton()->click();
+            if (c == u'U') fCurve->UpDown2->upButton()->click();
+        }
+        QCOMPARE(fCurve->eMin->text(), minAfter);
+        QCOMPARE(fCurve->eMax->text(), maxAfter);
+    }
+
+    void boundsThatAreNoNumbersChangeNoCell_data()
+    {
+        QTest::addColumn<QString>("min");
+        QTest::addColumn<QString>("max");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("Min blank") << "" << "90" << "Min";
+        QTest::newRow("Max blank") << "35" << "" << "Max";
+        QTest::newRow("both blank") << "" << "" << "Max";
+    }
+
+    void boundsThatAreNoNumbersChangeNoCell()
+    {
+        QFETCH(QString, min);
+        QFETCH(QString, max);
+        QFETCH(QString, named);
+        QVERIFY(openLeague(testing::linemenLeague()));
+        edit({17, kStarters});
+        TEnhListView& list = *fCurve->lvCurve;
+
+        // Before any Apply: the cells stay "0" and Save stays off.
+        apply(min, max);
+        QCOMPARE(scripted().errors.size(), 1);
+        QVERIFY2(scripted().errors.front().contains(named), qPrintable(scripted().errors.front()));
+        QCOMPARE(columnValues(list, 3), std::vector<int>(6, 0));
+        QVERIFY(!list.store().updating());
+        QVERIFY(!fCurve->bSave->isEnabled());
+
+        // After a good Apply: the bad one keeps the curves it had.
+        apply(QStringLiteral("40"), QStringLiteral("80"));
+        const auto before = allCells(list);
+        apply(min, max);
+        QCOMPARE(scripted().errors.size(), 2);
+        QVERIFY(allCells(list) == before);
+        QVERIFY(!list.store().updating());
+        QVERIFY(fCurve->bSave->isEnabled());
+        // The list is still live: a header click still sorts it.
+        clickHeader(list, 0);
+        QCOMPARE(list.store().row(0).caption, std::string("Abe Cole"));
+    }
+
+    void boundsPersistForTheRun()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        edit({17, kStarters});
+        QCOMPARE(fCurve->eMin->text(), QStringLiteral("35"));
+        QCOMPARE(fCurve->eMax->text(), QStringLiteral("90"));
+        apply(QStringLiteral("20"), QStringLiteral("70"));
+        fCurve->bCancel->click();
+        edit({10, kStarters});
+        QCOMPARE(fCurve->eMin->text(), QStringLiteral("20"));
+        QCOMPARE(fCurve->eMax->text(), QStringLiteral("70"));
+    }
+
+    // ---- Saving -----------------------------------------------------------------
+
+    void saveStaysOffUntilApplyFillsTheCurves()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        const auto bytes = testing::readBytes(m_playerFile);
+        edit({17, kStarters});
+        QVERIFY(!fCurve->bSave->isEnabled());
+        fCurve->bSave->click();
+        QCOMPARE(m_saveRuns, 0);
+        apply(QStringLiteral("35"), QStringLiteral("90"));
+        QVERIFY(fCurve->bSave->isEnabled());
+        // A new fill lists rows whose curve cells are "0" again.
+        fCurve->bCancel->click();
+        edit({17, kStarters});
+        QVERIFY(!fCurve->bSave->isEnabled());
+        QCOMPARE(testing::readBytes(m_playerFile), bytes);
+        QVERIFY(backupsIn(m_dir->path()).empty());
+    }
+
+    void saveWritesTheChosenCurveByteForByte_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<int>("item"); // of the Save dialog
+        QTest::addColumn<bool>("actual");
+        QTest::newRow("Logarithmic, actual") << 2 << 2 << true;
+        QTest::newRow("Straight, potential") << 2 << 0 << false;
+        QTest::newRow("Bell, actual, 51-byte records") << 1 << 1 << true;
+        QTest::newRow("Exponent, potential, 51-byte records") << 1 << 3 << false;
+    }
+
+    void saveWritesTheChosenCurveByteForByte()
+    {
+        QFETCH(int, version);
+        QFETCH(int, item);
+        QFETCH(bool, actual);
+        QVERIFY(openLeague(testing::linemenLeague(static_cast<std::uint8_t>(version))));
+        const auto original = testing::readBytes(m_playerFile);
+        edit({17, kStarters | kFreeAgents | kCollege, actual, kSpeed});
+        apply(QStringLiteral("35"), QStringLiteral("90"));
+        const int column = 3 + item;
+        const auto saved = listedValues(column);
+        const auto ratingsListed = columnValues(*fCurve->lvCurve, 2);
+        QCOMPARE(saved.size(), std::size_t{8});
+
+        save(item);
+        QCOMPARE(m_saveRuns, 1);
+        QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join('\n')));
+        QCOMPARE(scripted().messages.size(), 1);
+        const QStringList lines = scripted().messages.front().split('\n');
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], QStringLiteral("Saved"));
+        const auto backups = backupsIn(m_dir->path());
+        QCOMPARE(backups.size(), std::size_t{1});
+        QVERIFY2(lines[1].contains(QFile::decodeName(backups.front().filename().string().c_str())),
+                 qPrintable(lines[1]));
+        QVERIFY(testing::readBytes(backups.front()) == original);
+
+        QVERIFY(testing::readBytes(m_playerFile) == expectedFile(m_fx, saved, actual, kSpeed));
+        bool raisedOnlyOnDisk = false;
+        for (const auto& [id, value] : saved) {
+            const TPlayer& now = db(id);
+            const TPlayer& before = fixturePlayer(id);
+            QCOMPARE(int(actual ? now.Actual[kSpeed] : now.Potential[kSpeed]), value);
+            QCOMPARE(actual ? now.Potential[kSpeed] : now.Actual[kSpeed],
+                     actual ? before.Potential[kSpeed] : before.Actual[kSpeed]);
+            // A potential saved below the actual is raised in the file, not in memory.
+            if (!actual && value < before.Actual[kSpeed]) {
+                raisedOnlyOnDisk = true;
+                QCOMPARE(League->ReadPlayer(static_cast<std::uint16_t>(id)).Potential[kSpeed], before.Actual[kSpeed]);
+            }
+        }
+        if (!actual) QVERIFY(raisedOnlyOnDisk);
+        // The dialog stays with its cells as listed.
+        QVERIFY(fCurve->isVisible());
+        QCOMPARE(columnValues(*fCurve->lvCurve, 2), ratingsListed);
+        QCOMPARE(fSave->SaveGrp->itemIndex(), item);
+    }
+
+    void saveCancelledWritesNothing_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Cancel button") << false;
+        QTest::newRow("Esc") << true;
+    }
+
+    void saveCancelledWritesNothing()
+    {
+        QFETCH(bool, escape);
+        QVERIFY(openLeague(testing::linemenLeague()));
+        const auto original = testing::readBytes(m_playerFile);
+        edit({17, kStarters});
+        apply(QStringLiteral("35"), QStringLiteral("90"));
+        m_saveAnswer = [escape](TfSave& s) {
+            s.SaveGrp->button(2)->click();
+            if (escape)
+                QTest::keyClick(&s, Qt::Key_Escape);
+            else
+                s.bCancel->click();
+            return s.result();
+        };
+        fCurve->bSave->click();
+        QCOMPARE(m_saveRuns, 1);
+        QCOMPARE(scripted().messages, QStringList{QStringLiteral("Cancelled")});
+        QVERIFY(scripted().errors.isEmpty());
+        QVERIFY(testing::readBytes(m_playerFile) == original);
+        QVERIFY(backupsIn(m_dir->path()).empty());
+        for (const std::int64_t id : listedIds(*fCurve->lvCurve))
+            QCOMPARE(db(id).Actual[kSpeed], fixturePlayer(id).Actual[kSpeed]);
+    }
+
+    void cancelBringsTheMainWindowBackAndEditListsTheSavedValues()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        const auto mainList = allCells(*fMain->lvPlayers);
+        QVERIFY(!mainList.empty());
+        // Edit from the main window's own button.
+        m_editAnswer = answer({17, kStarters, true, kSpeed});
+        fMain->bEdit->click();
+        QCOMPARE(m_editRuns, 1);
+        QVERIFY(fCurve->isVisible());
+        QVERIFY(!fMain->isVisible());
+        apply(QStringLiteral("40"), QStringLiteral("80"));
+        const auto saved = listedValues(4);
+        save(1);
+        QCOMPARE(scripted().messages.size(), 1);
+
+        fCurve->bCancel->click();
+        QVERIFY(!fCurve->isVisible());
+        QCOMPARE(fCurve->lvCurve->rowCount(), 0);
+        QVERIFY(fMain->isVisible());
+        // The main list still shows the rows read at its last fill.
+        QVERIFY(allCells(*fMain->lvPlayers) == mainList);
+
+        edit({17, kStarters, true, kSpeed});
+        QCOMPARE(fCurve->lvCurve->rowCount(), 6);
+        QVERIFY(fCurve->lvCurve->isVisible());
+        for (int i = 0; i < fCurve->lvCurve->rowCount(); ++i) {
+            const view::ListRow& row = fCurve->lvCurve->store().row(i);
+            QCOMPARE(std::stoi(row.cell(2)), saved.at(row.data));
+        }
+        const auto ratings = columnValues(*fCurve->lvCurve, 2);
+        QVERIFY(std::is_sorted(ratings.rbegin(), ratings.rend()));
+    }
+
+    void escapeLeavesTheCurveDialogLikeCancel()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        edit({17, kStarters});
+        QTest::keyClick(fCurve, Qt::Key_Escape);
+        QVERIFY(!fCurve->isVisible());
+        QCOMPARE(fCurve->lvCurve->rowCount(), 0);
+        QVERIFY(fMain->isVisible());
+    }
+
+    void aLoneRowReceivesTheTop()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        edit({7, kStarters}); // Tackles: Bo Brown alone
+        QCOMPARE(fCurve->Label3->text(), QStringLiteral("1 players"));
+        apply(QStringLiteral("35"), QStringLiteral("77"));
+        for (int c = 3; c <= 6; ++c) QCOMPARE(fCurve->lvCurve->store().cell(0, c), std::string("77"));
+        save(0);
+        QCOMPARE(scripted().messages.size(), 1);
+        QCOMPARE(scripted().messages.front().section('\n', 0, 0), QStringLiteral("Saved"));
+        QCOMPARE(League->ReadPlayer(103).Actual[kSpeed], std::uint8_t{77});
+    }
+
+    void anEmptyListSavesNothing()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        const auto original = testing::readBytes(m_playerFile);
+        edit({0, kStarters}); // no quarterbacks in this league
+        QCOMPARE(fCurve->Label3->text(), QStringLiteral("0 players"));
+        apply(QStringLiteral("35"), QStringLiteral("90"));
+        save(0);
+        QCOMPARE(scripted().messages, QStringList{QStringLiteral("Saved")});
+        QVERIFY(testing::readBytes(m_playerFile) == original);
+        QVERIFY(backupsIn(m_dir->path()).empty());
+    }
+
+    // A re-spread of a long list on the demo league changes exactly the
+    // listed records' chosen rating and no other byte of the player file.
+    void aLongListOnTheDemoLeague()
+    {
+        QVERIFY(openLeague(testing::makeDemoLeague(4000)));
+        edit({17, kStarters | kFreeAgents | kCollege, true, kStrength});
+        TEnhListView& list = *fCurve->lvCurve;
+        QVERIFY2(list.rowCount() > 699, qPrintable(QString::number(list.rowCount())));
+        QCOMPARE(int(CurveCount), list.rowCount());
+        QCOMPARE(list.column(2).caption, QStringLiteral("ST"));
+        const auto ratings = columnValues(list, 2);
+        QVERIFY(std::is_sorted(ratings.rbegin(), ratings.rend()));
+        apply(QStringLiteral("30"), QStringLiteral("95"));
+        for (int c = 3; c <= 6; ++c) {
+            const auto values = columnValues(list, c);
+            QCOMPARE(values.front(), 95);
+            QVERIFY(std::all_of(values.begin(), values.end(), [](int v) { return v >= 30 && v <= 95; }));
+        }
+        const auto saved = listedValues(4);
+        save(1);
+        QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join('\n')));
+        QCOMPARE(scripted().messages.front().section('\n', 0, 0), QStringLiteral("Saved"));
+        QVERIFY(testing::readBytes(m_playerFile) == expectedFile(m_fx, saved, true, kStrength));
+    }
+
+    // ---- Saves that fail --------------------------------------------------------
+
+    void aWriteFailingPartwayStopsThereAndLeavesNoHalfRecord()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        edit({17, kStarters, true, kSpeed});
+        apply(QStringLiteral("35"), QStringLiteral("90"));
+        const auto ids = listedIds(*fCurve->lvCurve);
+        QCOMPARE(ids, (std::vector<std::int64_t>{103, 100, 110, 102, 101, 104}));
+        const auto all = listedValues(3);
+        League->setRecordWriter(std::make_unique<FailingWriter>(2));
+
+        save(0);
+        QVERIFY(scripted().messages.isEmpty());
+        QCOMPARE(scripted().errors.size(), 1);
+        const QString error = scripted().errors.front();
+        QVERIFY2(error.contains(QStringLiteral("Ann Baker")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("2 of 6")), qPrintable(error));
+        // The first two records are written, Ann Baker's is whole as it was, the rest untouched.
+        const std::map<std::int64_t, int> firstTwo{{103, all.at(103)}, {100, all.at(100)}};
+        QVERIFY(testing::readBytes(m_playerFile) == expectedFile(m_fx, firstTwo, true, kSpeed));
+        for (const std::int64_t id : ids) {
+            const int expected = firstTwo.count(id) ? all.at(id) : fixturePlayer(id).Actual[kSpeed];
+            QCOMPARE(int(db(id).Actual[kSpeed]), expected);
+        }
+
+        // Still usable: once the disk takes writes again, the same Save goes through.
+        League->setRecordWriter(nullptr);
+        QVERIFY(fCurve->isVisible() && fCurve->bSave->isEnabled());
+        save(0);
+        QCOMPARE(scripted().messages.size(), 1);
+        QCOMPARE(scripted().messages.front().section('\n', 0, 0), QStringLiteral("Saved"));
+        QVERIFY(testing::readBytes(m_playerFile) == expectedFile(m_fx, all, true, kSpeed));
+    }
+
+    void aTruncatedPlayerFileFailsTheSave()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        edit({17, kStarters, true, kSpeed});
+        apply(QStringLiteral("35"), QStringLiteral("90"));
+        const auto all = listedValues(3);
+        // Cut the file in Ann Baker's record (the third row): the first two fit.
+        const std::size_t cut = m_fx.recordOffset(110) + 7;
+        fs::resize_file(m_playerFile, cut);
+
+        save(0);
+        QVERIFY(scripted().messages.isEmpty());
+        QCOMPARE(scripted().errors.size(), 1);
+        const QString error = scripted().errors.front();
+        QVERIFY2(error.contains(QStringLiteral("Ann Baker")) && error.contains(QStringLiteral("2 of 6")),
+                 qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("LEAGUE.PYR")), qPrintable(error));
+        testing::Bytes expected = expectedFile(m_fx, {{103, all.at(103)}, {100, all.at(100)}}, true, kSpeed);
+        expected.resize(cut);
+        QVERIFY(testing::readBytes(m_playerFile) == expected);
+        QCOMPARE(int(db(110).Actual[kSpeed]), int(fixturePlayer(110).Actual[kSpeed]));
+
+        // The dialog goes on: Apply, then Cancel back to the main window.
+        apply(QStringLiteral("40"), QStringLiteral("80"));
+        QCOMPARE(fCurve->lvCurve->store().cell(0, 3), std::string("80"));
+        fCurve->bCancel->click();
+        QVERIFY(fMain->isVisible());
+    }
+
+    void aSaveThatDoesNotReadBackIsNoSuccess()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        edit({17, kStarters, true, kSpeed});
+        apply(QStringLiteral("35"), QStringLiteral("90"));
+        League->setRecordWriter(std::make_unique<CorruptingWriter>());
+        save(0);
+        QVERIFY(scripted().messages.isEmpty());
+        QCOMPARE(scripted().errors.size(), 1);
+        QVERIFY2(scripted().errors.front().contains(QStringLiteral("read back")), qPrintable(scripted().errors.front()));
+        QVERIFY(fCurve->isVisible());
+    }
+
+#if !defined(_WIN32)
+    void aReadOnlyPlayerFileFailsTheSave()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        edit({17, kStarters, true, kSpeed});
+        apply(QStringLiteral("35"), QStringLiteral("90"));
+        const auto original = testing::readBytes(m_playerFile);
+        fs::permissions(m_playerFile, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        m_saveAnswer = [](TfSave& s) {
+            s.bSave->click();
+            return s.result();
+        };
+        const fs::path dir = m_dir->path();
+        const fs::path file = m_playerFile;
+        const bool refused = unprivileged([&] {
+            fCurve->bSave->click();
+            const bool told = scripted().messages.isEmpty() && scripted().errors.size() == 1 &&
+                              scripted().errors.front().contains(QStringLiteral("Bo Brown")) &&
+                              scripted().errors.front().contains(QStringLiteral("0 of 6")) &&
+                              scripted().errors.front().contains(QStringLiteral("LEAGUE.PYR"));
+            const bool untouched = testing::readBytes(file) == original && backupsIn(dir).empty() &&
+                                   db(103).Actual[kSpeed] == fixturePlayer(103).Actual[kSpeed];
+            // The dialog goes on.
+            fCurve->bApply->click();
+            const bool usable = fCurve->isVisible() && fCurve->bSave->isEnabled() && scripted().errors.size() == 1;
+            return told && untouched && usable;
+        });
+        QVERIFY(refused);
+        QVERIFY(testing::readBytes(m_playerFile) == original);
+    }
+#endif
+};
+
+QTEST_MAIN(TestCurve)
+#include "tst_curve.moc"

@@ -1,0 +1,71 @@
+#pragma once
+
+// The Apply Curve dialog: the second step of a re-spread. It lists the
+// players the curve selection admits, ranked by the chosen rating, fills
+// the four curve columns on Apply and writes one of them on Save. It exists
+// for the whole run; the main window is hidden while it is up.
+
+#include "view/CurveSession.h"
+
+#include <QDialog>
+
+#include <cstdint>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace trivane::ui {
+
+class TEnhListView;
+class UpDownSpinner;
+
+// The number of rows the last FillCurveList listed.
+inline std::uint16_t CurveCount = 0;
+
+class TfCurve : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int kClientWidth = 428;
+    static constexpr int kClientHeight = 297;
+
+    explicit TfCurve(QWidget* parent = nullptr);
+    ~TfCurve() override;
+
+    // Lists the players of the run's curve selection from the open league,
+    // hides the main window and shows this dialog.
+    void FillCurveList();
+
+    view::CurveSession& session() { return *m_session; }
+
+    TEnhListView* lvCurve = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* eMin = nullptr;
+    UpDownSpinner* UpDown1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* eMax = nullptr;
+    UpDownSpinner* UpDown2 = nullptr;
+    QPushButton* bApply = nullptr;
+    QPushButton* bSave = nullptr;
+    QPushButton* bCancel = nullptr;
+
+public slots:
+    void bApplyClick();
+    void UpDown1Click();
+    void bCancelClick();
+    void bSaveClick();
+    // Esc leaves the way Cancel does, so the main window always comes back.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    std::unique_ptr<view::CurveSession> m_session;
+};
+
+} // namespace trivane::ui

@@ -1,0 +1,31 @@
+#pragma once
+
+// The Save dialog: which of the four curves a save writes. Created once at
+// start, so the choice holds for the whole run.
+
+#include <QDialog>
+
+class QPushButton;
+
+namespace trivane::ui {
+
+class RadioGroupBox;
+
+class TfSave : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int kClientWidth = 283;
+    static constexpr int kClientHeight = 151;
+
+    explicit TfSave(QWidget* parent = nullptr);
+
+    RadioGroupBox* SaveGrp = nullptr; // item j: the curve of list column j + 3
+    QPushButton* bSave = nullptr;
+    QPushButton* bCancel = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+} // namespace trivane::ui

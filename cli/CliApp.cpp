@@ -80,6 +80,12 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         if (argc > 1 && argv[1][0] != '-' && !isSubcommand(app, argv[1]))
             return fail(err, ExitStatus::Usage,
                         std::string("Unknown subcommand \"") + argv[1] + "\" (see trivane-cli --help)");
+        // It also reports an unknown option before any subcommand as a
+        // missing subcommand, which hides the mistyped option.
+        if (app.get_subcommands().empty() && !app.remaining().empty())
+            return fail(err, ExitStatus::Usage,
+                        "The following argument was not expected: " + app.remaining().front() +
+                            " (see trivane-cli --help)");
         return fail(err, ExitStatus::Usage, std::string(e.what()) + " (see trivane-cli --help)");
     }
 

@@ -101,7 +101,8 @@ ListCommand::ListCommand(CLI::App& parent)
 void ListCommand::run(std::ostream& out)
 {
     std::vector<int> ratingsPressed;
-    if (!m_sums.empty()) {
+    // An empty --sum is a mistake, not "no rating buttons".
+    if (m_app->count("--sum") > 0) {
         for (const std::string& part : splitCommas(m_sums)) {
             const int index = parseRating(part, "--sum");
             // A second click on a button would release it again; name each once.

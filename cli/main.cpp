@@ -4,7 +4,17 @@
 
 #include <iostream>
 
+#if !defined(_WIN32)
+#include <csignal>
+#endif
+
 int main(int argc, char** argv)
 {
+#if !defined(_WIN32)
+    // Under a file-size limit (ulimit -f) a write past it would kill the
+    // process mid-save without a word; ignored, the write fails and the
+    // save reports it like any other failed write.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     return trivane::cli::runCli(argc, argv, std::cout, std::cerr);
 }

@@ -129,8 +129,11 @@ std::optional<fs::path> backupBeside(const fs::path& file)
         target.replace_filename(name + ".bak");
         std::error_code ec;
         if (fs::exists(target, ec)) continue;
-        if (!fs::copy_file(file, target, fs::copy_options::none, ec) || ec) return std::nullopt;
-        if (!syncFileToDisk(target)) return std::nullopt;
+        // A copy cut short must not be left to pass for a backup later.
+        if (!fs::copy_file(file, target, fs::copy_options::none, ec) || ec || !syncFileToDisk(target)) {
+            fs::remove(target, ec);
+            return std::nullopt;
+        }
         return target;
     }
     return std::nullopt;

@@ -24,13 +24,15 @@ constexpr std::size_t kExtraValueOffset = 52;
 
 std::string decodeName(std::span<const std::uint8_t> record, std::size_t offset, const CodeTables& tables)
 {
-    std::string name;
-    for (std::size_t i = 0; i < kNameFieldLength; ++i) {
-        const std::uint8_t plain = tables.decode[record[offset + i]];
-        if (plain == 0) break;
-        name.push_back(static_cast<char>(plain));
+    // Decoded into a local buffer first, so the string is built in one step.
+    std::array<char, kNameFieldLength> plain{};
+    std::size_t length = 0;
+    while (length < kNameFieldLength) {
+        const std::uint8_t c = tables.decode[record[offset + length]];
+        if (c == 0) break;
+        plain[length++] = static_cast<char>(c);
     }
-    return name;
+    return std::string(plain.data(), length);
 }
 
 void encodeName(const std::string& name, std::span<std::uint8_t> record, std::size_t offset, const CodeTables& tables)

@@ -81,10 +81,12 @@ Tleague::Tleague(const std::string& path) : m_path(path)
     const std::size_t records = playerBytes->size() / recordSize - 1; // whole records after the header
     m_playerCount = static_cast<std::uint16_t>(std::min(records, kMaxPlayers));
 
-    m_players.resize(m_playerCount);
+    // Each entry is built once, in place: the database is the largest thing a
+    // league holds, and touching its memory twice would double the load's cost.
+    m_players.reserve(m_playerCount);
     const std::span<const std::uint8_t> stored(*playerBytes);
     for (std::size_t i = 0; i < m_playerCount; ++i) {
-        TPlayerDB& entry = m_players[i];
+        TPlayerDB& entry = m_players.emplace_back();
         entry.Player = decodeRecord(stored.subspan((i + 1) * recordSize, recordSize), recordSize, m_tables);
         entry.Section = kSectionNowhere;
         entry.Unlisted = 1;

@@ -2,6 +2,7 @@
 
 #include "view/ListUpdateBracket.h"
 
+#include <charconv>
 #include <utility>
 
 namespace trivane::view {
@@ -137,13 +138,20 @@ void AddPlayerRow(ListRowStore& rows, const TPlayer& player, std::uint32_t& coun
     ++counter;
     const RatingSet& ratings = mode == RatingMode::Actual ? player.Actual : player.Potential;
 
+    // Each cell is built once from a stack buffer: a fill makes thirteen of
+    // them per row, and short decimal texts fit the strings' own buffers.
     std::vector<std::string> cells;
     cells.reserve(PlayerColumn::Count - 1);
-    cells.push_back(std::to_string(number == kNoNumber ? 0 : number));
-    cells.push_back(Tleague::PositionName(player.Position));
-    cells.push_back(std::to_string(player.Years));
-    for (const int index : kDisplayRatingOrder) cells.push_back(std::to_string(ratings[index]));
-    cells.push_back(std::to_string(counter));
+    const auto add = [&cells](std::uint32_t value) {
+        std::array<char, 16> text{};
+        const char* end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+        cells.emplace_back(text.data(), static_cast<std::size_t>(end - text.data()));
+    };
+    add(number == kNoNumber ? 0U : number);
+    cells.emplace_back(positionShortName(player.Position));
+    add(player.Years);
+    for (const int index : kDisplayRatingOrder) add(ratings[index]);
+    add(counter);
     cells.emplace_back("0");
     rows.addRow(player.Name, std::move(cells), player.Id);
 }

@@ -1,0 +1,44 @@
+#pragma once
+
+// The leagues the suite measures: demo leagues (version 2, 30 full rosters,
+// the rest split between the free-agent and the college list) written once
+// per size into a temporary folder and kept until the program ends, so their
+// files sit in the page cache for every measurement.
+
+#include "testing/LeagueFixture.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace trivane::bench {
+
+// The sizes measured: a common league, a large one, and the largest the
+// formats allow (ids 100..65535).
+inline constexpr std::array<std::size_t, 3> kSizes{2500, 16000, testing::kMaxPlayers};
+
+struct BenchLeague {
+    std::size_t players = 0;
+    std::filesystem::path leagueFile; // .LGE
+    std::filesystem::path playerFile; // .PYR
+    std::filesystem::path freeAgentFile;
+    std::filesystem::path collegeFile;
+    // A copy of the player file that baselines may write to without
+    // disturbing the league's own file.
+    std::filesystem::path scratchPlayerFile;
+};
+
+// The league of `players` players, written on first use.
+const BenchLeague& benchLeague(std::size_t players);
+
+// Whole file in one read (one open, one read of its size, one close).
+std::vector<std::uint8_t> readInOneGo(const std::filesystem::path& path);
+
+// Iterations per repetition: enough for a stable mean at small sizes, few at
+// the largest so that the whole suite stays short.
+std::int64_t iterationsFor(std::size_t players);
+inline constexpr int kRepetitions = 7;
+
+} // namespace trivane::bench

@@ -1,0 +1,431 @@
+// The league core and the view logic, each step beside the raw cost of the
+// bytes it handles: Open against reading the files, the main list's "All"
+// fill against decoding its records from memory, the toolbar's sorts
+// against a stable sort of integer keys, and the Apply Curve steps, Save
+// against one positioned write per record.
+
+#include "bench/BenchLeague.h"
+#include "bench/CoreBench.h"
+#include "bench/Report.h"
+
+#include "curves/Curves.h"
+#include "league/PlayerCodec.h"
+#include "league/Tleague.h"
+#include "view/CurveSession.h"
+#include "view/ListRowStore.h"
+#include "view/PlayerBrowser.h"
+#include "view/SortToolbar.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace trivane::bench {
+
+namespace {
+
+using view::CurveSession;
+using view::ListRowStore;
+namespace PlayerColumn = view::PlayerColumn;
+using view::SortToolbar;
+
+constexpr std::uint8_t kCurveMin = 20;
+constexpr std::uint8_t kCurveMax = 99;
+constexpr int kCurveRating = kSpeed;
+
+// What every benchmark of one size shares: the league opened once, the
+// player file in memory, the list filled with every player, the curve
+// session of the largest group.
+struct SizeState {
+    const BenchLeague* files = nullptr;
+    std::unique_ptr<Tleague> league;
+    std::vector<std::uint8_t> playerBytes;
+    std::vector<std::uint16_t> fillIds; // every id the "All" fill reads, in its order
+    ListRowStore allRows;               // the "All" list with every player listed, in fill order
+    view::CurveSelection selection;
+    ListRowStore curveRows{true};
+    std::unique_ptr<CurveSession> session;
+};
+
+unsigned cellNumber(const std::string& text)
+{
+    unsigned value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// The "All" view with the position box on "All", left unnarrowed so that
+// every player of the league becomes a row: the longest list the fill and
+// the sorts can be given.
+view::FillPlan everyPlayerPlan(const Tleague& league)
+{
+    view::FillPlan plan = view::planFill(league, league.TeamCount() + 1, view::kFilterAll);
+    plan.filter = view::kFilterAll;
+    return plan;
+}
+
+// The combined group that lists the most players when every kind is admitted.
+view::CurveSelection largestGroup(const Tleague& league)
+{
+    view::CurveSelection best;
+    std::size_t bestCount = 0;
+    for (int group = 0; group < view::kPositionGroupCount; ++group) {
+        view::CurveSelection selection;
+        selection.UseStarters = selection.UseFreeAgents = selection.UseCollege = true;
+        selection.UseActual = true;
+        selection.PositionGroup = static_cast<std::uint8_t>(group);
+        selection.RatingIndex = kCurveRating;
+        const auto count = static_cast<std::size_t>(std::count_if(
+            league.Players().begin(), league.Players().end(),
+            [&](const TPlayerDB& entry) { return view::admits(selection, entry); }));
+        if (count > bestCount) {
+            bestCount = count;
+            best = selection;
+        }
+    }
+    return best;
+}
+
+SizeState& sizeState(std::size_t players)
+{
+    static std::map<std::size_t, std::unique_ptr<SizeState>> states;
+    auto& slot = states[players];
+    if (slot) return *slot;
+
+    slot = std::make_unique<SizeState>();
+    SizeState& s = *slot;
+    s.files = &benchLeague(players);
+    s.league = std::make_unique<Tleague>(s.files->leagueFile.string());
+    s.league->setBackupEnabled(true);
+    s.playerBytes = readInOneGo(s.files->playerFile);
+
+    for (int t = 1; t <= s.league->TeamCount(); ++t)
+        for (const std::uint16_t id : s.league->RosterIds(static_cast<std::uint8_t>(t)))
+            if (id != 0) s.fillIds.push_back(id);
+    for (const std::uint16_t id : s.league->FreeAgentIds()) s.fillIds.push_back(id);
+    for (const std::uint16_t id : s.league->CollegeIds()) s.fillIds.push_back(id);
+
+    view::fillRows(s.allRows, *s.league, everyPlayerPlan(*s.league), view::RatingMode::Actual);
+    if (static_cast<std::size_t>(s.allRows.rowCount()) != s.fillIds.size())
+        throw std::logic_error("the fill did not list every player");
+
+    s.selection = largestGroup(*s.league);
+    s.session = std::make_unique<CurveSession>(s.curveRows);
+    return s;
+}
+
+// ---- Open --------------------------------------------------------------------
+
+void openBaseline(benchmark::State& state, std::size_t players)
+{
+    const BenchLeague& files = benchLeague(players);
+    const std::array<std::string, 4> paths{files.leagueFile.string(), files.playerFile.string(),
+                                           files.freeAgentFile.string(), files.collegeFile.string()};
+    for (auto _ : state) {
+        for (const std::string& path : paths) {
+            std::FILE* file = std::fopen(path.c_str(), "rb");
+            if (file == nullptr) throw std::runtime_error("cannot open " + path);
+            std::fseek(file, 0, SEEK_END);
+            const auto size = static_cast<std::size_t>(std::ftell(file));
+            std::fseek(file, 0, SEEK_SET);
+            const std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size]);
+            const std::size_t got = std::fread(bytes.get(), 1, size, file);
+            std::fclose(file);
+            benchmark::DoNotOptimize(bytes.get());
+            benchmark::DoNotOptimize(got);
+        }
+    }
+}
+
+void open(benchmark::State& state, std::size_t players)
+{
+    const std::string path = benchLeague(players).leagueFile.string();
+    std::optional<Tleague> league;
+    for (auto _ : state) {
+        league.emplace(path);
+        benchmark::DoNotOptimize(league->Players().data());
+        // Only the construction is measured; the release is the next open's business.
+        state.PauseTiming();
+        league.reset();
+        state.ResumeTiming();
+    }
+}
+
+// ---- The "All" fill -------------------------------------------------------------
+
+void fillBaseline(benchmark::State& state, std::size_t players)
+{
+    const SizeState& s = sizeState(players);
+    const std::size_t recordSize = s.league->RecordSize();
+    const std::span<const std::uint8_t> bytes(s.playerBytes);
+    for (auto _ : state) {
+        for (const std::uint16_t id : s.fillIds) {
+            const std::size_t offset = (static_cast<std::size_t>(id) - 99) * recordSize;
+            TPlayer player = decodeRecord(bytes.subspan(offset, recordSize), recordSize, s.league->Tables());
+            benchmark::DoNotOptimize(player);
+        }
+    }
+}
+
+void fillEveryPlayer(benchmark::State& state, std::size_t players)
+{
+    const SizeState& s = sizeState(players);
+    const view::FillPlan plan = everyPlayerPlan(*s.league);
+    ListRowStore rows;
+    for (auto _ : state) benchmark::DoNotOptimize(view::fillRows(rows, *s.league, plan, view::RatingMode::Actual));
+    state.counters["rows"] = rows.rowCount();
+}
+
+void fillAsShown(benchmark::State& state, std::size_t players)
+{
+    const SizeState& s = sizeState(players);
+    // What the window does: "All" narrows the position box's "All" to "QB".
+    const view::FillPlan plan = view::planFill(*s.league, s.league->TeamCount() + 1, view::kFilterAll);
+    ListRowStore rows;
+    for (auto _ : state) benchmark::DoNotOptimize(view::fillRows(rows, *s.league, plan, view::RatingMode::Actual));
+    state.counters["rows"] = rows.rowCount();
+}
+
+// ---- Sorts ---------------------------------------------------------------------
+
+enum class SortKind { Name, Number, Sum };
+
+// The integer key each row sorts by: the rank of its name, its number, the sum of its eight ratings.
+std::vector<std::uint32_t> sortKeys(const ListRowStore& rows, SortKind kind)
+{
+    const auto n = static_cast<std::size_t>(rows.rowCount());
+    std::vector<std::uint32_t> keys(n);
+    if (kind == SortKind::Name) {
+        std::vector<std::uint32_t> byName(n);
+        std::iota(byName.begin(), byName.end(), 0U);
+        std::stable_sort(byName.begin(), byName.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return rows.cell(static_cast<int>(a), 0) < rows.cell(static_cast<int>(b), 0);
+        });
+        for (std::size_t rank = 0; rank < n; ++rank) keys[byName[rank]] = static_cast<std::uint32_t>(rank);
+        return keys;
+    }
+    for (std::size_t r = 0; r < n; ++r) {
+        const int row = static_cast<int>(r);
+        if (kind == SortKind::Number) {
+            keys[r] = cellNumber(rows.cell(row, PlayerColumn::Number));
+        } else {
+            for (int c = PlayerColumn::FirstRating; c < PlayerColumn::FirstRating + kRatingCount; ++c)
+                keys[r] += cellNumber(rows.cell(row, c));
+        }
+    }
+    return keys;
+}
+
+void sortBaseline(benchmark::State& state, std::size_t players, SortKind kind)
+{
+    const SizeState& s = sizeState(players);
+    const std::vector<std::uint32_t> keys = sortKeys(s.allRows, kind);
+    const bool descending = kind == SortKind::Sum;
+    std::vector<std::uint32_t> order(keys.size());
+    for (auto _ : state) {
+        std::iota(order.begin(), order.end(), 0U);
+        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return descending ? keys[a] > keys[b] : keys[a] < keys[b];
+        });
+        benchmark::DoNotOptimize(order.data());
+    }
+}
+
+void sortStep(benchmark::State& state, std::size_t players, SortKind kind)
+{
+    const SizeState& s = sizeState(players);
+    ListRowStore rows;
+    for (auto _ : state) {
+        state.PauseTiming();
+        rows = s.allRows; // every click starts from the list as filled
+        SortToolbar toolbar;
+        if (kind == SortKind::Sum)
+            for (int tag = SortToolbar::kSortButtonCount + 1; tag < SortToolbar::kButtonCount; ++tag)
+                toolbar.setDown(tag, true);
+        state.ResumeTiming();
+        // "Name" is button 1, "#" button 2; the eighth rating button makes the sum of all eight.
+        toolbar.clickAndHandle(kind == SortKind::Name ? 1 : kind == SortKind::Number ? 2 : SortToolbar::kButtonCount,
+                               rows);
+        benchmark::DoNotOptimize(rows.rowCount());
+    }
+    state.counters["rows"] = rows.rowCount();
+}
+
+// ---- Apply Curve ----------------------------------------------------------------
+
+// The raw cost of what the fill and order do: pick the admitted entries and
+// sort integer keys three times (the re-sort at the end of the fill, then by
+// position and by rating).
+void curveFillBaseline(benchmark::State& state, std::size_t players)
+{
+    const SizeState& s = sizeState(players);
+    const auto& entries = s.league->Players();
+    std::vector<std::uint32_t> nameRank(entries.size());
+    {
+        std::vector<std::uint32_t> byName(entries.size());
+        std::iota(byName.begin(), byName.end(), 0U);
+        std::stable_sort(byName.begin(), byName.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return entries[a].Player.Name < entries[b].Player.Name;
+        });
+        for (std::size_t rank = 0; rank < byName.size(); ++rank)
+            nameRank[byName[rank]] = static_cast<std::uint32_t>(rank);
+    }
+    std::vector<std::uint32_t> admitted;
+    for (auto _ : state) {
+        admitted.clear();
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (view::admits(s.selection, entries[i])) admitted.push_back(static_cast<std::uint32_t>(i));
+        std::stable_sort(admitted.begin(), admitted.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return nameRank[a] < nameRank[b]; });
+        std::stable_sort(admitted.begin(), admitted.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return entries[a].Player.Position < entries[b].Player.Position;
+        });
+        std::stable_sort(admitted.begin(), admitted.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return entries[a].Player.Actual[kCurveRating] > entries[b].Player.Actual[kCurveRating];
+        });
+        benchmark::DoNotOptimize(admitted.data());
+    }
+}
+
+void curveFill(benchmark::State& state, std::size_t players)
+{
+    SizeState& s = sizeState(players);
+    for (auto _ : state) benchmark::DoNotOptimize(s.session->fill(*s.league, s.selection));
+    state.counters["rows"] = s.session->curveCount();
+}
+
+void applyBaseline(benchmark::State& state, std::size_t players)
+{
+    SizeState& s = sizeState(players);
+    if (s.session->curveCount() == 0) s.session->fill(*s.league, s.selection);
+    const auto n = static_cast<std::uint16_t>(s.session->curveCount());
+    for (auto _ : state) {
+        CurveSet curves = ApplyCurves(n, kCurveMin, kCurveMax);
+        benchmark::DoNotOptimize(curves.straight.data());
+    }
+}
+
+void apply(benchmark::State& state, std::size_t players)
+{
+    SizeState& s = sizeState(players);
+    if (s.session->curveCount() == 0) s.session->fill(*s.league, s.selection);
+    for (auto _ : state) s.session->apply(kCurveMin, kCurveMax);
+    state.counters["rows"] = s.session->curveCount();
+}
+
+// ---- Save ------------------------------------------------------------------------
+
+void saveBaseline(benchmark::State& state, std::size_t players)
+{
+    SizeState& s = sizeState(players);
+    if (s.session->curveCount() == 0) s.session->fill(*s.league, s.selection);
+    const std::size_t recordSize = s.league->RecordSize();
+    std::vector<std::uint64_t> offsets;
+    for (int r = 0; r < s.session->curveCount(); ++r)
+        offsets.push_back((static_cast<std::uint64_t>(s.curveRows.data(r)) - 99) * recordSize);
+    // Into a copy of the player file, so that the league's own file is what it loaded.
+    const std::string path = s.files->scratchPlayerFile.string();
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) throw std::runtime_error("cannot open " + path);
+        for (const std::uint64_t offset : offsets) {
+            const auto written = ::pwrite(fd, s.playerBytes.data() + offset, recordSize, static_cast<off_t>(offset));
+            benchmark::DoNotOptimize(written);
+        }
+        ::close(fd);
+    }
+}
+
+void save(benchmark::State& state, std::size_t players)
+{
+    SizeState& s = sizeState(players);
+    if (s.session->curveCount() == 0) s.session->fill(*s.league, s.selection);
+    if (!s.session->curvesApplied()) s.session->apply(kCurveMin, kCurveMax);
+    // The first save of a league also copies the player file for a backup,
+    // once; the step measured is a save as the user repeats it.
+    if (!s.session->save(*s.league, view::CurveKind::Straight).ok()) {
+        state.SkipWithError("the first save failed");
+        return;
+    }
+    for (auto _ : state) {
+        const view::SaveOutcome outcome = s.session->save(*s.league, view::CurveKind::Bell);
+        if (!outcome.ok()) {
+            state.SkipWithError(outcome.errorText().c_str());
+            break;
+        }
+    }
+    state.counters["rows"] = s.session->curveCount();
+}
+
+using Body = void (*)(benchmark::State&, std::size_t);
+
+void add(const char* family, std::size_t players, Body body)
+{
+    benchmark::RegisterBenchmark(family, [players, body](benchmark::State& state) { body(state, players); })
+        ->Arg(static_cast<std::int64_t>(players))
+        ->Iterations(iterationsFor(players))
+        ->Repetitions(kRepetitions)
+        ->ReportAggregatesOnly(true)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+void declareCoreSteps()
+{
+    declareStep({"open", "open.base", "Open (Tleague construction)", "read LGE, PYR, PYF, PYC once each", 5,
+                 Growth::Linear});
+    declareStep({"fill.every", "fill.base", "\"All\" fill, every player a row", "decode same records in memory", 4,
+                 Growth::Linear});
+    declareStep({"fill.shown", "fill.base", "\"All\" fill as shown (\"All\" -> \"QB\")",
+                 "decode same records in memory", 4, Growth::Linear});
+    declareStep({"sort.name", "sort.name.base", "Sort by \"Name\" (every player)", "stable sort of int keys", 6,
+                 Growth::NLogN});
+    declareStep({"sort.number", "sort.number.base", "Sort by \"#\" (every player)", "stable sort of int keys", 6,
+                 Growth::NLogN});
+    declareStep({"sort.sum", "sort.sum.base", "Sort by sum of 8 ratings (every player)", "stable sort of int keys", 6,
+                 Growth::NLogN});
+    declareStep({"curve.fill", "curve.fill.base", "Apply Curve fill + order (largest group)",
+                 "scan + 3 stable sorts of int keys", 0, Growth::NLogN});
+    declareStep({"curve.apply", "curve.apply.base", "Apply (four curves into the list)", "the four generators", 0,
+                 Growth::Linear});
+    declareStep({"save", "save.base", "Save (every listed player)", "one pwrite per record", 3, Growth::Linear});
+}
+
+void registerCoreBenchmarks(std::size_t players)
+{
+    add("open.base", players, openBaseline);
+    add("open", players, open);
+    add("fill.base", players, fillBaseline);
+    add("fill.every", players, fillEveryPlayer);
+    add("fill.shown", players, fillAsShown);
+    add("sort.name.base", players, [](benchmark::State& st, std::size_t n) { sortBaseline(st, n, SortKind::Name); });
+    add("sort.name", players, [](benchmark::State& st, std::size_t n) { sortStep(st, n, SortKind::Name); });
+    add("sort.number.base", players,
+        [](benchmark::State& st, std::size_t n) { sortBaseline(st, n, SortKind::Number); });
+    add("sort.number", players, [](benchmark::State& st, std::size_t n) { sortStep(st, n, SortKind::Number); });
+    add("sort.sum.base", players, [](benchmark::State& st, std::size_t n) { sortBaseline(st, n, SortKind::Sum); });
+    add("sort.sum", players, [](benchmark::State& st, std::size_t n) { sortStep(st, n, SortKind::Sum); });
+    add("curve.fill.base", players, curveFillBaseline);
+    add("curve.fill", players, curveFill);
+    add("curve.apply.base", players, applyBaseline);
+    add("curve.apply", players, apply);
+    add("save.base", players, saveBaseline);
+    add("save", players, save);
+}
+
+} // namespace trivane::bench

@@ -1,0 +1,144 @@
+#include "bench/Report.h"
+
+#include "bench/BenchLeague.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace trivane::bench {
+
+namespace {
+
+std::vector<StepInfo>& steps()
+{
+    static std::vector<StepInfo> all;
+    return all;
+}
+
+double toMilliseconds(double value, benchmark::TimeUnit unit)
+{
+    switch (unit) {
+    case benchmark::kNanosecond: return value / 1e6;
+    case benchmark::kMicrosecond: return value / 1e3;
+    case benchmark::kMillisecond: return value;
+    case benchmark::kSecond: return value * 1e3;
+    }
+    return value;
+}
+
+std::string thousands(std::size_t n)
+{
+    std::string digits = std::to_string(n);
+    for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, ",");
+    return digits;
+}
+
+std::string milliseconds(double ms)
+{
+    char text[32];
+    if (ms < 1.0)
+        std::snprintf(text, sizeof text, "%.3f ms", ms);
+    else if (ms < 100.0)
+        std::snprintf(text, sizeof text, "%.2f ms", ms);
+    else
+        std::snprintf(text, sizeof text, "%.0f ms", ms);
+    return text;
+}
+
+} // namespace
+
+void declareStep(StepInfo step)
+{
+    steps().push_back(std::move(step));
+}
+
+bool MedianCollector::ReportContext(const Context& context)
+{
+    return ConsoleReporter::ReportContext(context);
+}
+
+void MedianCollector::ReportRuns(const std::vector<Run>& reports)
+{
+    for (const Run& run : reports) {
+        if (run.error_occurred || run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
+        // Families are named "<key>" and take the player count as their one argument.
+        const std::string& args = run.run_name.args;
+        const std::size_t players = args.empty() ? 0 : std::stoul(args);
+        m_medians[{run.run_name.function_name, players}] = toMilliseconds(run.GetAdjustedRealTime(), run.time_unit);
+    }
+    ConsoleReporter::ReportRuns(reports);
+}
+
+int MedianCollector::printTable(std::FILE* out) const
+{
+    int missed = 0;
+    const std::size_t smallest = kSizes.front();
+    const std::size_t largest = kSizes.back();
+    const double n0 = static_cast<double>(smallest);
+    const double n1 = static_cast<double>(largest);
+    const double linear = n1 / n0;
+    const double nlogn = linear * std::log(n1) / std::log(n0);
+
+    std::fprintf(out, "\n%-44s %7s %11s %11s %7s %7s  %s\n", "step (baseline)", "players", "median", "baseline",
+                 "ratio", "target", "growth");
+    std::fprintf(out, "%s\n", std::string(120, '-').c_str());
+    for (const StepInfo& step : steps()) {
+        int row = 0;
+        for (const std::size_t players : kSizes) {
+            const auto s = m_medians.find({step.key, players});
+            if (s == m_medians.end()) continue;
+            const auto b = m_medians.find({step.baselineKey, players});
+            const bool hasBase = b != m_medians.end() && b->second > 0;
+            const double ratio = hasBase ? s->second / b->second : 0;
+
+            std::string target = "-";
+            std::string verdict;
+            if (step.targetRatio > 0) {
+                char text[16];
+                std::snprintf(text, sizeof text, "%.0fx", step.targetRatio);
+                target = text;
+                if (players == largest && hasBase) {
+                    const bool held = ratio <= step.targetRatio;
+                    verdict = held ? "held" : "MISSED";
+                    if (!held) ++missed;
+                }
+            }
+            if (players == largest && step.userVisible) {
+                const bool fast = s->second < kUserVisibleLimitMs;
+                verdict += verdict.empty() ? "" : ", ";
+                verdict += fast ? "< 100 ms" : "OVER 100 ms";
+                if (!fast) ++missed;
+            }
+
+            std::string growth;
+            if (players == largest) {
+                const auto first = m_medians.find({step.key, smallest});
+                if (first != m_medians.end() && first->second > 0) {
+                    char text[64];
+                    std::snprintf(text, sizeof text, "x%.1f (%s x%.1f)", s->second / first->second,
+                                  step.growth == Growth::Linear ? "n" : "n log n",
+                                  step.growth == Growth::Linear ? linear : nlogn);
+                    growth = text;
+                }
+            }
+            char ratioText[16] = "-";
+            if (hasBase) std::snprintf(ratioText, sizeof ratioText, "%.2fx", ratio);
+            // The step's name on its first row, what it is measured against on the second.
+            const std::string first = row == 0 ? step.label : row == 1 ? "  vs " + step.baselineLabel : "";
+            std::fprintf(out, "%-44s %7s %11s %11s %7s %7s  %s%s%s\n", first.c_str(),
+                         thousands(players).c_str(), milliseconds(s->second).c_str(),
+                         hasBase ? milliseconds(b->second).c_str() : "-", ratioText, target.c_str(), growth.c_str(),
+                         growth.empty() || verdict.empty() ? "" : "  ", verdict.c_str());
+            ++row;
+        }
+    }
+    std::fprintf(out, "%s\n", std::string(120, '-').c_str());
+    std::fprintf(out, "ratio = step median / baseline median, both measured in this run; target and the %.0f ms\n"
+                      "limit apply at %s players; growth = median at %s / median at %s players.\n",
+                 kUserVisibleLimitMs, thousands(largest).c_str(), thousands(largest).c_str(),
+                 thousands(smallest).c_str());
+    return missed;
+}
+
+} // namespace trivane::bench

@@ -1,0 +1,31 @@
+#pragma once
+
+// The About box: the product name and the copyright on a bevelled panel,
+// and an OK button.
+
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace trivane::ui {
+
+class TfAbout : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TfAbout(QWidget* parent = nullptr);
+
+    QFrame* Panel1 = nullptr;
+    QLabel* ProductName = nullptr;
+    QLabel* Copyright = nullptr;
+    QPushButton* OKButton = nullptr;
+
+    void FormShow(QObject* sender);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+} // namespace trivane::ui

@@ -1,0 +1,40 @@
+#include "ui/Forms.h"
+
+#include "ui/About.h"
+#include "ui/CurveForm.h"
+#include "ui/Main.h"
+#include "ui/SaveCurve.h"
+#include "ui/Working.h"
+
+namespace trivane::ui {
+
+void createForms()
+{
+    // The first window created is the main window; the rest stay hidden until shown.
+    fMain = new TfMain();
+    fWorking = new TfWorking();
+    // ---- The Save and Apply Curve dialogs are created here, in this order: ----
+    fSave = new TfSave();
+    fCurve = new TfCurve();
+    // ---------------------------------------------------------------------------
+    fAbout = new TfAbout();
+}
+
+void destroyForms()
+{
+    delete fAbout;
+    fAbout = nullptr;
+    // ---- The Apply Curve and Save dialogs are destroyed here, in this order: ---
+    delete fCurve;
+    fCurve = nullptr;
+    delete fSave;
+    fSave = nullptr;
+    // ---------------------------------------------------------------------------
+    delete fWorking;
+    fWorking = nullptr;
+    // Destroying the main window releases the open league.
+    delete fMain;
+    fMain = nullptr;
+}
+
+} // namespace trivane::ui

@@ -1,0 +1,152 @@
+// The GUI measure, headless: a change of the team box to "All" in the main
+// window, from the change to the end of the list's first paint of its
+// visible rows, beside the same fill and re-sort done on a bare row store.
+
+#include "bench/BenchLeague.h"
+#include "bench/CoreBench.h"
+#include "bench/Report.h"
+
+#include "league/Tleague.h"
+#include "ui/Forms.h"
+#include "ui/Main.h"
+#include "ui/TEnhListView.h"
+#include "view/ListRowStore.h"
+#include "view/PlayerBrowser.h"
+#include "view/SortToolbar.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QObject>
+
+#include <memory>
+#include <stdexcept>
+
+namespace trivane::bench {
+
+namespace {
+
+// Counts the paints of one widget.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+    ~PaintCounter() override { m_widget->removeEventFilter(this); }
+    PaintCounter(const PaintCounter&) = delete;
+    PaintCounter& operator=(const PaintCounter&) = delete;
+
+    int paints() const { return m_paints; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Paint) ++m_paints;
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+    int m_paints = 0;
+};
+
+// Runs the event loop until `counter` has seen a paint; the paint is over
+// when the event that caused it has been handled, which is before
+// processEvents() returns.
+void untilPainted(const PaintCounter& counter, int before)
+{
+    for (int spins = 0; counter.paints() == before; ++spins) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (spins > 100000) throw std::runtime_error("the list was never painted");
+    }
+}
+
+struct Windows {
+    Windows()
+    {
+        ui::createForms();
+        ui::fMain->show();
+    }
+    ~Windows() { ui::destroyForms(); }
+    Windows(const Windows&) = delete;
+    Windows& operator=(const Windows&) = delete;
+};
+
+void teamChangeToAll(benchmark::State& state, std::size_t players)
+{
+    const BenchLeague& files = benchLeague(players);
+    Windows windows;
+    ui::TfMain& main = *ui::fMain;
+    main.openLeagueFile(QString::fromStdString(files.leagueFile.string()));
+    if (!ui::League) {
+        state.SkipWithError("the league did not open");
+        return;
+    }
+    QCoreApplication::processEvents();
+    const int allIndex = ui::League->TeamCount(); // "All" follows the teams
+    QWidget* viewport = main.lvPlayers->viewport();
+    if (!viewport->isVisible() || viewport->height() < main.lvPlayers->verticalHeader()->defaultSectionSize()) {
+        state.SkipWithError("the list shows no rows");
+        return;
+    }
+    PaintCounter counter(viewport);
+
+    for (auto _ : state) {
+        state.PauseTiming();
+        // From the first team, painted, as the window opens on it.
+        main.cbTeam->setCurrentIndex(0);
+        main.lvPlayers->scrollToTop();
+        const int shown = counter.paints();
+        viewport->update();
+        untilPainted(counter, shown);
+        state.ResumeTiming();
+
+        const int before = counter.paints();
+        main.cbTeam->setCurrentIndex(allIndex); // the change handler fills and re-sorts
+        untilPainted(counter, before);
+    }
+    state.counters["rows"] = main.lvPlayers->rowCount();
+}
+
+// The same work without a window: the "All" fill and the re-sort by the
+// pressed ratings on a bare row store.
+void fillAndResort(benchmark::State& state, std::size_t players)
+{
+    const Tleague league(benchLeague(players).leagueFile.string());
+    const view::FillPlan plan = view::planFill(league, league.TeamCount() + 1, view::kFilterAll);
+    view::ListRowStore rows;
+    view::SortToolbar toolbar;
+    for (auto _ : state) {
+        view::fillRows(rows, league, plan, view::RatingMode::Actual);
+        toolbar.SpeedButton5Click(rows);
+        benchmark::DoNotOptimize(rows.rowCount());
+    }
+}
+
+void add(const char* family, std::size_t players, void (*body)(benchmark::State&, std::size_t))
+{
+    benchmark::RegisterBenchmark(family, [players, body](benchmark::State& state) { body(state, players); })
+        ->Arg(static_cast<std::int64_t>(players))
+        ->Iterations(iterationsFor(players))
+        ->Repetitions(kRepetitions)
+        ->ReportAggregatesOnly(true)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+void declareGuiSteps()
+{
+    declareStep({"gui.team", "gui.team.base", "GUI: team -> \"All\", to list painted",
+                 "same fill + re-sort, no window", 0, Growth::Linear});
+}
+
+void registerGuiBenchmarks(std::size_t players)
+{
+    add("gui.team.base", players, fillAndResort);
+    add("gui.team", players, teamChangeToAll);
+}
+
+} // namespace trivane::bench

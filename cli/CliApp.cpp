@@ -67,14 +67,20 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     commands.push_back(std::make_unique<RespreadCommand>(app));
     commands.push_back(std::make_unique<DemoCommand>(app));
 
+    // Help and version are output like any document: one that cannot be
+    // written is a failure, not a success.
+    const auto printed = [&](int status) {
+        out.flush();
+        return out ? status : fail(err, ExitStatus::Files, "Cannot write the output.");
+    };
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
-        return app.exit(e, out, err);
+        return printed(app.exit(e, out, err));
     } catch (const CLI::CallForAllHelp& e) {
-        return app.exit(e, out, err);
+        return printed(app.exit(e, out, err));
     } catch (const CLI::CallForVersion& e) {
-        return app.exit(e, out, err);
+        return printed(app.exit(e, out, err));
     } catch (const CLI::ParseError& e) {
         // CLI11 reports a mistyped subcommand as a missing one; name it.
         if (argc > 1 && argv[1][0] != '-' && !isSubcommand(app, argv[1]))

@@ -234,5 +234,29 @@ TEST(FileErrors, DemoIntoAFolderThatCannotBeMade)
     EXPECT_EQ(testing::readBytes(blocker), (testing::Bytes{1, 2, 3}));
 }
 
+// A document that cannot be written is a failure, whatever was done before.
+TEST(OutputErrors, AFullDiskForStdoutExitsOne)
+{
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    WrittenLeague w(linemenLeague());
+    CliOptions full;
+    full.stdoutPath = "/dev/full";
+    const std::vector<std::vector<std::string>> runs{
+        {"--version"},
+        {"--help"},
+        {"info", "--help"},
+        {"curves", "3", "0", "99"},
+        {"info", w.path()},
+        {"players", w.path(), "--format", "csv"},
+        {"list", w.path(), "--format", "csv"},
+        {"respread", w.path(), "--group", "17", "--players", "starters", "--rating", "SP", "--min", "35", "--max",
+         "90", "--curve", "bell"},
+    };
+    for (const auto& args : runs) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        expectFailure(runCli(args, full), kFiles, {"Cannot write the output"});
+    }
+}
+
 } // namespace
 } // namespace trivane::cli::test

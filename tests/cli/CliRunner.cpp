@@ -64,7 +64,8 @@ CliResult runCli(const std::vector<std::string>& args, const CliOptions& options
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
-        const int outFd = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int outFd = options.stdoutPath ? open(options.stdoutPath->c_str(), O_WRONLY)
+                                             : open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int errFd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (outFd < 0 || errFd < 0 || dup2(outFd, STDOUT_FILENO) < 0 || dup2(errFd, STDERR_FILENO) < 0) _exit(126);
         if (options.workingDir && chdir(options.workingDir->c_str()) != 0) _exit(126);

@@ -29,6 +29,8 @@ struct CliOptions {
     // SIGXFSZ keeps its default (ending the process): the tool itself must
     // turn a write past the limit into a failure it reports.
     std::optional<unsigned long long> fileSizeLimit;
+    // Where stdout goes instead of the captured file (e.g. /dev/full); `out` stays empty.
+    std::optional<std::filesystem::path> stdoutPath;
     // Working folder of the process.
     std::optional<std::filesystem::path> workingDir;
     // Run as the unprivileged user "nobody" when the tests run as root, who

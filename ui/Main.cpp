@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -349,6 +350,16 @@ void TfMain::SpeedButton5Click(QObject* /*sender*/)
     view::SortToolbar state = toolbarState();
     state.SpeedButton5Click(lvPlayers->store());
     applyToolbarState(state);
+}
+
+void TfMain::showEvent(QShowEvent* event)
+{
+    // The curve dialog hides and re-shows this window; only the first show places it.
+    if (!m_placed && !event->spontaneous()) {
+        centreOnScreen(*this);
+        m_placed = true;
+    }
+    QWidget::showEvent(event);
 }
 
 void TfMain::closeEvent(QCloseEvent* event)

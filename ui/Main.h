@@ -92,6 +92,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void createControls();
@@ -108,6 +109,7 @@ private:
     void onSpeedButtonClicked(QToolButton* button);
 
     view::RatingMode RatingMode = view::RatingMode::Actual;
+    bool m_placed = false; // centred on its first show only; later shows keep the user's place
     QButtonGroup* m_ratingGroup = nullptr;
     std::array<QToolButton*, view::SortToolbar::kButtonCount> m_speedButtons{};
     // SortButtons[k] is the button with Tag k; index 0 unused; empty until the first Open.

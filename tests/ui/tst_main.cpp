@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -357,12 +358,21 @@ private slots:
         QCOMPARE(fMain->cbPos->currentIndex(), 0);
         QCOMPARE(rowIds(), idRange(100, 109));
         QVERIFY(inOrderOfAdding());
-        QCOMPARE(columnTexts(0)[3], QString::fromStdString(fx.players[3].FirstName) + QStringLiteral(" M\u00FCller"));
+        QCOMPARE(columnTexts(0)[3], QString::fromLatin1(fx.players[3].FirstName.c_str()) + QStringLiteral(" M\u00FCller"));
         QCOMPARE(columnTexts(kNumberColumn), (QStringList{"10", "11", "12", "13", "14", "15", "16", "17", "18", "19"}));
         QCOMPARE(columnTexts(kPosColumn), (QStringList{"QB", "FB", "HB", "TE", "WR", "C", "G", "T", "DE", "DT"}));
         // The view shows the store's rows.
         QCOMPARE(fMain->lvPlayers->model()->rowCount(), 10);
         QCOMPARE(fMain->lvPlayers->model()->index(1, 2).data().toString(), QStringLiteral("FB"));
+
+        // A name edited in place changes the shown text only; the next fill reads the file again.
+        QAbstractItemModel* model = fMain->lvPlayers->model();
+        QVERIFY(model->flags(model->index(0, 0)).testFlag(Qt::ItemIsEditable));
+        QVERIFY(model->setData(model->index(0, 0), QStringLiteral("Renamed"), Qt::EditRole));
+        QCOMPARE(columnTexts(0)[0], QStringLiteral("Renamed"));
+        fMain->cbPos->setCurrentIndex(1);
+        fMain->cbPos->setCurrentIndex(0);
+        QCOMPARE(columnTexts(0)[0], QString::fromLatin1(fx.players[0].Name.c_str()));
 
         // The toolbar's buttons are known from now on, by tag.
         for (int tag = 1; tag <= 12; ++tag) QCOMPARE(fMain->sortButton(tag), speedButton(tag));
@@ -890,6 +900,20 @@ private slots:
         QVERIFY(!fAbout->isVisible());
         QCOMPARE(fAbout->result(), int(QDialog::Accepted));
         QVERIFY(!fAbout->Copyright->text().isEmpty());
+    }
+
+    void mainWindowIsCentredOnceAndKeepsItsPlace()
+    {
+        fMain->show();
+        const QRect screen = fMain->screen()->geometry();
+        const QPoint offset = fMain->frameGeometry().center() - screen.center();
+        QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+
+        // Hidden and shown again (as around the Apply Curve dialog), it stays where the user put it.
+        fMain->move(10, 20);
+        fMain->hide();
+        fMain->show();
+        QCOMPARE(fMain->pos(), QPoint(10, 20));
     }
 
     void exitClosesTheMainWindow()

@@ -77,7 +77,9 @@ void SortToolbar::SpeedButton1Click(int tag, ListRowStore& rows)
     if (rows.rowCount() == 0) return;
 
     ListUpdateBracket bracket(rows);
-    for (int r = 0; r < rows.rowCount(); ++r) rows.setCell(r, PlayerColumn::Sum, "0");
+    // Most sums are "0" already (a fill adds them so); only the others change.
+    for (int r = 0; r < rows.rowCount(); ++r)
+        if (rows.cell(r, PlayerColumn::Sum) != "0") rows.setCell(r, PlayerColumn::Sum, "0");
     if (isSortButton(tag) && isDown(tag))
         rows.sortBy(tag - 1, SortDirection::Ascending);
     else

@@ -195,15 +195,19 @@ void TfCurve::bSaveClick()
     }
     const auto kind = static_cast<view::CurveKind>(std::clamp(fSave->SaveGrp->itemIndex(), 0, view::kCurveKinds - 1));
     const view::SaveOutcome outcome = m_session->save(*League, kind);
-    if (!outcome.ok()) {
-        prompts().showError(this, QString::fromStdString(outcome.errorText()));
-        return;
-    }
-    // "Saved" comes first; the copy made before the first write is named below it.
-    QString text = QStringLiteral("Saved");
-    if (const auto& backup = League->BackupPath())
-        text += QStringLiteral("\nBackup: ") + QDir::toNativeSeparators(QFile::decodeName(backup->string().c_str()));
-    prompts().showMessage(this, text);
+    // The copy made before the first write is named below the first line, so
+    // the user knows where to go back to, also after a save that failed.
+    const auto withBackup = [](QString text) {
+        if (const auto& backup = League->BackupPath()) {
+            const QString path = QDir::toNativeSeparators(QFile::decodeName(backup->string().c_str()));
+            if (!text.contains(path)) text += QStringLiteral("\nBackup: ") + path;
+        }
+        return text;
+    };
+    if (outcome.ok())
+        prompts().showMessage(this, withBackup(QStringLiteral("Saved")));
+    else
+        prompts().showError(this, withBackup(QString::fromStdString(outcome.errorText())));
 }
 
 void TfCurve::reject()

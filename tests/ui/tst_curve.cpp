@@ -16,6 +16,7 @@
 #include "ui/SaveCurve.h"
 #include "ui/TEnhListView.h"
 #include "ui/UpDownSpinner.h"
+#include "ui/Working.h"
 #include "view/CurveSelection.h"
 
 #include <QCheckBox>
@@ -146,6 +147,26 @@ public:
 
 private:
     FileRecordWriter m_real;
+};
+
+// Counts how often a window is shown.
+class ShowCounter final : public QObject {
+public:
+    explicit ShowCounter(QWidget& window) : m_window(window) { m_window.installEventFilter(this); }
+    ~ShowCounter() override { m_window.removeEventFilter(this); }
+    ShowCounter(const ShowCounter&) = delete;
+    ShowCounter& operator=(const ShowCounter&) = delete;
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_window && event->type() == QEvent::Show) ++shows;
+        return false;
+    }
+
+private:
+    QWidget& m_window;
 };
 
 #if !defined(_WIN32)
@@ -489,7 +510,11 @@ private slots:
         QFETCH(int, kinds);
         QFETCH(std::set<std::int64_t>, expected);
         QVERIFY(openLeague(testing::linemenLeague()));
+        ShowCounter working(*fWorking);
         edit({group, kinds, true, kSpeed});
+        // The combined groups scan with the Working box up, and take it down again.
+        QCOMPARE(working.shows, group >= 15 ? 1 : 0);
+        QVERIFY(!fWorking->isVisible());
         const auto ids = listedIds(*fCurve->lvCurve);
         QCOMPARE(std::set<std::int64_t>(ids.begin(), ids.end()), expected);
         QCOMPARE(ids.size(), expected.size());
@@ -869,6 +894,10 @@ private slots:
         const QString error = scripted().errors.front();
         QVERIFY2(error.contains(QStringLiteral("Ann Baker")), qPrintable(error));
         QVERIFY2(error.contains(QStringLiteral("2 of 6")), qPrintable(error));
+        // Two records were written: the error says where the file as it was is kept.
+        const auto backups = backupsIn(m_dir->path());
+        QCOMPARE(backups.size(), std::size_t{1});
+        QVERIFY2(error.contains(QFile::decodeName(backups.front().string().c_str())), qPrintable(error));
         // The first two records are written, Ann Baker's is whole as it was, the rest untouched.
         const std::map<std::int64_t, int> firstTwo{{103, all.at(103)}, {100, all.at(100)}};
         QVERIFY(testing::readBytes(m_playerFile) == expectedFile(m_fx, firstTwo, true, kSpeed));

@@ -499,7 +499,7 @@ private slots:
         QTest::newRow("LB, free agents") << 10 << kFreeAgents << std::set<std::int64_t>{121, 122, 123, 124};
         QTest::newRow("LB, college") << 10 << kCollege << std::set<std::int64_t>{126, 127, 128, 129};
         // Linebackers are in no combined group; the league has no other defender.
-        for (int group = 18; group <= 20; ++group)
+        for (const int group : {15, 16, 18, 19, 20})
             QTest::addRow("group %d, every kind", group) << group << (kStarters | kFreeAgents | kCollege)
                                                          << std::set<std::int64_t>{};
     }
@@ -851,14 +851,38 @@ private slots:
         QVERIFY(backupsIn(m_dir->path()).empty());
     }
 
-    // A re-spread of a long list on the demo league changes exactly the
-    // listed records' chosen rating and no other byte of the player file.
-    void aLongListOnTheDemoLeague()
+    // A re-spread on the demo league changes exactly the listed records'
+    // chosen rating: no other byte of the player file, nothing of the
+    // league file or the list files.
+    void aReSpreadOnTheDemoLeague_data()
     {
-        QVERIFY(openLeague(testing::makeDemoLeague(4000)));
-        edit({17, kStarters | kFreeAgents | kCollege, true, kStrength});
+        QTest::addColumn<int>("players");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("minimumRows");
+        QTest::newRow("the bundled demo, defensive backs, Bell") << 0 << 19 << 1 << 2;
+        QTest::newRow("a list longer than 699 rows, linemen, Exponent") << 4000 << 17 << 3 << 700;
+    }
+
+    void aReSpreadOnTheDemoLeague()
+    {
+        QFETCH(int, players);
+        QFETCH(int, group);
+        QFETCH(int, item);
+        QFETCH(int, minimumRows);
+        QVERIFY(openLeague(testing::makeDemoLeague(static_cast<std::size_t>(players))));
+        const fs::path others[] = {m_dir->path() / "LEAGUE.LGE", m_dir->path() / "LEAGUE.PYF",
+                                   m_dir->path() / "LEAGUE.PYC"};
+        std::vector<testing::Bytes> otherBytes;
+        std::vector<fs::file_time_type> otherTimes;
+        for (const fs::path& path : others) {
+            otherBytes.push_back(testing::readBytes(path));
+            otherTimes.push_back(fs::last_write_time(path));
+        }
+
+        edit({group, kStarters | kFreeAgents | kCollege, true, kStrength});
         TEnhListView& list = *fCurve->lvCurve;
-        QVERIFY2(list.rowCount() > 699, qPrintable(QString::number(list.rowCount())));
+        QVERIFY2(list.rowCount() >= minimumRows, qPrintable(QString::number(list.rowCount())));
         QCOMPARE(int(CurveCount), list.rowCount());
         QCOMPARE(list.column(2).caption, QStringLiteral("ST"));
         const auto ratings = columnValues(list, 2);
@@ -869,11 +893,15 @@ private slots:
             QCOMPARE(values.front(), 95);
             QVERIFY(std::all_of(values.begin(), values.end(), [](int v) { return v >= 30 && v <= 95; }));
         }
-        const auto saved = listedValues(4);
-        save(1);
+        const auto saved = listedValues(3 + item);
+        save(item);
         QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join('\n')));
         QCOMPARE(scripted().messages.front().section('\n', 0, 0), QStringLiteral("Saved"));
         QVERIFY(testing::readBytes(m_playerFile) == expectedFile(m_fx, saved, true, kStrength));
+        for (std::size_t i = 0; i < std::size(others); ++i) {
+            QVERIFY(testing::readBytes(others[i]) == otherBytes[i]);
+            QVERIFY(fs::last_write_time(others[i]) == otherTimes[i]);
+        }
     }
 
     // ---- Saves that fail --------------------------------------------------------

@@ -3,8 +3,10 @@
 #include "ui/FormLayout.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
+#include <QWindow>
 
 namespace trivane::ui {
 
@@ -12,6 +14,8 @@ namespace {
 
 // The thin raised frame a borderless dialog gets: two bevel lines and one of face.
 constexpr int kFrameWidth = 3;
+// How long showNow() waits at most for the window system to map the box.
+constexpr qint64 kMaxExposeWaitMs = 250;
 
 } // namespace
 
@@ -40,8 +44,15 @@ void TfWorking::showNow()
 {
     // Shown anew it is on top already: the box stays on top of other windows.
     show();
+    // A window system maps a new window asynchronously; wait (briefly, input
+    // held back) until it can be drawn, so the box is on screen before the
+    // caller's fill runs without handling events.
+    QElapsedTimer waited;
+    waited.start();
+    const QWindow* const window = windowHandle();
+    while (window != nullptr && !window->isExposed() && waited.elapsed() < kMaxExposeWaitMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
     repaint();
-    // Lets the window system map and expose the box; input waits for the fill's end.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

@@ -27,6 +27,7 @@
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <filesystem>
@@ -131,7 +132,10 @@ public:
     {
         fWorking->installEventFilter(this);
         connect(fMain->lvPlayers->model(), &QAbstractItemModel::modelReset, this, [this] {
-            if (!fillWhileShown) fillWhileShown = fWorking->isVisible();
+            // Up and drawable, not merely asked to show.
+            if (!fillWhileShown)
+                fillWhileShown = fWorking->isVisible() && fWorking->windowHandle() != nullptr &&
+                                 fWorking->windowHandle()->isExposed();
         });
     }
     int shown = 0;

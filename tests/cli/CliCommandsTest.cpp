@@ -243,7 +243,8 @@ TEST(ListCommand, FillsTeamsListsAndFiltersAsTheMainWindow)
         {{"--team", "3", "--pos", "6"}, 3, 6, everyone, offensiveLine, false},
         {{"--team", "4", "--pos", "2"}, 4, 3, everyRoster, qb, false},
         {{"--team", "5", "--pos", "6"}, 5, 6, listOf(*w.fx.freeAgents), offensiveLine, false},
-        {{"--team", "6", "--pos", "1"}, 6, 3, listOf(*w.fx.college), qb, true},
+        {{"--team", "6", "--pos", "1", "--potential"}, 6, 3, listOf(*w.fx.college), qb, true},
+        {{"--team", "6", "--pos", "8"}, 6, 8, listOf(*w.fx.college), {10}, false},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"list", w.path()};
@@ -252,7 +253,9 @@ TEST(ListCommand, FillsTeamsListsAndFiltersAsTheMainWindow)
         const std::string label = ::testing::PrintToString(c.options);
         EXPECT_EQ(doc["team_choice"], c.teamChoice) << label;
         EXPECT_EQ(doc["pos_filter"], c.filter) << label;
-        EXPECT_EQ(doc["rows"], filledRows(w, c.candidates, c.positions, c.potential)) << label;
+        const json expected = filledRows(w, c.candidates, c.positions, c.potential);
+        EXPECT_EQ(doc["rows"], expected) << label;
+        EXPECT_TRUE(!expected.empty() || c.teamChoice == 6) << label << ": a case that lists nobody shows little";
     }
 }
 

@@ -255,15 +255,15 @@ private slots:
         QCOMPARE(fMain->bOpen->text(), QStringLiteral("&Open League"));
         QCOMPARE(fMain->bExit->text(), QStringLiteral("E&xit"));
 
-        // The list's visible columns line up with the toolbar's buttons; the
-        // order and sum columns take no room.
-        int left = 0;
-        for (int column = 0; column < 12; ++column) {
-            QCOMPARE(fMain->lvPlayers->columnViewportPosition(column), left);
-            left += fMain->lvPlayers->columnWidth(column);
+        // The columns under the toolbar have their widths; the order and sum
+        // columns take no room.
+        const int widths[14] = {100, 24, 33, 27, 27, 27, 27, 27, 27, 27, 27, 27, 0, 0};
+        const char* const captions[14] = {"Name", "#", "Pos", "Yrs", "SP", "AC", "AG", "ST", "HA", "EN", "IN", "DI", " ", "Sum"};
+        for (int column = 0; column < 14; ++column) {
+            QCOMPARE(fMain->lvPlayers->columnWidth(column), widths[column]);
+            QCOMPARE(fMain->lvPlayers->column(column).caption, QLatin1String(captions[column]));
         }
-        QCOMPARE(fMain->lvPlayers->columnWidth(12), 0);
-        QCOMPARE(fMain->lvPlayers->columnWidth(13), 0);
+        QCOMPARE(fMain->lvPlayers->model()->columnCount(), 14);
 
         // The Working box and the About box.
         QVERIFY(fWorking->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -368,6 +368,7 @@ private slots:
         // The view shows the store's rows.
         QCOMPARE(fMain->lvPlayers->model()->rowCount(), 10);
         QCOMPARE(fMain->lvPlayers->model()->index(1, 2).data().toString(), QStringLiteral("FB"));
+        QVERIFY(fMain->lvPlayers->model()->index(3, 0).data().toString().endsWith(QStringLiteral(" M\u00FCller")));
 
         // A name edited in place changes the shown text only; the next fill reads the file again.
         QAbstractItemModel* model = fMain->lvPlayers->model();

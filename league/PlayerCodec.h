@@ -21,6 +21,16 @@ constexpr std::size_t recordSizeForVersion(std::uint8_t version) noexcept
 struct CodeTables {
     std::array<std::uint8_t, 256> encode{}; // plain -> stored
     std::array<std::uint8_t, 256> decode{}; // stored -> plain
+
+    // True when every plain byte has a stored form of its own. Only then does
+    // every value written read back as itself; a player file with fewer than
+    // 256 players, or with two records sharing a first byte, falls short.
+    bool complete() const noexcept
+    {
+        for (std::size_t j = 0; j < encode.size(); ++j)
+            if (decode[encode[j]] != j) return false;
+        return true;
+    }
 };
 
 // Builds the tables from the whole player file. Records missing from a short

@@ -252,6 +252,14 @@ WriteResult Tleague::WritePlayer(TPlayer player)
                            player.Id};
     };
 
+    // With an incomplete substitution some values have no stored form, and
+    // re-encoding a record would silently change fields nobody edited.
+    if (!m_tables.complete()) {
+        return fail(WriteStatus::CannotEncode,
+                    "the file's byte encoding is incomplete (it needs 256 player records with distinct codes), so "
+                    "the record could not be written as meant. Nothing was written.");
+    }
+
     std::optional<RecordFile> fresh;
     RecordFile* file = m_held.get();
     if (file == nullptr) file = &fresh.emplace(m_playerFile);

@@ -14,6 +14,7 @@ enum class WriteStatus {
     ChangedOnDisk,  // the stored record is no longer what the league loaded or last wrote
     BackupFailed,   // the backup taken before the first write could not be made
     VerifyFailed,   // a record read back after the save does not hold what was written
+    CannotEncode,   // the file's byte substitution is incomplete: a write would not read back as meant
 };
 
 // Outcome of writing one player record. A caller must look at it: a save that

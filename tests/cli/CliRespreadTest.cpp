@@ -381,19 +381,22 @@ TEST(RespreadFailure, NoWriteWhenTheBackupCannotBeMade)
 }
 
 // The code tables come from the first 256 records. With fewer players most
-// byte values have no stored form of their own: every position and rating
-// of this league loads as 0, and a value written goes out as a byte that
-// reads back as another. Every record is written, and the save must fail.
-TEST(RespreadFailure, ASaveThatDoesNotReadBackAsWrittenFails)
+// byte values have no stored form of their own, so a re-encoded record would
+// not read back as meant: the save is refused before anything is written.
+TEST(RespreadFailure, APlayerFileWithAnIncompleteEncodingIsNotWritten)
 {
     testing::LeagueFixture fx = linemenLeague();
     fx.players.resize(40);
     WrittenLeague w(fx);
+    const testing::Bytes original = testing::readBytes(w.pyr());
+    const auto before = fileNames(w.dir.path());
     Respread r;
     r.group = 0;
-    const json doc = expectFailedSave(runCli(with(r.args(w.path()), {"--no-backup"})), {"verified", "LEAGUE.PYR"});
+    const json doc = expectFailedSave(runCli(r.args(w.path())), {"encoding is incomplete", "LEAGUE.PYR"});
     EXPECT_GT(doc["count"], 0);
-    EXPECT_EQ(doc["count"], doc["written"]) << "every record was written";
+    EXPECT_EQ(doc["written"], 0);
+    EXPECT_EQ(testing::readBytes(w.pyr()), original);
+    EXPECT_EQ(fileNames(w.dir.path()), before) << "no backup for a save that cannot happen";
 }
 
 } // namespace

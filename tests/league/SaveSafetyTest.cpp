@@ -318,5 +318,42 @@ TEST_F(SaveSafety, LeagueAndListFilesAreNeverWritten)
     }
 }
 
+// The substitution comes from byte 0 of the first 256 player records. When it
+// is incomplete, a re-encoded record would not read back as meant (values
+// without a stored form of their own, fields nobody edited changing): such a
+// file is never written, and no backup is made for a save that cannot happen.
+TEST(SaveSafetyCodeTables, AnIncompleteSubstitutionIsNeverWritten)
+{
+    struct Case {
+        const char* what;
+        void (*damage)(LeagueFixture&);
+    };
+    const Case cases[] = {
+        {"fewer than 256 players", [](LeagueFixture& fx) { fx.players.resize(40); }},
+        {"two records sharing a code",
+         [](LeagueFixture& fx) { fx.encodeTable[7] = fx.encodeTable[200]; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        LeagueFixture fx = testing::makeSmallLeague(2, 2, true, true);
+        c.damage(fx);
+        const fs::path leaguePath = fx.writeTo(dir.path());
+        const fs::path playerFile = dir.path() / "LEAGUE.PYR";
+        const auto before = bytesOf(playerFile);
+
+        Tleague league(leaguePath.string());
+        ASSERT_FALSE(league.Tables().complete());
+        TPlayer player = league.entryOf(100)->Player;
+        player.Actual[kSpeed] = 55;
+        const WriteResult result = league.WritePlayer(player);
+        EXPECT_EQ(result.status, WriteStatus::CannotEncode);
+        EXPECT_NE(result.message.find("LEAGUE.PYR"), std::string::npos) << result.message;
+        EXPECT_NE(result.message.find("Nothing was written"), std::string::npos) << result.message;
+        EXPECT_EQ(bytesOf(playerFile), before);
+        EXPECT_TRUE(backupsIn(dir.path()).empty());
+    }
+}
+
 } // namespace
 } // namespace trivane

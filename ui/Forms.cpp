@@ -13,10 +13,8 @@ void createForms()
     // The first window created is the main window; the rest stay hidden until shown.
     fMain = new TfMain();
     fWorking = new TfWorking();
-    // ---- The Save and Apply Curve dialogs are created here, in this order: ----
     fSave = new TfSave();
     fCurve = new TfCurve();
-    // ---------------------------------------------------------------------------
     fAbout = new TfAbout();
 }
 
@@ -24,12 +22,10 @@ void destroyForms()
 {
     delete fAbout;
     fAbout = nullptr;
-    // ---- The Apply Curve and Save dialogs are destroyed here, in this order: ---
     delete fCurve;
     fCurve = nullptr;
     delete fSave;
     fSave = nullptr;
-    // ---------------------------------------------------------------------------
     delete fWorking;
     fWorking = nullptr;
     // Destroying the main window releases the open league.

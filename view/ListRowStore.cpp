@@ -22,6 +22,17 @@ void checkColumn(int column)
 
 std::size_t at(int index) { return static_cast<std::size_t>(index); }
 
+constexpr std::size_t kPrefetchAhead = 8;
+
+void prefetch(const void* address)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    static_cast<void>(address);
+#endif
+}
+
 } // namespace
 
 const std::string& ListRow::cell(int column) const
@@ -222,8 +233,11 @@ void ListRowStore::sortRows(int column, SortDirection direction)
     // the reads are independent of each other, so they overlap in memory.
     std::vector<ListRow> sorted;
     sorted.reserve(m_rows.size());
-    for (const std::uint32_t from : order)
-        sorted.push_back(std::move(m_rows[from]));
+    for (std::size_t p = 0; p < order.size(); ++p) {
+        if (p + kPrefetchAhead < order.size())
+            prefetch(&m_rows[order[p + kPrefetchAhead]]);
+        sorted.push_back(std::move(m_rows[order[p]]));
+    }
     m_rows.swap(sorted);
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 #include <stdexcept>
 
 namespace trivane::view {
@@ -37,13 +38,17 @@ void SmartKeys::build(std::span<const std::string_view> cells)
 {
     const std::size_t n = cells.size();
     m_keys.assign(n, Key{});
+    m_texts.clear();
+    m_tails.clear();
     m_bytes.clear();
 
     std::size_t totalLength = 0;
     for (const std::string_view cell : cells)
         totalLength += cell.size();
-    // An exact number encoding takes at most 6 bytes more than its text.
-    m_bytes.reserve(totalLength + 6 * n);
+    // An exact number encoding takes at most 6 bytes more than its text; a
+    // primary key a weight per byte (two for the few that expand to two
+    // letters) and a separator. Room for both, as a column may need both.
+    m_bytes.reserve(2 * totalLength + 7 * n);
 
     bool anyText = false;
     bool anyDate = false;
@@ -89,43 +94,50 @@ void SmartKeys::build(std::span<const std::string_view> cells)
     m_uniform = static_cast<int>(anyText) + static_cast<int>(anyDate) + static_cast<int>(anyNumber) <= 1;
     if (!anyText && !(anyDate && anyNumber))
         return;
-    // A key takes three weights per byte (six for the few that expand to two
-    // letters), three separators and the text itself.
-    m_bytes.reserve(m_bytes.size() + 4 * totalLength + 3 * n);
+    m_texts.assign(cells.begin(), cells.end());
+    m_tails.assign(n, TextTail{});
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kPrefetchAhead < n)
             prefetch(cells[i + kPrefetchAhead].data());
         const std::size_t before = m_bytes.size();
-        appendCollationKey(cells[i], m_bytes);
+        const std::optional<std::uint64_t> mask = appendPrimaryKey(cells[i], m_bytes);
         Key& key = m_keys[i];
         key.textOffset = offset32(before);
         key.textLength = offset32(m_bytes.size() - before);
         key.textPrefix = bigEndianPrefix(key.textOffset, key.textLength);
+        TextTail& tail = m_tails[i];
+        tail.length = key.textLength;
+        if (key.textLength > 8)
+            tail.lead2 = bigEndianPrefix(key.textOffset + 8, key.textLength - 8);
+        if (key.textLength > 16)
+            tail.lead3 = bigEndianPrefix(key.textOffset + 16, key.textLength - 16);
+        if (mask) {
+            tail.plain = true;
+            tail.caseMask = *mask;
+        }
     }
 }
 
 namespace {
 
-struct LeadItem {
-    std::uint64_t lead = 0;
-    std::uint32_t index = 0;
-};
+using LeadItem = SmartKeys::LeadItem;
 
 // Stable LSD radix sort by `lead`, a byte at a time; bytes that every item
-// shares cost no pass.
-void radixSortByLead(std::vector<LeadItem>& items)
+// shares cost no pass. `scratch` is only working room.
+void radixSortByLead(std::span<LeadItem> items, std::vector<LeadItem>& scratch)
 {
     const std::size_t n = items.size();
-    std::vector<std::array<std::uint32_t, 256>> counts(8);
-    for (auto& c : counts)
-        c.fill(0);
+    if (n < 2)
+        return;
+    std::array<std::array<std::uint32_t, 256>, 8> counts{};
     for (const LeadItem& item : items)
         for (unsigned b = 0; b < 8; ++b)
             ++counts[b][(item.lead >> (8 * b)) & 0xFFu];
 
-    std::vector<LeadItem> scratch(n);
-    std::vector<LeadItem>* from = &items;
-    std::vector<LeadItem>* to = &scratch;
+    if (scratch.size() < n)
+        scratch.resize(n);
+    std::span<LeadItem> from = items;
+    std::span<LeadItem> to(scratch.data(), n);
     for (unsigned b = 0; b < 8; ++b) {
         std::array<std::uint32_t, 256>& c = counts[b];
         if (c[(items[0].lead >> (8 * b)) & 0xFFu] == n)
@@ -136,12 +148,26 @@ void radixSortByLead(std::vector<LeadItem>& items)
             slot = sum;
             sum += here;
         }
-        for (const LeadItem& item : *from)
-            (*to)[c[(item.lead >> (8 * b)) & 0xFFu]++] = item;
+        for (const LeadItem& item : from)
+            to[c[(item.lead >> (8 * b)) & 0xFFu]++] = item;
         std::swap(from, to);
     }
-    if (from != &items)
-        items.swap(*from);
+    if (from.data() != items.data())
+        std::copy(from.begin(), from.end(), items.begin());
+}
+
+// Calls visit(begin, end) for every run of two or more equal leads in items[begin, end).
+template <typename Visit>
+void forEachTie(std::span<const LeadItem> items, std::size_t begin, std::size_t end, Visit visit)
+{
+    while (begin < end) {
+        std::size_t stop = begin + 1;
+        while (stop < end && items[stop].lead == items[begin].lead)
+            ++stop;
+        if (stop - begin > 1)
+            visit(begin, stop);
+        begin = stop;
+    }
 }
 
 } // namespace
@@ -166,9 +192,10 @@ std::vector<std::uint32_t> SmartKeys::stableOrder(bool descending) const
     // One kind: a 64-bit lead per cell, ordered like the cells wherever two
     // leads differ. Radix-sort the leads (complemented for descending, which
     // reverses the order and keeps ties in place), then order each run of
-    // equal leads by the full comparison.
+    // equal leads further.
     std::vector<LeadItem> items(n);
     bool leadsDecide = true; // equal leads mean equal cells
+    bool text = false;
     for (std::size_t i = 0; i < n; ++i) {
         const Key& key = m_keys[i];
         std::uint64_t lead = 0;
@@ -187,41 +214,96 @@ std::vector<std::uint32_t> SmartKeys::stableOrder(bool descending) const
         case CellKind::Text:
             lead = key.textPrefix;
             leadsDecide = false;
+            text = true;
             break;
         }
         items[i] = LeadItem{descending ? ~lead : lead, static_cast<std::uint32_t>(i)};
     }
-    if (n > 1)
-        radixSortByLead(items);
+    std::vector<LeadItem> scratch;
+    radixSortByLead(items, scratch);
+
+    if (!leadsDecide) {
+        if (text)
+            orderTextRuns(items, descending);
+        else
+            orderNumberRuns(items, descending);
+    }
+
     for (std::size_t i = 0; i < n; ++i)
         order[i] = items[i].index;
-    if (leadsDecide)
-        return order;
-
-    const std::span<std::uint32_t> all(order);
-    for (std::size_t begin = 0; begin < n;) {
-        std::size_t end = begin + 1;
-        while (end < n && items[end].lead == items[begin].lead)
-            ++end;
-        if (end - begin > 1) {
-            const std::span<std::uint32_t> run = all.subspan(begin, end - begin);
-            if (descending)
-                stableSort(run, [this](std::uint32_t a, std::uint32_t b) { return compare(a, b) > 0; });
-            else
-                stableSort(run, [this](std::uint32_t a, std::uint32_t b) { return compare(a, b) < 0; });
-        }
-        begin = end;
-    }
     return order;
+}
+
+int SmartKeys::compareTextTies(std::uint32_t a, const TextTail& x, std::uint32_t b, const TextTail& y) const
+{
+    // Cells whose primary keys share their first 8 bytes. Primary keys hold
+    // no zero byte, so keys that share their zero-padded first 24 bytes and
+    // are no longer are equal.
+    if (x.lead2 != y.lead2)
+        return x.lead2 < y.lead2 ? -1 : 1;
+    if (x.lead3 != y.lead3)
+        return x.lead3 < y.lead3 ? -1 : 1;
+    if (x.length > 24 || y.length > 24) {
+        const Key& kx = m_keys[a];
+        const Key& ky = m_keys[b];
+        if (const int c = compareBytes(kx.textOffset + 24, kx.textLength - 24, ky.textOffset + 24, ky.textLength - 24);
+            c != 0)
+            return c;
+    }
+    // Equal primary keys.
+    if (x.plain && y.plain)
+        return threeWay(x.caseMask, y.caseMask);
+    return compareBeyondPrimary(m_texts[a], m_texts[b]);
+}
+
+void SmartKeys::orderTextRuns(std::vector<LeadItem>& items, bool descending) const
+{
+    // Items come sorted by the first 8 bytes of their primary keys. Each run
+    // that shares them is ordered by the rest, from copies of the cells'
+    // tails gathered next to each other.
+    struct Tied {
+        TextTail tail;
+        std::uint32_t index;
+    };
+    std::vector<Tied> tied;
+    const std::span<LeadItem> all(items);
+    forEachTie(all, 0, all.size(), [&](std::size_t b, std::size_t e) {
+        tied.clear();
+        for (std::size_t i = b; i < e; ++i) {
+            if (i + kPrefetchAhead < e)
+                prefetch(&m_tails[all[i + kPrefetchAhead].index]);
+            tied.push_back(Tied{m_tails[all[i].index], all[i].index});
+        }
+        const auto order = [this](const Tied& x, const Tied& y) { return compareTextTies(x.index, x.tail, y.index, y.tail); };
+        if (descending)
+            stableSort(tied, [&](const Tied& x, const Tied& y) { return order(x, y) > 0; });
+        else
+            stableSort(tied, [&](const Tied& x, const Tied& y) { return order(x, y) < 0; });
+        for (std::size_t i = b; i < e; ++i)
+            all[i].index = tied[i - b].index;
+    });
+}
+
+void SmartKeys::orderNumberRuns(std::vector<LeadItem>& items, bool descending) const
+{
+    // Equal doubles: the exact encodings decide.
+    const std::span<LeadItem> all(items);
+    forEachTie(all, 0, all.size(), [&](std::size_t b, std::size_t e) {
+        const std::span<LeadItem> run = all.subspan(b, e - b);
+        if (descending)
+            stableSort(run, [this](const LeadItem& x, const LeadItem& y) { return compare(x.index, y.index) > 0; });
+        else
+            stableSort(run, [this](const LeadItem& x, const LeadItem& y) { return compare(x.index, y.index) < 0; });
+    });
 }
 
 std::uint64_t SmartKeys::bigEndianPrefix(std::uint32_t offset, std::uint32_t length) const
 {
+    unsigned char bytes[8] = {};
+    std::memcpy(bytes, m_bytes.data() + offset, length < 8 ? length : 8);
     std::uint64_t prefix = 0;
-    for (std::uint32_t b = 0; b < 8; ++b) {
-        const auto byte = b < length ? static_cast<unsigned char>(m_bytes[offset + b]) : 0u;
+    for (const unsigned char byte : bytes)
         prefix = (prefix << 8) | byte;
-    }
     return prefix;
 }
 

@@ -2,8 +2,12 @@
 
 // The cells of one column read once into comparable keys, so that a sort
 // compares keys instead of re-reading texts: each cell's kind (date/time,
-// number or text), its value, and its collation key where text comparison
-// can happen. Keys live in one shared buffer; comparing allocates nothing.
+// number or text), its value, and the first level of its collation key where
+// text comparison can happen (texts that tie on it are told apart from the
+// texts themselves, which must therefore outlive the keys' use). Keys live
+// in one shared buffer; comparing allocates nothing.
+
+#include "view/TextCollation.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -51,8 +55,16 @@ public:
         }
         if (x.textPrefix != y.textPrefix)
             return x.textPrefix < y.textPrefix ? -1 : 1;
-        return compareBytes(x.textOffset, x.textLength, y.textOffset, y.textLength);
+        if (const int c = compareBytes(x.textOffset, x.textLength, y.textOffset, y.textLength); c != 0)
+            return c;
+        return compareBeyondPrimary(m_texts[a], m_texts[b]);
     }
+
+    // A cell's position with the 64-bit lead a sort orders it by.
+    struct LeadItem {
+        std::uint64_t lead = 0;
+        std::uint32_t index = 0;
+    };
 
 private:
     struct Key {
@@ -60,15 +72,31 @@ private:
         bool shortForm = false;   // Number: equal doubles mean equal values
         double number = 0.0;      // Number: nearest double
         std::int64_t seconds = 0; // DateTime
-        // The first 8 bytes of the collation key, big-endian and zero-padded:
-        // ordered like the keys wherever they differ, so most comparisons end here.
+        // The first 8 bytes of the primary key, big-endian and zero-padded:
+        // ordered like the keys wherever they differ, so most comparisons end
+        // here. Primary keys hold no zero byte, so the padding is unambiguous.
         std::uint64_t textPrefix = 0;
         std::uint32_t exactOffset = 0, exactLength = 0; // Number: exact encoding
-        std::uint32_t textOffset = 0, textLength = 0;   // collation key, if built
+        std::uint32_t textOffset = 0, textLength = 0;   // primary key, if built
+    };
+
+    // What a sort of text cells needs past the first 8 bytes of a primary
+    // key, so that ties on them mostly need neither the key nor the text.
+    struct TextTail {
+        std::uint64_t lead2 = 0; // primary key bytes 8..15, as textPrefix
+        std::uint64_t lead3 = 0; // bytes 16..23
+        std::uint64_t caseMask = 0; // plainCaseMask, if `plain`
+        std::uint32_t length = 0;   // of the primary key
+        bool plain = false;
     };
 
     template <typename T>
     static int threeWay(T a, T b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+    // Orders each run of equal leads in `items` (sorted by lead) further.
+    void orderTextRuns(std::vector<LeadItem>& items, bool descending) const;
+    int compareTextTies(std::uint32_t a, const TextTail& x, std::uint32_t b, const TextTail& y) const;
+    void orderNumberRuns(std::vector<LeadItem>& items, bool descending) const;
 
     // Bytes offset.. of the buffer as a big-endian number, zero past `length`.
     std::uint64_t bigEndianPrefix(std::uint32_t offset, std::uint32_t length) const;
@@ -76,6 +104,8 @@ private:
                      std::uint32_t bLength) const;
 
     std::vector<Key> m_keys;
+    std::vector<std::string_view> m_texts; // the cells, for ties on the primary key
+    std::vector<TextTail> m_tails;          // with the primary keys
     std::string m_bytes;
     // Every cell of one kind, so a 64-bit lead per cell can stand for the key.
     bool m_uniform = false;

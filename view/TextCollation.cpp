@@ -130,7 +130,48 @@ constexpr bool everyByteMapped()
 }
 static_assert(everyByteMapped());
 
+// A byte whose one unit has no accent, no variant form and is no control
+// character: what plainCaseMask accepts.
+constexpr bool isPlain(const Element& e)
+{
+    return e.count == 1 && e.units[0].secondary == Plain && e.units[0].primary != 2 &&
+           (e.units[0].tertiary == Lower || e.units[0].tertiary == Upper);
+}
+
+// Among plain bytes, primary weight and case tell every byte apart, so
+// plain texts with equal primary keys and equal masks are identical.
+constexpr bool plainBytesAreTold()
+{
+    for (int a = 0; a < 256; ++a)
+        for (int b = a + 1; b < 256; ++b) {
+            const Element& x = kTable.elements[static_cast<std::size_t>(a)];
+            const Element& y = kTable.elements[static_cast<std::size_t>(b)];
+            if (isPlain(x) && isPlain(y) && x.units[0].primary == y.units[0].primary &&
+                x.units[0].tertiary == y.units[0].tertiary)
+                return false;
+        }
+    return true;
+}
+static_assert(plainBytesAreTold());
+
 } // namespace
+
+std::optional<std::uint64_t> plainCaseMask(std::string_view text)
+{
+    if (text.size() > 64)
+        return std::nullopt;
+    std::uint64_t mask = 0;
+    std::uint64_t bit = std::uint64_t{1} << 63;
+    for (const char c : text) {
+        const Element& e = kTable.elements[static_cast<unsigned char>(c)];
+        if (!isPlain(e))
+            return std::nullopt;
+        if (e.units[0].tertiary == Upper)
+            mask |= bit;
+        bit >>= 1;
+    }
+    return mask;
+}
 
 void appendCollationKey(std::string_view text, std::string& key)
 {
@@ -155,6 +196,117 @@ void appendCollationKey(std::string_view text, std::string& key)
     *tertiary++ = static_cast<char>(kLevelSeparator);
     if (!text.empty())
         std::memcpy(tertiary, text.data(), text.size());
+}
+
+namespace {
+
+// What appendPrimaryKey needs of a byte, packed: its one or two primary
+// weights (second 0 when one), whether it is plain and whether upper case.
+struct PrimaryEntry {
+    std::uint8_t first = 0;
+    std::uint8_t second = 0;
+    bool plain = false;
+    bool upper = false;
+};
+
+constexpr std::array<PrimaryEntry, 256> makePrimaryTable()
+{
+    std::array<PrimaryEntry, 256> t{};
+    for (std::size_t b = 0; b < 256; ++b) {
+        const Element& e = kTable.elements[b];
+        t[b] = PrimaryEntry{e.units[0].primary, e.count == 2 ? e.units[1].primary : std::uint8_t{0}, isPlain(e),
+                            e.units[0].tertiary == Upper};
+    }
+    return t;
+}
+
+constexpr std::array<PrimaryEntry, 256> kPrimary = makePrimaryTable();
+
+} // namespace
+
+std::optional<std::uint64_t> appendPrimaryKey(std::string_view text, std::string& key)
+{
+    // Room for two weights a byte, trimmed afterwards.
+    const std::size_t start = key.size();
+    key.resize(start + 2 * text.size() + 1);
+    char* const begin = key.data() + start;
+    char* out = begin;
+    bool plain = text.size() <= 64;
+    std::uint64_t mask = 0;
+    std::uint64_t bit = std::uint64_t{1} << 63;
+    for (const char c : text) {
+        const PrimaryEntry& e = kPrimary[static_cast<unsigned char>(c)];
+        *out++ = static_cast<char>(e.first);
+        if (e.second != 0)
+            *out++ = static_cast<char>(e.second);
+        plain = plain && e.plain;
+        if (e.upper)
+            mask |= bit;
+        bit >>= 1;
+    }
+    *out++ = static_cast<char>(kLevelSeparator);
+    key.resize(start + static_cast<std::size_t>(out - begin));
+    if (!plain)
+        return std::nullopt;
+    return mask;
+}
+
+namespace {
+
+// Walks the collation units of a text, one byte's one or two at a time.
+class UnitCursor {
+public:
+    explicit UnitCursor(std::string_view text) : m_text(text) {}
+
+    bool atEnd() const { return m_byte == m_text.size(); }
+    const Unit& unit() const { return element().units[m_unit]; }
+    void next()
+    {
+        if (++m_unit == element().count) {
+            m_unit = 0;
+            ++m_byte;
+        }
+    }
+
+private:
+    const Element& element() const { return kTable.elements[static_cast<unsigned char>(m_text[m_byte])]; }
+
+    std::string_view m_text;
+    std::size_t m_byte = 0;
+    std::uint8_t m_unit = 0;
+};
+
+// One later level of two texts with equal primary keys (so with as many
+// units each): the first unit whose weight differs decides.
+template <typename Weight>
+int compareLevel(std::string_view a, std::string_view b, Weight weight)
+{
+    UnitCursor x(a);
+    UnitCursor y(b);
+    for (; !x.atEnd() && !y.atEnd(); x.next(), y.next()) {
+        const std::uint8_t wx = weight(x.unit());
+        const std::uint8_t wy = weight(y.unit());
+        if (wx != wy)
+            return wx < wy ? -1 : 1;
+    }
+    // Only texts of unequal primary keys could run out unevenly; order them
+    // as their full keys would be, shorter first.
+    if (x.atEnd() != y.atEnd())
+        return x.atEnd() ? -1 : 1;
+    return 0;
+}
+
+} // namespace
+
+int compareBeyondPrimary(std::string_view a, std::string_view b)
+{
+    if (a == b)
+        return 0;
+    if (const int c = compareLevel(a, b, [](const Unit& u) { return u.secondary; }); c != 0)
+        return c;
+    if (const int c = compareLevel(a, b, [](const Unit& u) { return u.tertiary; }); c != 0)
+        return c;
+    return compareKeys(a, b);
 }
 
 int compareKeys(std::string_view a, std::string_view b)

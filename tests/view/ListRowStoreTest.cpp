@@ -311,7 +311,9 @@ TEST(ListRowStore, LargeColumnsOfOneKindSortLikeAReferenceStableSort)
     // share long prefixes, and numbers that a double cannot tell apart.
     std::mt19937 rng(77);
     auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    const std::vector<std::string> prefixes = {"Player ", "Player 1", "Van Der ", "M\xFCller", "Muller", "", "O'"};
+    // Every text starts with a letter, so none reads as a number or a time.
+    const std::vector<std::string> prefixes = {"Player ", "Player 1", "Van Der ", "M\xFCller", "Muller", "a", "A", "O'",
+                                               "Christopher McAllister", "christopher mcallister", "Stra\xDF" "e"};
     auto text = [&] {
         std::string t = prefixes[static_cast<std::size_t>(pick(static_cast<int>(prefixes.size())))];
         for (int k = pick(4); k > 0; --k)

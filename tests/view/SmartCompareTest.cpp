@@ -128,5 +128,36 @@ TEST(TextCollation, IsATotalOrder)
         }
 }
 
+TEST(TextCollation, FirstLevelThenTheRestGiveTheFullOrder)
+{
+    // Sorts compare primary keys and reach the later levels (or the case
+    // masks of plain texts) only on ties; together they must agree with
+    // compareText on every pair.
+    std::mt19937 rng(777);
+    std::vector<std::string> texts = {"Smith", "smith", "SMITH", "Sm\xEFth", "Stra\xDF" "e", "Strasse", "", "a b", "a\xA0" "b"};
+    for (int i = 0; i < 150; ++i)
+        texts.push_back(randomText(rng));
+    int plainTies = 0;
+    for (const std::string& a : texts)
+        for (const std::string& b : texts) {
+            std::string keyA;
+            std::string keyB;
+            const auto maskA = appendPrimaryKey(a, keyA);
+            const auto maskB = appendPrimaryKey(b, keyB);
+            EXPECT_EQ(maskA, plainCaseMask(a)) << a;
+            EXPECT_EQ(keyA.find('\0'), std::string::npos) << a;
+            int c = compareKeys(keyA, keyB);
+            if (c == 0) {
+                c = compareBeyondPrimary(a, b);
+                if (maskA && maskB) {
+                    ++plainTies;
+                    EXPECT_EQ(sign(c), (*maskA > *maskB) - (*maskA < *maskB)) << '"' << a << "\" vs \"" << b << '"';
+                }
+            }
+            ASSERT_EQ(sign(c), sign(compareText(a, b))) << '"' << a << "\" vs \"" << b << '"';
+        }
+    EXPECT_GT(plainTies, static_cast<int>(texts.size())); // more than the pairs of a text with itself
+}
+
 } // namespace
 } // namespace trivane::view

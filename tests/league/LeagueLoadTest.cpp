@@ -421,20 +421,25 @@ TEST(LeagueLoad, UnusablePlayerFileFailsWithTheFileNamed)
     }
 }
 
+#if !defined(_WIN32)
 TEST(LeagueLoad, UnreadablePlayerFileFailsWithTheFileNamed)
 {
     TempDir dir;
     const fs::path path = makeSmallLeague(2).writeTo(dir.path());
-    const fs::path pyr = dir.path() / "LEAGUE.PYR";
-    fs::permissions(pyr, fs::perms::none);
-    if (std::ifstream(pyr, std::ios::binary).is_open()) GTEST_SKIP() << "file permissions are not enforced here (running as root?)";
-    try {
-        const Tleague league(path.string());
-        ADD_FAILURE() << "the league loaded";
-    } catch (const LeagueError& error) {
-        EXPECT_NE(std::string(error.what()).find("LEAGUE.PYR"), std::string::npos) << error.what();
-    }
+    fs::permissions(dir.path() / "LEAGUE.PYR", fs::perms::none);
+    expectWithoutRoot([&] {
+        try {
+            const Tleague league(path.string());
+            std::fputs("the league loaded\n", stderr);
+            return false;
+        } catch (const LeagueError& error) {
+            const bool named = std::string(error.what()).find("LEAGUE.PYR") != std::string::npos;
+            if (!named) std::fprintf(stderr, "error without the file: %s\n", error.what());
+            return named;
+        }
+    });
 }
+#endif
 
 TEST(LeagueLoad, MissingLeagueFileGivesALeagueWithoutTeams)
 {
@@ -451,6 +456,7 @@ TEST(LeagueLoad, MissingLeagueFileGivesALeagueWithoutTeams)
     expectPlacement(league, fx.freeAgents->front(), kFreeAgent);
 }
 
+#if !defined(_WIN32)
 // The league file is only read: a read-only file in a read-only folder opens.
 TEST(LeagueLoad, ReadOnlyLeagueFileAndFolderOpen)
 {
@@ -461,14 +467,20 @@ TEST(LeagueLoad, ReadOnlyLeagueFileAndFolderOpen)
     const fs::path path = fx.writeTo(folder);
     makeReadOnly(path);
     makeReadOnly(folder);
-    if (!fileWritesRefused(path) || !folderWritesRefused(folder))
-        GTEST_SKIP() << "file permissions are not enforced here (running as root?)";
-    const Tleague league(path.string());
-    EXPECT_EQ(league.TeamCount(), 3);
-    EXPECT_EQ(league.TeamName(3), "Team 3");
-    EXPECT_EQ(league.PlayerCount(), fx.players.size());
-    EXPECT_EQ(readBytes(path), fx.leagueFileBytes());
+    expectWithoutRoot([&] {
+        if (!fileWritesRefused(path) || !folderWritesRefused(folder)) {
+            std::fputs("permissions are not enforced\n", stderr);
+            return false;
+        }
+        const Tleague league(path.string());
+        const bool loaded = league.TeamCount() == 3 && league.TeamName(3) == "Team 3" &&
+                            league.PlayerCount() == fx.players.size();
+        const bool untouched = readBytes(path) == fx.leagueFileBytes();
+        if (!loaded || !untouched) std::fprintf(stderr, "loaded %d, untouched %d\n", loaded, untouched);
+        return loaded && untouched;
+    });
 }
+#endif
 
 // The game's home platform ignores letter case in file names; here the
 // siblings are found whatever their case.

@@ -4,10 +4,18 @@
 
 #include "testing/LeagueFixture.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <string>
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
 namespace trivane::testing {
 
@@ -51,6 +59,25 @@ inline bool folderWritesRefused(const std::filesystem::path& dir)
     std::filesystem::remove(probe, ec);
     return false;
 }
+
+#if !defined(_WIN32)
+// Permission bits bind nobody when the tests run as root (as in CI), so a
+// check that relies on them runs in a child process that gives root up
+// first. `check` returns whether it held, printing why not to stderr.
+template <class Check>
+void expectWithoutRoot(Check check)
+{
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && ::setuid(65534) != 0) {
+                std::fputs("cannot give up root\n", stderr);
+                std::_Exit(3);
+            }
+            std::_Exit(check() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 inline void makeReadOnly(const std::filesystem::path& path)
 {

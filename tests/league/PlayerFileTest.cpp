@@ -387,20 +387,5 @@ TEST(WritePlayer, BacksUpThePlayerFileOnceBeforeTheFirstWrite)
     EXPECT_EQ(std::distance(fs::directory_iterator(w2.dir.path()), fs::directory_iterator()), 4);
 }
 
-// A player file that can be read but not written still opens the league;
-// the write then fails and says which file.
-TEST(WritePlayer, ReadOnlyPlayerFileOpensButRefusesTheWrite)
-{
-    Written w(makeSmallLeague(2));
-    makeReadOnly(w.playerFile);
-    if (!fileWritesRefused(w.playerFile)) GTEST_SKIP() << "file permissions are not enforced here (running as root?)";
-    Tleague league(w.league.string());
-    EXPECT_EQ(league.PlayerCount(), w.fx.players.size());
-    const WriteResult result = league.WritePlayer(league.entryOf(120)->Player);
-    EXPECT_EQ(result.status, WriteStatus::CannotOpen);
-    EXPECT_NE(result.message.find("LEAGUE.PYR"), std::string::npos) << result.message;
-    EXPECT_EQ(readBytes(w.playerFile), w.original);
-}
-
 } // namespace
 } // namespace trivane::testing

@@ -11,11 +11,37 @@ namespace {
 
 constexpr std::uint8_t kNoNumber = 255; // a roster slot's "no number" shows as 0
 
-void addIfMatching(ListRowStore& rows, const TPlayer& player, int filter, std::uint32_t& counter,
-                   std::uint8_t number, RatingMode mode)
+// The row of `player` with `caption` (its Name, copied or handed over) as column 0.
+void addRow(ListRowStore& rows, std::string caption, const TPlayer& player, std::uint32_t& counter,
+            std::uint8_t number, RatingMode mode)
+{
+    ++counter;
+    const RatingSet& ratings = mode == RatingMode::Actual ? player.Actual : player.Potential;
+
+    // Each cell is built once from a stack buffer: a fill makes thirteen of
+    // them per row, and short decimal texts fit the strings' own buffers.
+    std::vector<std::string> cells;
+    cells.reserve(PlayerColumn::Count - 1);
+    const auto add = [&cells](std::uint32_t value) {
+        std::array<char, 16> text{};
+        const char* end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+        cells.emplace_back(text.data(), static_cast<std::size_t>(end - text.data()));
+    };
+    add(number == kNoNumber ? 0U : number);
+    cells.emplace_back(positionShortName(player.Position));
+    add(player.Years);
+    for (const int index : kDisplayRatingOrder) add(ratings[index]);
+    add(counter);
+    cells.emplace_back("0");
+    rows.addRow(std::move(caption), std::move(cells), player.Id);
+}
+
+// A player read for the fill is not needed after its row: its name moves into the row.
+void addIfMatching(ListRowStore& rows, TPlayer&& player, int filter, std::uint32_t& counter, std::uint8_t number,
+                   RatingMode mode)
 {
     if (player.Id == 0 || !PositionMatches(filter, player.Position)) return;
-    AddPlayerRow(rows, player, counter, number, mode);
+    addRow(rows, std::move(player.Name), player, counter, number, mode);
 }
 
 void walkRoster(ListRowStore& rows, const Tleague& league, const PlayerReader& reader, std::uint8_t team,
@@ -135,25 +161,7 @@ FillPlan planFill(const Tleague& league, int teamChoice, int filter)
 void AddPlayerRow(ListRowStore& rows, const TPlayer& player, std::uint32_t& counter, std::uint8_t number,
                   RatingMode mode)
 {
-    ++counter;
-    const RatingSet& ratings = mode == RatingMode::Actual ? player.Actual : player.Potential;
-
-    // Each cell is built once from a stack buffer: a fill makes thirteen of
-    // them per row, and short decimal texts fit the strings' own buffers.
-    std::vector<std::string> cells;
-    cells.reserve(PlayerColumn::Count - 1);
-    const auto add = [&cells](std::uint32_t value) {
-        std::array<char, 16> text{};
-        const char* end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
-        cells.emplace_back(text.data(), static_cast<std::size_t>(end - text.data()));
-    };
-    add(number == kNoNumber ? 0U : number);
-    cells.emplace_back(positionShortName(player.Position));
-    add(player.Years);
-    for (const int index : kDisplayRatingOrder) add(ratings[index]);
-    add(counter);
-    cells.emplace_back("0");
-    rows.addRow(player.Name, std::move(cells), player.Id);
+    addRow(rows, player.Name, player, counter, number, mode);
 }
 
 int fillRows(ListRowStore& rows, const Tleague& league, const FillPlan& plan, RatingMode mode)

@@ -12,7 +12,8 @@
 //          the writes, bit 7 change the player before writing it
 //   1      more flags: bit 0 change the record on disk before the write,
 //          bit 1 write twice, bit 2 the first write fails halfway, bit 3 no
-//          player file at all
+//          player file at all, bit 4 hold the player file open for the
+//          writes, as a save does
 //   2..3   .PYF length   4..5 .PYC length   6..7 .LGE length (flags 0-1 = 3)
 //   8..9   an id to read  10..11 the id whose player is written back
 //   then   .LGE part, .PYF part, .PYC part (each cut to what is left),
@@ -233,6 +234,7 @@ void checkWriteBack(Tleague& league, const fuzz::ScratchFolder& folder, Input& i
     const bool tamper = (moreFlags & 0x01U) != 0;
     const bool writeTwice = (moreFlags & 0x02U) != 0;
     const bool halfWriteFails = (moreFlags & 0x04U) != 0;
+    const bool holdOpen = (moreFlags & 0x10U) != 0;
     const fs::path playerFile = league.PlayerFilePath();
 
     TPlayer player = league.ReadPlayer(writeId);
@@ -255,6 +257,8 @@ void checkWriteBack(Tleague& league, const fuzz::ScratchFolder& folder, Input& i
     const std::size_t recordSize = league.RecordSize();
     const std::size_t offset = (static_cast<std::size_t>(player.Id) - 99) * recordSize;
     const bool recordHeld = player.Id >= kFirstPlayerId && offset + recordSize <= original.size();
+    // A save opens the file first; another program may change it while it is held.
+    if (holdOpen) league.BeginWrites();
     if (tamper && recordHeld) {
         // Another program changed the record after the league was loaded.
         Bytes changed = original;
@@ -262,18 +266,23 @@ void checkWriteBack(Tleague& league, const fuzz::ScratchFolder& folder, Input& i
         folder.write(playerFile.filename().string(), changed);
     }
 
+    // With an incomplete substitution a write may be refused before the record is
+    // looked at; it must still be refused.
+    const bool exact = isPermutation(league.Tables());
     const WriteResult first = checkedWrite(league, folder, playerFile, player, halfWriteFails);
+    const bool refused = first.status != WriteStatus::Written && first.status != WriteStatus::Skipped;
     if (tamper && recordHeld)
-        TRIVANE_FUZZ_CHECK(first.status == WriteStatus::ChangedOnDisk, "a record changed on disk is not overwritten");
+        TRIVANE_FUZZ_CHECK(exact ? first.status == WriteStatus::ChangedOnDisk : refused,
+                           "a record changed on disk is not overwritten");
     if (player.Id < kFirstPlayerId) TRIVANE_FUZZ_CHECK(first.status == WriteStatus::Skipped, "ids below 100 write nothing");
     if (!recordHeld && player.Id >= kFirstPlayerId)
-        TRIVANE_FUZZ_CHECK(first.status == WriteStatus::BeyondEnd, "a record beyond the end is not written");
+        TRIVANE_FUZZ_CHECK(exact ? first.status == WriteStatus::BeyondEnd : refused,
+                           "a record beyond the end is not written");
     if (first.status == WriteStatus::Written && (flags & 0x20U) != 0) {
         TRIVANE_FUZZ_CHECK(league.BackupPath().has_value() && folder.read(*league.BackupPath()) == original,
                            "the backup holds the player file as it was before the first write");
     }
 
-    const bool exact = isPermutation(league.Tables());
     if (first.status == WriteStatus::Written && exact) {
         // With a complete substitution every value written reads back.
         const TPlayer back = league.ReadPlayer(player.Id);

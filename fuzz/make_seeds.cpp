@@ -112,11 +112,11 @@ void playerSeeds(const fs::path& folder)
     // Whole player files (complete code tables), so that the write-back checks
     // that need an exact substitution start out reachable.
     put(folder, "v0-complete-lists-write", playerSeed(league(0, 3), 0x0C, 0x00, 0, 150, 104));
-    put(folder, "v2-complete-change-backup-commit", playerSeed(league(2, 3), 0xE6, 0x02, 0, 355, 120));
+    put(folder, "v2-complete-held-change-backup-commit", playerSeed(league(2, 3), 0xE6, 0x12, 0, 355, 120));
     // Short player files: incomplete tables, ids beyond the end.
     put(folder, "v1-short-own-league-college", playerSeed(league(1, 3), 0x0B, 0x02, 30, 130, 110));
     put(folder, "v2-short-lower-case-tamper", playerSeed(league(2, 3), 0x16, 0x01, 25, 200, 101));
-    put(folder, "v2-short-failing-write", playerSeed(league(2, 3), 0x02, 0x04, 20, 100, 105));
+    put(folder, "v2-short-held-failing-write", playerSeed(league(2, 3), 0x02, 0x14, 20, 100, 105));
     // A player file shorter than one record: the league must be refused.
     Bytes tooShort = playerHeader(0x02, 0x00, 0, 0, 0, 100, 100);
     append(tooShort, Bytes(20, 0x41));

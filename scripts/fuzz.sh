@@ -9,6 +9,7 @@
 #   FUZZ_TARGETS="fuzz_list_file" scripts/fuzz.sh   only the named targets
 #   FUZZ_JOBS=4 scripts/fuzz.sh 3600                4 processes per target (libFuzzer -fork)
 #   FUZZ_KEEP_CORPUS=1 scripts/fuzz.sh 3600         keep build-fuzz/fuzz-run/<target>/corpus
+#   FUZZ_ARGS="-only_ascii=1" scripts/fuzz.sh       more libFuzzer flags, after the defaults
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -40,7 +41,7 @@ summary=()
 for t in "${targets[@]}"; do
   mkdir -p "$run/$t/corpus" "$run/$t/tmp" "$run/$t/artifacts"
   cp fuzz/corpus/"$t"/* "$run/$t/corpus/"
-  extra=()
+  read -r -a extra <<<"${FUZZ_ARGS:-}"
   [ "$jobs" -gt 1 ] && extra+=(-fork="$jobs")
   [ -f fuzz/"$t".dict ] && extra+=(-dict="$PWD/fuzz/$t.dict")
   log="$run/$t/log"
@@ -51,9 +52,9 @@ for t in "${targets[@]}"; do
     TMPDIR="$run/$t/tmp" \
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      "$bin/$t" "${extra[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      "$bin/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -max_len="${max_len[$t]:-4096}" -print_final_stats=1 -artifact_prefix="$run/$t/artifacts/" \
-      corpus >"$log" 2>&1
+      "${extra[@]}" corpus >"$log" 2>&1
   ) || status=$?
 
   result=ok

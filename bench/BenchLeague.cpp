@@ -56,7 +56,16 @@ std::vector<std::uint8_t> readInOneGo(const fs::path& path)
 
 std::int64_t iterationsFor(std::size_t players)
 {
-    return std::max<std::int64_t>(3, static_cast<std::int64_t>(120000 / players));
+    return std::max<std::int64_t>(5, static_cast<std::int64_t>(200000 / players));
+}
+
+void addBenchmark(const char* family, std::size_t players, void (*body)(benchmark::State&, std::size_t))
+{
+    benchmark::RegisterBenchmark(family, [players, body](benchmark::State& state) { body(state, players); })
+        ->Arg(static_cast<std::int64_t>(players))
+        ->Iterations(iterationsFor(players))
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace trivane::bench

@@ -7,6 +7,8 @@
 
 #include "testing/LeagueFixture.h"
 
+#include <benchmark/benchmark.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -36,9 +38,17 @@ const BenchLeague& benchLeague(std::size_t players);
 // Whole file in one read (one open, one read of its size, one close).
 std::vector<std::uint8_t> readInOneGo(const std::filesystem::path& path);
 
-// Iterations per repetition: enough for a stable mean at small sizes, few at
-// the largest so that the whole suite stays short.
+// Iterations per run: enough for a stable mean at small sizes, few at the
+// largest so that the whole suite stays short.
 std::int64_t iterationsFor(std::size_t players);
-inline constexpr int kRepetitions = 7;
+
+// The suite runs in rounds: every round runs each benchmark once, baselines
+// right before their steps, so that a step and its baseline see the same
+// load on a shared machine; medians are taken over the rounds.
+inline constexpr int kRounds = 9;
+
+// Registers benchmark family `family` for one size: one run of
+// iterationsFor(players) iterations, wall time, in milliseconds.
+void addBenchmark(const char* family, std::size_t players, void (*body)(benchmark::State&, std::size_t));
 
 } // namespace trivane::bench

@@ -185,6 +185,8 @@ void fillEveryPlayer(benchmark::State& state, std::size_t players)
     const SizeState& s = sizeState(players);
     const view::FillPlan plan = everyPlayerPlan(*s.league);
     ListRowStore rows;
+    // Every timed fill replaces a full list, as a refill in the window does.
+    view::fillRows(rows, *s.league, plan, view::RatingMode::Actual);
     for (auto _ : state) benchmark::DoNotOptimize(view::fillRows(rows, *s.league, plan, view::RatingMode::Actual));
     state.counters["rows"] = rows.rowCount();
 }
@@ -195,6 +197,8 @@ void fillAsShown(benchmark::State& state, std::size_t players)
     // What the window does: "All" narrows the position box's "All" to "QB".
     const view::FillPlan plan = view::planFill(*s.league, s.league->TeamCount() + 1, view::kFilterAll);
     ListRowStore rows;
+    // Every timed fill replaces a full list, as a refill in the window does.
+    view::fillRows(rows, *s.league, plan, view::RatingMode::Actual);
     for (auto _ : state) benchmark::DoNotOptimize(view::fillRows(rows, *s.league, plan, view::RatingMode::Actual));
     state.counters["rows"] = rows.rowCount();
 }
@@ -370,18 +374,7 @@ void save(benchmark::State& state, std::size_t players)
     state.counters["rows"] = s.session->curveCount();
 }
 
-using Body = void (*)(benchmark::State&, std::size_t);
 
-void add(const char* family, std::size_t players, Body body)
-{
-    benchmark::RegisterBenchmark(family, [players, body](benchmark::State& state) { body(state, players); })
-        ->Arg(static_cast<std::int64_t>(players))
-        ->Iterations(iterationsFor(players))
-        ->Repetitions(kRepetitions)
-        ->ReportAggregatesOnly(true)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-}
 
 } // namespace
 
@@ -408,24 +401,24 @@ void declareCoreSteps()
 
 void registerCoreBenchmarks(std::size_t players)
 {
-    add("open.base", players, openBaseline);
-    add("open", players, open);
-    add("fill.base", players, fillBaseline);
-    add("fill.every", players, fillEveryPlayer);
-    add("fill.shown", players, fillAsShown);
-    add("sort.name.base", players, [](benchmark::State& st, std::size_t n) { sortBaseline(st, n, SortKind::Name); });
-    add("sort.name", players, [](benchmark::State& st, std::size_t n) { sortStep(st, n, SortKind::Name); });
-    add("sort.number.base", players,
+    addBenchmark("open.base", players, openBaseline);
+    addBenchmark("open", players, open);
+    addBenchmark("fill.base", players, fillBaseline);
+    addBenchmark("fill.every", players, fillEveryPlayer);
+    addBenchmark("fill.shown", players, fillAsShown);
+    addBenchmark("sort.name.base", players, [](benchmark::State& st, std::size_t n) { sortBaseline(st, n, SortKind::Name); });
+    addBenchmark("sort.name", players, [](benchmark::State& st, std::size_t n) { sortStep(st, n, SortKind::Name); });
+    addBenchmark("sort.number.base", players,
         [](benchmark::State& st, std::size_t n) { sortBaseline(st, n, SortKind::Number); });
-    add("sort.number", players, [](benchmark::State& st, std::size_t n) { sortStep(st, n, SortKind::Number); });
-    add("sort.sum.base", players, [](benchmark::State& st, std::size_t n) { sortBaseline(st, n, SortKind::Sum); });
-    add("sort.sum", players, [](benchmark::State& st, std::size_t n) { sortStep(st, n, SortKind::Sum); });
-    add("curve.fill.base", players, curveFillBaseline);
-    add("curve.fill", players, curveFill);
-    add("curve.apply.base", players, applyBaseline);
-    add("curve.apply", players, apply);
-    add("save.base", players, saveBaseline);
-    add("save", players, save);
+    addBenchmark("sort.number", players, [](benchmark::State& st, std::size_t n) { sortStep(st, n, SortKind::Number); });
+    addBenchmark("sort.sum.base", players, [](benchmark::State& st, std::size_t n) { sortBaseline(st, n, SortKind::Sum); });
+    addBenchmark("sort.sum", players, [](benchmark::State& st, std::size_t n) { sortStep(st, n, SortKind::Sum); });
+    addBenchmark("curve.fill.base", players, curveFillBaseline);
+    addBenchmark("curve.fill", players, curveFill);
+    addBenchmark("curve.apply.base", players, applyBaseline);
+    addBenchmark("curve.apply", players, apply);
+    addBenchmark("save.base", players, saveBaseline);
+    addBenchmark("save", players, save);
 }
 
 } // namespace trivane::bench

@@ -102,9 +102,10 @@ void teamChangeToAll(benchmark::State& state, std::size_t players)
         untilPainted(counter, shown);
         state.ResumeTiming();
 
-        const int before = counter.paints();
         main.cbTeam->setCurrentIndex(allIndex); // the change handler fills and re-sorts
-        untilPainted(counter, before);
+        // Only a paint after the handler shows the new rows (the Working box
+        // lets the window paint before the fill starts).
+        untilPainted(counter, counter.paints());
     }
     state.counters["rows"] = main.lvPlayers->rowCount();
 }
@@ -124,16 +125,6 @@ void fillAndResort(benchmark::State& state, std::size_t players)
     }
 }
 
-void add(const char* family, std::size_t players, void (*body)(benchmark::State&, std::size_t))
-{
-    benchmark::RegisterBenchmark(family, [players, body](benchmark::State& state) { body(state, players); })
-        ->Arg(static_cast<std::int64_t>(players))
-        ->Iterations(iterationsFor(players))
-        ->Repetitions(kRepetitions)
-        ->ReportAggregatesOnly(true)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-}
 
 } // namespace
 
@@ -145,8 +136,8 @@ void declareGuiSteps()
 
 void registerGuiBenchmarks(std::size_t players)
 {
-    add("gui.team.base", players, fillAndResort);
-    add("gui.team", players, teamChangeToAll);
+    addBenchmark("gui.team.base", players, fillAndResort);
+    addBenchmark("gui.team", players, teamChangeToAll);
 }
 
 } // namespace trivane::bench

@@ -2,6 +2,7 @@
 
 #include "bench/BenchLeague.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -53,21 +54,46 @@ void declareStep(StepInfo step)
     steps().push_back(std::move(step));
 }
 
-bool MedianCollector::ReportContext(const Context& context)
-{
-    return ConsoleReporter::ReportContext(context);
-}
-
 void MedianCollector::ReportRuns(const std::vector<Run>& reports)
 {
     for (const Run& run : reports) {
-        if (run.error_occurred || run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
+        if (run.error_occurred) {
+            m_errors.push_back(run.benchmark_name() + ": " + run.error_message);
+            continue;
+        }
+        if (run.run_type != Run::RT_Iteration) continue;
         // Families are named "<key>" and take the player count as their one argument.
         const std::string& args = run.run_name.args;
-        const std::size_t players = args.empty() ? 0 : std::stoul(args);
-        m_medians[{run.run_name.function_name, players}] = toMilliseconds(run.GetAdjustedRealTime(), run.time_unit);
+        const std::pair<std::string, std::size_t> key{run.run_name.function_name,
+                                                      args.empty() ? 0 : std::stoul(args)};
+        auto& times = m_times[key];
+        if (times.empty()) m_order.push_back(key);
+        times.push_back(toMilliseconds(run.GetAdjustedRealTime(), run.time_unit));
     }
-    ConsoleReporter::ReportRuns(reports);
+}
+
+double MedianCollector::median(const std::string& family, std::size_t players) const
+{
+    const auto found = m_times.find({family, players});
+    if (found == m_times.end() || found->second.empty()) return -1;
+    std::vector<double> times = found->second;
+    std::sort(times.begin(), times.end());
+    const std::size_t n = times.size();
+    return n % 2 == 1 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+}
+
+void MedianCollector::printRuns(std::FILE* out) const
+{
+    std::fprintf(out, "\n%-26s %7s %11s %11s %11s %6s\n", "benchmark", "players", "median", "lowest", "highest",
+                 "runs");
+    for (const auto& key : m_order) {
+        const auto& times = m_times.at(key);
+        const auto [low, high] = std::minmax_element(times.begin(), times.end());
+        std::fprintf(out, "%-26s %7s %11s %11s %11s %6zu\n", key.first.c_str(), thousands(key.second).c_str(),
+                     milliseconds(median(key.first, key.second)).c_str(), milliseconds(*low).c_str(),
+                     milliseconds(*high).c_str(), times.size());
+    }
+    for (const std::string& error : m_errors) std::fprintf(out, "ERROR %s\n", error.c_str());
 }
 
 int MedianCollector::printTable(std::FILE* out) const
@@ -86,11 +112,11 @@ int MedianCollector::printTable(std::FILE* out) const
     for (const StepInfo& step : steps()) {
         int row = 0;
         for (const std::size_t players : kSizes) {
-            const auto s = m_medians.find({step.key, players});
-            if (s == m_medians.end()) continue;
-            const auto b = m_medians.find({step.baselineKey, players});
-            const bool hasBase = b != m_medians.end() && b->second > 0;
-            const double ratio = hasBase ? s->second / b->second : 0;
+            const double stepMs = median(step.key, players);
+            if (stepMs < 0) continue;
+            const double baseMs = median(step.baselineKey, players);
+            const bool hasBase = baseMs > 0;
+            const double ratio = hasBase ? stepMs / baseMs : 0;
 
             std::string target = "-";
             std::string verdict;
@@ -105,7 +131,7 @@ int MedianCollector::printTable(std::FILE* out) const
                 }
             }
             if (players == largest && step.userVisible) {
-                const bool fast = s->second < kUserVisibleLimitMs;
+                const bool fast = stepMs < kUserVisibleLimitMs;
                 verdict += verdict.empty() ? "" : ", ";
                 verdict += fast ? "< 100 ms" : "OVER 100 ms";
                 if (!fast) ++missed;
@@ -113,10 +139,10 @@ int MedianCollector::printTable(std::FILE* out) const
 
             std::string growth;
             if (players == largest) {
-                const auto first = m_medians.find({step.key, smallest});
-                if (first != m_medians.end() && first->second > 0) {
+                const double firstMs = median(step.key, smallest);
+                if (firstMs > 0) {
                     char text[64];
-                    std::snprintf(text, sizeof text, "x%.1f (%s x%.1f)", s->second / first->second,
+                    std::snprintf(text, sizeof text, "x%.1f (%s x%.1f)", stepMs / firstMs,
                                   step.growth == Growth::Linear ? "n" : "n log n",
                                   step.growth == Growth::Linear ? linear : nlogn);
                     growth = text;
@@ -127,8 +153,8 @@ int MedianCollector::printTable(std::FILE* out) const
             // The step's name on its first row, what it is measured against on the second.
             const std::string first = row == 0 ? step.label : row == 1 ? "  vs " + step.baselineLabel : "";
             std::fprintf(out, "%-44s %7s %11s %11s %7s %7s  %s%s%s\n", first.c_str(),
-                         thousands(players).c_str(), milliseconds(s->second).c_str(),
-                         hasBase ? milliseconds(b->second).c_str() : "-", ratioText, target.c_str(), growth.c_str(),
+                         thousands(players).c_str(), milliseconds(stepMs).c_str(),
+                         hasBase ? milliseconds(baseMs).c_str() : "-", ratioText, target.c_str(), growth.c_str(),
                          growth.empty() || verdict.empty() ? "" : "  ", verdict.c_str());
             ++row;
         }

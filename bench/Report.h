@@ -29,18 +29,24 @@ struct StepInfo {
 // Steps appear in the table in the order they are declared.
 void declareStep(StepInfo step);
 
-// Passes everything on to the console reporter and keeps each benchmark's
-// median (milliseconds) by family and player count.
+// Prints the machine's context as the console reporter does, then keeps the
+// wall time of every run (milliseconds per iteration) by family and player
+// count instead of printing it; the medians come out at the end.
 class MedianCollector : public benchmark::ConsoleReporter {
 public:
-    bool ReportContext(const Context& context) override;
     void ReportRuns(const std::vector<Run>& reports) override;
 
+    // Each benchmark's median, lowest and highest time over its runs.
+    void printRuns(std::FILE* out) const;
     // Prints the table; returns the number of targets missed.
     int printTable(std::FILE* out) const;
 
 private:
-    std::map<std::pair<std::string, std::size_t>, double> m_medians;
+    double median(const std::string& family, std::size_t players) const;
+
+    std::map<std::pair<std::string, std::size_t>, std::vector<double>> m_times;
+    std::vector<std::pair<std::string, std::size_t>> m_order; // first-run order
+    std::vector<std::string> m_errors;
 };
 
 // The absolute limit for a user-visible step at the largest size.

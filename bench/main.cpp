@@ -1,6 +1,7 @@
-// trivane-bench: runs every step at each league size and prints the table of
-// medians, baselines, ratios and growth after Google Benchmark's own report.
-// Google Benchmark's flags work as usual (--benchmark_filter=... and so on).
+// trivane-bench: runs every step at each league size, in rounds, and prints
+// each benchmark's median over the rounds, then the table of steps beside
+// their baselines with ratios, targets and growth. Google Benchmark's
+// --benchmark_filter works as usual.
 
 #include "bench/BenchLeague.h"
 #include "bench/CoreBench.h"
@@ -13,6 +14,17 @@
 #if defined(TRIVANE_BENCH_GUI)
 #include <QApplication>
 #include <cstdlib>
+
+namespace {
+
+// The offscreen platform warns about every raise of the Working box; only
+// real failures should reach the report.
+void quietQtMessages(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+} // namespace
 #endif
 
 int main(int argc, char** argv)
@@ -22,6 +34,7 @@ int main(int argc, char** argv)
 #if defined(TRIVANE_BENCH_GUI)
     // Headless unless the caller chose a platform.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    qInstallMessageHandler(quietQtMessages);
     QApplication app(argc, argv);
 #endif
 
@@ -32,15 +45,18 @@ int main(int argc, char** argv)
 #if defined(TRIVANE_BENCH_GUI)
     declareGuiSteps();
 #endif
-    for (const std::size_t players : kSizes) {
-        registerCoreBenchmarks(players);
+    for (int round = 0; round < kRounds; ++round) {
+        for (const std::size_t players : kSizes) {
+            registerCoreBenchmarks(players);
 #if defined(TRIVANE_BENCH_GUI)
-        registerGuiBenchmarks(players);
+            registerGuiBenchmarks(players);
 #endif
+        }
     }
 
     MedianCollector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRuns(stdout);
     const int missed = reporter.printTable(stdout);
     std::printf("%s\n", missed == 0 ? "All targets held." : "Some targets were missed (marked above).");
     benchmark::Shutdown();

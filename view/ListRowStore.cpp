@@ -1,7 +1,6 @@
 #include "view/ListRowStore.h"
 
 #include "view/ListUpdateBracket.h"
-#include "view/SmartKeys.h"
 
 #include <cstddef>
 #include <stdexcept>
@@ -87,7 +86,7 @@ void ListRowStore::endUpdate()
 const ListRow& ListRowStore::row(int index) const
 {
     checkRow(index);
-    return m_rows[at(index)];
+    return rowAt(index);
 }
 
 int ListRowStore::addRow(ListRow row)
@@ -126,28 +125,51 @@ void ListRowStore::deleteRow(int index)
     checkRow(index);
     if (updating()) {
         noteChangeInBracket();
-        m_rows.erase(m_rows.begin() + index);
+        eraseRow(index);
         return;
     }
     if (m_observer != nullptr)
         m_observer->rowsAboutToBeRemoved(index, index);
-    m_rows.erase(m_rows.begin() + index);
+    eraseRow(index);
     if (m_observer != nullptr)
         m_observer->rowsRemoved(index, index);
 }
 
+void ListRowStore::eraseRow(int index)
+{
+    if (index != 0) {
+        m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(m_front + at(index)));
+        return;
+    }
+    m_rows[m_front] = ListRow{}; // frees its texts now
+    ++m_front;
+    if (m_front == m_rows.size()) {
+        m_rows.clear();
+        m_front = 0;
+    } else if (m_front >= 64 && 2 * m_front >= m_rows.size()) {
+        // The rows moved here are fewer than the deletions since the last
+        // compaction, so each deletion pays for at most one move.
+        m_rows.erase(m_rows.begin(), m_rows.begin() + static_cast<std::ptrdiff_t>(m_front));
+        m_front = 0;
+    }
+}
+
 void ListRowStore::clear()
 {
-    if (m_rows.empty())
+    if (rowCount() == 0)
         return;
     if (updating()) {
         noteChangeInBracket();
         m_rows.clear();
+        m_front = 0;
+        releaseSortRoom();
         return;
     }
     if (m_observer != nullptr)
         m_observer->rowsAboutToReset();
     m_rows.clear();
+    m_front = 0;
+    releaseSortRoom();
     if (m_observer != nullptr)
         m_observer->rowsReset();
 }
@@ -155,7 +177,7 @@ void ListRowStore::clear()
 const std::string& ListRowStore::cell(int row, int column) const
 {
     checkRow(row);
-    return m_rows[at(row)].cell(column);
+    return rowAt(row).cell(column);
 }
 
 void ListRowStore::setCell(int row, int column, std::string text)
@@ -164,7 +186,7 @@ void ListRowStore::setCell(int row, int column, std::string text)
     checkColumn(column);
     if (updating())
         noteChangeInBracket();
-    ListRow& r = m_rows[at(row)];
+    ListRow& r = rowAt(row);
     if (column == 0) {
         r.caption = std::move(text);
     } else {
@@ -179,14 +201,14 @@ void ListRowStore::setCell(int row, int column, std::string text)
 std::int64_t ListRowStore::data(int row) const
 {
     checkRow(row);
-    return m_rows[at(row)].data;
+    return rowAt(row).data;
 }
 
 void ListRowStore::setData(int row, std::int64_t value)
 {
     // The data value is never shown, so views need not hear of it.
     checkRow(row);
-    m_rows[at(row)].data = value;
+    rowAt(row).data = value;
 }
 
 void ListRowStore::sortBy(int column, SortDirection direction)
@@ -211,34 +233,49 @@ void ListRowStore::sortRows(int column, SortDirection direction)
 {
     m_sortColumn = column;
     m_sortDirection = direction;
-    if (m_rows.size() < 2)
+    if (rowCount() < 2)
         return;
+    const std::size_t n = m_rows.size() - m_front;
+    const ListRow* const first = m_rows.data() + m_front;
 
-    std::vector<std::string_view> cells;
-    cells.reserve(m_rows.size());
+    std::vector<std::string_view>& cells = m_sortCells;
+    cells.clear();
+    cells.reserve(n);
     if (column == 0) {
-        for (const ListRow& r : m_rows)
-            cells.emplace_back(r.caption);
+        for (std::size_t i = 0; i < n; ++i)
+            cells.emplace_back(first[i].caption);
     } else {
         const std::size_t sub = at(column - 1);
-        for (const ListRow& r : m_rows)
-            cells.emplace_back(sub < r.subItems.size() ? std::string_view(r.subItems[sub]) : std::string_view());
+        for (std::size_t i = 0; i < n; ++i)
+            cells.emplace_back(sub < first[i].subItems.size() ? std::string_view(first[i].subItems[sub])
+                                                              : std::string_view());
     }
-    SmartKeys keys;
-    keys.build(cells);
+    m_sortKeys.build(cells);
+    std::vector<std::uint32_t>& order = m_sortOrder;
+    m_sortKeys.stableOrder(direction == SortDirection::Descending, order);
 
-    const std::vector<std::uint32_t> order = keys.stableOrder(direction == SortDirection::Descending);
-
-    // Position p receives the row at order[p]. Gathered into a new vector:
-    // the reads are independent of each other, so they overlap in memory.
-    std::vector<ListRow> sorted;
-    sorted.reserve(m_rows.size());
-    for (std::size_t p = 0; p < order.size(); ++p) {
-        if (p + kPrefetchAhead < order.size())
-            prefetch(&m_rows[order[p + kPrefetchAhead]]);
-        sorted.push_back(std::move(m_rows[order[p]]));
+    // Position p receives the row at order[p]. Gathered into the spare
+    // vector: the reads are independent of each other, so they overlap in
+    // memory. The old vector, now holding emptied rows, becomes the spare.
+    std::vector<ListRow>& sorted = m_spareRows;
+    sorted.clear();
+    sorted.reserve(n);
+    for (std::size_t p = 0; p < n; ++p) {
+        if (p + kPrefetchAhead < n)
+            prefetch(&m_rows[m_front + order[p + kPrefetchAhead]]);
+        sorted.push_back(std::move(m_rows[m_front + order[p]]));
     }
     m_rows.swap(sorted);
+    m_front = 0;
+    sorted.clear();
+}
+
+void ListRowStore::releaseSortRoom()
+{
+    m_sortCells = {};
+    m_sortKeys = SmartKeys{};
+    m_sortOrder = {};
+    m_spareRows = {};
 }
 
 } // namespace trivane::view

@@ -6,8 +6,12 @@
 // cell texts. Qt-free, so the GUI and the command-line tool order rows alike.
 // Texts are single-byte Latin-1, as the game's files hold them.
 
+#include "view/SmartKeys.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace trivane::view {
@@ -62,7 +66,7 @@ public:
     bool updating() const { return m_updateDepth > 0; }
 
     // Row indices are display positions; a bad index throws std::out_of_range.
-    int rowCount() const { return static_cast<int>(m_rows.size()); }
+    int rowCount() const { return static_cast<int>(m_rows.size() - m_front); }
     const ListRow& row(int index) const;
     // Appends; returns the position it was appended at (before any re-sort).
     int addRow(ListRow row);
@@ -89,11 +93,26 @@ public:
 
 private:
     void checkRow(int index) const;
+    ListRow& rowAt(int index) { return m_rows[m_front + static_cast<std::size_t>(index)]; }
+    const ListRow& rowAt(int index) const { return m_rows[m_front + static_cast<std::size_t>(index)]; }
+    void eraseRow(int index);
     // Inside a bracket: notes the change and, the first time, announces the reset.
     void noteChangeInBracket();
     void sortRows(int column, SortDirection direction);
+    void releaseSortRoom();
 
+    // Rows m_rows[m_front..] are the list; the ones before are deleted first
+    // rows not yet compacted away, so that emptying a list by deleting its
+    // first row until none is left costs O(1) a deletion, not a move of
+    // every later row.
     std::vector<ListRow> m_rows;
+    std::size_t m_front = 0;
+    // Working room of sorts, kept from one to the next (fresh memory for a
+    // large list costs more than the sort) and given back by clear().
+    std::vector<std::string_view> m_sortCells;
+    SmartKeys m_sortKeys;
+    std::vector<std::uint32_t> m_sortOrder;
+    std::vector<ListRow> m_spareRows;
     ListRowObserver* m_observer = nullptr;
     bool m_autoSort;
     int m_updateDepth = 0;

@@ -174,8 +174,15 @@ void forEachTie(std::span<const LeadItem> items, std::size_t begin, std::size_t 
 
 std::vector<std::uint32_t> SmartKeys::stableOrder(bool descending) const
 {
+    std::vector<std::uint32_t> order;
+    stableOrder(descending, order);
+    return order;
+}
+
+void SmartKeys::stableOrder(bool descending, std::vector<std::uint32_t>& order) const
+{
     const std::size_t n = m_keys.size();
-    std::vector<std::uint32_t> order(n);
+    order.resize(n);
 
     if (!m_uniform) {
         // Kinds differ within the column, so no lead stands for a key: compare
@@ -186,14 +193,15 @@ std::vector<std::uint32_t> SmartKeys::stableOrder(bool descending) const
             stableSort(order, [this](std::uint32_t a, std::uint32_t b) { return compare(a, b) > 0; });
         else
             stableSort(order, [this](std::uint32_t a, std::uint32_t b) { return compare(a, b) < 0; });
-        return order;
+        return;
     }
 
     // One kind: a 64-bit lead per cell, ordered like the cells wherever two
     // leads differ. Radix-sort the leads (complemented for descending, which
     // reverses the order and keeps ties in place), then order each run of
     // equal leads further.
-    std::vector<LeadItem> items(n);
+    std::vector<LeadItem>& items = m_items;
+    items.resize(n);
     bool leadsDecide = true; // equal leads mean equal cells
     bool text = false;
     for (std::size_t i = 0; i < n; ++i) {
@@ -219,8 +227,7 @@ std::vector<std::uint32_t> SmartKeys::stableOrder(bool descending) const
         }
         items[i] = LeadItem{descending ? ~lead : lead, static_cast<std::uint32_t>(i)};
     }
-    std::vector<LeadItem> scratch;
-    radixSortByLead(items, scratch);
+    radixSortByLead(items, m_scratch);
 
     if (!leadsDecide) {
         if (text)
@@ -231,7 +238,6 @@ std::vector<std::uint32_t> SmartKeys::stableOrder(bool descending) const
 
     for (std::size_t i = 0; i < n; ++i)
         order[i] = items[i].index;
-    return order;
 }
 
 int SmartKeys::compareTextTies(std::uint32_t a, const TextTail& x, std::uint32_t b, const TextTail& y) const

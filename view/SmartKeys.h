@@ -30,8 +30,10 @@ public:
 
     // The cells' positions in stable smart order: ties keep their order, and
     // descending reverses the comparison, not the result. A permutation of
-    // 0..size()-1 whatever the cells hold.
+    // 0..size()-1 whatever the cells hold. The second form fills `order`,
+    // keeping its room (and this object's working room) for the next sort.
     std::vector<std::uint32_t> stableOrder(bool descending) const;
+    void stableOrder(bool descending, std::vector<std::uint32_t>& order) const;
 
     // smartCompare of cells `a` and `b`: < 0, 0 or > 0. Inline: a sort calls
     // it about n log n times.
@@ -109,6 +111,10 @@ private:
     std::string m_bytes;
     // Every cell of one kind, so a 64-bit lead per cell can stand for the key.
     bool m_uniform = false;
+    // Working room of stableOrder, kept between sorts: fresh memory for a
+    // large list costs more than sorting it.
+    mutable std::vector<LeadItem> m_items;
+    mutable std::vector<LeadItem> m_scratch;
 };
 
 } // namespace trivane::view

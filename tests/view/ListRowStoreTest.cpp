@@ -247,6 +247,58 @@ TEST(ListRowStore, AutoSortReSortsOnlyForInsertions)
     EXPECT_EQ(observer.events, (Strings{"about-reset", "reset"}));
 }
 
+TEST(ListRowStore, DeletingFirstRowsKeepsTheRestInOrder)
+{
+    // Emptying a list from the front, mixed with additions, deletions
+    // elsewhere, sorts and edits, against a plain vector of the same rows.
+    ListRowStore store;
+    std::vector<std::pair<std::string, std::int64_t>> expected;
+    auto check = [&](const char* when) {
+        ASSERT_EQ(store.rowCount(), static_cast<int>(expected.size())) << when;
+        for (int i = 0; i < store.rowCount(); ++i) {
+            ASSERT_EQ(store.cell(i, 0), expected[static_cast<std::size_t>(i)].first) << when << " row " << i;
+            ASSERT_EQ(store.data(i), expected[static_cast<std::size_t>(i)].second) << when << " row " << i;
+        }
+    };
+    for (int i = 0; i < 300; ++i) {
+        store.addRow("r" + std::to_string(1000 + i), {std::to_string(i % 7)}, i);
+        expected.emplace_back("r" + std::to_string(1000 + i), i);
+    }
+    for (int round = 0; round < 250; ++round) {
+        store.deleteRow(0);
+        expected.erase(expected.begin());
+        if (round % 50 == 10) {
+            store.deleteRow(3);
+            expected.erase(expected.begin() + 3);
+        }
+        if (round % 40 == 5) {
+            store.addRow("z" + std::to_string(round), {"0"}, 5000 + round);
+            expected.emplace_back("z" + std::to_string(round), 5000 + round);
+        }
+        if (round % 60 == 30) {
+            store.setCell(1, 0, "edited" + std::to_string(round));
+            expected[1].first = "edited" + std::to_string(round);
+        }
+        if (round == 120) {
+            store.sortBy(0, SortDirection::Descending);
+            std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+                return smartCompare(a.first, b.first) > 0;
+            });
+        }
+        check("after a deletion");
+    }
+    {
+        const ListUpdateBracket bracket(store);
+        while (store.rowCount() > 0)
+            store.deleteRow(0);
+    }
+    expected.clear();
+    check("emptied");
+    store.addRow("again", {}, 1);
+    expected.emplace_back("again", 1);
+    check("refilled");
+}
+
 TEST(ListRowStore, MixedColumnSortIsADeterministicPermutation)
 {
     const Strings pool = {"9", "10", "1a", "80", "-3", "2.5", "", " ", "abc", "Abc", "2024-01-01",

@@ -252,8 +252,9 @@ int SmartKeys::compareTextTies(std::uint32_t a, const TextTail& x, std::uint32_t
     if (x.length > 24 || y.length > 24) {
         const Key& kx = m_keys[a];
         const Key& ky = m_keys[b];
-        if (const int c = compareBytes(kx.textOffset + 24, kx.textLength - 24, ky.textOffset + 24, ky.textLength - 24);
-            c != 0)
+        const auto rest = [](const Key& k) { return k.textLength > 24 ? k.textLength - 24 : 0u; };
+        const auto from = [](const Key& k) { return k.textOffset + (k.textLength > 24 ? 24u : k.textLength); };
+        if (const int c = compareBytes(from(kx), rest(kx), from(ky), rest(ky)); c != 0)
             return c;
     }
     // Equal primary keys.

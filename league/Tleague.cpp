@@ -78,6 +78,7 @@ Tleague::Tleague(const std::string& path) : m_path(path)
     }
 
     m_tables = buildCodeTables(*playerBytes, recordSize);
+    m_tablesComplete = m_tables.complete();
     const std::size_t records = playerBytes->size() / recordSize - 1; // whole records after the header
     m_playerCount = static_cast<std::uint16_t>(std::min(records, kMaxPlayers));
 
@@ -254,7 +255,7 @@ WriteResult Tleague::WritePlayer(TPlayer player)
 
     // With an incomplete substitution some values have no stored form, and
     // re-encoding a record would silently change fields nobody edited.
-    if (!m_tables.complete()) {
+    if (!m_tablesComplete) {
         return fail(WriteStatus::CannotEncode,
                     "the file's byte encoding is incomplete (it needs 256 player records with distinct codes), so "
                     "the record could not be written as meant. Nothing was written.");

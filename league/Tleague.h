@@ -122,6 +122,7 @@ private:
     std::uint16_t m_playerCount = 0;
     LeagueFileContents m_contents;
     CodeTables m_tables;
+    bool m_tablesComplete = false; // m_tables.complete(), fixed at load
     std::vector<TPlayerDB> m_players;
     // The player file's bytes as loaded, with every record this league wrote
     // since: what each record must still hold on disk before we overwrite it.

@@ -245,7 +245,7 @@ SaveOutcome CurveSession::save(Tleague& league, CurveKind kind)
         // so a failed save leaves memory and file telling the same story.
         TPlayer copy = entry->Player;
         ratingOf(copy, m_selection.UseActual, m_selection.RatingIndex) = static_cast<std::uint8_t>(*value);
-        const WriteResult written = league.WritePlayer(copy);
+        const WriteResult written = league.WritePlayer(std::move(copy));
         if (!written.ok()) {
             stop(written.message);
             break;

@@ -45,6 +45,33 @@ const std::string& ListRow::cell(int column) const
 
 ListRowStore::ListRowStore(bool autoSort) : m_autoSort(autoSort) {}
 
+ListRowStore::ListRowStore(const ListRowStore& other)
+    : m_rows(other.m_rows.begin() + static_cast<std::ptrdiff_t>(other.m_front), other.m_rows.end()),
+      m_autoSort(other.m_autoSort),
+      m_sortColumn(other.m_sortColumn),
+      m_sortDirection(other.m_sortDirection)
+{
+}
+
+ListRowStore& ListRowStore::operator=(const ListRowStore& other)
+{
+    if (this == &other)
+        return *this;
+    std::vector<ListRow> rows(other.m_rows.begin() + static_cast<std::ptrdiff_t>(other.m_front), other.m_rows.end());
+    if (updating())
+        noteChangeInBracket();
+    else if (m_observer != nullptr)
+        m_observer->rowsAboutToReset();
+    m_rows.swap(rows);
+    m_front = 0;
+    m_autoSort = other.m_autoSort;
+    m_sortColumn = other.m_sortColumn;
+    m_sortDirection = other.m_sortDirection;
+    if (!updating() && m_observer != nullptr)
+        m_observer->rowsReset();
+    return *this;
+}
+
 void ListRowStore::checkRow(int index) const
 {
     if (index < 0 || index >= rowCount())
@@ -238,7 +265,7 @@ void ListRowStore::sortRows(int column, SortDirection direction)
     const std::size_t n = m_rows.size() - m_front;
     const ListRow* const first = m_rows.data() + m_front;
 
-    std::vector<std::string_view>& cells = m_sortCells;
+    std::vector<std::string_view>& cells = m_sortRoom.cells;
     cells.clear();
     cells.reserve(n);
     if (column == 0) {
@@ -250,14 +277,14 @@ void ListRowStore::sortRows(int column, SortDirection direction)
             cells.emplace_back(sub < first[i].subItems.size() ? std::string_view(first[i].subItems[sub])
                                                               : std::string_view());
     }
-    m_sortKeys.build(cells);
-    std::vector<std::uint32_t>& order = m_sortOrder;
-    m_sortKeys.stableOrder(direction == SortDirection::Descending, order);
+    m_sortRoom.keys.build(cells);
+    std::vector<std::uint32_t>& order = m_sortRoom.order;
+    m_sortRoom.keys.stableOrder(direction == SortDirection::Descending, order);
 
     // Position p receives the row at order[p]. Gathered into the spare
     // vector: the reads are independent of each other, so they overlap in
     // memory. The old vector, now holding emptied rows, becomes the spare.
-    std::vector<ListRow>& sorted = m_spareRows;
+    std::vector<ListRow>& sorted = m_sortRoom.spareRows;
     sorted.clear();
     sorted.reserve(n);
     for (std::size_t p = 0; p < n; ++p) {
@@ -272,10 +299,7 @@ void ListRowStore::sortRows(int column, SortDirection direction)
 
 void ListRowStore::releaseSortRoom()
 {
-    m_sortCells = {};
-    m_sortKeys = SmartKeys{};
-    m_sortOrder = {};
-    m_spareRows = {};
+    m_sortRoom = SortRoom{};
 }
 
 } // namespace trivane::view

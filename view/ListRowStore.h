@@ -54,6 +54,15 @@ public:
     // With it off, rows stay in the order added until sortBy() is called.
     explicit ListRowStore(bool autoSort = false);
 
+    // A copy has the rows, autoSort and the current sort column and
+    // direction, but no observer and no open bracket: a view watches one
+    // store. Assigning keeps the target's observer and brackets and
+    // announces the change as a reset. (Moves copy: a view may hold the
+    // store by reference.)
+    ListRowStore(const ListRowStore& other);
+    ListRowStore& operator=(const ListRowStore& other);
+    ~ListRowStore() = default;
+
     // At most one observer; nullptr detaches it. Not owned.
     void setObserver(ListRowObserver* observer) { m_observer = observer; }
 
@@ -108,11 +117,15 @@ private:
     std::vector<ListRow> m_rows;
     std::size_t m_front = 0;
     // Working room of sorts, kept from one to the next (fresh memory for a
-    // large list costs more than the sort) and given back by clear().
-    std::vector<std::string_view> m_sortCells;
-    SmartKeys m_sortKeys;
-    std::vector<std::uint32_t> m_sortOrder;
-    std::vector<ListRow> m_spareRows;
+    // large list costs more than the sort) and given back by clear(). No
+    // part of a store's value, so copies leave it behind.
+    struct SortRoom {
+        std::vector<std::string_view> cells;
+        SmartKeys keys;
+        std::vector<std::uint32_t> order;
+        std::vector<ListRow> spareRows;
+    };
+    SortRoom m_sortRoom;
     ListRowObserver* m_observer = nullptr;
     bool m_autoSort;
     int m_updateDepth = 0;

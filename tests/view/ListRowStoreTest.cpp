@@ -299,6 +299,42 @@ TEST(ListRowStore, DeletingFirstRowsKeepsTheRestInOrder)
     check("refilled");
 }
 
+TEST(ListRowStore, CopiesTakeRowsAndSortButNoObserver)
+{
+    ListRowStore original(true);
+    RecordingObserver watching;
+    original.setObserver(&watching);
+    addPlayers(original);
+    original.deleteRow(0); // a deleted first row must not come back in a copy
+    original.sortBy(2, SortDirection::Descending);
+    watching.events.clear();
+
+    ListRowStore copy(original);
+    EXPECT_EQ(captions(copy), captions(original));
+    EXPECT_TRUE(copy.autoSort());
+    EXPECT_EQ(copy.sortColumn(), 2);
+    EXPECT_EQ(copy.sortDirection(), SortDirection::Descending);
+    // Changing the copy says nothing to the original's view.
+    copy.addRow("Zed", {"K", "99"});
+    copy.sortBy(0, SortDirection::Ascending);
+    copy.deleteRow(0);
+    EXPECT_TRUE(watching.events.empty());
+    EXPECT_EQ(original.rowCount(), 4);
+
+    // Assigning into a watched store keeps its observer and announces a reset.
+    ListRowStore target;
+    RecordingObserver targetView;
+    target.setObserver(&targetView);
+    target.addRow("old", {});
+    targetView.events.clear();
+    target = copy;
+    EXPECT_EQ(targetView.events, (Strings{"about-reset", "reset"}));
+    EXPECT_EQ(captions(target), captions(copy));
+    target.setCell(0, 0, "x");
+    EXPECT_EQ(targetView.events.back(), "cell 0 0");
+    EXPECT_TRUE(watching.events.empty());
+}
+
 TEST(ListRowStore, MixedColumnSortIsADeterministicPermutation)
 {
     const Strings pool = {"9", "10", "1a", "80", "-3", "2.5", "", " ", "abc", "Abc", "2024-01-01",

@@ -152,10 +152,14 @@ int MedianCollector::printTable(std::FILE* out) const
             if (hasBase) std::snprintf(ratioText, sizeof ratioText, "%.2fx", ratio);
             // The step's name on its first row, what it is measured against on the second.
             const std::string first = row == 0 ? step.label : row == 1 ? "  vs " + step.baselineLabel : "";
-            std::fprintf(out, "%-44s %7s %11s %11s %7s %7s  %s%s%s\n", first.c_str(),
-                         thousands(players).c_str(), milliseconds(stepMs).c_str(),
-                         hasBase ? milliseconds(baseMs).c_str() : "-", ratioText, target.c_str(), growth.c_str(),
-                         growth.empty() || verdict.empty() ? "" : "  ", verdict.c_str());
+            char line[256];
+            std::snprintf(line, sizeof line, "%-44s %7s %11s %11s %7s %7s  %s%s%s", first.c_str(),
+                          thousands(players).c_str(), milliseconds(stepMs).c_str(),
+                          hasBase ? milliseconds(baseMs).c_str() : "-", ratioText, target.c_str(), growth.c_str(),
+                          growth.empty() || verdict.empty() ? "" : "  ", verdict.c_str());
+            std::string text(line);
+            text.erase(text.find_last_not_of(' ') + 1);
+            std::fprintf(out, "%s\n", text.c_str());
             ++row;
         }
     }

@@ -526,6 +526,40 @@ TEST(CurveSave, RecordBeyondTheEndOfATruncatedFile)
     EXPECT_NE(bytes.size(), cut);
 }
 
+TEST(CurveSave, StopsAtARecordAnotherProgramChanged)
+{
+    OpenedLeague l(linemenLeague());
+    ListRowStore store(true);
+    CurveSession session(store);
+    session.fill(*l.league, selection(17, true, true, true));
+    ASSERT_TRUE(session.apply("35", "90").ok);
+    const auto rows = session.summary(CurveKind::Straight);
+    ASSERT_EQ(rows.size(), 8U);
+    // While the league is open, the game changes the fourth listed player's record.
+    const std::uint16_t changedId = rows[3].id;
+    const std::size_t changedByte = l.fx.recordOffset(changedId) + 45;
+    testing::Bytes edited = testing::readBytes(l.playerFile());
+    edited[changedByte] ^= 0x01;
+    testing::writeBytes(l.playerFile(), edited);
+
+    const SaveOutcome saved = session.save(*l.league, CurveKind::Straight);
+    EXPECT_EQ(saved.status, SaveStatus::WriteFailed);
+    EXPECT_EQ(saved.written, 3);
+    EXPECT_EQ(saved.failedId, changedId);
+    const std::string text = saved.errorText();
+    EXPECT_NE(text.find("changed on disk"), std::string::npos) << text;
+    EXPECT_NE(text.find("reopen"), std::string::npos) << text;
+
+    // The rows before it are saved; its record keeps the game's change and no later row is written.
+    testing::Bytes expected = expectedFile(l.fx, {rows.begin(), rows.begin() + 3}, true, kSpeed);
+    expected[changedByte] ^= 0x01;
+    EXPECT_EQ(testing::readBytes(l.playerFile()), expected);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int inMemory = i < 3 ? rows[i].value : l.fixturePlayer(rows[i].id).Actual[kSpeed];
+        EXPECT_EQ(l.db(rows[i].id).Actual[kSpeed], inMemory) << rows[i].name;
+    }
+}
+
 TEST(CurveSession, FirstReSpreadOfARunEndToEnd)
 {
     // What a scripted run does: one store, one session, fill, apply, save.

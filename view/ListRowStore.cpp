@@ -21,7 +21,8 @@ void checkColumn(int column)
 
 std::size_t at(int index) { return static_cast<std::size_t>(index); }
 
-constexpr std::size_t kPrefetchAhead = 8;
+constexpr std::size_t kRowPrefetchAhead = 32;
+constexpr std::size_t kCellPrefetchAhead = 16;
 
 void prefetch(const void* address)
 {
@@ -46,24 +47,26 @@ const std::string& ListRow::cell(int column) const
 ListRowStore::ListRowStore(bool autoSort) : m_autoSort(autoSort) {}
 
 ListRowStore::ListRowStore(const ListRowStore& other)
-    : m_rows(other.m_rows.begin() + static_cast<std::ptrdiff_t>(other.m_front), other.m_rows.end()),
-      m_autoSort(other.m_autoSort),
-      m_sortColumn(other.m_sortColumn),
-      m_sortDirection(other.m_sortDirection)
+    : m_autoSort(other.m_autoSort), m_sortColumn(other.m_sortColumn), m_sortDirection(other.m_sortDirection)
 {
+    m_rows.reserve(static_cast<std::size_t>(other.rowCount()));
+    for (int i = 0; i < other.rowCount(); ++i)
+        appendRow(other.rowAt(i));
 }
 
 ListRowStore& ListRowStore::operator=(const ListRowStore& other)
 {
     if (this == &other)
         return *this;
-    std::vector<ListRow> rows(other.m_rows.begin() + static_cast<std::ptrdiff_t>(other.m_front), other.m_rows.end());
+    ListRowStore copy(other);
     if (updating())
         noteChangeInBracket();
     else if (m_observer != nullptr)
         m_observer->rowsAboutToReset();
-    m_rows.swap(rows);
+    m_rows.swap(copy.m_rows);
+    m_order.swap(copy.m_order);
     m_front = 0;
+    m_deadRows = 0;
     m_autoSort = other.m_autoSort;
     m_sortColumn = other.m_sortColumn;
     m_sortDirection = other.m_sortDirection;
@@ -121,7 +124,7 @@ int ListRowStore::addRow(ListRow row)
     const int position = rowCount();
     if (updating()) {
         noteChangeInBracket();
-        m_rows.push_back(std::move(row));
+        appendRow(std::move(row));
         if (m_autoSort)
             m_resortPending = true;
         return position;
@@ -130,13 +133,13 @@ int ListRowStore::addRow(ListRow row)
         // A lone insertion is a bracket of its own, so it lands sorted.
         const ListUpdateBracket bracket(*this);
         noteChangeInBracket();
-        m_rows.push_back(std::move(row));
+        appendRow(std::move(row));
         m_resortPending = true;
         return position;
     }
     if (m_observer != nullptr)
         m_observer->rowsAboutToBeInserted(position, position);
-    m_rows.push_back(std::move(row));
+    appendRow(std::move(row));
     if (m_observer != nullptr)
         m_observer->rowsInserted(position, position);
     return position;
@@ -162,23 +165,47 @@ void ListRowStore::deleteRow(int index)
         m_observer->rowsRemoved(index, index);
 }
 
+void ListRowStore::appendRow(ListRow row)
+{
+    if (m_rows.size() >= 0xFFFFFFFFu)
+        throw std::length_error("a list holds fewer than 2^32 rows");
+    m_order.push_back(static_cast<std::uint32_t>(m_rows.size()));
+    m_rows.push_back(std::move(row));
+}
+
 void ListRowStore::eraseRow(int index)
 {
-    if (index != 0) {
-        m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(m_front + at(index)));
-        return;
-    }
-    m_rows[m_front] = ListRow{}; // frees its texts now
-    ++m_front;
-    if (m_front == m_rows.size()) {
+    m_rows[slotOf(index)] = ListRow{}; // frees its texts now
+    ++m_deadRows;
+    if (index == 0)
+        ++m_front;
+    else
+        m_order.erase(m_order.begin() + static_cast<std::ptrdiff_t>(m_front + at(index)));
+    if (rowCount() == 0) {
         m_rows.clear();
+        m_order.clear();
         m_front = 0;
-    } else if (m_front >= 64 && 2 * m_front >= m_rows.size()) {
-        // The rows moved here are fewer than the deletions since the last
+        m_deadRows = 0;
+    } else if (m_deadRows >= 64 && 2 * m_deadRows >= m_rows.size()) {
+        // The rows moved are fewer than the deletions since the last
         // compaction, so each deletion pays for at most one move.
-        m_rows.erase(m_rows.begin(), m_rows.begin() + static_cast<std::ptrdiff_t>(m_front));
-        m_front = 0;
+        compact();
     }
+}
+
+void ListRowStore::compact()
+{
+    const std::size_t n = static_cast<std::size_t>(rowCount());
+    std::vector<ListRow> rows;
+    rows.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        rows.push_back(std::move(m_rows[m_order[m_front + i]]));
+    m_rows.swap(rows);
+    m_order.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        m_order[i] = static_cast<std::uint32_t>(i);
+    m_front = 0;
+    m_deadRows = 0;
 }
 
 void ListRowStore::clear()
@@ -188,14 +215,18 @@ void ListRowStore::clear()
     if (updating()) {
         noteChangeInBracket();
         m_rows.clear();
+        m_order.clear();
         m_front = 0;
+        m_deadRows = 0;
         releaseSortRoom();
         return;
     }
     if (m_observer != nullptr)
         m_observer->rowsAboutToReset();
     m_rows.clear();
+    m_order.clear();
     m_front = 0;
+    m_deadRows = 0;
     releaseSortRoom();
     if (m_observer != nullptr)
         m_observer->rowsReset();
@@ -262,39 +293,49 @@ void ListRowStore::sortRows(int column, SortDirection direction)
     m_sortDirection = direction;
     if (rowCount() < 2)
         return;
-    const std::size_t n = m_rows.size() - m_front;
-    const ListRow* const first = m_rows.data() + m_front;
+    const std::size_t n = static_cast<std::size_t>(rowCount());
+    const std::uint32_t* const shown = m_order.data() + m_front;
 
-    std::vector<std::string_view>& cells = m_sortRoom.cells;
-    cells.clear();
-    cells.reserve(n);
+    // Each cell is read once, as it is taken. Rows and their texts lie
+    // scattered once the list has been sorted, so the row a good way ahead
+    // and the cell of a row a little ahead are asked for first.
+    SmartKeys& keys = m_sortRoom.keys;
+    keys.begin(n);
+    const auto ahead = [&](std::size_t i) {
+        if (i + kRowPrefetchAhead < n)
+            prefetch(&m_rows[shown[i + kRowPrefetchAhead]]);
+    };
     if (column == 0) {
-        for (std::size_t i = 0; i < n; ++i)
-            cells.emplace_back(first[i].caption);
+        for (std::size_t i = 0; i < n; ++i) {
+            ahead(i);
+            if (i + kCellPrefetchAhead < n)
+                prefetch(m_rows[shown[i + kCellPrefetchAhead]].caption.data());
+            keys.add(m_rows[shown[i]].caption);
+        }
     } else {
         const std::size_t sub = at(column - 1);
-        for (std::size_t i = 0; i < n; ++i)
-            cells.emplace_back(sub < first[i].subItems.size() ? std::string_view(first[i].subItems[sub])
-                                                              : std::string_view());
+        for (std::size_t i = 0; i < n; ++i) {
+            ahead(i);
+            if (i + kCellPrefetchAhead < n) {
+                const ListRow& later = m_rows[shown[i + kCellPrefetchAhead]];
+                if (sub < later.subItems.size())
+                    prefetch(later.subItems.data() + sub);
+            }
+            const ListRow& r = m_rows[shown[i]];
+            keys.add(sub < r.subItems.size() ? std::string_view(r.subItems[sub]) : std::string_view());
+        }
     }
-    m_sortRoom.keys.build(cells);
+    keys.finish();
     std::vector<std::uint32_t>& order = m_sortRoom.order;
-    m_sortRoom.keys.stableOrder(direction == SortDirection::Descending, order);
+    keys.stableOrder(direction == SortDirection::Descending, order);
 
-    // Position p receives the row at order[p]. Gathered into the spare
-    // vector: the reads are independent of each other, so they overlap in
-    // memory. The old vector, now holding emptied rows, becomes the spare.
-    std::vector<ListRow>& sorted = m_sortRoom.spareRows;
-    sorted.clear();
-    sorted.reserve(n);
-    for (std::size_t p = 0; p < n; ++p) {
-        if (p + kPrefetchAhead < n)
-            prefetch(&m_rows[m_front + order[p + kPrefetchAhead]]);
-        sorted.push_back(std::move(m_rows[m_front + order[p]]));
-    }
-    m_rows.swap(sorted);
+    // Position p shows the row that was at position order[p].
+    std::vector<std::uint32_t>& sorted = m_sortRoom.newOrder;
+    sorted.resize(n);
+    for (std::size_t p = 0; p < n; ++p)
+        sorted[p] = shown[order[p]];
+    m_order.swap(sorted);
     m_front = 0;
-    sorted.clear();
 }
 
 void ListRowStore::releaseSortRoom()

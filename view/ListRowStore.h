@@ -75,7 +75,7 @@ public:
     bool updating() const { return m_updateDepth > 0; }
 
     // Row indices are display positions; a bad index throws std::out_of_range.
-    int rowCount() const { return static_cast<int>(m_rows.size() - m_front); }
+    int rowCount() const { return static_cast<int>(m_order.size() - m_front); }
     const ListRow& row(int index) const;
     // Appends; returns the position it was appended at (before any re-sort).
     int addRow(ListRow row);
@@ -102,28 +102,35 @@ public:
 
 private:
     void checkRow(int index) const;
-    ListRow& rowAt(int index) { return m_rows[m_front + static_cast<std::size_t>(index)]; }
-    const ListRow& rowAt(int index) const { return m_rows[m_front + static_cast<std::size_t>(index)]; }
+    std::uint32_t slotOf(int index) const { return m_order[m_front + static_cast<std::size_t>(index)]; }
+    ListRow& rowAt(int index) { return m_rows[slotOf(index)]; }
+    const ListRow& rowAt(int index) const { return m_rows[slotOf(index)]; }
+    void appendRow(ListRow row);
     void eraseRow(int index);
+    // Moves the shown rows, in display order, into fresh storage.
+    void compact();
     // Inside a bracket: notes the change and, the first time, announces the reset.
     void noteChangeInBracket();
     void sortRows(int column, SortDirection direction);
     void releaseSortRoom();
 
-    // Rows m_rows[m_front..] are the list; the ones before are deleted first
-    // rows not yet compacted away, so that emptying a list by deleting its
-    // first row until none is left costs O(1) a deletion, not a move of
-    // every later row.
+    // The rows live in m_rows, which sorts leave in place: the list's order
+    // is m_order[m_front..], the storage slot of each display position, so a
+    // sort moves 4-byte slots instead of rows. Deleted rows leave an empty
+    // slot behind until there are as many of those as of rows, and deleting
+    // the first row only advances m_front, so that emptying a list from the
+    // front costs O(1) a deletion.
     std::vector<ListRow> m_rows;
+    std::vector<std::uint32_t> m_order;
     std::size_t m_front = 0;
+    std::size_t m_deadRows = 0;
     // Working room of sorts, kept from one to the next (fresh memory for a
     // large list costs more than the sort) and given back by clear(). No
     // part of a store's value, so copies leave it behind.
     struct SortRoom {
-        std::vector<std::string_view> cells;
         SmartKeys keys;
         std::vector<std::uint32_t> order;
-        std::vector<ListRow> spareRows;
+        std::vector<std::uint32_t> newOrder;
     };
     SortRoom m_sortRoom;
     ListRowObserver* m_observer = nullptr;

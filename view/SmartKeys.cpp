@@ -36,81 +36,124 @@ std::uint32_t offset32(std::size_t n)
 
 void SmartKeys::build(std::span<const std::string_view> cells)
 {
-    const std::size_t n = cells.size();
-    m_keys.assign(n, Key{});
+    begin(cells.size());
+    for (const std::string_view cell : cells)
+        add(cell);
+    finish();
+}
+
+void SmartKeys::begin(std::size_t count)
+{
+    m_keys.clear();
+    m_keys.reserve(count);
     m_texts.clear();
+    m_texts.reserve(count);
     m_tails.clear();
     m_bytes.clear();
+    m_anyText = m_anyDate = m_anyNumber = m_anyLongNumber = false;
+    m_textLength = m_numberLength = 0;
+}
 
-    std::size_t totalLength = 0;
-    for (const std::string_view cell : cells)
-        totalLength += cell.size();
-    // An exact number encoding takes at most 6 bytes more than its text; a
-    // primary key a weight per byte (two for the few that expand to two
-    // letters) and a separator. Room for both, as a column may need both.
-    m_bytes.reserve(2 * totalLength + 7 * n);
-
-    bool anyText = false;
-    bool anyDate = false;
-    bool anyNumber = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        // The texts lie scattered over the rows: ask for one a little ahead.
-        if (i + kPrefetchAhead < n)
-            prefetch(cells[i + kPrefetchAhead].data());
-        const std::string_view cell = cells[i];
-        Key& key = m_keys[i];
-        // Only a text that starts (after blanks) with a digit or a sign can
-        // read as a date, a time or a number.
-        const char first = cell.empty() ? '\0' : cell.front();
-        const bool mayParse = (first >= '0' && first <= '9') || first == '-' || first == '+' || first == ' ' ||
-                              first == '\t';
-        if (!mayParse) {
-            key.kind = CellKind::Text;
-            anyText = true;
-            continue;
+void SmartKeys::add(std::string_view cell)
+{
+    m_texts.push_back(cell);
+    Key& key = m_keys.emplace_back();
+    m_textLength += cell.size();
+    // Only a text that starts (after blanks) with a digit or a sign can read
+    // as a date, a time or a number.
+    const char first = cell.empty() ? '\0' : cell.front();
+    const bool mayParse =
+        (first >= '0' && first <= '9') || first == '-' || first == '+' || first == ' ' || first == '\t';
+    if (!mayParse) {
+        key.kind = CellKind::Text;
+        m_anyText = true;
+        return;
+    }
+    // The common cell of a number column: up to 15 plain digits, read here
+    // at once (as parseNumber reads it: exactly, a short form).
+    if (cell.size() <= 15) {
+        std::uint64_t value = 0;
+        bool digits = true;
+        for (const char c : cell) {
+            digits = digits && c >= '0' && c <= '9';
+            value = value * 10 + static_cast<std::uint64_t>(static_cast<unsigned char>(c) - '0');
         }
+        if (digits) {
+            key.kind = CellKind::Number;
+            key.number = static_cast<double>(value);
+            key.shortForm = true;
+            m_anyNumber = true;
+            m_numberLength += cell.size();
+            return;
+        }
+    }
+    // Every date has a '-' and every time a ':' after its first byte.
+    bool mayBeDateTime = false;
+    for (std::size_t i = 1; i < cell.size(); ++i)
+        mayBeDateTime = mayBeDateTime || cell[i] == ':' || cell[i] == '-';
+    if (mayBeDateTime) {
         if (const auto when = parseDateTime(cell)) {
             key.kind = CellKind::DateTime;
             key.seconds = *when;
-            anyDate = true;
-            continue;
+            m_anyDate = true;
+            return;
         }
-        const std::size_t before = m_bytes.size();
-        if (const auto number = parseNumber(cell, &m_bytes)) {
-            key.kind = CellKind::Number;
-            key.number = number->approx;
-            key.shortForm = number->shortForm;
+    }
+    if (const auto number = parseNumber(cell)) {
+        key.kind = CellKind::Number;
+        key.number = number->approx;
+        key.shortForm = number->shortForm;
+        m_anyNumber = true;
+        m_anyLongNumber = m_anyLongNumber || !number->shortForm;
+        m_numberLength += cell.size();
+        return;
+    }
+    key.kind = CellKind::Text;
+    m_anyText = true;
+}
+
+void SmartKeys::finish()
+{
+    const std::size_t n = m_keys.size();
+
+    // Exact encodings only matter where a long number may share its double
+    // with another number; without long numbers no comparison reads them.
+    if (m_anyLongNumber) {
+        // At most 6 bytes more than the number's text.
+        m_bytes.reserve(m_bytes.size() + m_numberLength + 6 * n);
+        for (std::size_t i = 0; i < n; ++i) {
+            Key& key = m_keys[i];
+            if (key.kind != CellKind::Number)
+                continue;
+            const std::size_t before = m_bytes.size();
+            parseNumber(m_texts[i], &m_bytes);
             key.exactOffset = offset32(before);
             key.exactLength = offset32(m_bytes.size() - before);
-            anyNumber = true;
-            continue;
         }
-        key.kind = CellKind::Text;
-        anyText = true;
     }
 
     // Cells are compared as text only when a pair differs in kind or is text;
     // a column of numbers alone (or dates alone) needs no collation keys.
-    m_uniform = static_cast<int>(anyText) + static_cast<int>(anyDate) + static_cast<int>(anyNumber) <= 1;
-    if (!anyText && !(anyDate && anyNumber))
+    m_uniform = static_cast<int>(m_anyText) + static_cast<int>(m_anyDate) + static_cast<int>(m_anyNumber) <= 1;
+    if (!m_anyText && !(m_anyDate && m_anyNumber))
         return;
-    m_texts.assign(cells.begin(), cells.end());
+    // A weight a byte (two for the few that expand to two letters) and a separator.
+    m_bytes.reserve(m_bytes.size() + 2 * m_textLength + n);
     m_tails.assign(n, TextTail{});
     for (std::size_t i = 0; i < n; ++i) {
+        // The texts lie scattered over the rows: ask for one a little ahead.
         if (i + kPrefetchAhead < n)
-            prefetch(cells[i + kPrefetchAhead].data());
+            prefetch(m_texts[i + kPrefetchAhead].data());
         const std::size_t before = m_bytes.size();
-        const std::optional<std::uint64_t> mask = appendPrimaryKey(cells[i], m_bytes);
-        Key& key = m_keys[i];
-        key.textOffset = offset32(before);
-        key.textLength = offset32(m_bytes.size() - before);
-        key.textPrefix = bigEndianPrefix(key.textOffset, key.textLength);
+        const std::optional<std::uint64_t> mask = appendPrimaryKey(m_texts[i], m_bytes);
         TextTail& tail = m_tails[i];
-        tail.length = key.textLength;
-        if (key.textLength > 8)
-            tail.lead2 = bigEndianPrefix(key.textOffset + 8, key.textLength - 8);
-        if (key.textLength > 16)
-            tail.lead3 = bigEndianPrefix(key.textOffset + 16, key.textLength - 16);
+        tail.offset = offset32(before);
+        tail.length = offset32(m_bytes.size() - before);
+        tail.prefix = bigEndianPrefix(tail.offset, tail.length);
+        if (tail.length > 8)
+            tail.lead2 = bigEndianPrefix(tail.offset + 8, tail.length - 8);
+        if (tail.length > 16)
+            tail.lead3 = bigEndianPrefix(tail.offset + 16, tail.length - 16);
         if (mask) {
             tail.plain = true;
             tail.caseMask = *mask;
@@ -123,25 +166,40 @@ namespace {
 using LeadItem = SmartKeys::LeadItem;
 
 // Stable LSD radix sort by `lead`, a byte at a time; bytes that every item
-// shares cost no pass. `scratch` is only working room.
+// shares cost no pass (a column of small numbers needs two). `scratch` is
+// only working room.
 void radixSortByLead(std::span<LeadItem> items, std::vector<LeadItem>& scratch)
 {
     const std::size_t n = items.size();
     if (n < 2)
         return;
+    std::uint64_t any = 0;
+    std::uint64_t all = ~std::uint64_t{0};
+    for (const LeadItem& item : items) {
+        any |= item.lead;
+        all &= item.lead;
+    }
+    const std::uint64_t varying = any ^ all;
+    std::array<unsigned, 8> passes{};
+    std::size_t passCount = 0;
+    for (unsigned b = 0; b < 8; ++b)
+        if (((varying >> (8 * b)) & 0xFFu) != 0)
+            passes[passCount++] = b;
+    if (passCount == 0)
+        return;
+
     std::array<std::array<std::uint32_t, 256>, 8> counts{};
     for (const LeadItem& item : items)
-        for (unsigned b = 0; b < 8; ++b)
-            ++counts[b][(item.lead >> (8 * b)) & 0xFFu];
+        for (std::size_t p = 0; p < passCount; ++p)
+            ++counts[p][(item.lead >> (8 * passes[p])) & 0xFFu];
 
     if (scratch.size() < n)
         scratch.resize(n);
     std::span<LeadItem> from = items;
     std::span<LeadItem> to(scratch.data(), n);
-    for (unsigned b = 0; b < 8; ++b) {
-        std::array<std::uint32_t, 256>& c = counts[b];
-        if (c[(items[0].lead >> (8 * b)) & 0xFFu] == n)
-            continue;
+    for (std::size_t p = 0; p < passCount; ++p) {
+        std::array<std::uint32_t, 256>& c = counts[p];
+        const unsigned shift = 8 * passes[p];
         std::uint32_t sum = 0;
         for (std::uint32_t& slot : c) {
             const std::uint32_t here = slot;
@@ -149,7 +207,7 @@ void radixSortByLead(std::span<LeadItem> items, std::vector<LeadItem>& scratch)
             sum += here;
         }
         for (const LeadItem& item : from)
-            to[c[(item.lead >> (8 * b)) & 0xFFu]++] = item;
+            to[c[(item.lead >> shift) & 0xFFu]++] = item;
         std::swap(from, to);
     }
     if (from.data() != items.data())
@@ -220,7 +278,7 @@ void SmartKeys::stableOrder(bool descending, std::vector<std::uint32_t>& order) 
             break;
         }
         case CellKind::Text:
-            lead = key.textPrefix;
+            lead = m_tails[i].prefix;
             leadsDecide = false;
             text = true;
             break;
@@ -250,11 +308,9 @@ int SmartKeys::compareTextTies(std::uint32_t a, const TextTail& x, std::uint32_t
     if (x.lead3 != y.lead3)
         return x.lead3 < y.lead3 ? -1 : 1;
     if (x.length > 24 || y.length > 24) {
-        const Key& kx = m_keys[a];
-        const Key& ky = m_keys[b];
-        const auto rest = [](const Key& k) { return k.textLength > 24 ? k.textLength - 24 : 0u; };
-        const auto from = [](const Key& k) { return k.textOffset + (k.textLength > 24 ? 24u : k.textLength); };
-        if (const int c = compareBytes(from(kx), rest(kx), from(ky), rest(ky)); c != 0)
+        const auto rest = [](const TextTail& t) { return t.length > 24 ? t.length - 24 : 0u; };
+        const auto from = [](const TextTail& t) { return t.offset + (t.length > 24 ? 24u : t.length); };
+        if (const int c = compareBytes(from(x), rest(x), from(y), rest(y)); c != 0)
             return c;
     }
     // Equal primary keys.

@@ -24,6 +24,11 @@ class SmartKeys {
 public:
     // Replaces the keys by those of `cells`, in order.
     void build(std::span<const std::string_view> cells);
+    // The same a cell at a time, so that a caller walking its rows reads
+    // each cell once: begin(expected count), add() each cell, finish().
+    void begin(std::size_t count);
+    void add(std::string_view cell);
+    void finish();
 
     std::size_t size() const { return m_keys.size(); }
     CellKind kind(std::size_t index) const { return m_keys[index].kind; }
@@ -55,9 +60,11 @@ public:
                 return compareBytes(x.exactOffset, x.exactLength, y.exactOffset, y.exactLength);
             }
         }
-        if (x.textPrefix != y.textPrefix)
-            return x.textPrefix < y.textPrefix ? -1 : 1;
-        if (const int c = compareBytes(x.textOffset, x.textLength, y.textOffset, y.textLength); c != 0)
+        const TextTail& tx = m_tails[a];
+        const TextTail& ty = m_tails[b];
+        if (tx.prefix != ty.prefix)
+            return tx.prefix < ty.prefix ? -1 : 1;
+        if (const int c = compareBytes(tx.offset, tx.length, ty.offset, ty.length); c != 0)
             return c;
         return compareBeyondPrimary(m_texts[a], m_texts[b]);
     }
@@ -70,25 +77,30 @@ public:
 
 private:
     struct Key {
+        union {
+            double number;        // Number: nearest double
+            std::int64_t seconds; // DateTime
+        };
+        std::uint32_t exactOffset = 0, exactLength = 0; // Number: exact encoding, if any number is long
         CellKind kind = CellKind::Text;
-        bool shortForm = false;   // Number: equal doubles mean equal values
-        double number = 0.0;      // Number: nearest double
-        std::int64_t seconds = 0; // DateTime
+        bool shortForm = false; // Number: equal doubles mean equal values
+
+        Key() : seconds(0) {}
+    };
+
+    // The primary key of a cell, where text comparison can happen, and what
+    // a sort needs past its first 8 bytes, so that ties on those mostly need
+    // neither the key nor the text.
+    struct TextTail {
         // The first 8 bytes of the primary key, big-endian and zero-padded:
         // ordered like the keys wherever they differ, so most comparisons end
         // here. Primary keys hold no zero byte, so the padding is unambiguous.
-        std::uint64_t textPrefix = 0;
-        std::uint32_t exactOffset = 0, exactLength = 0; // Number: exact encoding
-        std::uint32_t textOffset = 0, textLength = 0;   // primary key, if built
-    };
-
-    // What a sort of text cells needs past the first 8 bytes of a primary
-    // key, so that ties on them mostly need neither the key nor the text.
-    struct TextTail {
-        std::uint64_t lead2 = 0; // primary key bytes 8..15, as textPrefix
-        std::uint64_t lead3 = 0; // bytes 16..23
+        std::uint64_t prefix = 0;
+        std::uint64_t lead2 = 0;    // bytes 8..15, as prefix
+        std::uint64_t lead3 = 0;    // bytes 16..23
         std::uint64_t caseMask = 0; // plainCaseMask, if `plain`
-        std::uint32_t length = 0;   // of the primary key
+        std::uint32_t offset = 0;   // of the primary key in m_bytes
+        std::uint32_t length = 0;
         bool plain = false;
     };
 
@@ -111,6 +123,13 @@ private:
     std::string m_bytes;
     // Every cell of one kind, so a 64-bit lead per cell can stand for the key.
     bool m_uniform = false;
+    // What add() has seen so far.
+    bool m_anyText = false;
+    bool m_anyDate = false;
+    bool m_anyNumber = false;
+    bool m_anyLongNumber = false;
+    std::size_t m_textLength = 0;   // of all cells
+    std::size_t m_numberLength = 0; // of the number cells
     // Working room of stableOrder, kept between sorts: fresh memory for a
     // large list costs more than sorting it.
     mutable std::vector<LeadItem> m_items;

@@ -71,7 +71,7 @@ void SmartKeys::add(std::string_view cell)
     }
     // The common cell of a number column: up to 15 plain digits, read here
     // at once (as parseNumber reads it: exactly, a short form).
-    if (cell.size() <= 15) {
+    if (!cell.empty() && cell.size() <= 15) {
         std::uint64_t value = 0;
         bool digits = true;
         for (const char c : cell) {

@@ -1,6 +1,7 @@
 #include "view/ListRowStore.h"
 
 #include "view/ListUpdateBracket.h"
+#include "view/Prefetch.h"
 
 #include <cstddef>
 #include <stdexcept>
@@ -23,15 +24,6 @@ std::size_t at(int index) { return static_cast<std::size_t>(index); }
 
 constexpr std::size_t kRowPrefetchAhead = 32;
 constexpr std::size_t kCellPrefetchAhead = 16;
-
-void prefetch(const void* address)
-{
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(address);
-#else
-    static_cast<void>(address);
-#endif
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "view/SmartKeys.h"
 
 #include "view/CellParse.h"
+#include "view/Prefetch.h"
 #include "view/TextCollation.h"
 
 #include "view/StableSort.h"
@@ -15,15 +16,6 @@ namespace trivane::view {
 namespace {
 
 constexpr std::size_t kPrefetchAhead = 8;
-
-void prefetch(const void* address)
-{
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(address);
-#else
-    static_cast<void>(address);
-#endif
-}
 
 std::uint32_t offset32(std::size_t n)
 {

@@ -7,6 +7,7 @@
 #include "league/PlayerRecords.h"
 #include "testing/LeagueFixture.h"
 #include "testing/TempDir.h"
+#include "testing/TestLeagues.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -70,39 +71,8 @@ inline Placement placementOf(const testing::LeagueFixture& fx, std::uint16_t id)
     return p;
 }
 
-// A small league for re-spreads: two teams (ids 100..119), free agents
-// 120..124, college 125..129, unlisted filler from 130. Every listed player
-// is a linebacker except these linemen (actual speed; potential is 5 more):
-//   100 C "Abe Cole" 80, 101 G "Al Adams" 80, 102 C "Zed Ames" 80,
-//   103 T "Bo Brown" 90, 104 G "Cy Young" 70, 110 C "Ann Baker" 80,
-//   120 G (free agent) "Dee Free" 85, 125 T (college) "Eli Rook" 60,
-//   and the unlisted 130 C "Nob Ody" 99.
-inline testing::LeagueFixture linemenLeague(std::uint8_t version = 2, bool freeAgents = true, bool college = true)
-{
-    constexpr std::uint8_t C = 5, G = 6, T = 7, LB = 10;
-    testing::LeagueFixture fx = testing::makeSmallLeague(version, 2, freeAgents, college);
-    for (std::uint16_t id = 100; id < 130; ++id) fx.players[static_cast<std::size_t>(id - 100)].Position = LB;
-    const auto set = [&fx](std::uint16_t id, std::uint8_t position, const std::string& first, const std::string& last,
-                           std::uint8_t speed) {
-        TPlayer& p = fx.players[static_cast<std::size_t>(id - 100)];
-        p.Position = position;
-        p.FirstName = first;
-        p.LastName = last;
-        p.Name = first + " " + last;
-        p.Actual[kSpeed] = speed;
-        p.Potential[kSpeed] = static_cast<std::uint8_t>(std::min(99, speed + 5));
-    };
-    set(100, C, "Abe", "Cole", 80);
-    set(101, G, "Al", "Adams", 80);
-    set(102, C, "Zed", "Ames", 80);
-    set(103, T, "Bo", "Brown", 90);
-    set(104, G, "Cy", "Young", 70);
-    set(110, C, "Ann", "Baker", 80);
-    set(120, G, "Dee", "Free", 85);
-    set(125, T, "Eli", "Rook", 60);
-    set(130, C, "Nob", "Ody", 99);
-    return fx;
-}
+// The re-spread league the core and GUI tests use too.
+using testing::linemenLeague;
 
 // Names of the files in `dir`, sorted.
 inline std::vector<std::string> fileNames(const std::filesystem::path& dir)

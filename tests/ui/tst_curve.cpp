@@ -6,7 +6,7 @@
 #include "league/Tleague.h"
 #include "testing/LeagueFixture.h"
 #include "testing/TempDir.h"
-#include "tests/view/CurveTestLeague.h"
+#include "testing/TestLeagues.h"
 #include "ui/CurveForm.h"
 #include "ui/EditDialog.h"
 #include "ui/Forms.h"

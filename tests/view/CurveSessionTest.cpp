@@ -4,8 +4,8 @@
 #include "league/RecordWriter.h"
 #include "league/Tleague.h"
 #include "testing/LeagueFixture.h"
-#include "tests/view/CurveTestLeague.h"
 #include "testing/TempDir.h"
+#include "testing/TestLeagues.h"
 
 #include <gtest/gtest.h>
 

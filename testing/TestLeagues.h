@@ -1,7 +1,8 @@
 #pragma once
 
-// The small league the re-spread tests share: a handful of linemen with
-// chosen names and speeds, so ties and their order are easy to read.
+// Small leagues that tests of several layers share (core, command line, GUI).
+// The linemen league: a handful of linemen with chosen names and speeds, so
+// re-spread ties and their order are easy to read.
 
 #include "testing/LeagueFixture.h"
 

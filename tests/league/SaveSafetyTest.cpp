@@ -5,6 +5,7 @@
 #include "league/FileIO.h"
 #include "league/Tleague.h"
 #include "testing/LeagueFixture.h"
+#include "testing/SaveTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@ namespace trivane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::backupsIn;
+using testing::CorruptingWriter;
 using testing::LeagueFixture;
 using testing::TempDir;
 
@@ -35,14 +38,6 @@ void overwrite(const fs::path& path, std::size_t offset, std::uint8_t value)
     std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
     file.seekp(static_cast<std::streamoff>(offset));
     file.put(static_cast<char>(value));
-}
-
-std::vector<fs::path> backupsIn(const fs::path& dir)
-{
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.path().extension() == ".bak") found.push_back(entry.path());
-    return found;
 }
 
 // Writes the first `keep` bytes of the next `failures` writes, then reports failure.
@@ -69,20 +64,6 @@ private:
     int m_ok;
     int m_failures;
     std::size_t m_keep;
-};
-
-// Reports success but flips a bit of what reaches the file.
-class CorruptingWriter final : public RecordWriter {
-public:
-    bool writeAt(const fs::path& file, std::uint64_t offset, std::span<const std::uint8_t> bytes) override
-    {
-        std::vector<std::uint8_t> damaged(bytes.begin(), bytes.end());
-        damaged[42] ^= 0x10; // actual rating 1
-        return m_real.writeAt(file, offset, damaged);
-    }
-
-private:
-    FileRecordWriter m_real;
 };
 
 class SaveSafety : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include "league/RecordWriter.h"
 #include "league/Tleague.h"
 #include "testing/LeagueFixture.h"
+#include "testing/SaveTesting.h"
 #include "testing/TempDir.h"
 #include "testing/TestLeagues.h"
 #include "ui/CurveForm.h"
@@ -46,6 +47,8 @@
 using namespace trivane;
 using namespace trivane::ui;
 namespace fs = std::filesystem;
+using testing::backupsIn;
+using testing::CorruptingWriter;
 using testing::LeagueFixture;
 
 namespace {
@@ -107,14 +110,6 @@ testing::Bytes expectedFile(LeagueFixture fx, const std::map<std::int64_t, int>&
     return fx.playerFileBytes();
 }
 
-std::vector<fs::path> backupsIn(const fs::path& dir)
-{
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.path().extension() == ".bak") found.push_back(entry.path());
-    return found;
-}
-
 // Lets the first `okWrites` records through; the next write puts only part
 // of the record down and reports failure; later writes (the league's
 // restore of the stored bytes among them) go through.
@@ -132,20 +127,6 @@ public:
 
 private:
     int m_ok;
-    FileRecordWriter m_real;
-};
-
-// Reports success but a rating byte reaches the file changed.
-class CorruptingWriter final : public RecordWriter {
-public:
-    bool writeAt(const fs::path& file, std::uint64_t offset, std::span<const std::uint8_t> bytes) override
-    {
-        std::vector<std::uint8_t> damaged(bytes.begin(), bytes.end());
-        damaged[42] ^= 0x10;
-        return m_real.writeAt(file, offset, damaged);
-    }
-
-private:
     FileRecordWriter m_real;
 };
 

@@ -8,6 +8,7 @@
 #include "testing/SaveTesting.h"
 #include "testing/TempDir.h"
 #include "testing/TestLeagues.h"
+#include "tests/ui/ListClicks.h"
 #include "ui/CurveForm.h"
 #include "ui/EditDialog.h"
 #include "ui/Forms.h"
@@ -88,13 +89,6 @@ std::vector<std::vector<std::string>> allCells(const TEnhListView& list)
         cells.push_back(std::move(row));
     }
     return cells;
-}
-
-void clickHeader(TEnhListView& list, int column)
-{
-    QHeaderView* header = list.horizontalHeader();
-    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 // The player file the fixture's own encoder renders once `saved` (id ->

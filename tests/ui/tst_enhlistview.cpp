@@ -2,6 +2,7 @@
 // store, brackets cost one reset, sorting (by code and by header click) uses
 // the smart order, and column settings reach the header.
 
+#include "tests/ui/ListClicks.h"
 #include "ui/ListRowModel.h"
 #include "ui/TEnhListView.h"
 #include "view/ListUpdateBracket.h"
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+using trivane::ui::clickHeader;
 using trivane::ui::ListRowModel;
 using trivane::ui::TEnhListView;
 using trivane::view::ListRowStore;
@@ -60,14 +62,6 @@ QStringList shownCaptionsWithData(const TEnhListView& list)
                    QString::number(at.data(ListRowModel::kRowDataRole).toLongLong());
     }
     return out;
-}
-
-void clickHeader(TEnhListView& list, int section)
-{
-    QHeaderView* header = list.horizontalHeader();
-    const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
-                    header->height() / 2);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 } // namespace

@@ -1,0 +1,271 @@
+// The same re-spread run twice on two copies of one league: once as a user
+// runs it in the windows (Open League, Edit, Options, Apply, Save), once with
+// `trivane-cli respread`. The player files must come out byte for byte the
+// same, and the tool must report the rows the Apply Curve list showed.
+
+#include "league/PlayerRecords.h"
+#include "league/Tleague.h"
+#include "testing/LeagueFixture.h"
+#include "testing/SaveTesting.h"
+#include "testing/TempDir.h"
+#include "testing/TestLeagues.h"
+#include "ui/CurveForm.h"
+#include "ui/EditDialog.h"
+#include "ui/Forms.h"
+#include "ui/Main.h"
+#include "ui/Prompts.h"
+#include "ui/RadioGroupBox.h"
+#include "ui/SaveCurve.h"
+#include "ui/TEnhListView.h"
+#include "view/CurveSelection.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#if !defined(TRIVANE_CLI_PATH)
+#error "TRIVANE_CLI_PATH must name the built trivane-cli"
+#endif
+
+using namespace trivane;
+using namespace trivane::ui;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kStarters = 1, kFreeAgents = 2, kCollege = 4;
+
+enum LeagueKind : int { kLinemen, kDemo, kSmallV1, kSmallV0NoFreeAgents };
+
+testing::LeagueFixture makeLeague(int kind)
+{
+    switch (kind) {
+    case kLinemen: return testing::linemenLeague();
+    case kDemo: return testing::makeDemoLeague();
+    case kSmallV1: return testing::makeSmallLeague(1, 12, true, true);
+    default: return testing::makeSmallLeague(0, 8, false, true);
+    }
+}
+
+QString kindsArgument(int kinds)
+{
+    QStringList names;
+    if (kinds & kStarters) names << QStringLiteral("starters");
+    if (kinds & kFreeAgents) names << QStringLiteral("free-agents");
+    if (kinds & kCollege) names << QStringLiteral("college");
+    return names.join(u',');
+}
+
+const char* const kCurveNames[] = {"straight", "bell", "log", "exp"};
+
+QString fromPath(const fs::path& path) { return QFile::decodeName(path.string().c_str()); }
+
+// Every file of `dir` that is not a backup, by name.
+std::map<std::string, testing::Bytes> leagueFiles(const fs::path& dir)
+{
+    std::map<std::string, testing::Bytes> files;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() != ".bak") files[entry.path().filename().string()] = testing::readBytes(entry.path());
+    return files;
+}
+
+} // namespace
+
+class TestCliParity : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScopedPrompts> m_prompts;
+    std::unique_ptr<testing::TempDir> m_dir;
+
+    ScriptedPrompts& scripted() { return m_prompts->scripted; }
+
+private slots:
+    void init()
+    {
+        m_prompts = std::make_unique<ScopedPrompts>();
+        m_dir = std::make_unique<testing::TempDir>();
+        // A run of its own: the tool always does the first re-spread of a run.
+        view::curveSelection = {};
+        CurveCount = 0;
+        createForms();
+    }
+
+    void cleanup()
+    {
+        destroyForms();
+        QVERIFY(!League);
+        m_dir.reset();
+        m_prompts.reset();
+    }
+
+    void windowsAndToolWriteTheSamePlayerFile_data()
+    {
+        QTest::addColumn<int>("league");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("kinds");
+        QTest::addColumn<bool>("actual");
+        QTest::addColumn<int>("rating");       // 1..8, as the Options dialog's rating group item + 1
+        QTest::addColumn<QString>("ratingArg"); // the same rating as the tool is told it
+        QTest::addColumn<QString>("min");
+        QTest::addColumn<QString>("max");
+        QTest::addColumn<int>("curve"); // the Save dialog's item
+
+        // Tied speeds whose order comes from the pending name re-sort of the first fill.
+        QTest::newRow("linemen, tied speeds, every kind, actual, Straight")
+            << int(kLinemen) << 17 << (kStarters | kFreeAgents | kCollege) << true << int(kSpeed) << "SP" << "35"
+            << "90" << 0;
+        QTest::newRow("demo, offensive linemen from the two lists, potential, Bell")
+            << int(kDemo) << 17 << (kFreeAgents | kCollege) << false << int(kStrength) << "st" << "30" << "95" << 1;
+        QTest::newRow("51-byte records, linebackers, starters, potential below actual, Logarithmic")
+            << int(kSmallV1) << 10 << kStarters << false << 3 << "DI" << "05" << "20" << 2;
+        // The league has no free-agent list: the dialog's box is disabled, the tool drops the kind.
+        QTest::newRow("no free-agent list, defensive backs, bounds reversed, Exponent")
+            << int(kSmallV0NoFreeAgents) << 19 << (kStarters | kFreeAgents) << true << 1 << "1" << "90" << "35"
+            << 3;
+    }
+
+    void windowsAndToolWriteTheSamePlayerFile()
+    {
+        QFETCH(int, league);
+        QFETCH(int, group);
+        QFETCH(int, kinds);
+        QFETCH(bool, actual);
+        QFETCH(int, rating);
+        QFETCH(QString, ratingArg);
+        QFETCH(QString, min);
+        QFETCH(QString, max);
+        QFETCH(int, curve);
+
+        const testing::LeagueFixture fx = makeLeague(league);
+        const fs::path guiDir = m_dir->path() / "gui";
+        const fs::path cliDir = m_dir->path() / "cli";
+        fs::create_directory(guiDir);
+        fs::create_directory(cliDir);
+        const fs::path guiLeague = fx.writeTo(guiDir);
+        const fs::path cliLeague = fx.writeTo(cliDir);
+        const auto original = leagueFiles(guiDir);
+        QVERIFY(original == leagueFiles(cliDir));
+        const testing::Bytes originalPlayers = original.at("LEAGUE.PYR");
+
+        // ---- The windows ----
+        scripted().onModal = [&](QDialog& dialog) -> int {
+            dialog.show();
+            int result = QDialog::Rejected;
+            if (auto* e = qobject_cast<TfEdit*>(&dialog)) {
+                e->PosGrp->button(group)->click();
+                e->ActGrp->button(actual ? 0 : 1)->click();
+                if (kinds & kStarters) e->cbStart->click();
+                if (kinds & kFreeAgents) e->cbFree->click();
+                if (kinds & kCollege) e->cbRook->click();
+                e->RatGrp->button(rating - 1)->click();
+                e->bNext->click();
+                result = e->result();
+            } else if (auto* s = qobject_cast<TfSave*>(&dialog)) {
+                s->SaveGrp->button(curve)->click();
+                s->bSave->click();
+                result = s->result();
+            }
+            dialog.hide();
+            return result;
+        };
+        fMain->show();
+        scripted().nextFileName = fromPath(guiLeague);
+        fMain->bOpen->click();
+        QVERIFY2(League, qPrintable(scripted().errors.join(u'\n')));
+        QVERIFY(fMain->bEdit->isEnabled());
+        fMain->bEdit->click();
+        QVERIFY(fCurve->isVisible());
+        fCurve->eMin->setText(min);
+        fCurve->eMax->setText(max);
+        fCurve->bApply->click();
+        QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join(u'\n')));
+        QVERIFY(fCurve->bSave->isEnabled());
+        fCurve->bSave->click();
+        QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join(u'\n')));
+        QCOMPARE(scripted().messages.size(), 1);
+        QCOMPARE(scripted().messages.front().section(u'\n', 0, 0), QStringLiteral("Saved"));
+
+        const TEnhListView& list = *fCurve->lvCurve;
+        QVERIFY(list.rowCount() > 0);
+        QCOMPARE(int(CurveCount), list.rowCount());
+
+        // ---- The tool ----
+        QProcess cli;
+        cli.setProgram(QStringLiteral(TRIVANE_CLI_PATH));
+        cli.setArguments({QStringLiteral("respread"), fromPath(cliLeague), QStringLiteral("--group"),
+                          QString::number(group), QStringLiteral("--players"), kindsArgument(kinds),
+                          QStringLiteral("--rating"), ratingArg, QStringLiteral("--min"), min, QStringLiteral("--max"),
+                          max, QStringLiteral("--curve"), QString::fromLatin1(kCurveNames[curve])});
+        if (!actual) cli.setArguments(cli.arguments() << QStringLiteral("--potential"));
+        cli.start();
+        QVERIFY2(cli.waitForFinished(120000), qPrintable(cli.errorString()));
+        const QByteArray err = cli.readAllStandardError();
+        QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(cli.exitCode() == 0, err.constData());
+        QJsonParseError parseError{};
+        const QJsonDocument doc = QJsonDocument::fromJson(cli.readAllStandardOutput(), &parseError);
+        QVERIFY2(parseError.error == QJsonParseError::NoError, qPrintable(parseError.errorString()));
+
+        // ---- The same bytes ----
+        const auto guiFiles = leagueFiles(guiDir);
+        const auto cliFiles = leagueFiles(cliDir);
+        const testing::Bytes& written = guiFiles.at("LEAGUE.PYR");
+        QVERIFY2(written != originalPlayers, "the re-spread changed no record, so the comparison shows nothing");
+        QVERIFY2(cliFiles.at("LEAGUE.PYR") == written, "trivane-cli wrote another player file than the windows");
+        // Nothing but the player file changes, on either side.
+        for (const auto& [name, bytes] : original) {
+            if (name == "LEAGUE.PYR") continue;
+            QVERIFY2(guiFiles.at(name) == bytes, name.c_str());
+            QVERIFY2(cliFiles.at(name) == bytes, name.c_str());
+        }
+        QCOMPARE(guiFiles.size(), original.size());
+        QCOMPARE(cliFiles.size(), original.size());
+        // Both kept the player file as it was before the first write.
+        for (const fs::path& dir : {guiDir, cliDir}) {
+            const auto backups = testing::backupsIn(dir);
+            QCOMPARE(backups.size(), std::size_t{1});
+            QVERIFY(testing::readBytes(backups.front()) == originalPlayers);
+        }
+
+        // ---- The same rows, in the list's order ----
+        const QJsonObject result = doc.object();
+        QCOMPARE(result.value(QStringLiteral("count")).toInt(-1), list.rowCount());
+        QCOMPARE(result.value(QStringLiteral("written")).toInt(-1), list.rowCount());
+        QCOMPARE(result.value(QStringLiteral("saved")).toInt(-1), 1);
+        const QJsonArray rows = result.value(QStringLiteral("rows")).toArray();
+        QCOMPARE(int(rows.size()), list.rowCount());
+        const int valueColumn = view::curveColumn(static_cast<view::CurveKind>(curve));
+        for (int i = 0; i < list.rowCount(); ++i) {
+            const view::ListRow& shown = list.store().row(i);
+            const QJsonObject row = rows.at(i).toObject();
+            const QString where = QStringLiteral("row %1").arg(i);
+            QVERIFY2(row.value(QStringLiteral("id")).toInt(-1) == int(shown.data), qPrintable(where));
+            QVERIFY2(row.value(QStringLiteral("name")).toString() == QString::fromLatin1(shown.caption.c_str()),
+                     qPrintable(where));
+            QVERIFY2(row.value(QStringLiteral("pos")).toString() ==
+                         QString::fromLatin1(list.store().cell(i, view::kPosColumn).c_str()),
+                     qPrintable(where));
+            QVERIFY2(row.value(QStringLiteral("old")).toInt(-1) == std::stoi(list.store().cell(i, view::kRatingColumn)),
+                     qPrintable(where));
+            QVERIFY2(row.value(QStringLiteral("new")).toInt(-1) == std::stoi(list.store().cell(i, valueColumn)),
+                     qPrintable(where));
+        }
+    }
+};
+
+QTEST_MAIN(TestCliParity)
+#include "tst_cli_parity.moc"

@@ -13,7 +13,9 @@
 //   1      more flags: bit 0 change the record on disk before the write,
 //          bit 1 write twice, bit 2 the first write fails halfway, bit 3 no
 //          player file at all, bit 4 hold the player file open for the
-//          writes, as a save does
+//          writes, as a save does, bit 5 make the byte substitution complete
+//          (byte 0 of records 1..256 a permutation keyed by byte 12), so that
+//          mutated files still reach the whole write path
 //   2..3   .PYF length   4..5 .PYC length   6..7 .LGE length (flags 0-1 = 3)
 //   8..9   an id to read  10..11 the id whose player is written back
 //   then   .LGE part, .PYF part, .PYC part (each cut to what is left),
@@ -104,6 +106,18 @@ std::string storedName(const std::string& name)
 {
     std::string cut = name.substr(0, std::min(name.find('\0'), kNameFieldLength));
     return cut;
+}
+
+// Gives records 1..256 distinct stored low id bytes, which is what makes the
+// substitution complete, without touching any other byte of the file.
+void completeSubstitution(Bytes& playerFile, std::span<const std::uint8_t> leagueBytes, std::uint8_t key)
+{
+    const std::size_t recordSize = recordSizeForVersion(walkLeagueFile(leagueBytes).version);
+    for (std::size_t record = 1; record <= 256; ++record) {
+        const std::size_t offset = record * recordSize;
+        if (offset >= playerFile.size()) break;
+        playerFile[offset] = static_cast<std::uint8_t>(((record + 99) % 256) ^ key);
+    }
 }
 
 struct Setup {
@@ -338,7 +352,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         leagueSource == 3 ? input.take(input.wordAt(6)) : std::span<const std::uint8_t>(setup.validLeagues[leagueSource]);
     const auto freeAgentBytes = hasFreeAgentFile ? input.take(input.wordAt(2)) : std::span<const std::uint8_t>{};
     const auto collegeBytes = hasCollegeFile ? input.take(input.wordAt(4)) : std::span<const std::uint8_t>{};
-    const auto playerBytes = input.rest();
+    const auto rest = input.rest();
+    Bytes playerBytes(rest.begin(), rest.end());
+    if ((moreFlags & 0x20U) != 0) completeSubstitution(playerBytes, leagueBytes, input.byteAt(kHeaderSize));
 
     const fuzz::ScratchFolder& folder = setup.folder;
     folder.clear();

@@ -117,6 +117,10 @@ void playerSeeds(const fs::path& folder)
     put(folder, "v1-short-own-league-college", playerSeed(league(1, 3), 0x0B, 0x02, 30, 130, 110));
     put(folder, "v2-short-lower-case-tamper", playerSeed(league(2, 3), 0x16, 0x01, 25, 200, 101));
     put(folder, "v2-short-held-failing-write", playerSeed(league(2, 3), 0x02, 0x14, 20, 100, 105));
+    // A whole file whose substitution the fuzzer keeps complete, so that its
+    // mutations still reach the write, the restore and the read-back.
+    put(folder, "v1-complete-kept-held-failing-write-commit",
+        playerSeed(league(1, 3), 0x61, 0x36, 0, 140, 230));
     // A player file shorter than one record: the league must be refused.
     Bytes tooShort = playerHeader(0x02, 0x00, 0, 0, 0, 100, 100);
     append(tooShort, Bytes(20, 0x41));

@@ -16,7 +16,7 @@ using namespace trivane::view;
 constexpr int kName = 1, kNumber = 2, kPos = 3, kYears = 4;
 constexpr int kSP = 5, kAC = 6, kAG = 7, kST = 8, kDI = 12;
 
-struct Spec {
+struct SampleRow {
     const char* name;
     std::uint8_t number;
     std::uint8_t position;
@@ -29,7 +29,7 @@ struct Spec {
 // SP and AC chosen so SP alone, AC alone and SP + AC give three different orders.
 ListRowStore sampleRows()
 {
-    const Spec specs[] = {
+    const SampleRow samples[] = {
         {"Cole Adams", 80, 4, 3, 50, 90},  // SP+AC 140
         {"Abe Brown", 9, 0, 12, 95, 20},   // 115
         {"Bo Carter", 10, 10, 1, 60, 70},  // 130
@@ -38,7 +38,7 @@ ListRowStore sampleRows()
     ListRowStore rows;
     std::uint32_t counter = 0;
     std::uint16_t id = 100;
-    for (const Spec& s : specs) {
+    for (const SampleRow& s : samples) {
         TPlayer p;
         p.Id = id++;
         p.Name = s.name;

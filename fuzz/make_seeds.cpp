@@ -1,4 +1,4 @@
-// Writes the seed corpora of the fuzz targets from the fixture writer, so that
+// Writes the fuzz targets' starting corpora from the fixture writer, so that
 // fuzzing starts from files in the game's real format. Deterministic: running
 // it again gives the committed files byte for byte.
 //   make_seeds <corpus folder>   (writes <folder>/fuzz_league_file/... etc.)

@@ -1,8 +1,10 @@
 #include "cli/JsonOutput.h"
 
-#include "cli/Latin1.h"
+#include "view/Latin1.h"
 
 namespace trivane::cli {
+
+using view::latin1ToUtf8;
 
 Json gameText(std::string_view latin1)
 {

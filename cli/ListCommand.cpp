@@ -5,7 +5,7 @@
 #include "cli/CsvWriter.h"
 #include "cli/DecimalRange.h"
 #include "cli/JsonOutput.h"
-#include "cli/Latin1.h"
+#include "view/Latin1.h"
 #include "cli/LeagueOpener.h"
 #include "view/ListRowStore.h"
 #include "view/PlayerBrowser.h"
@@ -16,6 +16,8 @@
 #include <sstream>
 
 namespace trivane::cli {
+
+using view::latin1ToUtf8;
 
 namespace {
 

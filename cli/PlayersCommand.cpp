@@ -2,12 +2,14 @@
 
 #include "cli/CsvWriter.h"
 #include "cli/JsonOutput.h"
-#include "cli/Latin1.h"
+#include "view/Latin1.h"
 #include "cli/LeagueOpener.h"
 
 #include <sstream>
 
 namespace trivane::cli {
+
+using view::latin1ToUtf8;
 
 namespace {
 

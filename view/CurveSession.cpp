@@ -1,6 +1,7 @@
 #include "view/CurveSession.h"
 
 #include "curves/Curves.h"
+#include "view/Latin1.h"
 #include "view/ListUpdateBracket.h"
 
 #include <algorithm>
@@ -13,23 +14,6 @@ namespace trivane::view {
 namespace {
 
 constexpr int kTopBound = 99; // the bound fields hold two digits
-
-// Player names are Latin-1; the user's messages are UTF-8.
-std::string latin1ToUtf8(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            out.push_back(c);
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (byte >> 6)));
-            out.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
-        }
-    }
-    return out;
-}
 
 std::string_view trimmed(std::string_view text)
 {

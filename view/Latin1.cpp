@@ -1,6 +1,6 @@
-#include "cli/Latin1.h"
+#include "view/Latin1.h"
 
-namespace trivane::cli {
+namespace trivane::view {
 
 std::string latin1ToUtf8(std::string_view bytes)
 {
@@ -18,4 +18,4 @@ std::string latin1ToUtf8(std::string_view bytes)
     return text;
 }
 
-} // namespace trivane::cli
+} // namespace trivane::view

@@ -26,7 +26,8 @@ inline TfAbout* fAbout = nullptr;
 // curve dialogs read it and change ratings in its player database.
 inline std::unique_ptr<Tleague> League;
 
-// Creates every window of the start sequence (hidden; the caller shows fMain).
+// Starts a run: resets the state kept between re-spreads and creates every
+// window of the start sequence (hidden; the caller shows fMain).
 void createForms();
 // Destroys them in reverse order; destroying fMain releases League.
 void destroyForms();

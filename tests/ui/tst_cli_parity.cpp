@@ -99,8 +99,6 @@ private slots:
         m_prompts = std::make_unique<ScopedPrompts>();
         m_dir = std::make_unique<testing::TempDir>();
         // A run of its own: the tool always does the first re-spread of a run.
-        view::curveSelection = {};
-        CurveCount = 0;
         createForms();
     }
 

@@ -269,8 +269,6 @@ private slots:
             return result;
         };
         // Every test is a run of its own: the windows of the start sequence, fresh.
-        view::curveSelection = {};
-        CurveCount = 0;
         createForms();
     }
 

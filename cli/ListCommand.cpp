@@ -128,9 +128,9 @@ void ListCommand::run(std::ostream& out)
     if (!m_sort.empty()) toolbar.clickAndHandle(sortButtonTag(m_sort), rows);
     for (const int index : ratingsPressed) toolbar.clickAndHandle(ratingButtonTag(index), rows);
 
-    if (m_format.format() == OutputFormat::Csv) {
+    if (m_format.isCsv()) {
         std::ostringstream text;
-        CsvWriter csv(text);
+        CsvWriter csv(text, m_format.csvCells());
         csv.writeRow(csvHeader());
         for (int r = 0; r < rows.rowCount(); ++r) csv.writeRow(csvRow(rows, r));
         out << text.str();

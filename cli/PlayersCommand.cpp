@@ -54,9 +54,9 @@ void PlayersCommand::run(std::ostream& out)
     const auto league = openLeague(m_league);
     const auto& players = league->Players();
 
-    if (m_format.format() == OutputFormat::Csv) {
+    if (m_format.isCsv()) {
         std::ostringstream text;
-        CsvWriter csv(text);
+        CsvWriter csv(text, m_format.csvCells());
         csv.writeRow(csvHeader());
         for (const TPlayerDB& entry : players) csv.writeRow(csvRow(entry));
         out << text.str();

@@ -10,6 +10,9 @@ enum class ExitStatus : int {
     Ok = 0,
     Files = 1, // a league could not be built, a file could not be written
     Usage = 2, // an unknown subcommand or option, a value out of range
+    // respread saved every record but could not write its document: done,
+    // and not to be run again as if it had failed
+    SavedWithoutOutput = 3,
 };
 
 // A failure a subcommand reports: the one-line message for stderr (without

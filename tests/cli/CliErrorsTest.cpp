@@ -234,7 +234,7 @@ TEST(FileErrors, DemoIntoAFolderThatCannotBeMade)
     EXPECT_EQ(testing::readBytes(blocker), (testing::Bytes{1, 2, 3}));
 }
 
-// A document that cannot be written is a failure, whatever was done before.
+// A document that cannot be written is a failure when nothing was saved.
 TEST(OutputErrors, AFullDiskForStdoutExitsOne)
 {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
@@ -250,12 +250,14 @@ TEST(OutputErrors, AFullDiskForStdoutExitsOne)
         {"players", w.path(), "--format", "csv"},
         {"list", w.path(), "--format", "csv"},
         {"respread", w.path(), "--group", "17", "--players", "starters", "--rating", "SP", "--min", "35", "--max",
-         "90", "--curve", "bell"},
+         "90", "--curve", "bell", "--dry-run"},
     };
+    const testing::Bytes original = testing::readBytes(w.pyr());
     for (const auto& args : runs) {
         SCOPED_TRACE(::testing::PrintToString(args));
         expectFailure(runCli(args, full), kFiles, {"Cannot write the output"});
     }
+    EXPECT_EQ(testing::readBytes(w.pyr()), original);
 }
 
 } // namespace

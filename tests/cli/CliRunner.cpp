@@ -103,10 +103,11 @@ CliProcess::~CliProcess()
     }
 }
 
-CliResult CliProcess::finish(int wstatus)
+CliResult CliProcess::finish(int wstatus, const rusage& usage)
 {
     CliResult result;
     result.took = std::chrono::steady_clock::now() - m_started;
+    result.peakResidentKiB = usage.ru_maxrss;
     m_pid = -1;
     if (WIFEXITED(wstatus))
         result.status = WEXITSTATUS(wstatus);
@@ -126,8 +127,9 @@ std::optional<CliResult> CliProcess::waitFor(std::chrono::milliseconds timeout)
     const auto until = std::chrono::steady_clock::now() + timeout;
     while (true) {
         int wstatus = 0;
-        const pid_t done = waitpid(m_pid, &wstatus, WNOHANG);
-        if (done == m_pid) return finish(wstatus);
+        rusage usage{};
+        const pid_t done = wait4(m_pid, &wstatus, WNOHANG, &usage);
+        if (done == m_pid) return finish(wstatus, usage);
         if (done < 0 && errno != EINTR) throw std::runtime_error("waitpid failed");
         if (std::chrono::steady_clock::now() >= until) return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -138,9 +140,10 @@ CliResult CliProcess::wait()
 {
     if (m_pid <= 0) throw std::logic_error("the process was already waited for");
     int wstatus = 0;
-    while (waitpid(m_pid, &wstatus, 0) < 0)
+    rusage usage{};
+    while (wait4(m_pid, &wstatus, 0, &usage) < 0)
         if (errno != EINTR) throw std::runtime_error("waitpid failed");
-    return finish(wstatus);
+    return finish(wstatus, usage);
 }
 
 CliResult CliProcess::kill()

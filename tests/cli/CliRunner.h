@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 namespace trivane::cli::test {
@@ -22,6 +23,7 @@ struct CliResult {
     std::string out;  // everything on stdout
     std::string err;  // everything on stderr
     std::chrono::steady_clock::duration took{}; // from the start to the end of the process
+    long peakResidentKiB = 0; // the most memory the process had in use at once
 
     // stdout as one JSON document (throws when it is not exactly one).
     nlohmann::json json() const { return nlohmann::json::parse(out); }
@@ -67,7 +69,7 @@ public:
     CliResult kill();
 
 private:
-    CliResult finish(int wstatus);
+    CliResult finish(int wstatus, const rusage& usage);
 
     testing::TempDir m_capture; // stdout and stderr go to files, so a large document never blocks on a pipe
     std::chrono::steady_clock::time_point m_started;

@@ -26,20 +26,9 @@ namespace trivane::cli {
 
 namespace {
 
-constexpr const char* kPrefix = "trivane-cli: ";
-
-// Scripts read one line per failure, whatever the message held.
-std::string oneLine(std::string text)
-{
-    for (char& c : text)
-        if (c == '\n' || c == '\r') c = ' ';
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
-
 int fail(std::ostream& err, ExitStatus status, const std::string& message)
 {
-    err << kPrefix << oneLine(message) << '\n' << std::flush;
+    err << kMessagePrefix << oneLine(message) << '\n' << std::flush;
     return static_cast<int>(status);
 }
 
@@ -101,7 +90,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     try {
         for (const auto& command : commands) {
             if (!command->selected()) continue;
-            command->run(out);
+            command->run(out, err);
             out.flush();
             if (!out) return fail(err, ExitStatus::Files, "Cannot write the output.");
             return static_cast<int>(ExitStatus::Ok);

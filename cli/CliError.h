@@ -15,6 +15,18 @@ enum class ExitStatus : int {
     SavedWithoutOutput = 3,
 };
 
+// The prefix of every line the tool writes to stderr.
+inline constexpr const char* kMessagePrefix = "trivane-cli: ";
+
+// Scripts read one line per message, whatever the message held.
+inline std::string oneLine(std::string text)
+{
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
 // A failure a subcommand reports: the one-line message for stderr (without
 // the program's prefix) and the exit status it ends the run with.
 class CliError : public std::runtime_error {

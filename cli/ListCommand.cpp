@@ -100,7 +100,7 @@ ListCommand::ListCommand(CLI::App& parent)
     addFormatOption(*m_app, m_format);
 }
 
-void ListCommand::run(std::ostream& out)
+void ListCommand::run(std::ostream& out, std::ostream& err)
 {
     std::vector<int> ratingsPressed;
     // An empty --sum is a mistake, not "no rating buttons".
@@ -113,7 +113,7 @@ void ListCommand::run(std::ostream& out)
         }
     }
 
-    const auto league = openLeague(m_league);
+    const auto league = openLeague(m_league, err);
     const auto entryCount = static_cast<int>(view::teamEntries(*league).size());
     if (m_team < 1 || m_team > entryCount)
         throw CliError::usage("--team: " + std::to_string(m_team) + " is not a team choice of this league (1.." +

@@ -49,9 +49,9 @@ PlayersCommand::PlayersCommand(CLI::App& parent)
     addFormatOption(*m_app, m_format);
 }
 
-void PlayersCommand::run(std::ostream& out)
+void PlayersCommand::run(std::ostream& out, std::ostream& err)
 {
-    const auto league = openLeague(m_league);
+    const auto league = openLeague(m_league, err);
     const auto& players = league->Players();
 
     if (m_format.isCsv()) {

@@ -38,7 +38,7 @@ RespreadCommand::RespreadCommand(CLI::App& parent)
                   "so and names the backup. Do not run it again as if it had failed.");
 }
 
-void RespreadCommand::run(std::ostream& out)
+void RespreadCommand::run(std::ostream& out, std::ostream& err)
 {
     const PlayerKinds kinds = parsePlayerKinds(m_players, "--players");
     const int ratingIndex = parseRating(m_rating, "--rating");
@@ -48,7 +48,7 @@ void RespreadCommand::run(std::ostream& out)
                                                                {"exp", view::CurveKind::Exp}};
     const view::CurveKind curve = curves.at(m_curve);
 
-    const auto league = openLeague(m_league);
+    const auto league = openLeague(m_league, err);
 
     // The Options dialog disables the box of a list the league lacks, and
     // Finished needs one checked box.

@@ -31,6 +31,10 @@ constexpr std::size_t kLargestRecord = recordSizeForVersion(2);
 // between them with them: far cheaper than a system call per record.
 constexpr std::size_t kMergeGap = std::size_t{1} << 16;
 
+// The system copies a write into a file one page at a time, and a process
+// killed meanwhile stops between two pages. Any page size is a multiple of this.
+constexpr std::size_t kPageSize = 4096;
+
 std::size_t recordOffset(std::uint16_t id, std::size_t recordSize)
 {
     return (static_cast<std::size_t>(id) - (kFirstPlayerId - 1)) * recordSize;
@@ -493,12 +497,29 @@ SaveResult Tleague::saveLocked(SystemFile& file, std::span<const Change> changes
         std::size_t begin;
         std::size_t end;
     };
-    std::vector<Run> runs;
+    std::vector<Run> merged;
     for (const std::size_t at : offsets) {
-        if (!runs.empty() && at - runs.back().end <= kMergeGap)
-            runs.back().end = at + recordSize;
+        if (!merged.empty() && at - merged.back().end <= kMergeGap)
+            merged.back().end = at + recordSize;
         else
-            runs.push_back({at, at + recordSize});
+            merged.push_back({at, at + recordSize});
+    }
+    // A kill in the middle of a long write leaves its file cut at a page
+    // boundary, and a record across that boundary half new. Each such record
+    // is written alone, so a cut can only fall between two whole records (or
+    // in the instant between the two pages of one record's own write).
+    std::vector<Run> runs;
+    for (const Run& run : merged) {
+        std::size_t from = run.begin;
+        for (std::size_t page = (lo + run.begin) / kPageSize + 1; page * kPageSize < lo + run.end; ++page) {
+            const std::size_t into = page * kPageSize % recordSize; // how far into its record the boundary falls
+            if (into == 0) continue;
+            const std::size_t record = page * kPageSize - lo - into;
+            if (record > from) runs.push_back({from, record});
+            runs.push_back({record, record + recordSize});
+            from = record + recordSize;
+        }
+        if (from < run.end) runs.push_back({from, run.end});
     }
     std::size_t runsDone = 0;
     while (runsDone < runs.size()) {

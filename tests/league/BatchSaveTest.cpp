@@ -56,10 +56,12 @@ public:
     {
         ++calls;
         written += bytes.size();
+        writes.emplace_back(offset, bytes.size());
         return m_real.writeAt(file, offset, bytes);
     }
     int calls = 0;
     std::size_t written = 0;
+    std::vector<std::pair<std::uint64_t, std::size_t>> writes; // offset and size, in order
 
 private:
     FileRecordWriter m_real;
@@ -86,12 +88,15 @@ private:
 
 TEST(BatchSave, WritesWhatRecordByRecordWritesInOneWrite)
 {
-    const std::vector<std::vector<std::uint16_t>> idSets = {
-        {100, 101, 102, 103},
-        {300, 100, 250, 101, 180}, // out of file order, with gaps
-        {359},
+    const std::vector<std::pair<std::vector<std::uint16_t>, int>> idSets = {
+        {{100, 101, 102, 103}, 1},
+        // Out of file order, with gaps. The records of 167 and 235 cross the
+        // page boundaries at 4,096 and 8,192 bytes: each is written alone, so
+        // that a kill during the write cannot leave either half new.
+        {{300, 100, 250, 101, 180}, 5},
+        {{359}, 1},
     };
-    for (const auto& ids : idSets) {
+    for (const auto& [ids, writes] : idSets) {
         SCOPED_TRACE(::testing::PrintToString(ids));
         LeagueFiles batch;
         LeagueFiles single;
@@ -110,9 +115,17 @@ TEST(BatchSave, WritesWhatRecordByRecordWritesInOneWrite)
         ASSERT_TRUE(singleLeague.CommitWrites().ok());
 
         EXPECT_EQ(readBytes(batch.playerFile), readBytes(single.playerFile));
-        EXPECT_EQ(counter.calls, 1);
+        EXPECT_EQ(counter.calls, writes);
         const auto [lo, hi] = std::minmax_element(ids.begin(), ids.end());
         EXPECT_EQ(counter.written, static_cast<std::size_t>(*hi - *lo + 1) * kRecord) << "the span of the records, nothing around it";
+        std::uint64_t next = (*lo - 99U) * kRecord;
+        for (const auto& [offset, size] : counter.writes) {
+            EXPECT_EQ(offset, next) << "the writes follow one another";
+            next = offset + size;
+            // Only a record written alone may hold a page boundary.
+            for (std::uint64_t page = offset / 4096 + 1; size > kRecord && page * 4096 < offset + size; ++page)
+                EXPECT_EQ(page * 4096 % kRecord, 0U) << "a page boundary inside a record of a longer write";
+        }
     }
 }
 

@@ -471,6 +471,7 @@ SaveResult Tleague::saveLocked(SystemFile& file, std::span<const Change> changes
         if (!m_backupPath) {
             fail(firstWritten, WriteStatus::BackupFailed,
                  "no backup of the file could be made beside it (" + errorText(ec) + ").");
+            m_backupError = errorText(ec); // a caller may offer to save without one
             return result;
         }
     }

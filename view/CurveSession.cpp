@@ -261,6 +261,7 @@ SaveOutcome CurveSession::save(Tleague& league, CurveKind kind)
     outcome.failedId = players[saved.written].Id;
     outcome.failedName = row.caption;
     outcome.reason = failure.message;
+    outcome.failedStatus = failure.status;
     return outcome;
 }
 

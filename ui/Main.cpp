@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -247,21 +248,20 @@ void TfMain::createLayout()
     left->addWidget(ToolBar1);
     left->addWidget(lvPlayers, 1);
 
-    auto* openRow = new QHBoxLayout;
-    openRow->setSpacing(2);
-    openRow->addWidget(bOpen, 1);
-    openRow->addWidget(bRecent);
-
-    auto* buttons = new QVBoxLayout;
+    // The recent leagues' menu button sits just right of Open League, outside
+    // the column, so the four buttons keep one width.
+    auto* buttons = new QGridLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(15);
-    buttons->addSpacing(96);
-    buttons->addLayout(openRow);
-    for (QPushButton* button : {bEdit, bExit, bAbout}) buttons->addWidget(button);
-    buttons->addStretch(1);
+    buttons->setHorizontalSpacing(2);
+    buttons->setVerticalSpacing(15);
+    buttons->setRowMinimumHeight(0, 96 - 15);
+    int row = 1;
+    for (QPushButton* button : {bOpen, bEdit, bExit, bAbout}) buttons->addWidget(button, row++, 0);
+    buttons->addWidget(bRecent, 1, 1);
+    buttons->setRowStretch(row, 1);
 
     auto* window = new QHBoxLayout(this);
-    window->setContentsMargins(0, 0, 8, 0);
+    window->setContentsMargins(0, 0, 2, 0);
     window->setSpacing(12);
     window->addLayout(left, 1);
     window->addLayout(buttons);
@@ -312,8 +312,12 @@ void TfMain::alignToolbar()
         button->setGeometry(start, 2, std::max(0, end - start), button->sizeHint().height());
         right = std::max(right, end);
     }
-    // The bar ends where its last button does, as it was drawn.
-    ToolBar1->setMaximumWidth(std::max(right + 1, ToolBar1->minimumWidth()));
+    // The bar ends where its last button does, as it was drawn, never beyond
+    // the list. Resized at once: the scroll bar that comes or goes with the
+    // rows changes the names' width after the window's layout has run.
+    const int width = std::max(right + 1, ToolBar1->minimumWidth());
+    ToolBar1->setMaximumWidth(width);
+    ToolBar1->resize(std::min(width, lvPlayers->width()), ToolBar1->height());
 }
 
 void TfMain::arrangeTabOrder()

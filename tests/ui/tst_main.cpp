@@ -1020,7 +1020,9 @@ private slots:
 
     void resizingGrowsTheListAndTheNames()
     {
-        openThroughDialog(write(trivane::testing::makeSmallLeague(2, 2, true, true)));
+        // A team longer than the list, and one that fits into it.
+        openThroughDialog(write(trivane::testing::makeDemoLeague()));
+        mainWindow()->cbPos->setCurrentIndex(3); // QB
         TfMain& w = *mainWindow();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -1040,8 +1042,22 @@ private slots:
         QVERIFY(w.bOpen->mapTo(&w, QPoint(0, 0)).x() > w.lvPlayers->width());
         QCOMPARE(w.bOpen->y(), openTop);
 
+        // The bar ends under its last button whether or not the rows need a scroll bar.
+        const auto barCoversItsButtons = [&] { return w.ToolBar1->width() > speedButton(12)->geometry().right(); };
+        QVERIFY(barCoversItsButtons());
+
         w.resize(w.minimumSize());
         QTRY_VERIFY(w.lvPlayers->height() < list.height());
+        QVERIFY(!w.lvPlayers->verticalScrollBar()->isVisible());
+        w.cbPos->setCurrentIndex(0); // All: more rows than the list shows
+        QTRY_VERIFY(w.lvPlayers->verticalScrollBar()->isVisible());
+        QVERIFY(barCoversItsButtons());
+        w.cbPos->setCurrentIndex(3);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(!w.lvPlayers->verticalScrollBar()->isVisible());
+        QVERIFY(barCoversItsButtons());
+        w.resize(w.minimumSize());
         // Never narrower than the longest name needs: the list scrolls instead.
         QVERIFY(w.lvPlayers->columnWidth(0) >= w.lvPlayers->column(0).width);
         QVERIFY(w.lvPlayers->column(0).width >= w.lvPlayers->cellWidthFor(QString(13, QLatin1Char('W'))));

@@ -277,11 +277,7 @@ void TfMain::fitColumnsToFont()
     std::array<QString, view::PlayerColumn::Count> widest{};
     widest[view::PlayerColumn::Name] = widestName(listMetrics);
     widest[view::PlayerColumn::Number] = QStringLiteral("254");
-    for (std::uint8_t code = 0; code < 15; ++code) {
-        const QString name = QString::fromStdString(Tleague::PositionName(code));
-        if (listMetrics.horizontalAdvance(name) > listMetrics.horizontalAdvance(widest[view::PlayerColumn::Pos]))
-            widest[view::PlayerColumn::Pos] = name;
-    }
+    widest[view::PlayerColumn::Pos] = widestPosition(listMetrics);
     for (int column = view::PlayerColumn::Years; column < view::PlayerColumn::Order; ++column)
         widest[static_cast<std::size_t>(column)] = QStringLiteral("99");
 

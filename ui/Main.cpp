@@ -283,7 +283,7 @@ void TfMain::fitColumnsToFont()
 
     for (const view::SortButtonInfo& info : view::SortToolbar::buttons()) {
         const int column = info.tag - 1;
-        const SpeedButton* button = static_cast<SpeedButton*>(m_speedButtons[static_cast<std::size_t>(info.tag - 1)]);
+        const QToolButton* button = m_speedButtons[static_cast<std::size_t>(column)];
         const int width = std::max({lvPlayers->cellWidthFor(widest[static_cast<std::size_t>(column)]),
                                     button->sizeHint().width(), info.width});
         lvPlayers->setColumnWidthTo(column, width);

@@ -1151,6 +1151,7 @@ private slots:
         QVERIFY(mainWindow()->bEdit->isEnabled());
         QCOMPARE(rowIds(), idRange(100, 109));
         QCOMPARE(AppSettings::recentLeagues().value(0), QFileInfo(league).absoluteFilePath());
+        QCOMPARE(QDir(AppSettings::lastFolder()), QDir(qpath(m_dir->path())));
         QCOMPARE(scripted().fileDialogs, 0);
     }
 

@@ -476,22 +476,24 @@ SaveResult Tleague::saveLocked(SystemFile& file, std::span<const Change> changes
         }
     }
 
-    // Patch the records into the range; keep what it held for a failed write.
-    const ByteBuffer before = ByteBuffer::copyOf(range.span());
-    std::vector<std::size_t> offsets;
+    std::vector<std::size_t> offsets; // of the records to write, in the range, in file order
     offsets.reserve(toWrite.size());
+    for (const Change& change : toWrite)
+        if (change.id >= kFirstPlayerId) offsets.push_back(recordOffset(change.id, recordSize) - lo);
+    std::sort(offsets.begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+    // What those records held, for a write that fails; the bytes between them stay as read.
+    ByteBuffer old(offsets.size() * recordSize);
+    for (std::size_t k = 0; k < offsets.size(); ++k)
+        std::copy_n(range.data() + offsets[k], recordSize, old.data() + k * recordSize);
     for (const Change& change : toWrite) {
         if (change.id < kFirstPlayerId) continue;
-        const std::size_t at = recordOffset(change.id, recordSize) - lo;
-        const auto record = range.span().subspan(at, recordSize);
+        const auto record = range.span().subspan(recordOffset(change.id, recordSize) - lo, recordSize);
         if (change.player != nullptr)
             encodeRecordInPlace(*change.player, record, recordSize, m_tables);
         else
             std::copy(change.stored.begin(), change.stored.end(), record.begin());
-        offsets.push_back(at);
     }
-    std::sort(offsets.begin(), offsets.end());
-    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
 
     // Runs of records close together, each one write.
     struct Run {
@@ -554,12 +556,17 @@ SaveResult Tleague::saveLocked(SystemFile& file, std::span<const Change> changes
             if (change.id >= kFirstPlayerId && !reachedDisk(recordOffset(change.id, recordSize) - lo)) break;
             ++written;
         }
-        ByteBuffer wanted = ByteBuffer::copyOf(before.span());
+        // The range as it must end: the records written new, every other one old.
+        ByteBuffer wanted = ByteBuffer::copyOf(range.span());
+        std::vector<bool> keepNew(offsets.size(), false);
         for (std::size_t i = 0; i < written; ++i) {
             if (changes[i].id < kFirstPlayerId) continue;
             const std::size_t at = recordOffset(changes[i].id, recordSize) - lo;
-            std::copy_n(range.data() + at, recordSize, wanted.data() + at);
+            keepNew[static_cast<std::size_t>(std::lower_bound(offsets.begin(), offsets.end(), at) - offsets.begin())] =
+                true;
         }
+        for (std::size_t k = 0; k < offsets.size(); ++k)
+            if (!keepNew[k]) std::copy_n(old.data() + k * recordSize, recordSize, wanted.data() + offsets[k]);
         // Every run tried is written again as wanted, whatever it reads back as:
         // the failed write leaves nothing about it to trust.
         bool restored = true;

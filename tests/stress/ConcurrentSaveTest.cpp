@@ -24,7 +24,7 @@ using cli::test::CliProcess;
 using cli::test::CliResult;
 using nlohmann::json;
 
-constexpr int kRounds = 20;
+constexpr int kRounds = rounds(20);
 constexpr auto kTimeout = std::chrono::seconds(60);
 
 // Two re-spreads whose values never agree: the ranges do not overlap.

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 using cli::test::CliProcess;
 using cli::test::CliResult;
 
-constexpr int kTrials = 40;
+constexpr int kTrials = rounds(40);
 constexpr int kMin = 30;
 constexpr int kMax = 80;
 constexpr const char* kCurve = "bell";

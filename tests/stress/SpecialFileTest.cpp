@@ -3,6 +3,7 @@
 // The tool answers at once and never reads more than the formats address.
 
 #include "tests/cli/CliRunner.h"
+#include "tests/stress/StressLeague.h"
 #include "testing/LeagueFixture.h"
 #include "testing/TempDir.h"
 
@@ -109,21 +110,9 @@ TEST(SpecialFiles, EachOfTheLeaguesFilesAsAFifoDeviceOrFolderGetsAnAnswerAtOnce)
     }
 }
 
-bool underSanitizer()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#endif
-#endif
-    return false;
-}
-
 TEST(SpecialFiles, AFourGigabytePlayerFileOpensUnderAMemoryLimitWithoutBeingReadWhole)
 {
-    if (underSanitizer()) GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+    if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
     testing::TempDir dir;
     const testing::LeagueFixture fx = testing::makeSmallLeague(2, 2, true, true);
     const fs::path lge = fx.writeTo(dir.path());

@@ -29,7 +29,7 @@ view::CurveSelection everyKind(int group)
 
 BigLeague::BigLeague()
 {
-    const testing::LeagueFixture fx = testing::makeDemoLeague(testing::kMaxPlayers);
+    const testing::LeagueFixture fx = testing::makeDemoLeague(kSanitized ? 16000 : testing::kMaxPlayers);
     lge = fx.writeTo(dir.path());
     playerFile = fx.playerFileBytes();
     recordSize = fx.recordSize();

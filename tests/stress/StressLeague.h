@@ -16,8 +16,29 @@ namespace trivane::stress {
 
 using testing::Bytes;
 
+// Under the sanitizers every process runs about ten times slower: the tests
+// then take a smaller league and fewer rounds, to keep to a few seconds.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
+// How many rounds a test runs: `full`, or a quarter of it under the sanitizers.
+constexpr int rounds(int full)
+{
+    return kSanitized ? (full + 3) / 4 : full;
+}
+
 // Written once per test program into its own folder, never changed: each
-// trial copies it.
+// trial copies it. The formats' largest league, or 16,000 players under the
+// sanitizers.
 struct BigLeague {
     BigLeague();
 

@@ -507,17 +507,25 @@ SaveResult Tleague::saveLocked(SystemFile& file, std::span<const Change> changes
         else
             merged.push_back({at, at + recordSize});
     }
-    // A kill in the middle of a long write leaves its file cut at a page
-    // boundary, and a record across that boundary half new. Each such record
-    // is written alone, so a cut can only fall between two whole records (or
-    // in the instant between the two pages of one record's own write).
+    // A kill in the middle of a long write leaves the file cut at a page
+    // boundary: a record whose changes lie on both sides of one would be left
+    // half new. Each such record is written alone, so a cut falls between
+    // whole records (or in the instant between the two pages of one record's
+    // own write). Few records are: a re-spread changes one or two bytes.
+    const auto changesAcross = [&](std::size_t at, std::size_t into) {
+        const auto found = std::lower_bound(offsets.begin(), offsets.end(), at);
+        if (found == offsets.end() || *found != at) return false; // between the changed records: as read
+        const std::uint8_t* was = old.data() + static_cast<std::size_t>(found - offsets.begin()) * recordSize;
+        const std::uint8_t* now = range.data() + at;
+        return !std::equal(now, now + into, was) && !std::equal(now + into, now + recordSize, was + into);
+    };
     std::vector<Run> runs;
     for (const Run& run : merged) {
         std::size_t from = run.begin;
         for (std::size_t page = (lo + run.begin) / kPageSize + 1; page * kPageSize < lo + run.end; ++page) {
             const std::size_t into = page * kPageSize % recordSize; // how far into its record the boundary falls
-            if (into == 0) continue;
             const std::size_t record = page * kPageSize - lo - into;
+            if (into == 0 || !changesAcross(record, into)) continue;
             if (record > from) runs.push_back({from, record});
             runs.push_back({record, record + recordSize});
             from = record + recordSize;

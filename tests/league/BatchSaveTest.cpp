@@ -82,15 +82,12 @@ private:
 
 TEST(BatchSave, WritesWhatRecordByRecordWritesInOneWrite)
 {
-    const std::vector<std::pair<std::vector<std::uint16_t>, int>> idSets = {
-        {{100, 101, 102, 103}, 1},
-        // Out of file order, with gaps. The records of 167 and 235 cross the
-        // page boundaries at 4,096 and 8,192 bytes: each is written alone, so
-        // that a kill during the write cannot leave either half new.
-        {{300, 100, 250, 101, 180}, 5},
-        {{359}, 1},
+    const std::vector<std::vector<std::uint16_t>> idSets = {
+        {100, 101, 102, 103},
+        {300, 100, 250, 101, 180}, // out of file order, with gaps
+        {359},
     };
-    for (const auto& [ids, writes] : idSets) {
+    for (const auto& ids : idSets) {
         SCOPED_TRACE(::testing::PrintToString(ids));
         LeagueFiles batch;
         LeagueFiles single;
@@ -109,18 +106,44 @@ TEST(BatchSave, WritesWhatRecordByRecordWritesInOneWrite)
         ASSERT_TRUE(singleLeague.CommitWrites().ok());
 
         EXPECT_EQ(readBytes(batch.playerFile), readBytes(single.playerFile));
-        EXPECT_EQ(counter.calls, writes);
+        EXPECT_EQ(counter.calls, 1);
         const auto [lo, hi] = std::minmax_element(ids.begin(), ids.end());
         EXPECT_EQ(counter.written, static_cast<std::size_t>(*hi - *lo + 1) * kRecord) << "the span of the records, nothing around it";
-        std::uint64_t next = (*lo - 99U) * kRecord;
-        for (const auto& [offset, size] : counter.writes) {
-            EXPECT_EQ(offset, next) << "the writes follow one another";
-            next = offset + size;
-            // Only a record written alone may hold a page boundary.
-            for (std::uint64_t page = offset / 4096 + 1; size > kRecord && page * 4096 < offset + size; ++page)
-                EXPECT_EQ(page * 4096 % kRecord, 0U) << "a page boundary inside a record of a longer write";
-        }
     }
+}
+
+// A process killed during a long write leaves the file cut at a page
+// boundary. The record of 167 (bytes 4,080..4,139) crosses the one at 4,096,
+// 16 bytes in, and changes on both sides of it (its first name before, its
+// speed after): it is written alone, so no cut can leave it half new. The
+// record of 235 crosses 8,192 too, 32 bytes in, but changes only after it
+// (its speed): any cut leaves it wholly old or new, so it stays in the write.
+TEST(BatchSave, ARecordChangedAcrossAPageBoundaryIsWrittenAlone)
+{
+    LeagueFiles batch;
+    LeagueFiles single;
+    Tleague batchLeague(batch.league.string());
+    Tleague singleLeague(single.league.string());
+    batchLeague.setBackupEnabled(false);
+    singleLeague.setBackupEnabled(false);
+    auto counting = std::make_unique<CountingWriter>();
+    CountingWriter& counter = *counting;
+    batchLeague.setRecordWriter(std::move(counting));
+    const auto withNewName = [](std::vector<TPlayer> players) {
+        players[1].FirstName = "Renamed";
+        players[1].Name = players[1].FirstName + " " + players[1].LastName;
+        return players;
+    };
+    const std::vector<std::uint16_t> ids = {100, 167, 235, 300};
+
+    const SaveResult saved = batchLeague.WritePlayers(withNewName(changed(batchLeague, ids)));
+    ASSERT_TRUE(saved.ok()) << saved.outcome.message;
+    for (const TPlayer& player : withNewName(changed(singleLeague, ids))) ASSERT_TRUE(singleLeague.WritePlayer(player).ok());
+    ASSERT_TRUE(singleLeague.CommitWrites().ok());
+    EXPECT_EQ(readBytes(batch.playerFile), readBytes(single.playerFile));
+
+    using Write = std::pair<std::uint64_t, std::size_t>;
+    EXPECT_EQ(counter.writes, (std::vector<Write>{{60, 4020}, {4080, 60}, {4140, 12120 - 4140}}));
 }
 
 TEST(BatchSave, AWriteCutShortLeavesEveryRecordWhollyOldOrNew)

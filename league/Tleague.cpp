@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 
 namespace trivane {
@@ -90,7 +91,7 @@ bool listHasEntries(const fs::path& path)
 
 bool sameBytes(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
 }
 
 } // namespace
@@ -325,12 +326,11 @@ WriteResult Tleague::WritePlayer(TPlayer player)
     return std::move(saved.outcome);
 }
 
-SaveResult Tleague::WritePlayers(std::span<const TPlayer> players)
+SaveResult Tleague::WritePlayers(std::vector<TPlayer> players)
 {
-    std::vector<TPlayer> raised(players.begin(), players.end());
     std::vector<Change> changes;
-    changes.reserve(raised.size());
-    for (TPlayer& player : raised) {
+    changes.reserve(players.size());
+    for (TPlayer& player : players) {
         for (int i = 1; i <= kRatingCount; ++i)
             if (player.Actual[i] > player.Potential[i]) player.Potential[i] = player.Actual[i];
         changes.push_back({player.Id, &player, {}});
@@ -613,36 +613,47 @@ SaveResult Tleague::saveLocked(SystemFile& file, std::span<const Change> changes
 WriteResult Tleague::verifyOnDisk(std::span<const Expected> written) const
 {
     const std::size_t recordSize = RecordSize();
-    std::size_t lo = SIZE_MAX;
-    std::size_t hi = 0;
-    for (const Expected& e : written) {
-        lo = std::min(lo, recordOffset(e.id, recordSize));
-        hi = std::max(hi, recordOffset(e.id, recordSize) + recordSize);
-    }
+    // Walked in file order, read in chunks through one small buffer; the
+    // failure reported is the first in the order the records were given.
+    std::vector<std::size_t> order(written.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return written[a].id < written[b].id; });
+
     // Read by the file's name anew: the save must have reached the league's
     // file, not one removed or replaced while it was held open.
     std::error_code ec;
     SystemFile file = SystemFile::open(m_playerFile, SystemFile::Access::Read, ec);
-    ByteBuffer onDisk(hi - lo);
-    const auto got = file.isOpen() ? file.readAt(lo, onDisk.span(), ec) : std::nullopt;
-    for (const Expected& e : written) {
-        const std::size_t at = recordOffset(e.id, recordSize) - lo;
-        bool good = got && *got >= at + recordSize && sameBytes(onDisk.span().subspan(at, recordSize), e.record);
+    constexpr std::size_t kChunkRecords = 4096;
+    ByteBuffer chunk(kChunkRecords * recordSize);
+    std::size_t chunkStart = 0;
+    std::size_t chunkHeld = 0; // bytes of the chunk read from chunkStart
+    std::size_t firstBad = written.size();
+    for (const std::size_t i : order) {
+        const Expected& e = written[i];
+        const std::size_t offset = recordOffset(e.id, recordSize);
+        if (offset < chunkStart || offset + recordSize > chunkStart + chunkHeld) {
+            chunkStart = offset;
+            const auto got = file.isOpen() ? file.readAt(offset, chunk.span(), ec) : std::nullopt;
+            chunkHeld = got.value_or(0);
+        }
+        bool good = offset + recordSize <= chunkStart + chunkHeld;
+        const auto onDisk = good ? chunk.span().subspan(offset - chunkStart, recordSize) : std::span<const std::uint8_t>{};
+        good = good && sameBytes(onDisk, e.record);
         if (good && e.meant != nullptr) {
-            const TPlayer readBack = decodeRecord(onDisk.span().subspan(at, recordSize), recordSize, m_tables);
+            const TPlayer readBack = decodeRecord(onDisk, recordSize, m_tables);
             // The ratings and the id are what a save changes; the substitution
             // must give them back exactly, and the disk must hold them.
             good = readBack.Id == e.meant->Id && readBack.Actual == e.meant->Actual &&
                    readBack.Potential == e.meant->Potential;
         }
-        if (!good) {
-            return {WriteStatus::VerifyFailed,
-                    "The save could not be verified: player " + std::to_string(e.id) + " in " +
-                        quoted(m_playerFile) + " does not read back as written.",
-                    e.id};
-        }
+        if (!good) firstBad = std::min(firstBad, i);
     }
-    return {};
+    if (firstBad == written.size()) return {};
+    const std::uint16_t id = written[firstBad].id;
+    return {WriteStatus::VerifyFailed,
+            "The save could not be verified: player " + std::to_string(id) + " in " + quoted(m_playerFile) +
+                " does not read back as written.",
+            id};
 }
 
 WriteResult Tleague::CommitWrites()

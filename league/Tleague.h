@@ -101,7 +101,7 @@ public:
     // player whose record cannot be written; the ones before it are written
     // (SaveResult::written says how many, for the caller's database). Each Id
     // at most once. The database itself is left to the caller.
-    SaveResult WritePlayers(std::span<const TPlayer> players);
+    SaveResult WritePlayers(std::vector<TPlayer> players);
 
     // Writes whole stored records as they are (bytes from a backup, say):
     // `records` holds a whole number of records, the first for `firstId`

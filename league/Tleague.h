@@ -161,7 +161,10 @@ private:
     void applyRosters();
     void applyList(const std::vector<std::uint16_t>& ids, std::uint8_t team, std::uint8_t section);
     SaveResult save(std::span<const Change> changes, bool verifyNow);
+    class Batch;
     SaveResult saveLocked(SystemFile& file, std::span<const Change> changes, bool verifyNow);
+    std::size_t putBackAfterFailedWrite(SystemFile& file, Batch& batch, std::size_t limit, std::size_t runsDone,
+                                        bool& restored);
     WriteResult verifyOnDisk(std::span<const Expected> written) const;
 
     std::filesystem::path m_playerFile;

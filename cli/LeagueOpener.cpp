@@ -24,10 +24,11 @@ std::unique_ptr<Tleague> openLeague(const std::string& path, std::ostream& err)
     // The league core reads an unreadable league file as one without teams;
     // from a script that would pass for an empty league. The file layer's
     // open never waits on a FIFO or device and refuses them at once.
-    const SystemFile probe = SystemFile::open(found, SystemFile::Access::Read, ec);
-    if (!probe.isOpen() && ec == FileError::NotRegular)
-        throw CliError::files("Cannot open the league: " + named + " is not a regular file (a device, FIFO or socket).");
-    if (!probe.isOpen()) throw CliError::files("Cannot open the league: " + named + " cannot be read.");
+    if (!SystemFile::open(found, SystemFile::Access::Read, ec).isOpen()) {
+        const bool special = ec == FileError::NotRegular;
+        throw CliError::files("Cannot open the league: " + named +
+                              (special ? " is not a regular file (a device, FIFO or socket)." : " cannot be read."));
+    }
 
     std::unique_ptr<Tleague> league;
     try {

@@ -62,7 +62,9 @@ TEST(ConcurrentSaves, OneSavesTheOtherIsKeptOutAndNoRecordMixesThem)
     int oneAfter = 0;  // the second started only after the first had finished
     const std::string pyrName = playerFileOf(big.lge).filename().string();
 
-    for (int round = 0; round < kRounds; ++round) {
+    // Until the lock has been met at least once, a few more rounds: on a
+    // loaded machine two runs let go together can still miss each other.
+    for (int round = 0; round < kRounds || (keptOut == 0 && round < 3 * kRounds); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         testing::TempDir dir;
         const fs::path lge = copyBigLeague(dir.path());

@@ -24,8 +24,14 @@ std::string_view trimmed(std::string_view text)
 }
 
 // A curve cell as Apply wrote it; nothing for anything else.
-std::optional<int> cellValue(const std::string& text)
+std::optional<int> cellValue(ListCell cell)
 {
+    if (cell.isNumber()) {
+        if (cell.numberValue() > 255) return std::nullopt;
+        return static_cast<int>(cell.numberValue());
+    }
+    // A text written into the cell is read as Apply's decimal would be.
+    const std::string_view text = cell.textValue();
     int value = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
@@ -39,6 +45,16 @@ std::uint8_t& ratingOf(TPlayer& player, bool actual, int ratingIndex)
 }
 
 } // namespace
+
+std::string_view positionGroupName(int group) noexcept
+{
+    static constexpr std::array<std::string_view, kPositionGroupCount - kFirstCombinedGroup> kCombined{
+        "Runningbacks", "Receivers", "Offensive Linemen", "Defensive Linemen", "Defensive Backs", "K/P"};
+    if (group >= 0 && group < kFirstCombinedGroup) return positionLongName(static_cast<std::uint8_t>(group));
+    if (group >= kFirstCombinedGroup && group < kPositionGroupCount)
+        return kCombined[static_cast<std::size_t>(group - kFirstCombinedGroup)];
+    return {};
+}
 
 bool groupAdmits(int group, std::uint8_t position) noexcept
 {
@@ -77,27 +93,26 @@ std::string ratingColumnCaption(int ratingIndex)
     return std::string(ratingShortName(ratingIndex));
 }
 
-ListRow curveRow(const TPlayer& player, const CurveSelection& selection)
-{
-    ListRow row;
-    row.caption = player.Name;
-    row.data = player.Id;
-    row.subItems = {Tleague::PositionName(player.Position), std::to_string(chosenRating(selection, player)),
-                    "0", "0", "0", "0"};
-    return row;
-}
-
-std::vector<ListRow> curveRows(const Tleague& league, const CurveSelection& selection)
+int addCurveRows(ListRowStore& rows, const Tleague& league, const CurveSelection& selection)
 {
     if (selection.RatingIndex < 1 || selection.RatingIndex > kRatingCount)
         throw std::invalid_argument("rating index " + std::to_string(selection.RatingIndex) + " is not 1..8");
-    std::vector<ListRow> rows;
     const auto& players = league.Players();
     const std::size_t count = std::min<std::size_t>(league.PlayerCount(), players.size());
+    int added = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        if (admits(selection, players[i])) rows.push_back(curveRow(players[i].Player, selection));
+        const TPlayerDB& entry = players[i];
+        if (!admits(selection, entry)) continue;
+        const TPlayer& player = entry.Player;
+        const std::array<ListCell, kCurveListColumns> cells{
+            ListCell::text(player.Name),
+            ListCell::text(positionShortName(player.Position)),
+            ListCell::number(chosenRating(selection, player)),
+            ListCell::number(0), ListCell::number(0), ListCell::number(0), ListCell::number(0)};
+        rows.addRow(cells, player.Id);
+        ++added;
     }
-    return rows;
+    return added;
 }
 
 std::optional<std::uint8_t> parseBound(std::string_view text)
@@ -139,16 +154,12 @@ CurveSession::CurveSession(ListRowStore& rows) : m_rows(rows) {}
 
 int CurveSession::addRows(const Tleague& league, const CurveSelection& selection)
 {
-    std::vector<ListRow> rows = curveRows(league, selection);
     const ListUpdateBracket bracket(m_rows);
     m_rows.clear();
     m_selection = selection;
-    m_count = 0;
     m_applied = false;
-    for (ListRow& row : rows) {
-        m_rows.addRow(std::move(row));
-        ++m_count;
-    }
+    m_count = 0;
+    m_count = addCurveRows(m_rows, league, selection);
     return m_count;
 }
 
@@ -188,7 +199,8 @@ void CurveSession::apply(std::uint8_t min, std::uint8_t max)
     for (int k = 0; k < kCurveKinds; ++k) {
         const std::vector<int>& values = *columns[static_cast<std::size_t>(k)];
         for (int i = 0; i < n; ++i)
-            m_rows.setCell(i, kStraightColumn + k, std::to_string(values[static_cast<std::size_t>(i)]));
+            // Every value lies between Min and Max, so 0..99.
+            m_rows.setCell(i, kStraightColumn + k, ListCell::number(static_cast<std::uint32_t>(values[static_cast<std::size_t>(i)])));
     }
     m_applied = true;
 }
@@ -207,14 +219,14 @@ SaveOutcome CurveSession::save(Tleague& league, CurveKind kind)
     // One opening of the player file for the whole save; the commit closes it.
     league.BeginWrites();
     for (int i = 0; i < n; ++i) {
-        const ListRow& row = m_rows.row(i);
-        const auto id = static_cast<std::uint16_t>(row.data);
-        TPlayerDB* entry = row.data >= 0 && row.data <= 0xFFFF ? league.entryOf(id) : nullptr;
-        const auto value = cellValue(row.cell(column));
+        const std::int64_t data = m_rows.data(i);
+        const auto id = static_cast<std::uint16_t>(data);
+        TPlayerDB* entry = data >= 0 && data <= 0xFFFF ? league.entryOf(id) : nullptr;
+        const auto value = cellValue(m_rows.cellAt(i, column));
         const auto stop = [&](std::string why) {
             outcome.status = SaveStatus::WriteFailed;
             outcome.failedId = id;
-            outcome.failedName = row.caption;
+            outcome.failedName = m_rows.cell(i, kNameColumn);
             outcome.reason = std::move(why);
         };
         if (entry == nullptr) {
@@ -222,7 +234,7 @@ SaveOutcome CurveSession::save(Tleague& league, CurveKind kind)
             break;
         }
         if (!value) {
-            stop("Its curve value \"" + row.cell(column) + "\" is not a rating.");
+            stop("Its curve value \"" + m_rows.cell(i, column) + "\" is not a rating.");
             break;
         }
         // The database takes the value only once the record is on the disk,
@@ -269,13 +281,12 @@ std::vector<CurveRowSummary> CurveSession::summary(CurveKind kind) const
     const int n = std::min(m_count, m_rows.rowCount());
     out.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        const ListRow& row = m_rows.row(i);
         CurveRowSummary s;
-        s.id = static_cast<std::uint16_t>(row.data);
-        s.name = row.caption;
-        s.position = row.cell(kPosColumn);
-        s.rating = cellValue(row.cell(kRatingColumn)).value_or(0);
-        s.value = cellValue(row.cell(curveColumn(kind))).value_or(0);
+        s.id = static_cast<std::uint16_t>(m_rows.data(i));
+        s.name = m_rows.cell(i, kNameColumn);
+        s.position = m_rows.cell(i, kPosColumn);
+        s.rating = cellValue(m_rows.cellAt(i, kRatingColumn)).value_or(0);
+        s.value = cellValue(m_rows.cellAt(i, curveColumn(kind))).value_or(0);
         out.push_back(std::move(s));
     }
     return out;

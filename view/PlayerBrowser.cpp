@@ -2,7 +2,6 @@
 
 #include "view/ListUpdateBracket.h"
 
-#include <charconv>
 #include <utility>
 
 namespace trivane::view {
@@ -11,37 +10,11 @@ namespace {
 
 constexpr std::uint8_t kNoNumber = 255; // a roster slot's "no number" shows as 0
 
-// The row of `player` with `caption` (its Name, copied or handed over) as column 0.
-void addRow(ListRowStore& rows, std::string caption, const TPlayer& player, std::uint32_t& counter,
-            std::uint8_t number, RatingMode mode)
-{
-    ++counter;
-    const RatingSet& ratings = mode == RatingMode::Actual ? player.Actual : player.Potential;
-
-    // Each cell is built once from a stack buffer: a fill makes thirteen of
-    // them per row, and short decimal texts fit the strings' own buffers.
-    std::vector<std::string> cells;
-    cells.reserve(PlayerColumn::Count - 1);
-    const auto add = [&cells](std::uint32_t value) {
-        std::array<char, 16> text{};
-        const char* end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
-        cells.emplace_back(text.data(), static_cast<std::size_t>(end - text.data()));
-    };
-    add(number == kNoNumber ? 0U : number);
-    cells.emplace_back(positionShortName(player.Position));
-    add(player.Years);
-    for (const int index : kDisplayRatingOrder) add(ratings[index]);
-    add(counter);
-    cells.emplace_back("0");
-    rows.addRow(std::move(caption), std::move(cells), player.Id);
-}
-
-// A player read for the fill is not needed after its row: its name moves into the row.
-void addIfMatching(ListRowStore& rows, TPlayer&& player, int filter, std::uint32_t& counter, std::uint8_t number,
+void addIfMatching(ListRowStore& rows, const TPlayer& player, int filter, std::uint32_t& counter, std::uint8_t number,
                    RatingMode mode)
 {
     if (player.Id == 0 || !PositionMatches(filter, player.Position)) return;
-    addRow(rows, std::move(player.Name), player, counter, number, mode);
+    AddPlayerRow(rows, player, counter, number, mode);
 }
 
 void walkRoster(ListRowStore& rows, const Tleague& league, const PlayerReader& reader, std::uint8_t team,
@@ -161,7 +134,19 @@ FillPlan planFill(const Tleague& league, int teamChoice, int filter)
 void AddPlayerRow(ListRowStore& rows, const TPlayer& player, std::uint32_t& counter, std::uint8_t number,
                   RatingMode mode)
 {
-    addRow(rows, player.Name, player, counter, number, mode);
+    ++counter;
+    const RatingSet& ratings = mode == RatingMode::Actual ? player.Actual : player.Potential;
+    // Numbers as numbers, the name and position as their bytes: no text is made here.
+    std::array<ListCell, PlayerColumn::Count> cells;
+    cells[PlayerColumn::Name] = ListCell::text(player.Name);
+    cells[PlayerColumn::Number] = ListCell::number(number == kNoNumber ? 0U : number);
+    cells[PlayerColumn::Pos] = ListCell::text(positionShortName(player.Position));
+    cells[PlayerColumn::Years] = ListCell::number(player.Years);
+    for (std::size_t k = 0; k < kDisplayRatingOrder.size(); ++k)
+        cells[PlayerColumn::FirstRating + k] = ListCell::number(ratings[kDisplayRatingOrder[k]]);
+    cells[PlayerColumn::Order] = ListCell::number(counter);
+    cells[PlayerColumn::Sum] = ListCell::number(0);
+    rows.addRow(cells, player.Id);
 }
 
 int fillRows(ListRowStore& rows, const Tleague& league, const FillPlan& plan, RatingMode mode)

@@ -1,6 +1,6 @@
 #include "view/ListRowStore.h"
 #include "view/ListUpdateBracket.h"
-#include "view/SmartCompare.h"
+#include "tests/view/CompareTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -282,7 +282,7 @@ TEST(ListRowStore, DeletingFirstRowsKeepsTheRestInOrder)
         if (round == 120) {
             store.sortBy(0, SortDirection::Descending);
             std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
-                return smartCompare(a.first, b.first) > 0;
+                return compareTexts(a.first, b.first) > 0;
             });
         }
         check("after a deletion");
@@ -385,7 +385,7 @@ TEST(ListRowStore, ConsistentColumnsSortByTheSmartOrder)
                 store.addRow(text, {});
             store.sortBy(0, direction);
             for (int i = 1; i < store.rowCount(); ++i) {
-                const int c = smartCompare(store.cell(i - 1, 0), store.cell(i, 0));
+                const int c = compareTexts(store.cell(i - 1, 0), store.cell(i, 0));
                 EXPECT_TRUE(direction == SortDirection::Ascending ? c <= 0 : c >= 0)
                     << store.cell(i - 1, 0) << " then " << store.cell(i, 0);
             }
@@ -448,7 +448,7 @@ TEST(ListRowStore, LargeColumnsOfOneKindSortLikeAReferenceStableSort)
                 expected[static_cast<std::size_t>(i)] = i;
             const int sign = direction == SortDirection::Ascending ? 1 : -1;
             std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
-                return sign * smartCompare(texts[static_cast<std::size_t>(a)], texts[static_cast<std::size_t>(b)]) < 0;
+                return sign * compareTexts(texts[static_cast<std::size_t>(a)], texts[static_cast<std::size_t>(b)]) < 0;
             });
             for (int i = 0; i < n; ++i)
                 ASSERT_EQ(store.data(i), expected[static_cast<std::size_t>(i)])

@@ -1,4 +1,4 @@
-#include "view/SmartCompare.h"
+#include "tests/view/CompareTexts.h"
 #include "view/StableSort.h"
 #include "view/TextCollation.h"
 
@@ -16,18 +16,18 @@ int sign(int v) { return (v > 0) - (v < 0); }
 struct PairCase {
     const char* a;
     const char* b;
-    int expected; // sign of smartCompare(a, b)
+    int expected; // sign of compareTexts(a, b)
 };
 
 void expectPairs(const std::vector<PairCase>& cases)
 {
     for (const PairCase& c : cases) {
-        EXPECT_EQ(sign(smartCompare(c.a, c.b)), c.expected) << '"' << c.a << "\" vs \"" << c.b << '"';
-        EXPECT_EQ(sign(smartCompare(c.b, c.a)), -c.expected) << '"' << c.b << "\" vs \"" << c.a << '"';
+        EXPECT_EQ(sign(compareTexts(c.a, c.b)), c.expected) << '"' << c.a << "\" vs \"" << c.b << '"';
+        EXPECT_EQ(sign(compareTexts(c.b, c.a)), -c.expected) << '"' << c.b << "\" vs \"" << c.a << '"';
     }
 }
 
-TEST(SmartCompare, NumbersCompareByValue)
+TEST(CellComparison, NumbersCompareByValue)
 {
     expectPairs({
         {"9", "10", -1},   {"10", "80", -1},   {"9", "80", -1},    {"100", "99", 1},
@@ -42,7 +42,7 @@ TEST(SmartCompare, NumbersCompareByValue)
     });
 }
 
-TEST(SmartCompare, NearNumbersCompareAsText)
+TEST(CellComparison, NearNumbersCompareAsText)
 {
     // Each pair would order the other way if the left text were read as a number.
     expectPairs({
@@ -56,7 +56,7 @@ TEST(SmartCompare, NearNumbersCompareAsText)
     });
 }
 
-TEST(SmartCompare, DatesAndTimesCompareByMoment)
+TEST(CellComparison, DatesAndTimesCompareByMoment)
 {
     expectPairs({
         {"2024-01-15", "2024-02-01", -1},
@@ -75,7 +75,7 @@ TEST(SmartCompare, DatesAndTimesCompareByMoment)
     });
 }
 
-TEST(SmartCompare, TextCollatesWesternEuropean)
+TEST(CellComparison, TextCollatesWesternEuropean)
 {
     expectPairs({
         // Case: lower before upper, but letters first.
@@ -128,35 +128,38 @@ TEST(TextCollation, IsATotalOrder)
         }
 }
 
-TEST(TextCollation, FirstLevelThenTheRestGiveTheFullOrder)
+TEST(TextCollation, EveryByteCollatesAsSomething)
 {
-    // Sorts compare primary keys and reach the later levels (or the case
-    // masks of plain texts) only on ties; together they must agree with
-    // compareText on every pair.
+    // The one key path relies on this: a byte without a weight would drop
+    // out of the first level, and texts differing in it would tie there.
+    for (int b = 0; b < 256; ++b) {
+        std::string key;
+        appendCollationKey(std::string(1, static_cast<char>(b)), key);
+        ASSERT_GE(key.size(), 4u) << b;
+        EXPECT_GE(static_cast<unsigned char>(key[0]), 2) << b; // a primary weight, above the level separator
+    }
+}
+
+TEST(TextCollation, SortKeysOrderTextsAsTheCollationDoes)
+{
+    // A column of texts is sorted on the first 8 bytes of each key, then the
+    // rest: together they must agree with compareText on every pair. Every
+    // text starts with a letter, so all are read as text.
     std::mt19937 rng(777);
-    std::vector<std::string> texts = {"Smith", "smith", "SMITH", "Sm\xEFth", "Stra\xDF" "e", "Strasse", "", "a b", "a\xA0" "b"};
+    std::vector<std::string> texts = {"Smith", "smith", "SMITH", "Sm\xEFth", "Stra\xDF" "e", "Strasse", "a b", "a\xA0" "b",
+                                      "abcdefgh", "abcdefgh\x01", "abcdefg", std::string("a\0", 2), "a"};
+    std::uniform_int_distribution<std::size_t> letter(0, 3);
     for (int i = 0; i < 150; ++i)
-        texts.push_back(randomText(rng));
-    int plainTies = 0;
-    for (const std::string& a : texts)
-        for (const std::string& b : texts) {
-            std::string keyA;
-            std::string keyB;
-            const auto maskA = appendPrimaryKey(a, keyA);
-            const auto maskB = appendPrimaryKey(b, keyB);
-            EXPECT_EQ(maskA, plainCaseMask(a)) << a;
-            EXPECT_EQ(keyA.find('\0'), std::string::npos) << a;
-            int c = compareKeys(keyA, keyB);
-            if (c == 0) {
-                c = compareBeyondPrimary(a, b);
-                if (maskA && maskB) {
-                    ++plainTies;
-                    EXPECT_EQ(sign(c), (*maskA > *maskB) - (*maskA < *maskB)) << '"' << a << "\" vs \"" << b << '"';
-                }
-            }
-            ASSERT_EQ(sign(c), sign(compareText(a, b))) << '"' << a << "\" vs \"" << b << '"';
-        }
-    EXPECT_GT(plainTies, static_cast<int>(texts.size())); // more than the pairs of a text with itself
+        texts.push_back(std::string(1, "aAzZ"[letter(rng)]) + randomText(rng));
+    std::vector<ListCell> cells;
+    for (const std::string& text : texts)
+        cells.push_back(ListCell::text(text));
+    ColumnKeys keys;
+    keys.build(cells);
+    for (std::size_t a = 0; a < texts.size(); ++a)
+        for (std::size_t b = 0; b < texts.size(); ++b)
+            ASSERT_EQ(sign(keys.compare(a, b)), sign(compareText(texts[a], texts[b])))
+                << '"' << texts[a] << "\" vs \"" << texts[b] << '"';
 }
 
 } // namespace

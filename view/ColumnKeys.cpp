@@ -1,0 +1,199 @@
+#include "view/ColumnKeys.h"
+
+#include "view/CellParse.h"
+#include "view/StableSort.h"
+#include "view/TextCollation.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+
+namespace trivane::view {
+
+namespace {
+
+std::uint32_t offset32(std::size_t n)
+{
+    if (n > 0xFFFFFFFFu)
+        throw std::length_error("sort keys exceed 4 GiB");
+    return static_cast<std::uint32_t>(n);
+}
+
+// A counting sort pays for its buckets; it wins while they are no more
+// than a few per cell (every rating, number, sum and order column).
+constexpr std::uint64_t kBucketsPerCell = 4;
+constexpr std::uint64_t kMinBuckets = 4096;
+
+} // namespace
+
+void ColumnKeys::build(std::span<const ListCell> cells)
+{
+    m_size = cells.size();
+    m_values.clear();
+    m_keys.clear();
+    m_bytes.clear();
+    m_integers = std::all_of(cells.begin(), cells.end(), [](const ListCell& c) { return c.isNumber(); });
+    m_oneReading = true;
+    if (m_integers) {
+        m_values.reserve(cells.size());
+        for (const ListCell& cell : cells)
+            m_values.push_back(cell.numberValue());
+        return;
+    }
+
+    // Read every cell as its text would be read.
+    m_keys.resize(cells.size());
+    std::vector<std::string> numberTexts(cells.size()); // the decimal text of number cells
+    bool anyLong = false;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        Key& key = m_keys[i];
+        if (cells[i].isNumber()) {
+            key.reading = Reading::Number;
+            key.number = static_cast<double>(cells[i].numberValue());
+            key.shortForm = true; // at most 10 digits
+            continue;
+        }
+        const std::string_view text = cells[i].textValue();
+        // Only a text that starts (after blanks) with a digit or a sign can
+        // read as a date, a time or a number.
+        const char first = text.empty() ? '\0' : text.front();
+        if (!((first >= '0' && first <= '9') || first == '-' || first == '+' || first == ' ' || first == '\t'))
+            continue;
+        if (const auto when = parseDateTime(text)) {
+            key.reading = Reading::DateTime;
+            key.seconds = *when;
+        } else if (const auto number = parseNumber(text)) {
+            key.reading = Reading::Number;
+            key.number = number->approx;
+            key.shortForm = number->shortForm;
+            anyLong = anyLong || !number->shortForm;
+        }
+    }
+    for (const Key& key : m_keys)
+        m_oneReading = m_oneReading && key.reading == m_keys.front().reading;
+
+    const auto textOf = [&](std::size_t i) -> std::string_view {
+        if (!cells[i].isNumber())
+            return cells[i].textValue();
+        if (numberTexts[i].empty())
+            numberTexts[i] = cells[i].toText();
+        return numberTexts[i];
+    };
+
+    // Numbers a double cannot tell apart compare by their exact encodings.
+    if (anyLong) {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            Key& key = m_keys[i];
+            if (key.reading != Reading::Number)
+                continue;
+            const std::size_t before = m_bytes.size();
+            parseNumber(textOf(i), &m_bytes);
+            key.exactOffset = offset32(before);
+            key.exactLength = offset32(m_bytes.size() - before);
+        }
+    }
+
+    // Cells compare as text where both are text or their readings differ; a
+    // column of numbers alone (or moments alone) needs no collation keys.
+    const Reading only = m_keys.front().reading;
+    if (m_oneReading && only != Reading::Text)
+        return;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        Key& key = m_keys[i];
+        const std::size_t before = m_bytes.size();
+        appendCollationKey(textOf(i), m_bytes);
+        key.keyOffset = offset32(before);
+        key.keyLength = offset32(m_bytes.size() - before);
+        unsigned char lead[8] = {};
+        std::memcpy(lead, m_bytes.data() + before, std::min<std::size_t>(key.keyLength, 8));
+        for (const unsigned char byte : lead)
+            key.prefix = (key.prefix << 8) | byte;
+    }
+}
+
+int ColumnKeys::compareKeyBytes(std::uint32_t aOffset, std::uint32_t aLength, std::uint32_t bOffset,
+                                std::uint32_t bLength) const
+{
+    const std::string_view all(m_bytes);
+    return compareKeys(all.substr(aOffset, aLength), all.substr(bOffset, bLength));
+}
+
+int ColumnKeys::compare(std::size_t a, std::size_t b) const
+{
+    if (m_integers)
+        return m_values[a] < m_values[b] ? -1 : (m_values[a] > m_values[b] ? 1 : 0);
+    const Key& x = m_keys[a];
+    const Key& y = m_keys[b];
+    if (x.reading == y.reading && x.reading == Reading::DateTime)
+        return x.seconds < y.seconds ? -1 : (x.seconds > y.seconds ? 1 : 0);
+    if (x.reading == y.reading && x.reading == Reading::Number) {
+        // Rounding to double keeps order, so differing doubles decide.
+        if (x.number != y.number)
+            return x.number < y.number ? -1 : 1;
+        if (x.shortForm && y.shortForm)
+            return 0;
+        return compareKeyBytes(x.exactOffset, x.exactLength, y.exactOffset, y.exactLength);
+    }
+    // Zero padding keeps the prefixes ordered like the keys wherever they differ.
+    if (x.prefix != y.prefix)
+        return x.prefix < y.prefix ? -1 : 1;
+    return compareKeyBytes(x.keyOffset, x.keyLength, y.keyOffset, y.keyLength);
+}
+
+void ColumnKeys::orderIntegers(bool descending, std::vector<std::uint32_t>& order) const
+{
+    const std::size_t n = m_values.size();
+    const auto [low, high] = std::minmax_element(m_values.begin(), m_values.end());
+    const std::uint64_t range = std::uint64_t{*high} - *low + 1;
+    if (range <= std::max<std::uint64_t>(kMinBuckets, kBucketsPerCell * n)) {
+        // Counting sort: positions go into their value's bucket in order, so ties keep it.
+        std::vector<std::uint32_t> start(static_cast<std::size_t>(range) + 1, 0);
+        const auto bucket = [&, lowest = *low](std::uint32_t value) {
+            const std::size_t b = value - lowest;
+            return descending ? static_cast<std::size_t>(range) - 1 - b : b;
+        };
+        for (const std::uint32_t value : m_values)
+            ++start[bucket(value) + 1];
+        for (std::size_t b = 1; b < start.size(); ++b)
+            start[b] += start[b - 1];
+        for (std::size_t i = 0; i < n; ++i)
+            order[start[bucket(m_values[i])]++] = static_cast<std::uint32_t>(i);
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = static_cast<std::uint32_t>(i);
+    if (descending)
+        std::stable_sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) { return m_values[a] > m_values[b]; });
+    else
+        std::stable_sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) { return m_values[a] < m_values[b]; });
+}
+
+void ColumnKeys::stableOrder(bool descending, std::vector<std::uint32_t>& order) const
+{
+    order.resize(m_size);
+    if (m_size == 0)
+        return;
+    if (m_integers) {
+        orderIntegers(descending, order);
+        return;
+    }
+    for (std::size_t i = 0; i < m_size; ++i)
+        order[i] = static_cast<std::uint32_t>(i);
+    const auto ascending = [this](std::uint32_t a, std::uint32_t b) { return compare(a, b) < 0; };
+    const auto reversed = [this](std::uint32_t a, std::uint32_t b) { return compare(a, b) > 0; };
+    if (m_oneReading) {
+        if (descending)
+            std::stable_sort(order.begin(), order.end(), reversed);
+        else
+            std::stable_sort(order.begin(), order.end(), ascending);
+        return;
+    }
+    // Readings differ within the column: a sort that stays sound for this comparison.
+    if (descending)
+        stableSort(order, reversed);
+    else
+        stableSort(order, ascending);
+}
+
+} // namespace trivane::view

@@ -4,14 +4,12 @@
 // or the free-agent or college list), narrowed to a group of positions, with
 // actual or potential ratings, and sorts the list from the toolbar above it.
 
-#include "league/PlayerRecords.h"
 #include "view/PlayerBrowser.h"
 #include "view/SortToolbar.h"
 
 #include <QWidget>
 
 #include <array>
-#include <cstdint>
 
 class QButtonGroup;
 class QComboBox;
@@ -77,14 +75,6 @@ public:
     // Rebuilds the list for team choice `teamChoice` (the team box's position
     // counted from 1) and position filter `filter` (the position box's index).
     void FillPlayerList(int teamChoice, int filter);
-
-    // Appends the row of CurrentPlayer with the order counter and uniform number.
-    void AddPlayerRow(std::uint32_t& counter, std::uint8_t number);
-
-    static bool PositionMatches(int filter, std::uint8_t code);
-
-    // The player AddPlayerRow takes its cells from.
-    TPlayer CurrentPlayer;
 
     view::RatingMode ratingMode() const { return RatingMode; }
     // The speed button with Tag `tag` (1..12), once the first league was opened.

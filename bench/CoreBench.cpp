@@ -90,9 +90,9 @@ view::CurveSelection largestGroup(const Tleague& league)
         selection.UseActual = true;
         selection.PositionGroup = static_cast<std::uint8_t>(group);
         selection.RatingIndex = kCurveRating;
+        const PlayerDatabase players = league.Players();
         const auto count = static_cast<std::size_t>(std::count_if(
-            league.Players().begin(), league.Players().end(),
-            [&](const TPlayerDB& entry) { return view::admits(selection, entry); }));
+            players.begin(), players.end(), [&](const TPlayerDB& entry) { return view::admits(selection, entry); }));
         if (count > bestCount) {
             bestCount = count;
             best = selection;
@@ -172,7 +172,7 @@ void open(benchmark::State& state, std::size_t players)
     std::optional<Tleague> league;
     for (auto _ : state) {
         league.emplace(path);
-        benchmark::DoNotOptimize(league->Players().data());
+        benchmark::DoNotOptimize(league->PlayerCount());
         // Only the construction is measured; the release is the next open's business.
         state.PauseTiming();
         league.reset();
@@ -323,7 +323,9 @@ void sortStep(benchmark::State& state, std::size_t players, SortKind kind)
 void curveFillBaseline(benchmark::State& state, std::size_t players)
 {
     const SizeState& s = sizeState(players);
-    const auto& entries = s.league->Players();
+    // Decoded once beforehand: the baseline is the scan and the sorts.
+    const PlayerDatabase database = s.league->Players();
+    const std::vector<TPlayerDB> entries(database.begin(), database.end());
     std::vector<std::uint32_t> nameRank(entries.size());
     {
         std::vector<std::uint32_t> byName(entries.size());

@@ -94,6 +94,12 @@ TPlayer decodeRecord(std::span<const std::uint8_t> record, std::size_t recordSiz
     return player;
 }
 
+std::uint8_t decodePosition(std::span<const std::uint8_t> record, const CodeTables& tables)
+{
+    assert(record.size() > kPositionOffset);
+    return tables.decode[record[kPositionOffset]];
+}
+
 void encodeRecordInPlace(const TPlayer& player, std::span<std::uint8_t> record, std::size_t recordSize,
                          const CodeTables& tables)
 {

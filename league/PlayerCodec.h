@@ -40,6 +40,9 @@ CodeTables buildCodeTables(std::span<const std::uint8_t> playerFile, std::size_t
 // Decodes one stored record. `record` must hold at least `recordSize` bytes.
 TPlayer decodeRecord(std::span<const std::uint8_t> record, std::size_t recordSize, const CodeTables& tables);
 
+// The position code of one stored record alone, for filters that decode the rest only of the players they keep.
+std::uint8_t decodePosition(std::span<const std::uint8_t> record, const CodeTables& tables);
+
 // Overwrites the interpreted bytes of a stored record in place with `player`.
 // `record` holds the stored bytes as read from the file: bytes behind a name's
 // zero, bytes 54..59 and byte 39 (when MiscB is unchanged) keep what it holds.

@@ -97,13 +97,15 @@ int addCurveRows(ListRowStore& rows, const Tleague& league, const CurveSelection
 {
     if (selection.RatingIndex < 1 || selection.RatingIndex > kRatingCount)
         throw std::invalid_argument("rating index " + std::to_string(selection.RatingIndex) + " is not 1..8");
-    const auto& players = league.Players();
+    const PlayerDatabase players = league.Players();
     const std::size_t count = std::min<std::size_t>(league.PlayerCount(), players.size());
     int added = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const TPlayerDB& entry = players[i];
-        if (!admits(selection, entry)) continue;
-        const TPlayer& player = entry.Player;
+        // Place and position first: only the players admitted are decoded.
+        if (!sectionAdmitted(selection, players.place(i).section) ||
+            !groupAdmits(selection.PositionGroup, players.position(i)))
+            continue;
+        const TPlayer player = players[i].Player;
         const std::array<ListCell, kCurveListColumns> cells{
             ListCell::text(player.Name),
             ListCell::text(positionShortName(player.Position)),
@@ -222,7 +224,7 @@ SaveOutcome CurveSession::save(Tleague& league, CurveKind kind)
     for (int i = 0; i < n; ++i) {
         const std::int64_t data = m_rows.data(i);
         const auto id = static_cast<std::uint16_t>(data);
-        const TPlayerDB* entry = data >= 0 && data <= 0xFFFF ? league.entryOf(id) : nullptr;
+        const auto entry = data >= 0 && data <= 0xFFFF ? league.entryOf(id) : std::nullopt;
         const auto value = cellValue(m_rows.cellAt(i, column));
         const auto stop = [&](std::string why) {
             outcome.status = SaveStatus::WriteFailed;
@@ -230,7 +232,7 @@ SaveOutcome CurveSession::save(Tleague& league, CurveKind kind)
             outcome.failedName = m_rows.cell(i, kNameColumn);
             outcome.reason = std::move(why);
         };
-        if (entry == nullptr) {
+        if (!entry) {
             stop("The league holds no player with this id.");
             break;
         }
@@ -244,14 +246,9 @@ SaveOutcome CurveSession::save(Tleague& league, CurveKind kind)
     }
     if (players.empty()) return outcome;
 
+    // The database is the league's copy of the file's records, which the save
+    // keeps current: memory and file tell the same story, also after a failure.
     const SaveResult saved = league.WritePlayers(players);
-    // The database takes the values only of the records on the disk, so a
-    // failed save leaves memory and file telling the same story.
-    for (std::size_t i = 0; i < saved.written; ++i) {
-        TPlayerDB* entry = league.entryOf(players[i].Id);
-        const std::uint8_t value = ratingOf(players[i], m_selection.UseActual, m_selection.RatingIndex);
-        ratingOf(entry->Player, m_selection.UseActual, m_selection.RatingIndex) = value;
-    }
     outcome.written = static_cast<int>(saved.written);
     if (saved.ok()) return outcome;
 
@@ -263,7 +260,7 @@ SaveOutcome CurveSession::save(Tleague& league, CurveKind kind)
         } else {
             outcome.status = SaveStatus::NotVerified;
             outcome.failedId = static_cast<std::uint16_t>(failure.playerId);
-            if (const TPlayerDB* entry = league.entryOf(outcome.failedId)) outcome.failedName = entry->Player.Name;
+            if (const auto entry = league.entryOf(outcome.failedId)) outcome.failedName = entry->Player.Name;
             outcome.reason = failure.message;
         }
         return outcome;

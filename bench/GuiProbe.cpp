@@ -13,6 +13,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 namespace {
 
 // Quits once `widget` has been painted.
@@ -29,6 +33,18 @@ protected:
     }
 };
 
+// Prints the process's peak resident memory so far (its high-water mark) for
+// the bench, which cannot tell a child's own peak from outside.
+void printPeakMemory()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return;
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr)
+        if (std::strncmp(line, "VmHWM:", 6) == 0) std::printf("peak-kib %ld\n", std::atol(line + 6));
+    std::fclose(status);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -40,7 +56,9 @@ int main(int argc, char** argv)
         window.resize(trivane::ui::TfMain::kClientWidth, trivane::ui::TfMain::kClientHeight);
         QuitAfterPaint quit(&window);
         window.show();
-        return QApplication::exec();
+        const int result = QApplication::exec();
+        printPeakMemory();
+        return result;
     }
     QApplication::setApplicationName(QStringLiteral("Trivane"));
     trivane::ui::createForms();
@@ -48,6 +66,7 @@ int main(int argc, char** argv)
     trivane::ui::fMain->show();
     if (!args.isEmpty()) trivane::ui::fMain->openLeagueFile(args.front());
     const int result = QApplication::exec();
+    printPeakMemory();
     trivane::ui::destroyForms();
     return result;
 }

@@ -10,11 +10,12 @@ namespace trivane::bench {
 
 struct ProcessRun {
     double milliseconds = 0;
-    long peakKiB = 0; // the process's largest resident set
+    std::string out; // what it printed, when asked for
 };
 
-// Runs `argv` (argv[0] a path) with stdout and stderr on /dev/null; throws
-// when it cannot be started or does not exit with 0.
-ProcessRun runProcess(const std::vector<std::string>& argv);
+// Runs `argv` (argv[0] a path) with stderr on /dev/null and stdout there too,
+// or into `out` when `keepOut` is set; throws when it cannot be started or
+// does not exit with 0.
+ProcessRun runProcess(const std::vector<std::string>& argv, bool keepOut = false);
 
 } // namespace trivane::bench

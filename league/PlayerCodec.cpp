@@ -94,6 +94,34 @@ TPlayer decodeRecord(std::span<const std::uint8_t> record, std::size_t recordSiz
     return player;
 }
 
+ListedPlayer decodeListed(std::span<const std::uint8_t> record, const CodeTables& tables)
+{
+    assert(record.size() > kYearsOffset);
+    const auto& d = tables.decode;
+    ListedPlayer player;
+    player.Id = HexPairWord(d[record[kIdOffset]], d[record[kIdOffset + 1]]);
+    std::size_t length = 0;
+    // The same reading as decodeName: characters up to the first zero, at most 13.
+    const auto appendName = [&](std::size_t offset) {
+        for (std::size_t i = 0; i < kNameFieldLength; ++i) {
+            const std::uint8_t c = d[record[offset + i]];
+            if (c == 0) break;
+            player.name[length++] = static_cast<char>(c);
+        }
+    };
+    appendName(kFirstNameOffset);
+    player.name[length++] = ' ';
+    appendName(kLastNameOffset);
+    player.nameLength = static_cast<std::uint8_t>(length);
+    for (int i = 1; i <= kRatingCount; ++i) {
+        player.Potential[i] = d[record[kPotentialOffset + static_cast<std::size_t>(i - 1)]];
+        player.Actual[i] = d[record[kActualOffset + static_cast<std::size_t>(i - 1)]];
+    }
+    player.Position = d[record[kPositionOffset]];
+    player.Years = d[record[kYearsOffset]];
+    return player;
+}
+
 std::uint8_t decodePosition(std::span<const std::uint8_t> record, const CodeTables& tables)
 {
     assert(record.size() > kPositionOffset);

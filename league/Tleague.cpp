@@ -100,12 +100,19 @@ PlayerReader::PlayerReader(ByteBuffer bytes, std::size_t recordSize, const CodeT
 {
 }
 
-TPlayer PlayerReader::ReadPlayer(std::uint16_t id) const
+std::span<const std::uint8_t> PlayerReader::recordOf(std::uint16_t id) const
 {
     if (id < kFirstPlayerId) return {};
     const std::size_t offset = recordOffset(id, m_recordSize);
     if (offset > m_bytes.size() || m_bytes.size() - offset < m_recordSize) return {};
-    return decodeRecord(m_bytes.span().subspan(offset, m_recordSize), m_recordSize, m_tables);
+    return m_bytes.span().subspan(offset, m_recordSize);
+}
+
+TPlayer PlayerReader::ReadPlayer(std::uint16_t id) const
+{
+    const auto record = recordOf(id);
+    if (record.empty()) return {};
+    return decodeRecord(record, m_recordSize, m_tables);
 }
 
 Tleague::Tleague(const std::string& path) : m_path(path)

@@ -27,6 +27,9 @@ public:
 
     // Empty player for ids below 100 and for records beyond the end of the snapshot.
     TPlayer ReadPlayer(std::uint16_t id) const;
+    // The stored record of `id`, or an empty span where ReadPlayer gives the empty player.
+    std::span<const std::uint8_t> recordOf(std::uint16_t id) const;
+    const CodeTables& tables() const noexcept { return m_tables; }
 
 private:
     ByteBuffer m_bytes;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 namespace trivane::view {
@@ -33,6 +34,7 @@ void ColumnKeys::build(std::span<const ListCell> cells)
     m_values.clear();
     m_keys.clear();
     m_bytes.clear();
+    m_distinct.clear();
     m_integers = std::all_of(cells.begin(), cells.end(), [](const ListCell& c) { return c.isNumber(); });
     m_oneReading = true;
     if (m_integers) {
@@ -44,7 +46,7 @@ void ColumnKeys::build(std::span<const ListCell> cells)
 
     // Read every cell as its text would be read.
     m_keys.resize(cells.size());
-    std::vector<std::string> numberTexts(cells.size()); // the decimal text of number cells
+    std::vector<std::string> numberTexts; // the decimal text of number cells, made when needed
     bool anyLong = false;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         Key& key = m_keys[i];
@@ -76,6 +78,8 @@ void ColumnKeys::build(std::span<const ListCell> cells)
     const auto textOf = [&](std::size_t i) -> std::string_view {
         if (!cells[i].isNumber())
             return cells[i].textValue();
+        if (numberTexts.empty())
+            numberTexts.resize(cells.size());
         if (numberTexts[i].empty())
             numberTexts[i] = cells[i].toText();
         return numberTexts[i];
@@ -99,17 +103,38 @@ void ColumnKeys::build(std::span<const ListCell> cells)
     const Reading only = m_keys.front().reading;
     if (m_oneReading && only != Reading::Text)
         return;
+    // One key per distinct text: lists repeat names, and equal texts then
+    // share a key, which compares equal without reading it.
+    std::unordered_map<std::string_view, std::uint32_t> seen;
+    seen.reserve(cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
         Key& key = m_keys[i];
-        const std::size_t before = m_bytes.size();
-        appendCollationKey(textOf(i), m_bytes);
-        key.keyOffset = offset32(before);
-        key.keyLength = offset32(m_bytes.size() - before);
-        unsigned char lead[8] = {};
-        std::memcpy(lead, m_bytes.data() + before, std::min<std::size_t>(key.keyLength, 8));
-        for (const unsigned char byte : lead)
-            key.prefix = (key.prefix << 8) | byte;
+        const auto [found, fresh] = seen.try_emplace(textOf(i), static_cast<std::uint32_t>(m_distinct.size()));
+        if (fresh) {
+            const std::size_t before = m_bytes.size();
+            appendCollationKey(found->first, m_bytes);
+            Key distinct;
+            distinct.keyOffset = offset32(before);
+            distinct.keyLength = offset32(m_bytes.size() - before);
+            distinct.prefix = bigEndian(distinct.keyOffset, distinct.keyLength);
+            m_distinct.push_back(distinct);
+        }
+        key.distinct = found->second;
+        const Key& shared = m_distinct[found->second];
+        key.keyOffset = shared.keyOffset;
+        key.keyLength = shared.keyLength;
+        key.prefix = shared.prefix;
     }
+}
+
+std::uint64_t ColumnKeys::bigEndian(std::uint32_t offset, std::uint32_t length) const
+{
+    unsigned char lead[8] = {};
+    std::memcpy(lead, m_bytes.data() + offset, std::min<std::size_t>(length, 8));
+    std::uint64_t value = 0;
+    for (const unsigned char byte : lead)
+        value = (value << 8) | byte;
+    return value;
 }
 
 int ColumnKeys::compareKeyBytes(std::uint32_t aOffset, std::uint32_t aLength, std::uint32_t bOffset,
@@ -135,16 +160,18 @@ int ColumnKeys::compare(std::size_t a, std::size_t b) const
             return 0;
         return compareKeyBytes(x.exactOffset, x.exactLength, y.exactOffset, y.exactLength);
     }
+    if (x.distinct == y.distinct)
+        return 0; // the same text
     // Zero padding keeps the prefixes ordered like the keys wherever they differ.
     if (x.prefix != y.prefix)
         return x.prefix < y.prefix ? -1 : 1;
     return compareKeyBytes(x.keyOffset, x.keyLength, y.keyOffset, y.keyLength);
 }
 
-void ColumnKeys::orderIntegers(bool descending, std::vector<std::uint32_t>& order) const
+void ColumnKeys::orderValues(std::span<const std::uint32_t> values, bool descending, std::vector<std::uint32_t>& order)
 {
-    const std::size_t n = m_values.size();
-    const auto [low, high] = std::minmax_element(m_values.begin(), m_values.end());
+    const std::size_t n = values.size();
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
     const std::uint64_t range = std::uint64_t{*high} - *low + 1;
     if (range <= std::max<std::uint64_t>(kMinBuckets, kBucketsPerCell * n)) {
         // Counting sort: positions go into their value's bucket in order, so ties keep it.
@@ -153,20 +180,44 @@ void ColumnKeys::orderIntegers(bool descending, std::vector<std::uint32_t>& orde
             const std::size_t b = value - lowest;
             return descending ? static_cast<std::size_t>(range) - 1 - b : b;
         };
-        for (const std::uint32_t value : m_values)
+        for (const std::uint32_t value : values)
             ++start[bucket(value) + 1];
         for (std::size_t b = 1; b < start.size(); ++b)
             start[b] += start[b - 1];
         for (std::size_t i = 0; i < n; ++i)
-            order[start[bucket(m_values[i])]++] = static_cast<std::uint32_t>(i);
+            order[start[bucket(values[i])]++] = static_cast<std::uint32_t>(i);
         return;
     }
     for (std::size_t i = 0; i < n; ++i)
         order[i] = static_cast<std::uint32_t>(i);
     if (descending)
-        std::stable_sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) { return m_values[a] > m_values[b]; });
+        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return values[a] > values[b]; });
     else
-        std::stable_sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) { return m_values[a] < m_values[b]; });
+        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return values[a] < values[b]; });
+}
+
+void ColumnKeys::orderTexts(bool descending, std::vector<std::uint32_t>& order) const
+{
+    // The distinct texts in collation order give each cell a rank; the cells
+    // are then ordered by their ranks like a column of numbers. Distinct
+    // texts never collate equal, so any sort orders them alike.
+    std::vector<std::uint32_t> byKey(m_distinct.size());
+    for (std::size_t d = 0; d < byKey.size(); ++d)
+        byKey[d] = static_cast<std::uint32_t>(d);
+    std::sort(byKey.begin(), byKey.end(), [this](std::uint32_t a, std::uint32_t b) {
+        const Key& x = m_distinct[a];
+        const Key& y = m_distinct[b];
+        if (x.prefix != y.prefix)
+            return x.prefix < y.prefix;
+        return compareKeyBytes(x.keyOffset, x.keyLength, y.keyOffset, y.keyLength) < 0;
+    });
+    std::vector<std::uint32_t> rank(m_distinct.size());
+    for (std::size_t r = 0; r < byKey.size(); ++r)
+        rank[byKey[r]] = static_cast<std::uint32_t>(r);
+    std::vector<std::uint32_t> ranks(m_size);
+    for (std::size_t i = 0; i < m_size; ++i)
+        ranks[i] = rank[m_keys[i].distinct];
+    orderValues(ranks, descending, order);
 }
 
 void ColumnKeys::stableOrder(bool descending, std::vector<std::uint32_t>& order) const
@@ -175,7 +226,11 @@ void ColumnKeys::stableOrder(bool descending, std::vector<std::uint32_t>& order)
     if (m_size == 0)
         return;
     if (m_integers) {
-        orderIntegers(descending, order);
+        orderValues(m_values, descending, order);
+        return;
+    }
+    if (m_oneReading && m_keys.front().reading == Reading::Text) {
+        orderTexts(descending, order);
         return;
     }
     for (std::size_t i = 0; i < m_size; ++i)

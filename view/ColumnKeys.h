@@ -46,6 +46,7 @@ private:
         };
         std::uint64_t prefix = 0; // the collation key's first 8 bytes, big-endian, zero-padded
         std::uint32_t keyOffset = 0, keyLength = 0;     // the collation key in m_bytes
+        std::uint32_t distinct = 0;                     // the cell's text among the column's distinct texts
         std::uint32_t exactOffset = 0, exactLength = 0; // Number: its exact encoding, when any is long
         Reading reading = Reading::Text;
         bool shortForm = false; // Number: equal doubles mean equal values
@@ -53,7 +54,10 @@ private:
         Key() : seconds(0) {}
     };
 
-    void orderIntegers(bool descending, std::vector<std::uint32_t>& order) const;
+    static void orderValues(std::span<const std::uint32_t> values, bool descending, std::vector<std::uint32_t>& order);
+    void orderTexts(bool descending, std::vector<std::uint32_t>& order) const;
+    // Up to 8 bytes of m_bytes from `offset` as a big-endian number, zero-padded.
+    std::uint64_t bigEndian(std::uint32_t offset, std::uint32_t length) const;
     int compareKeyBytes(std::uint32_t aOffset, std::uint32_t aLength, std::uint32_t bOffset,
                         std::uint32_t bLength) const;
 
@@ -65,7 +69,8 @@ private:
     // strict weak ordering, so the standard stable sort may order them).
     std::vector<Key> m_keys;
     bool m_oneReading = true;
-    std::string m_bytes; // collation keys and exact encodings
+    std::vector<Key> m_distinct; // the collation key of each distinct text
+    std::string m_bytes;         // collation keys and exact encodings
 };
 
 } // namespace trivane::view

@@ -20,8 +20,13 @@ public:
     // A cell that was never written: reads as the empty text.
     constexpr ListCell() = default;
 
-    static constexpr ListCell number(std::uint32_t value) { return ListCell(Kind::Number, value, {}); }
-    static constexpr ListCell text(std::string_view latin1) { return ListCell(Kind::Text, 0, latin1); }
+    static constexpr ListCell number(std::uint32_t value) { return ListCell(Kind::Number, value, nullptr); }
+    static constexpr ListCell text(std::string_view latin1)
+    {
+        // No list cell holds 4 GiB of text; a longer view is cut rather than wrapped.
+        const auto length = latin1.size() < 0xFFFFFFFFu ? static_cast<std::uint32_t>(latin1.size()) : 0xFFFFFFFEu;
+        return ListCell(Kind::Text, length, latin1.data());
+    }
     // What a text written into a list becomes: the decimal text of a number
     // (digits only, no leading zero, below 2^32) is that number, anything
     // else stays text. Either way the cell reads back as exactly `latin1`.
@@ -37,27 +42,28 @@ public:
 
     constexpr Kind kind() const { return m_kind; }
     constexpr bool isNumber() const { return m_kind == Kind::Number; }
-    constexpr std::uint32_t numberValue() const { return m_number; }
+    constexpr std::uint32_t numberValue() const { return m_kind == Kind::Number ? m_value : 0; }
     // The bytes of a text cell; empty for the others.
-    constexpr std::string_view textValue() const { return m_text; }
+    constexpr std::string_view textValue() const
+    {
+        return m_kind == Kind::Text ? std::string_view(m_text, m_value) : std::string_view();
+    }
 
     // The cell as the list shows it: decimal for a number, "" when absent.
     std::string toText() const
     {
-        if (m_kind != Kind::Number) return std::string(m_text);
+        if (m_kind != Kind::Number) return std::string(textValue());
         char buffer[10];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, m_number).ptr;
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, m_value).ptr;
         return std::string(buffer, end);
     }
 
 private:
-    constexpr ListCell(Kind kind, std::uint32_t number, std::string_view text)
-        : m_text(text), m_number(number), m_kind(kind)
-    {
-    }
+    constexpr ListCell(Kind kind, std::uint32_t value, const char* text) : m_text(text), m_value(value), m_kind(kind) {}
 
-    std::string_view m_text;
-    std::uint32_t m_number = 0;
+    // 16 bytes: a fill hands fourteen of these over for every row.
+    const char* m_text = nullptr;
+    std::uint32_t m_value = 0; // the number, or the text's length
     Kind m_kind = Kind::Absent;
 };
 

@@ -230,12 +230,14 @@ void ListRowStore::appendRow(std::span<const ListCell> cells, std::int64_t data)
         throw std::length_error("a list holds fewer than 2^32 rows");
     widen(cells.size());
     const auto slot = static_cast<std::uint32_t>(m_data.size());
-    m_cells.resize(m_cells.size() + m_width);
+    const std::size_t at = m_cells.size();
+    m_cells.resize(at + m_width); // absent past `cells`
+    // Numbers go straight in: they are most of the cells a fill adds.
+    StoredCell* to = m_cells.data() + at;
+    for (const ListCell& cell : cells)
+        *to++ = cell.isNumber() ? StoredCell{cell.numberValue(), kNumber} : store(cell);
     m_data.push_back(data);
     m_order.push_back(slot);
-    StoredCell* to = cellsOf(slot);
-    for (std::size_t c = 0; c < cells.size(); ++c)
-        to[c] = store(cells[c]);
 }
 
 void ListRowStore::eraseRow(int index)

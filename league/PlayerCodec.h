@@ -56,7 +56,8 @@ struct ListedPlayer {
 };
 ListedPlayer decodeListed(std::span<const std::uint8_t> record, const CodeTables& tables);
 
-// The position code of one stored record alone, for filters that decode the rest only of the players they keep.
+// The position code of one stored record alone: a filter decodes the rest
+// only of the players it keeps.
 std::uint8_t decodePosition(std::span<const std::uint8_t> record, const CodeTables& tables);
 
 // Overwrites the interpreted bytes of a stored record in place with `player`.

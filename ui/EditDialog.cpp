@@ -33,7 +33,8 @@ QString latin1(std::string_view text)
 QStringList positionItems()
 {
     QStringList items;
-    for (int group = 0; group < view::kPositionGroupCount; ++group) items.append(latin1(view::positionGroupName(group)));
+    for (int group = 0; group < view::kPositionGroupCount; ++group)
+        items.append(latin1(view::positionGroupName(group)));
     return items;
 }
 

@@ -190,10 +190,10 @@ void ColumnKeys::orderValues(std::span<const std::uint32_t> values, bool descend
     }
     for (std::size_t i = 0; i < n; ++i)
         order[i] = static_cast<std::uint32_t>(i);
-    if (descending)
-        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return values[a] > values[b]; });
-    else
-        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return values[a] < values[b]; });
+    const auto before = [&](std::uint32_t a, std::uint32_t b) {
+        return descending ? values[a] > values[b] : values[a] < values[b];
+    };
+    std::stable_sort(order.begin(), order.end(), before);
 }
 
 void ColumnKeys::orderTexts(bool descending, std::vector<std::uint32_t>& order) const

@@ -160,7 +160,6 @@ int CurveSession::addRows(const Tleague& league, const CurveSelection& selection
     m_rows.clear();
     m_selection = selection;
     m_applied = false;
-    m_count = 0;
     m_count = addCurveRows(m_rows, league, selection);
     return m_count;
 }
@@ -198,11 +197,13 @@ void CurveSession::apply(std::uint8_t min, std::uint8_t max)
     const CurveSet curves = ApplyCurves(static_cast<std::uint16_t>(n), min, max);
     const std::array<const std::vector<int>*, kCurveKinds> columns{&curves.straight, &curves.bell, &curves.log,
                                                                    &curves.exp};
+    // Every value lies between Min and Max, so 0..99.
     for (int k = 0; k < kCurveKinds; ++k) {
         const std::vector<int>& values = *columns[static_cast<std::size_t>(k)];
-        for (int i = 0; i < n; ++i)
-            // Every value lies between Min and Max, so 0..99.
-            m_rows.setCell(i, kStraightColumn + k, ListCell::number(static_cast<std::uint32_t>(values[static_cast<std::size_t>(i)])));
+        for (int i = 0; i < n; ++i) {
+            const auto value = static_cast<std::uint32_t>(values[static_cast<std::size_t>(i)]);
+            m_rows.setCell(i, kStraightColumn + k, ListCell::number(value));
+        }
     }
     m_applied = true;
 }

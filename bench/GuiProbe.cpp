@@ -3,7 +3,6 @@
 // a bare window of the main window's size, ended after its first paint. One
 // binary for both, so that both are built and linked alike.
 
-#include "ui/Forms.h"
 #include "ui/Main.h"
 #include "ui/TEnhListView.h"
 
@@ -60,13 +59,15 @@ int main(int argc, char** argv)
         printPeakMemory();
         return result;
     }
+    // The names the program's settings are found under, as app/main.cpp sets them.
+    QApplication::setOrganizationName(QStringLiteral("Trivane"));
+    QApplication::setOrganizationDomain(QStringLiteral("trivane.invalid"));
     QApplication::setApplicationName(QStringLiteral("Trivane"));
-    trivane::ui::createForms();
-    QuitAfterPaint quit(trivane::ui::fMain->lvPlayers->viewport());
-    trivane::ui::fMain->show();
-    if (!args.isEmpty()) trivane::ui::fMain->openLeagueFile(args.front());
+    trivane::ui::TfMain mainWindow;
+    QuitAfterPaint quit(mainWindow.lvPlayers->viewport());
+    mainWindow.show();
+    if (!args.isEmpty()) mainWindow.openLeagueFile(args.front());
     const int result = QApplication::exec();
     printPeakMemory();
-    trivane::ui::destroyForms();
     return result;
 }

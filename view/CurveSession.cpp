@@ -221,7 +221,9 @@ SaveOutcome CurveSession::save(Tleague& league, CurveKind kind)
     const int column = curveColumn(kind);
     // The rows up to the first that cannot be saved at all, saved in one go.
     std::vector<TPlayer> players;
+    std::vector<std::uint16_t> ids; // each player's id, for a failure's message
     players.reserve(static_cast<std::size_t>(n));
+    ids.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const std::int64_t data = m_rows.data(i);
         const auto id = static_cast<std::uint16_t>(data);
@@ -244,17 +246,18 @@ SaveOutcome CurveSession::save(Tleague& league, CurveKind kind)
         TPlayer copy = entry->Player;
         ratingOf(copy, m_selection.UseActual, m_selection.RatingIndex) = static_cast<std::uint8_t>(*value);
         players.push_back(std::move(copy));
+        ids.push_back(id);
     }
     if (players.empty()) return outcome;
 
     // The database is the league's copy of the file's records, which the save
     // keeps current: memory and file tell the same story, also after a failure.
-    const SaveResult saved = league.WritePlayers(players);
+    const SaveResult saved = league.WritePlayers(std::move(players));
     outcome.written = static_cast<int>(saved.written);
     if (saved.ok()) return outcome;
 
     const WriteResult& failure = saved.outcome;
-    if (failure.status == WriteStatus::VerifyFailed && saved.written == players.size()) {
+    if (failure.status == WriteStatus::VerifyFailed && saved.written == ids.size()) {
         // Every record was written; reading them back disagreed.
         if (outcome.status == SaveStatus::WriteFailed) {
             outcome.reason += "\n" + failure.message;
@@ -267,7 +270,7 @@ SaveOutcome CurveSession::save(Tleague& league, CurveKind kind)
         return outcome;
     }
     outcome.status = SaveStatus::WriteFailed;
-    outcome.failedId = players[saved.written].Id;
+    outcome.failedId = ids[saved.written];
     outcome.failedName = m_rows.cell(static_cast<int>(saved.written), kNameColumn);
     outcome.reason = failure.message;
     return outcome;

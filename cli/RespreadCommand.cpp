@@ -19,13 +19,12 @@ RespreadCommand::RespreadCommand(CLI::App& parent)
     m_app->add_option("LEAGUE", m_league, "The league file (.LGE)")->required();
     m_app
         ->add_option("--group", m_group,
-                     "Position group 0..20: 0 QB, 1 FB, 2 HB, 3 TE, 4 WR, 5 C, 6 G, 7 T, 8 DE, 9 DT, 10 LB, 11 CB, "
-                     "12 S, 13 K, 14 P, 15 Runningbacks, 16 Receivers, 17 Offensive Linemen, "
-                     "18 Defensive Linemen, 19 Defensive Backs, 20 K/P")
+                     "Position group 0.." + std::to_string(view::kPositionGroupCount - 1) + ": " +
+                         positionGroupChoices())
         ->required()
         ->transform(DecimalRange(0, view::kPositionGroupCount - 1));
     m_app->add_option("--players", m_players, "Kinds of players, any of starters,free-agents,college")->required();
-    m_app->add_option("--rating", m_rating, "The rating: 1..8 or AC, AG, DI, EN, HA, IN, SP, ST")->required();
+    m_app->add_option("--rating", m_rating, "The rating: 1..8 or " + ratingNames(", "))->required();
     m_app->add_flag("--potential", m_potential, "Re-spread the potential rating instead of the actual one");
     m_app->add_option("--min", m_min, "Value of the last row (0..99)")->required()->transform(DecimalRange(0, 99));
     m_app->add_option("--max", m_max, "Value of the first row (0..99)")->required()->transform(DecimalRange(0, 99));

@@ -5,7 +5,9 @@
 #include "ui/Main.h"
 #include "ui/Prompts.h"
 #include "ui/RadioGroupBox.h"
+#include "league/PlayerRecords.h"
 #include "view/CurveSelection.h"
+#include "view/CurveSession.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -17,26 +19,33 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 namespace trivane::ui {
 
 namespace {
 
-const QStringList kPositionItems = {
-    QStringLiteral("Quarterbacks"),      QStringLiteral("Fullbacks"),         QStringLiteral("Halfbacks"),
-    QStringLiteral("Tight Ends"),        QStringLiteral("Wide Receivers"),    QStringLiteral("Centers"),
-    QStringLiteral("Guards"),            QStringLiteral("Tackles"),           QStringLiteral("Defensive Ends"),
-    QStringLiteral("Defensive Tackles"), QStringLiteral("Linebackers"),       QStringLiteral("Cornerbacks"),
-    QStringLiteral("Safeties"),          QStringLiteral("Kickers"),           QStringLiteral("Punters"),
-    QStringLiteral("Runningbacks"),      QStringLiteral("Receivers"),         QStringLiteral("Offensive Linemen"),
-    QStringLiteral("Defensive Linemen"), QStringLiteral("Defensive Backs"),   QStringLiteral("K/P"),
-};
+QString latin1(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 
-const QStringList kRatingItems = {
-    QStringLiteral("Acceleration"), QStringLiteral("Agility"),      QStringLiteral("Discipline"),
-    QStringLiteral("Endurance"),    QStringLiteral("Hands"),        QStringLiteral("Intelligence"),
-    QStringLiteral("Speed"),        QStringLiteral("Strength"),
-};
+// The position groups' captions, group 0 first.
+QStringList positionItems()
+{
+    QStringList items;
+    for (int group = 0; group < view::kPositionGroupCount; ++group)
+        items.append(latin1(view::positionGroupName(group)));
+    return items;
+}
+
+// The ratings' names; item k is rating index k + 1.
+QStringList ratingItems()
+{
+    QStringList items;
+    for (int index = 1; index <= kRatingCount; ++index) items.append(latin1(ratingName(index)));
+    return items;
+}
 
 } // namespace
 
@@ -47,7 +56,7 @@ TfEdit::TfEdit(TfMain& owner)
     setWindowTitle(QStringLiteral("Options"));
     setFont(defaultFormFont(11));
 
-    PosGrp = new RadioGroupBox(QStringLiteral("&Positions"), kPositionItems, 2, this);
+    PosGrp = new RadioGroupBox(QStringLiteral("&Positions"), positionItems(), 2, this);
     PosGrp->setObjectName(QStringLiteral("PosGrp"));
     PosGrp->setItemIndex(0);
 
@@ -69,7 +78,7 @@ TfEdit::TfEdit(TfMain& owner)
     boxes->setSpacing(4);
     for (QCheckBox* box : {cbStart, cbFree, cbRook}) boxes->addWidget(box);
 
-    RatGrp = new RadioGroupBox(QStringLiteral("&Rating"), kRatingItems, 1, this);
+    RatGrp = new RadioGroupBox(QStringLiteral("&Rating"), ratingItems(), 1, this);
     RatGrp->setObjectName(QStringLiteral("RatGrp"));
     RatGrp->setItemIndex(0);
 

@@ -34,8 +34,11 @@ BigLeague::BigLeague()
     playerFile = fx.playerFileBytes();
     recordSize = fx.recordSize();
     const Tleague loaded(lge.string());
+    const PlayerDatabase players = loaded.Players();
     for (int group = 0; group < view::kPositionGroupCount; ++group) {
-        const auto size = static_cast<int>(view::curveRows(loaded, everyKind(group)).size());
+        const view::CurveSelection selection = everyKind(group);
+        const auto size = static_cast<int>(std::count_if(
+            players.begin(), players.end(), [&](const TPlayerDB& entry) { return view::admits(selection, entry); }));
         if (size > largestGroupSize) {
             largestGroup = group;
             largestGroupSize = size;

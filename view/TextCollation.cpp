@@ -138,22 +138,6 @@ constexpr bool isPlain(const Element& e)
            (e.units[0].tertiary == Lower || e.units[0].tertiary == Upper);
 }
 
-// Among plain bytes, primary weight and case tell every byte apart, so
-// plain texts with equal primary keys and equal masks are identical.
-constexpr bool plainBytesAreTold()
-{
-    for (int a = 0; a < 256; ++a)
-        for (int b = a + 1; b < 256; ++b) {
-            const Element& x = kTable.elements[static_cast<std::size_t>(a)];
-            const Element& y = kTable.elements[static_cast<std::size_t>(b)];
-            if (isPlain(x) && isPlain(y) && x.units[0].primary == y.units[0].primary &&
-                x.units[0].tertiary == y.units[0].tertiary)
-                return false;
-        }
-    return true;
-}
-static_assert(plainBytesAreTold());
-
 } // namespace
 
 std::optional<std::uint64_t> plainCaseMask(std::string_view text)

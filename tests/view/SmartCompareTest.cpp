@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -126,6 +127,39 @@ TEST(TextCollation, IsATotalOrder)
             ASSERT_LE(c, 0) << i << ' ' << j;
             ASSERT_EQ(c == 0, texts[i] == texts[j]) << i << ' ' << j;
         }
+}
+
+TEST(TextCollation, PlainBytesAreToldApartByPrimaryWeightAndCase)
+{
+    // Sorts take two plain texts with equal primary keys and equal case masks
+    // as identical, so no two plain bytes may share both weight and case.
+    struct Plain {
+        int byte;
+        std::string primary;
+        std::uint64_t mask;
+    };
+    std::vector<Plain> plain;
+    for (int b = 0; b < 256; ++b) {
+        const std::string text(1, static_cast<char>(b));
+        std::string key;
+        if (const auto mask = appendPrimaryKey(text, key))
+            plain.push_back({b, key, *mask});
+    }
+    int caseOnly = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i)
+        for (std::size_t j = i + 1; j < plain.size(); ++j) {
+            if (plain[i].primary != plain[j].primary)
+                continue;
+            EXPECT_NE(plain[i].mask, plain[j].mask) << "bytes " << plain[i].byte << " and " << plain[j].byte;
+            ++caseOnly;
+        }
+    // Letters, digits, blank and symbols are plain; only the cases of a letter
+    // (the 26 and thorn) share a weight.
+    for (const char c : std::string("aZ0 -."))
+        EXPECT_TRUE(plainCaseMask(std::string(1, c))) << c;
+    for (const char c : std::string("\xE9\xA0\xDF\x01"))
+        EXPECT_FALSE(plainCaseMask(std::string(1, c))) << static_cast<int>(static_cast<unsigned char>(c));
+    EXPECT_EQ(caseOnly, 27);
 }
 
 TEST(TextCollation, FirstLevelThenTheRestGiveTheFullOrder)

@@ -65,6 +65,7 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const fs::path& path)
     return readUpTo(path, SIZE_MAX, sizeOrZero(path));
 }
 
+#if !defined(_WIN32)
 namespace {
 
 std::string asciiLower(std::string text)
@@ -75,9 +76,15 @@ std::string asciiLower(std::string text)
 }
 
 } // namespace
+#endif
 
 fs::path resolveCaseInsensitive(const fs::path& wanted)
 {
+#if defined(_WIN32)
+    // The system already opens names without regard to case, and a folder
+    // set to tell case apart is meant to.
+    return wanted;
+#else
     std::error_code ec;
     if (fs::exists(wanted, ec)) return wanted;
 
@@ -91,6 +98,7 @@ fs::path resolveCaseInsensitive(const fs::path& wanted)
     std::sort(matches.begin(), matches.end());
     // Keep the caller's folder spelling; only the file name is matched.
     return wanted.has_parent_path() ? wanted.parent_path() / matches.front().filename() : matches.front().filename();
+#endif
 }
 
 bool syncFileToDisk(const fs::path& path)

@@ -483,7 +483,8 @@ TEST(LeagueLoad, ReadOnlyLeagueFileAndFolderOpen)
 #endif
 
 // The game's home platform ignores letter case in file names; here the
-// siblings are found whatever their case.
+// siblings are found whatever their case, by the file system itself where it
+// ignores case too.
 TEST(SiblingFiles, AreFoundWhateverTheirCase)
 {
     struct Case {
@@ -501,14 +502,17 @@ TEST(SiblingFiles, AreFoundWhateverTheirCase)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.league);
         TempDir dir;
-        if (!tellsCaseApart(dir.path())) GTEST_SKIP() << "this file system does not tell letter case apart";
+        const bool caseApart = tellsCaseApart(dir.path());
         const LeagueFixture fx = makeSmallLeague(2);
         writeBytes(dir.path() / c.league, fx.leagueFileBytes());
         writeBytes(dir.path() / c.pyr, fx.playerFileBytes());
         writeBytes(dir.path() / c.pyf, LeagueFixture::listFileBytes(*fx.freeAgents));
         writeBytes(dir.path() / c.pyc, LeagueFixture::listFileBytes(*fx.college));
         Tleague league((dir.path() / c.league).string());
-        EXPECT_EQ(league.PlayerFilePath().filename(), c.pyr);
+        EXPECT_TRUE(fs::equivalent(league.PlayerFilePath(), dir.path() / c.pyr));
+        if (caseApart) {
+            EXPECT_EQ(league.PlayerFilePath().filename(), c.pyr);
+        }
         EXPECT_EQ(league.PlayerCount(), fx.players.size());
         EXPECT_TRUE(league.HasFreeAgents());
         EXPECT_TRUE(league.HasCollege());

@@ -196,6 +196,8 @@ TEST(FileErrors, EveryCommandThatOpensTheLeagueExitsOneNamingTheFile)
          "--curve", "bell", "--dry-run"},
     };
     for (const FileCase& c : fileCases()) {
+        // Windows has no permission bits that keep the owner from reading.
+        if (c.needsPermissions && !kHasPermissionBits) continue;
         WrittenLeague w(testing::makeSmallLeague(2, 2, true, true));
         const std::string named = c.damage(w);
         const auto before = folderBytes(w.dir.path());
@@ -229,7 +231,8 @@ TEST(FileErrors, DemoIntoAFolderThatCannotBeMade)
     testing::TempDir dir;
     const fs::path blocker = dir.path() / "file";
     testing::writeBytes(blocker, {1, 2, 3});
-    expectFailure(runCli({"demo", (blocker / "sub").string()}), kFiles, {"demo league", "file/sub"});
+    expectFailure(runCli({"demo", (blocker / "sub").string()}), kFiles,
+                  {"demo league", (fs::path("file") / "sub").string()});
     expectFailure(runCli({"demo", blocker.string()}), kFiles, {"demo league"});
     EXPECT_EQ(testing::readBytes(blocker), (testing::Bytes{1, 2, 3}));
 }

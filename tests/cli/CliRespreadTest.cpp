@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <map>
 #include <regex>
@@ -332,6 +333,11 @@ TEST(RespreadFailure, AReadOnlyPlayerFileOpensButChangesNothing)
     // come before it.
     fs::permissions(w.dir.path(), fs::perms::all);
     fs::permissions(w.pyr(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+#if defined(_WIN32)
+    // Wine keeps the read-only attribute as permission bits, which root ignores.
+    if (std::ofstream(w.pyr(), std::ios::binary | std::ios::app))
+        GTEST_SKIP() << "a read-only file can be written here (Wine run as root)";
+#endif
     const testing::Bytes original = testing::readBytes(w.pyr());
     const auto before = fileNames(w.dir.path());
     CliOptions asUser;
@@ -349,6 +355,7 @@ TEST(RespreadFailure, AReadOnlyPlayerFileOpensButChangesNothing)
 
 TEST(RespreadFailure, AWriteThatFailsPartwayKeepsTheRecordsBefore)
 {
+    if (!kHasFileSizeLimit) GTEST_SKIP() << "needs a per-process file-size limit (POSIX)";
     WrittenLeague w(linemenLeague());
     const testing::Bytes original = testing::readBytes(w.pyr());
     // Writes from the record of Ann Baker (110, third in the list) on fail;
@@ -368,6 +375,7 @@ TEST(RespreadFailure, AWriteThatFailsPartwayKeepsTheRecordsBefore)
 
 TEST(RespreadFailure, NoWriteWhenTheBackupCannotBeMade)
 {
+    if (!kHasFileSizeLimit) GTEST_SKIP() << "needs a per-process file-size limit (POSIX)";
     WrittenLeague w(linemenLeague());
     const testing::Bytes original = testing::readBytes(w.pyr());
     CliOptions limited;

@@ -1,17 +1,11 @@
 #include "tests/cli/CliRunner.h"
 
 #include "testing/TempDir.h"
+#include "tests/cli/ChildProcess.h"
 
-#include <cerrno>
-#include <csignal>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <stdexcept>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #ifndef TRIVANE_CLI_PATH
 #error "TRIVANE_CLI_PATH must name the trivane-cli binary"
@@ -22,8 +16,6 @@ namespace trivane::cli::test {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr uid_t kNobody = 65534;
 
 std::string slurp(const fs::path& path)
 {
@@ -52,49 +44,10 @@ CliResult runCli(const std::vector<std::string>& args, const CliOptions& options
     testing::TempDir capture;
     const fs::path outFile = capture.path() / "stdout";
     const fs::path errFile = capture.path() / "stderr";
-    const std::string program = cliPath().string();
-
-    std::vector<std::string> argvStrings;
-    argvStrings.push_back(program);
-    argvStrings.insert(argvStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : argvStrings) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    const pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        const int outFd = options.stdoutPath ? open(options.stdoutPath->c_str(), O_WRONLY)
-                                             : open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int errFd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (outFd < 0 || errFd < 0 || dup2(outFd, STDOUT_FILENO) < 0 || dup2(errFd, STDERR_FILENO) < 0) _exit(126);
-        if (options.workingDir && chdir(options.workingDir->c_str()) != 0) _exit(126);
-        if (options.fileSizeLimit) {
-            std::signal(SIGXFSZ, SIG_DFL);
-            rlimit limit{};
-            limit.rlim_cur = static_cast<rlim_t>(*options.fileSizeLimit);
-            limit.rlim_max = static_cast<rlim_t>(*options.fileSizeLimit);
-            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
-        }
-        if (options.dropRoot && ::geteuid() == 0 &&
-            (::setgid(static_cast<gid_t>(kNobody)) != 0 || ::setuid(kNobody) != 0))
-            _exit(126);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-
-    int wstatus = 0;
-    while (waitpid(pid, &wstatus, 0) < 0)
-        if (errno != EINTR) throw std::runtime_error("waitpid failed");
     CliResult result;
-    if (WIFEXITED(wstatus))
-        result.status = WEXITSTATUS(wstatus);
-    else if (WIFSIGNALED(wstatus))
-        result.status = -WTERMSIG(wstatus);
+    result.status = runChildProcess(cliPath(), args, options, outFile, errFile);
     result.out = slurp(outFile);
     result.err = slurp(errFile);
-    if (result.status == 126 || result.status == 127)
-        throw std::runtime_error("could not start " + program + " (status " + std::to_string(result.status) + ")");
     return result;
 }
 

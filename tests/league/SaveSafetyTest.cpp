@@ -250,6 +250,10 @@ TEST_F(SaveSafety, AHeldFileRemovedDuringTheSaveIsNotReportedSaved)
     league->BeginWrites();
     ASSERT_TRUE(league->WritePlayer(changed(100, 50)).ok());
     fs::remove(playerFile);
+    // Windows takes the name away at once (or refuses opens of it until the
+    // last handle closes); Wine leaves a file that reads as whole until then.
+    if (std::error_code ec; fs::exists(playerFile, ec))
+        GTEST_SKIP() << "a removed file keeps its name while it is open here (Wine)";
     (void)league->WritePlayer(changed(101, 50)); // may land in the removed file, never in a new one
     EXPECT_FALSE(league->CommitWrites().ok()) << "the writes did not reach the league's file";
     EXPECT_FALSE(fs::exists(playerFile)) << "a write never creates the file anew";

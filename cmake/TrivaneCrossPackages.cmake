@@ -3,7 +3,7 @@
 # sources; the two header-only libraries take the build machine's headers,
 # copied into the build folder on their own so that the rest of the build
 # machine's /usr/include (its C library) never reaches the target's compiler.
-set(TRIVANE_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources, built for the target")
+set(TRIVANE_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest's sources, built for the target")
 
 set(_trivane_host_packages ${CMAKE_BINARY_DIR}/host-packages)
 function(trivane_host_header_package package target header_dir)

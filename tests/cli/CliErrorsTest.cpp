@@ -226,6 +226,21 @@ TEST(FileErrors, LetterCaseOfTheFilesDoesNotMatter)
     expectFailure(runCli({"info", (w.dir.path() / "MIXD.LGE").string()}), kFiles, {"MIXD.LGE", "does not exist"});
 }
 
+// Every argument reaches the tool as it was given, whatever it holds: the
+// message quotes the missing league's path back.
+TEST(FileErrors, AMissingLeagueIsNamedExactlyAsGiven)
+{
+    testing::TempDir dir;
+    const std::vector<std::string> names{
+        "two words.LGE", "quote\"d.LGE", "back\\\"slash.LGE", "trailing backslashes\\\\", "tab\tand more", "-dash.LGE",
+    };
+    for (const std::string& name : names) {
+        const std::string path = (dir.path() / name).string();
+        SCOPED_TRACE(path);
+        expectFailure(runCli({"info", path}), kFiles, {"\"" + path + "\" does not exist"});
+    }
+}
+
 TEST(FileErrors, DemoIntoAFolderThatCannotBeMade)
 {
     testing::TempDir dir;

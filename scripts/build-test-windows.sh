@@ -25,4 +25,8 @@ fi
 [ -f "$WINEPREFIX/system.reg" ] || { echo "Could not create the Wine prefix $WINEPREFIX" >&2; exit 1; }
 /usr/lib/wine/wineserver -p
 trap "/usr/lib/wine/wineserver -k 2>/dev/null || true" EXIT
+# The first program of a Wine session starts its helper processes, which live
+# as long as the server and keep their parent's output open: started here,
+# they never hold a pipe that CTest waits on.
+scripts/wine-run.sh wineboot >/dev/null 2>&1 </dev/null
 ctest --test-dir "$build" --output-on-failure -j "$jobs"

@@ -2,6 +2,7 @@
 // writes, the backup, the dry run, and saves that fail part of the way.
 
 #include "curves/Curves.h"
+#include "league/SystemFile.h"
 #include "league/Tleague.h"
 #include "tests/cli/CliExpect.h"
 #include "view/CurveSelection.h"
@@ -351,6 +352,27 @@ TEST(RespreadFailure, AReadOnlyPlayerFileOpensButChangesNothing)
     EXPECT_EQ(doc["backup"], nullptr);
     EXPECT_EQ(testing::readBytes(w.pyr()), original);
     EXPECT_EQ(fileNames(w.dir.path()), before) << "no backup, no stray file";
+}
+
+// The save lock holds across processes: while this one holds it, the tool
+// writes nothing; once it is let go, the same save goes through.
+TEST(RespreadFailure, ALeagueAnotherProgramIsSavingIsNotWritten)
+{
+    WrittenLeague w(linemenLeague());
+    const testing::Bytes original = testing::readBytes(w.pyr());
+    const auto before = fileNames(w.dir.path());
+    std::error_code ec;
+    SystemFile holder = SystemFile::open(w.pyr(), SystemFile::Access::ReadWrite, ec);
+    ASSERT_EQ(holder.tryLockExclusive(ec), SystemFile::LockResult::Locked) << ec.message();
+
+    const json doc = expectFailedSave(runCli(Respread{}.args(w.path())), {"another program is saving", "LEAGUE.PYR"});
+    EXPECT_EQ(doc["written"], 0);
+    EXPECT_EQ(doc["backup"], nullptr);
+    EXPECT_EQ(testing::readBytes(w.pyr()), original);
+    EXPECT_EQ(fileNames(w.dir.path()), before) << "no backup for a save that did not start";
+
+    holder.unlock();
+    EXPECT_EQ(runOk(Respread{}.args(w.path()))["written"], 6);
 }
 
 TEST(RespreadFailure, AWriteThatFailsPartwayKeepsTheRecordsBefore)

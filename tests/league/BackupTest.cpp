@@ -189,12 +189,14 @@ TEST(Backup, TemporaryNamePatternIsExact)
         EXPECT_FALSE(isBackupTempName(name)) << name;
 }
 
-#if !defined(_WIN32)
 // A copy that cannot be finished (the file-size limit stops it halfway, as a
 // full disk would) leaves no file under a backup name, no temporary file,
 // and says why.
 TEST(Backup, AFailedCopyLeavesNothingAndSaysWhy)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "needs a per-process file-size limit (setrlimit)";
+#else
     LeagueFiles files;
     const auto before = namesIn(files.dir.path());
     EXPECT_EXIT(
@@ -213,8 +215,8 @@ TEST(Backup, AFailedCopyLeavesNothingAndSaysWhy)
             std::_Exit(refused && untouched ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
-}
 #endif
+}
 
 } // namespace
 } // namespace trivane

@@ -262,9 +262,11 @@ TEST_F(SaveSafety, AHeldFileRemovedDuringTheSaveIsNotReportedSaved)
     EXPECT_EQ(league->WritePlayer(changed(102, 50)).status, WriteStatus::CannotOpen);
 }
 
-#if !defined(_WIN32)
 TEST_F(SaveSafety, AReadOnlyPlayerFileOpensButRefusesTheSave)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "needs a process that gives up root (fork, setuid)";
+#else
     // Root ignores permission bits, so the check runs in a child process that
     // has given up root; the files stay owned by the parent and read-only to it.
     fs::permissions(playerFile, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -283,8 +285,8 @@ TEST_F(SaveSafety, AReadOnlyPlayerFileOpensButRefusesTheSave)
             std::_Exit(browses && refused && unchanged ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
-}
 #endif
+}
 
 TEST_F(SaveSafety, LeagueAndListFilesAreNeverWritten)
 {

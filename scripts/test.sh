@@ -19,9 +19,9 @@ stage() {
 
 scripts/install-deps.sh
 
-stage gcc env CC=gcc CXX=g++ scripts/build-test.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-stage clang-asan env CC=clang CXX=clang++ \
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  scripts/build-test.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DTRIVANE_SANITIZE=ON -DTRIVANE_BENCH=OFF
+stage gcc scripts/build-test.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++
+stage clang-asan env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  scripts/build-test.sh build-clang-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+  -DTRIVANE_SANITIZE=ON -DTRIVANE_BENCH=OFF
 stage windows scripts/build-test-windows.sh
 stage fuzz scripts/fuzz.sh

@@ -5,6 +5,7 @@
 #include "league/SystemFile.h"
 
 #include "testing/LeagueFixture.h"
+#include "testing/SaveTesting.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -136,13 +137,12 @@ TEST(SystemFileCreate, MakesANewFileButNeverTakesAnExistingName)
     EXPECT_EQ(readBytes(fresh), kContent);
 }
 
-#if !defined(_WIN32)
 TEST(SystemFileCreate, ADanglingLinkCountsAsTakenAndIsNotFollowed)
 {
     TempDir dir;
     const fs::path target = dir.path() / "elsewhere";
     const fs::path link = dir.path() / "LEAGUE.PYR.bak";
-    fs::create_symlink(target, link);
+    if (!testing::makeSymlink(target, link)) GTEST_SKIP() << "no symbolic links here";
 
     std::error_code ec;
     const SystemFile file = SystemFile::createNew(link, ec);
@@ -150,7 +150,6 @@ TEST(SystemFileCreate, ADanglingLinkCountsAsTakenAndIsNotFollowed)
     EXPECT_EQ(ec, std::errc::file_exists) << describe(ec);
     EXPECT_FALSE(fs::exists(target)) << "the link was followed";
 }
-#endif
 
 TEST(SystemFileRename, MovesToAFreeNameAndNeverReplaces)
 {
@@ -174,14 +173,13 @@ TEST(SystemFileRename, MovesToAFreeNameAndNeverReplaces)
     EXPECT_TRUE(syncFolder(dir.path(), ec)) << describe(ec);
 }
 
-#if !defined(_WIN32)
 TEST(SystemFileRename, ADanglingLinkAtTheNewNameIsNotReplaced)
 {
     TempDir dir;
     const fs::path from = dir.path() / "LEAGUE.PYR.tmp";
     const fs::path to = dir.path() / "LEAGUE.PYR.bak";
     writeBytes(from, kContent);
-    fs::create_symlink(dir.path() / "elsewhere", to);
+    if (!testing::makeSymlink(dir.path() / "elsewhere", to)) GTEST_SKIP() << "no symbolic links here";
 
     std::error_code ec;
     EXPECT_FALSE(renameNoReplace(from, to, ec));
@@ -189,7 +187,6 @@ TEST(SystemFileRename, ADanglingLinkAtTheNewNameIsNotReplaced)
     EXPECT_TRUE(fs::is_symlink(to));
     EXPECT_EQ(readBytes(from), kContent);
 }
-#endif
 
 class SystemFileLock : public ::testing::Test {
 protected:

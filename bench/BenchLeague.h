@@ -5,7 +5,9 @@
 // per size into a temporary folder and kept until the program ends, so their
 // files sit in the page cache for every measurement.
 
+#include "league/Tleague.h"
 #include "testing/LeagueFixture.h"
+#include "view/CurveSelection.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace trivane::bench {
@@ -37,6 +40,16 @@ const BenchLeague& benchLeague(std::size_t players);
 
 // Whole file in one read (one open, one read of its size, one close).
 std::vector<std::uint8_t> readInOneGo(const std::filesystem::path& path);
+
+// The group (0..20, every kind of player admitted, the actual rating
+// `ratingIndex`) that lists the most players: the largest save there is.
+view::CurveSelection largestGroup(const Tleague& league, std::uint8_t ratingIndex);
+
+// One positioned write per record, as a save did before it was batched: the
+// record at each of `offsets` from `bytes` into the file at `path`, then,
+// with `flush`, the flush to the disk.
+void writeEachRecord(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                     const std::vector<std::uint64_t>& offsets, std::size_t recordSize, bool flush);
 
 // Iterations per run: enough for a stable mean at small sizes, few at the
 // largest so that the whole suite stays short.

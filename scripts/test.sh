@@ -2,6 +2,7 @@
 # Installs what is missing, then builds and runs every test in each of these
 # stages, one after another, and says how long each took:
 #   gcc        the normal build with GCC
+#   install-check  what an installation of that build gets
 #   clang-asan Clang with AddressSanitizer + UndefinedBehaviorSanitizer
 #   windows    the MinGW-w64 build of the core and trivane-cli, tests under Wine
 #   fuzz       the libFuzzer targets, a bounded time each
@@ -20,6 +21,7 @@ stage() {
 scripts/install-deps.sh
 
 stage gcc scripts/build-test.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++
+stage install-check scripts/check-install.sh build
 stage clang-asan env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   scripts/build-test.sh build-clang-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
   -DTRIVANE_SANITIZE=ON -DTRIVANE_BENCH=OFF

@@ -1,8 +1,11 @@
 #include "ui/FormLayout.h"
 
+#include "league/Tleague.h"
+
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QLabel>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
@@ -27,20 +30,51 @@ QFont defaultFormFont(int pixels)
     return formFont(QStringLiteral("MS Sans Serif"), pixels);
 }
 
-void fitLabelToText(QLabel& label)
+QString widestName(const QFontMetrics& metrics)
 {
-    const QSize need = label.sizeHint();
-    QRect rect = label.geometry();
-    if (need.width() <= rect.width() && need.height() <= rect.height()) return;
-    const QPoint centre = rect.center();
-    rect.setSize(rect.size().expandedTo(need));
-    rect.moveCenter(centre);
-    if (const QWidget* parent = label.parentWidget()) {
-        const QRect room = parent->contentsRect();
-        if (rect.right() > room.right()) rect.moveRight(room.right());
-        if (rect.left() < room.left()) rect.moveLeft(room.left());
+    QChar widest = QLatin1Char('W');
+    for (char16_t c = u'A'; c <= u'z'; ++c) {
+        const QChar letter(c);
+        if (letter.isLetter() && metrics.horizontalAdvance(letter) > metrics.horizontalAdvance(widest)) widest = letter;
     }
-    label.setGeometry(rect);
+    return QString(kNameLettersShown, widest);
+}
+
+QString widestPosition(const QFontMetrics& metrics)
+{
+    QString widest;
+    for (int code = 0; code < kPositionCount; ++code) {
+        const QString name = QString::fromStdString(Tleague::PositionName(static_cast<std::uint8_t>(code)));
+        if (metrics.horizontalAdvance(name) > metrics.horizontalAdvance(widest)) widest = name;
+    }
+    return widest;
+}
+
+void setDesignedMinimum(QWidget& control, QSize designed)
+{
+    control.setMinimumSize(designed.expandedTo(control.minimumSizeHint()));
+}
+
+void sizeToDesign(QWidget& window, QSize designed, bool fixed)
+{
+    QSize size = designed;
+    if (QLayout* layout = window.layout()) {
+        layout->activate();
+        size = size.expandedTo(layout->sizeHint()).expandedTo(layout->minimumSize());
+    }
+    if (fixed)
+        window.setFixedSize(size);
+    else
+        window.resize(size);
+    // Lay out the inner boxes now too, not at the first show, so every
+    // control has its place (and can be measured) from the start.
+    const auto layOut = [](QWidget& widget) {
+        if (QLayout* layout = widget.layout())
+            layout->setGeometry(widget.testAttribute(Qt::WA_LayoutOnEntireRect) ? widget.rect() : widget.contentsRect());
+    };
+    layOut(window);
+    for (QWidget* child : window.findChildren<QWidget*>())
+        if (!child->isWindow()) layOut(*child);
 }
 
 void centreOnScreen(QWidget& window)

@@ -31,13 +31,7 @@ using testing::Bytes;
 using testing::readBytes;
 using testing::writeBytes;
 
-struct LeagueFiles {
-    testing::TempDir dir;
-    testing::LeagueFixture fx = testing::makeSmallLeague(2, 2, true, true);
-    fs::path league = fx.writeTo(dir.path());
-    fs::path playerFile = dir.path() / "LEAGUE.PYR";
-    Bytes original = readBytes(playerFile);
-};
+using LeagueFiles = testing::SmallLeagueOnDisk;
 
 SaveResult saveOne(Tleague& league, std::uint16_t id, std::uint8_t speed)
 {

@@ -34,9 +34,11 @@ RespreadCommand::RespreadCommand(CLI::App& parent)
         ->check(CLI::IsMember({"straight", "bell", "log", "exp"}));
     m_app->add_flag("--dry-run", m_dryRun, "List the rows and values only; change no file");
     m_app->add_flag("--no-backup", m_noBackup, "Do not copy the player file to a .bak beside it before writing");
+    m_app->footer("Exit status 3: every record was saved, but the output could not be written; stderr says "
+                  "so and names the backup. Do not run it again as if it had failed.");
 }
 
-void RespreadCommand::run(std::ostream& out)
+void RespreadCommand::run(std::ostream& out, std::ostream& err)
 {
     const PlayerKinds kinds = parsePlayerKinds(m_players, "--players");
     const int ratingIndex = parseRating(m_rating, "--rating");
@@ -46,7 +48,7 @@ void RespreadCommand::run(std::ostream& out)
                                                                {"exp", view::CurveKind::Exp}};
     const view::CurveKind curve = curves.at(m_curve);
 
-    const auto league = openLeague(m_league);
+    const auto league = openLeague(m_league, err);
 
     // The Options dialog disables the box of a list the league lacks, and
     // Finished needs one checked box.
@@ -95,6 +97,17 @@ void RespreadCommand::run(std::ostream& out)
     writeJson(out, document);
 
     if (!saved.ok()) throw CliError::files(saved.errorText());
+    out.flush();
+    if (!out && !m_dryRun) {
+        // A script that took this for a failure might save again over the
+        // saved records; say what was done instead.
+        const auto& backup = league->BackupPath();
+        throw CliError(ExitStatus::SavedWithoutOutput,
+                       "The save was done: " + std::to_string(saved.written) + " of " +
+                           std::to_string(saved.listed) + " listed players were saved (" +
+                           (backup ? "backup \"" + backup->string() + "\"" : std::string("no backup")) +
+                           "), but the output could not be written.");
+    }
 }
 
 } // namespace trivane::cli

@@ -62,6 +62,12 @@ int QtPrompts::execModal(QDialog& dialog)
     return dialog.exec();
 }
 
+bool QtPrompts::askYesNo(QWidget* parent, const QString& text)
+{
+    return QMessageBox::question(parent, QStringLiteral("Trivane"), text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
 std::optional<QString> ScriptedPrompts::askOpenFileName(QWidget*, const QString&, const QString& folder,
                                                        const QString& filter)
 {
@@ -86,6 +92,12 @@ void ScriptedPrompts::showError(QWidget*, const QString& text)
 int ScriptedPrompts::execModal(QDialog& dialog)
 {
     return onModal ? onModal(dialog) : QDialog::Rejected;
+}
+
+bool ScriptedPrompts::askYesNo(QWidget*, const QString& text)
+{
+    questions.append(text);
+    return onQuestion ? onQuestion(text) : false;
 }
 
 } // namespace trivane::ui

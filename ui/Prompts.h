@@ -29,6 +29,9 @@ public:
     virtual void showError(QWidget* parent, const QString& text) = 0;
     // Runs `dialog` modally and returns its result (QDialog::Accepted / Rejected).
     virtual int execModal(QDialog& dialog) = 0;
+    // A question answered Yes or No, with No the default (Enter and Escape
+    // answer No): true for Yes.
+    virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
 };
 
 // Sets up `dialog` as the open-file dialog runs: starting in `folder`,
@@ -49,6 +52,7 @@ public:
     void showMessage(QWidget* parent, const QString& text) override;
     void showError(QWidget* parent, const QString& text) override;
     int execModal(QDialog& dialog) override;
+    bool askYesNo(QWidget* parent, const QString& text) override;
 };
 
 // Scripted answers for tests: every prompt is recorded, nothing blocks.
@@ -58,6 +62,8 @@ public:
     std::function<int(QDialog&)> onModal;           // runs instead of exec(); default: Rejected
     QStringList messages;                           // every showMessage text, in order
     QStringList errors;                             // every showError text, in order
+    std::function<bool(const QString&)> onQuestion; // answers askYesNo; default: No
+    QStringList questions;                          // every askYesNo text, in order
     int fileDialogs = 0;                            // how often askOpenFileName ran
     QString lastFilter;
     QString lastFolder;                             // where the last file dialog started
@@ -67,6 +73,7 @@ public:
     void showMessage(QWidget* parent, const QString& text) override;
     void showError(QWidget* parent, const QString& text) override;
     int execModal(QDialog& dialog) override;
+    bool askYesNo(QWidget* parent, const QString& text) override;
 };
 
 // Installs a ScriptedPrompts for the lifetime of a test scope.

@@ -1,11 +1,9 @@
 #include "tests/cli/CliRunner.h"
 
-#include "testing/TempDir.h"
-#include "tests/cli/ChildProcess.h"
-
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 
 #ifndef TRIVANE_CLI_PATH
 #error "TRIVANE_CLI_PATH must name the trivane-cli binary"
@@ -38,17 +36,23 @@ std::vector<std::string> CliResult::errLines() const
     return lines;
 }
 
+CliResult CliProcess::collect(int status, long peakResidentKiB)
+{
+    CliResult result;
+    result.took = std::chrono::steady_clock::now() - m_started;
+    result.peakResidentKiB = peakResidentKiB;
+    result.status = status;
+    result.out = slurp(m_capture.path() / "stdout");
+    result.err = slurp(m_capture.path() / "stderr");
+    if (result.status == 126 || result.status == 127)
+        throw std::runtime_error("could not start " + cliPath().string() + " (status " +
+                                 std::to_string(result.status) + ")");
+    return result;
+}
+
 CliResult runCli(const std::vector<std::string>& args, const CliOptions& options)
 {
-    // Output goes to files, so a large document cannot block on a full pipe.
-    testing::TempDir capture;
-    const fs::path outFile = capture.path() / "stdout";
-    const fs::path errFile = capture.path() / "stderr";
-    CliResult result;
-    result.status = runChildProcess(cliPath(), args, options, outFile, errFile);
-    result.out = slurp(outFile);
-    result.err = slurp(errFile);
-    return result;
+    return CliProcess(args, options).wait();
 }
 
 } // namespace trivane::cli::test

@@ -1,4 +1,7 @@
-#include "tests/cli/ChildProcess.h"
+// Starting and waiting for trivane-cli on Windows: CreateProcessW with the
+// output in files, WaitForSingleObject, TerminateProcess.
+
+#include "tests/cli/CliRunner.h"
 
 #include <stdexcept>
 
@@ -68,16 +71,24 @@ HANDLE inheritable(const std::filesystem::path& path, DWORD access, DWORD dispos
                          disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+int exitCodeOf(HANDLE process)
+{
+    DWORD code = 0;
+    if (!::GetExitCodeProcess(process, &code)) throw std::runtime_error("cannot read the exit code of trivane-cli");
+    return static_cast<int>(code);
+}
+
 } // namespace
 
-int runChildProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
-                    const CliOptions& options, const std::filesystem::path& outFile,
-                    const std::filesystem::path& errFile)
+CliProcess::CliProcess(const std::vector<std::string>& args, const CliOptions& options)
 {
-    // Windows has no per-process file-size limit; the tests that need one skip here.
-    if (options.fileSizeLimit) throw std::logic_error("a file-size limit needs a POSIX system");
+    // Windows has no per-process file-size or address-space limit; the tests
+    // that need one skip here, and the start gate is a POSIX pipe.
+    if (options.fileSizeLimit || options.addressSpaceLimit || options.startGate >= 0)
+        throw std::logic_error("a resource limit or start gate needs a POSIX system");
     // dropRoot needs nothing: a read-only file refuses writes to every user here.
 
+    const std::filesystem::path program = cliPath();
     std::wstring line;
     appendQuoted(line, program.wstring());
     for (const std::string& arg : args) {
@@ -87,8 +98,8 @@ int runChildProcess(const std::filesystem::path& program, const std::vector<std:
 
     const Handle in(inheritable("NUL", GENERIC_READ, OPEN_EXISTING));
     const Handle out(options.stdoutPath ? inheritable(*options.stdoutPath, GENERIC_WRITE, OPEN_EXISTING)
-                                        : inheritable(outFile, GENERIC_WRITE, CREATE_ALWAYS));
-    const Handle err(inheritable(errFile, GENERIC_WRITE, CREATE_ALWAYS));
+                                        : inheritable(m_capture.path() / "stdout", GENERIC_WRITE, CREATE_ALWAYS));
+    const Handle err(inheritable(m_capture.path() / "stderr", GENERIC_WRITE, CREATE_ALWAYS));
     if (!in.valid() || !out.valid() || !err.valid())
         throw std::runtime_error("cannot open the output files for " + program.string());
 
@@ -100,16 +111,49 @@ int runChildProcess(const std::filesystem::path& program, const std::vector<std:
     startup.hStdError = err.get();
     PROCESS_INFORMATION process{};
     const std::wstring workingDir = options.workingDir ? options.workingDir->wstring() : std::wstring();
+    m_started = std::chrono::steady_clock::now();
     if (!::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                           workingDir.empty() ? nullptr : workingDir.c_str(), &startup, &process))
         throw std::runtime_error("could not start " + program.string() + " (error " +
                                  std::to_string(::GetLastError()) + ")");
-    const Handle thread(process.hThread);
-    const Handle child(process.hProcess);
-    DWORD exitCode = 0;
-    if (::WaitForSingleObject(child.get(), INFINITE) != WAIT_OBJECT_0 || !::GetExitCodeProcess(child.get(), &exitCode))
-        throw std::runtime_error("could not wait for " + program.string());
-    return static_cast<int>(exitCode);
+    ::CloseHandle(process.hThread);
+    m_process = process.hProcess;
+}
+
+CliProcess::~CliProcess()
+{
+    if (m_process == nullptr) return;
+    ::TerminateProcess(m_process, 1);
+    ::WaitForSingleObject(m_process, INFINITE);
+    ::CloseHandle(m_process);
+}
+
+std::optional<CliResult> CliProcess::waitFor(std::chrono::milliseconds timeout)
+{
+    if (m_process == nullptr) throw std::logic_error("the process was already waited for");
+    const DWORD waited = ::WaitForSingleObject(m_process, static_cast<DWORD>(timeout.count()));
+    if (waited == WAIT_TIMEOUT) return std::nullopt;
+    if (waited != WAIT_OBJECT_0) throw std::runtime_error("could not wait for trivane-cli");
+    const Handle ended(m_process);
+    m_process = nullptr;
+    return collect(exitCodeOf(ended.get()), 0);
+}
+
+CliResult CliProcess::wait()
+{
+    if (m_process == nullptr) throw std::logic_error("the process was already waited for");
+    if (::WaitForSingleObject(m_process, INFINITE) != WAIT_OBJECT_0)
+        throw std::runtime_error("could not wait for trivane-cli");
+    const Handle ended(m_process);
+    m_process = nullptr;
+    return collect(exitCodeOf(ended.get()), 0);
+}
+
+CliResult CliProcess::kill()
+{
+    if (m_process == nullptr) throw std::logic_error("the process was already waited for");
+    ::TerminateProcess(m_process, 1);
+    return wait();
 }
 
 } // namespace trivane::cli::test

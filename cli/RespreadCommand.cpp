@@ -89,7 +89,7 @@ void RespreadCommand::run(std::ostream& out, std::ostream& err)
     document["count"] = session.curveCount();
     document["rows"] = std::move(list);
     document["written"] = saved.written;
-    document["backup"] = league->BackupPath() ? Json(league->BackupPath()->string()) : Json(nullptr);
+    document["backup"] = league->BackupPath() ? pathText(*league->BackupPath()) : Json(nullptr);
     // "written" alone cannot tell a save whose records all went out but did
     // not read back as written from one that worked.
     document["saved"] = !m_dryRun && saved.ok() ? 1 : 0;

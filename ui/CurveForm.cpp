@@ -153,7 +153,7 @@ TfCurve::TfCurve(TfMain& owner)
     list->setContentsMargins(0, 24, 0, 0);
     list->addWidget(lvCurve, 1);
 
-    const auto bound = [this](QLineEdit* field, UpDownSpinner* spinner) {
+    const auto bound = [](QLineEdit* field, UpDownSpinner* spinner) {
         auto* row = new QHBoxLayout;
         row->setSpacing(0);
         row->addWidget(field);

@@ -13,6 +13,11 @@ Json gameText(std::string_view latin1)
 
 Json pathText(const std::filesystem::path& path)
 {
+    return pathUtf8(path);
+}
+
+std::string pathUtf8(const std::filesystem::path& path)
+{
     const std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());
 }

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 namespace trivane::cli {
@@ -22,6 +23,7 @@ Json gameText(std::string_view latin1);
 // held in a std::string is in the system's code page and string() differs
 // by library, so the text comes from the path itself.
 Json pathText(const std::filesystem::path& path);
+std::string pathUtf8(const std::filesystem::path& path);
 
 // The eight ratings, rating index 1 first.
 Json ratingsJson(const RatingSet& ratings);

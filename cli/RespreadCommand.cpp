@@ -4,6 +4,7 @@
 #include "cli/CliError.h"
 #include "cli/DecimalRange.h"
 #include "cli/JsonOutput.h"
+#include "cli/JsonWriter.h"
 #include "cli/LeagueOpener.h"
 #include "view/CurveSelection.h"
 #include "view/CurveSession.h"
@@ -75,25 +76,42 @@ void RespreadCommand::run(std::ostream& out, std::ostream& err)
         saved = session.save(*league, curve);
     }
 
-    Json list = Json::array();
+    // Written as it is made: a tree of every row would cost more than the
+    // rest of the re-spread together.
+    JsonWriter json(out);
+    json.beginObject();
+    json.key("count");
+    json.value(session.curveCount());
+    json.key("rows");
+    json.beginArray();
     for (const view::CurveRowSummary& row : session.summary(curve)) {
-        Json item = Json::object();
-        item["id"] = row.id;
-        item["name"] = gameText(row.name);
-        item["pos"] = gameText(row.position);
-        item["old"] = row.rating;
-        item["new"] = row.value;
-        list.push_back(std::move(item));
+        json.beginObject();
+        json.key("id");
+        json.value(row.id);
+        json.key("name");
+        json.latin1Text(row.name);
+        json.key("pos");
+        json.latin1Text(row.position);
+        json.key("old");
+        json.value(row.rating);
+        json.key("new");
+        json.value(row.value);
+        json.endObject();
     }
-    Json document = Json::object();
-    document["count"] = session.curveCount();
-    document["rows"] = std::move(list);
-    document["written"] = saved.written;
-    document["backup"] = league->BackupPath() ? pathText(*league->BackupPath()) : Json(nullptr);
+    json.endArray();
+    json.key("written");
+    json.value(saved.written);
+    json.key("backup");
+    if (const auto& backup = league->BackupPath())
+        json.text(pathUtf8(*backup));
+    else
+        json.null();
     // "written" alone cannot tell a save whose records all went out but did
     // not read back as written from one that worked.
-    document["saved"] = !m_dryRun && saved.ok() ? 1 : 0;
-    writeJson(out, document);
+    json.key("saved");
+    json.value(!m_dryRun && saved.ok() ? 1 : 0);
+    json.endObject();
+    json.finish();
 
     if (!saved.ok()) throw CliError::files(saved.errorText());
     out.flush();

@@ -1,0 +1,241 @@
+#include "cli/JsonWriter.h"
+
+#include <array>
+#include <charconv>
+#include <stdexcept>
+
+namespace trivane::cli {
+
+namespace {
+
+// Bytes are handed to the stream in pieces of about this size, so a large
+// document never sits in memory whole.
+constexpr std::size_t kDrainAt = 64 * 1024;
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
+
+bool needsEscape(unsigned char c) noexcept
+{
+    return c < 0x20 || c == '"' || c == '\\';
+}
+
+// An ASCII byte as it stands in a JSON string.
+void appendEscaped(std::string& out, unsigned char c)
+{
+    switch (c) {
+    case '"': out += "\\\""; return;
+    case '\\': out += "\\\\"; return;
+    case '\b': out += "\\b"; return;
+    case '\t': out += "\\t"; return;
+    case '\n': out += "\\n"; return;
+    case '\f': out += "\\f"; return;
+    case '\r': out += "\\r"; return;
+    default: break;
+    }
+    if (c >= 0x20) {
+        out += static_cast<char>(c);
+        return;
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += "\\u00";
+    out += kHex[c >> 4];
+    out += kHex[c & 0xF];
+}
+
+// The length of the UTF-8 sequence led by `lead` and the range its second
+// byte must lie in (later ones are 0x80..0xBF); length 0 for a byte that
+// leads none. Overlong forms, surrogates and code points past U+10FFFF are
+// not UTF-8.
+struct Lead {
+    int length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+};
+
+Lead leadOf(unsigned char lead) noexcept
+{
+    if (lead >= 0xC2 && lead <= 0xDF) return {2, 0x80, 0xBF};
+    if (lead == 0xE0) return {3, 0xA0, 0xBF};
+    if (lead == 0xED) return {3, 0x80, 0x9F};
+    if (lead >= 0xE1 && lead <= 0xEF) return {3, 0x80, 0xBF};
+    if (lead == 0xF0) return {4, 0x90, 0xBF};
+    if (lead >= 0xF1 && lead <= 0xF3) return {4, 0x80, 0xBF};
+    if (lead == 0xF4) return {4, 0x80, 0x8F};
+    return {};
+}
+
+} // namespace
+
+JsonWriter::JsonWriter(std::ostream& out) : m_out(out)
+{
+    m_buffer.reserve(kDrainAt + 1024);
+}
+
+JsonWriter::~JsonWriter()
+{
+    drain();
+}
+
+void JsonWriter::beforeValue()
+{
+    if (m_afterKey) {
+        m_afterKey = false;
+        return;
+    }
+    if (m_filled.empty()) return;
+    if (m_filled.back()) put(',');
+    m_filled.back() = true;
+}
+
+void JsonWriter::open(char bracket)
+{
+    beforeValue();
+    put(bracket);
+    m_filled.push_back(false);
+}
+
+void JsonWriter::close(char bracket)
+{
+    m_filled.pop_back();
+    put(bracket);
+    drainIfFull();
+}
+
+void JsonWriter::beginObject() { open('{'); }
+void JsonWriter::endObject() { close('}'); }
+void JsonWriter::beginArray() { open('['); }
+void JsonWriter::endArray() { close(']'); }
+
+void JsonWriter::key(std::string_view name)
+{
+    beforeValue();
+    putString(name);
+    put(':');
+    m_afterKey = true;
+}
+
+void JsonWriter::value(std::int64_t number)
+{
+    beforeValue();
+    std::array<char, 24> digits{};
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), number);
+    put(std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())));
+}
+
+void JsonWriter::null()
+{
+    beforeValue();
+    put("null");
+}
+
+void JsonWriter::text(std::string_view utf8)
+{
+    beforeValue();
+    putString(utf8);
+    drainIfFull();
+}
+
+void JsonWriter::putString(std::string_view utf8)
+{
+    put('"');
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t size = utf8.size();
+    std::size_t i = 0;
+    while (i < size) {
+        const unsigned char c = bytes[i];
+        if (c < 0x80) {
+            // A run of plain ASCII goes in one append.
+            std::size_t end = i;
+            while (end < size && bytes[end] < 0x80 && !needsEscape(bytes[end])) ++end;
+            if (end > i) {
+                m_buffer.append(utf8.data() + i, end - i);
+                i = end;
+            } else {
+                appendEscaped(m_buffer, c);
+                ++i;
+            }
+            continue;
+        }
+        const Lead lead = leadOf(c);
+        if (lead.length == 0) {
+            m_buffer += kReplacement;
+            ++i;
+            continue;
+        }
+        // A sequence cut short is replaced as a whole, once; the byte that
+        // broke it starts afresh.
+        std::size_t k = 1;
+        for (; k < static_cast<std::size_t>(lead.length) && i + k < size; ++k) {
+            const unsigned char next = bytes[i + k];
+            const unsigned char low = k == 1 ? lead.low : 0x80;
+            const unsigned char high = k == 1 ? lead.high : 0xBF;
+            if (next < low || next > high) break;
+        }
+        if (k == static_cast<std::size_t>(lead.length)) {
+            m_buffer.append(utf8.data() + i, k);
+        } else {
+            m_buffer += kReplacement;
+        }
+        i += k;
+    }
+    put('"');
+}
+
+void JsonWriter::latin1Text(std::string_view latin1)
+{
+    beforeValue();
+    put('"');
+    for (const char byte : latin1) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c >= 0x80) {
+            m_buffer += static_cast<char>(0xC0 | (c >> 6));
+            m_buffer += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (needsEscape(c)) {
+            appendEscaped(m_buffer, c);
+        } else {
+            m_buffer += byte;
+        }
+    }
+    put('"');
+    drainIfFull();
+}
+
+void JsonWriter::embed(const Json& tree)
+{
+    beforeValue();
+    put(tree.dump(-1, ' ', false, Json::error_handler_t::replace));
+    drainIfFull();
+}
+
+void JsonWriter::finish()
+{
+    // A document left open would read as cut short.
+    if (!m_filled.empty()) throw std::logic_error("a JSON document was ended with an object or array open");
+    put('\n');
+    drain();
+    m_out.flush();
+}
+
+void JsonWriter::put(char c)
+{
+    m_buffer += c;
+}
+
+void JsonWriter::put(std::string_view bytes)
+{
+    m_buffer += bytes;
+}
+
+void JsonWriter::drainIfFull()
+{
+    if (m_buffer.size() >= kDrainAt) drain();
+}
+
+void JsonWriter::drain()
+{
+    if (m_buffer.empty()) return;
+    m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
+    m_buffer.clear();
+}
+
+} // namespace trivane::cli

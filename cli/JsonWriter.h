@@ -1,0 +1,65 @@
+#pragma once
+
+// A JSON document written as it is made, for outputs too large to build as a
+// tree first (a re-spread lists every row). The bytes are the ones the tree's
+// one-line dump gives for the same values: no blanks, keys in the order
+// written, strings escaped alike.
+
+#include "cli/JsonOutput.h"
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trivane::cli {
+
+class JsonWriter {
+public:
+    explicit JsonWriter(std::ostream& out);
+    // Whatever is still buffered goes out; finish() is how a caller ends a document.
+    ~JsonWriter();
+
+    JsonWriter(const JsonWriter&) = delete;
+    JsonWriter& operator=(const JsonWriter&) = delete;
+
+    void beginObject();
+    void endObject();
+    void beginArray();
+    void endArray();
+    // Inside an object: the name of the next value.
+    void key(std::string_view name);
+
+    void value(std::int64_t number);
+    void null();
+    // UTF-8; bytes that are not UTF-8 become U+FFFD, as the tree's dump replaces them.
+    void text(std::string_view utf8);
+    // A game text (Latin-1 bytes), converted and escaped in one pass.
+    void latin1Text(std::string_view latin1);
+    // A small value built as a tree, written in place.
+    void embed(const Json& tree);
+
+    // Ends the document with a newline and hands every byte to the stream;
+    // the stream's state tells whether they were written. Throws
+    // std::logic_error while an object or array is open.
+    void finish();
+
+private:
+    void beforeValue();
+    void open(char bracket);
+    void close(char bracket);
+    void putString(std::string_view utf8);
+    void put(char c);
+    void put(std::string_view bytes);
+    void drainIfFull();
+    void drain();
+
+    std::ostream& m_out;
+    std::string m_buffer;
+    // One entry per open object or array: whether a value has been written in it.
+    std::vector<bool> m_filled;
+    bool m_afterKey = false;
+};
+
+} // namespace trivane::cli

@@ -5,11 +5,7 @@
 #include "cli/DecimalRange.h"
 #include "cli/JsonOutput.h"
 #include "cli/LeagueOpener.h"
-#include "view/CurveSelection.h"
-#include "view/CurveSession.h"
-#include "view/ListRowStore.h"
-
-#include <map>
+#include "view/RespreadRun.h"
 
 namespace trivane::cli {
 
@@ -36,46 +32,13 @@ RespreadCommand::RespreadCommand(CLI::App& parent)
     m_app->add_flag("--no-backup", m_noBackup, "Do not copy the player file to a .bak beside it before writing");
 }
 
-void RespreadCommand::run(std::ostream& out)
+namespace {
+
+// One re-spread's rows, counts and what its save wrote.
+Json stepJson(const view::StepResult& step)
 {
-    const PlayerKinds kinds = parsePlayerKinds(m_players, "--players");
-    const int ratingIndex = parseRating(m_rating, "--rating");
-    static const std::map<std::string, view::CurveKind> curves{{"straight", view::CurveKind::Straight},
-                                                               {"bell", view::CurveKind::Bell},
-                                                               {"log", view::CurveKind::Log},
-                                                               {"exp", view::CurveKind::Exp}};
-    const view::CurveKind curve = curves.at(m_curve);
-
-    const auto league = openLeague(m_league);
-
-    // The Options dialog disables the box of a list the league lacks, and
-    // Finished needs one checked box.
-    view::CurveSelection selection;
-    selection.UseStarters = kinds.starters;
-    selection.UseFreeAgents = kinds.freeAgents && league->HasFreeAgents();
-    selection.UseCollege = kinds.college && league->HasCollege();
-    selection.UseActual = !m_potential;
-    selection.PositionGroup = static_cast<std::uint8_t>(m_group);
-    selection.RatingIndex = static_cast<std::uint8_t>(ratingIndex);
-    if (!selection.UseStarters && !selection.UseFreeAgents && !selection.UseCollege)
-        throw CliError::usage("--players: the league \"" + m_league +
-                              "\" has no list of the kinds of players asked for");
-
-    // A fresh list, as on the first re-spread of a run: its pending re-sort
-    // after the fill is by Name ascending.
-    view::ListRowStore rows(true);
-    view::CurveSession session(rows);
-    session.fill(*league, selection);
-    session.apply(static_cast<std::uint8_t>(m_min), static_cast<std::uint8_t>(m_max));
-
-    view::SaveOutcome saved;
-    if (!m_dryRun) {
-        if (m_noBackup) league->setBackupEnabled(false);
-        saved = session.save(*league, curve);
-    }
-
     Json list = Json::array();
-    for (const view::CurveRowSummary& row : session.summary(curve)) {
+    for (const view::CurveRowSummary& row : step.rows) {
         Json item = Json::object();
         item["id"] = row.id;
         item["name"] = gameText(row.name);
@@ -85,16 +48,45 @@ void RespreadCommand::run(std::ostream& out)
         list.push_back(std::move(item));
     }
     Json document = Json::object();
-    document["count"] = session.curveCount();
+    document["count"] = step.count;
     document["rows"] = std::move(list);
-    document["written"] = saved.written;
+    document["histogram"] = histogramJson(step.histogram);
+    document["written"] = step.saved.written;
+    return document;
+}
+
+} // namespace
+
+void RespreadCommand::run(std::ostream& out)
+{
+    view::RespreadStep step;
+    step.group = m_group;
+    parsePlayerKinds(m_players, "--players", step);
+    step.ratingIndex = parseRating(m_rating, "--rating");
+    step.potential = m_potential;
+    step.min = m_min;
+    step.max = m_max;
+    step.curve = *view::curveFromName(m_curve); // checked by the option
+
+    const auto league = openLeague(m_league);
+    // The Options dialog disables the box of a list the league lacks, and
+    // Finished needs one checked box.
+    const auto selection = view::selectionFor(step, *league);
+    if (!selection)
+        throw CliError::usage("--players: the league \"" + m_league +
+                              "\" has no list of the kinds of players asked for");
+
+    if (m_noBackup) league->setBackupEnabled(false);
+    const view::StepResult result = view::runRespreadStep(*league, *selection, step, !m_dryRun);
+
+    Json document = stepJson(result);
     document["backup"] = league->BackupPath() ? Json(league->BackupPath()->string()) : Json(nullptr);
     // "written" alone cannot tell a save whose records all went out but did
     // not read back as written from one that worked.
-    document["saved"] = !m_dryRun && saved.ok() ? 1 : 0;
+    document["saved"] = result.saveTried && result.saved.ok() ? 1 : 0;
     writeJson(out, document);
 
-    if (!saved.ok()) throw CliError::files(saved.errorText());
+    if (!result.saved.ok()) throw CliError::files(result.saved.errorText());
 }
 
 } // namespace trivane::cli

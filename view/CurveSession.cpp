@@ -281,4 +281,13 @@ std::vector<CurveRowSummary> CurveSession::summary(CurveKind kind) const
     return out;
 }
 
+std::vector<int> CurveSession::columnValues(int column) const
+{
+    const int n = std::min(m_count, m_rows.rowCount());
+    std::vector<int> values;
+    values.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) values.push_back(cellValue(m_rows.cell(i, column)).value_or(0));
+    return values;
+}
+
 } // namespace trivane::view

@@ -152,6 +152,9 @@ public:
     // The rows in display order, with `kind`'s column as the value.
     std::vector<CurveRowSummary> summary(CurveKind kind) const;
 
+    // One column's cells in display order as numbers (0 for a cell that holds none).
+    std::vector<int> columnValues(int column) const;
+
     // The selection the current rows were filled with.
     const CurveSelection& filledWith() const noexcept { return m_selection; }
 

@@ -61,11 +61,19 @@ CliResult runCli(const std::vector<std::string>& args, const CliOptions& options
     for (std::string& arg : argvStrings) argv.push_back(arg.data());
     argv.push_back(nullptr);
 
+    // Under a file size limit stdout goes through a pipe, which the limit
+    // does not cover, so the document is not cut where a record write fails.
+    int outPipe[2] = {-1, -1};
+    const bool piped = options.fileSizeLimit && !options.stdoutPath;
+    if (piped && pipe(outPipe) != 0) throw std::runtime_error("pipe failed");
+
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
-        const int outFd = options.stdoutPath ? open(options.stdoutPath->c_str(), O_WRONLY)
-                                             : open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int outFd = piped              ? outPipe[1]
+                          : options.stdoutPath ? open(options.stdoutPath->c_str(), O_WRONLY)
+                                               : open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (piped) close(outPipe[0]);
         const int errFd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (outFd < 0 || errFd < 0 || dup2(outFd, STDOUT_FILENO) < 0 || dup2(errFd, STDERR_FILENO) < 0) _exit(126);
         if (options.workingDir && chdir(options.workingDir->c_str()) != 0) _exit(126);
@@ -83,6 +91,18 @@ CliResult runCli(const std::vector<std::string>& args, const CliOptions& options
         _exit(127);
     }
 
+    std::string pipedOut;
+    if (piped) {
+        close(outPipe[1]);
+        char buffer[4096];
+        for (;;) {
+            const ssize_t got = read(outPipe[0], buffer, sizeof buffer);
+            if (got > 0) pipedOut.append(buffer, static_cast<std::size_t>(got));
+            else if (got == 0 || errno != EINTR) break;
+        }
+        close(outPipe[0]);
+    }
+
     int wstatus = 0;
     while (waitpid(pid, &wstatus, 0) < 0)
         if (errno != EINTR) throw std::runtime_error("waitpid failed");
@@ -91,7 +111,7 @@ CliResult runCli(const std::vector<std::string>& args, const CliOptions& options
         result.status = WEXITSTATUS(wstatus);
     else if (WIFSIGNALED(wstatus))
         result.status = -WTERMSIG(wstatus);
-    result.out = slurp(outFile);
+    result.out = piped ? pipedOut : slurp(outFile);
     result.err = slurp(errFile);
     if (result.status == 126 || result.status == 127)
         throw std::runtime_error("could not start " + program + " (status " + std::to_string(result.status) + ")");

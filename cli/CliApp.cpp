@@ -1,5 +1,6 @@
 #include "cli/CliApp.h"
 
+#include "cli/BackupsCommand.h"
 #include "cli/CliError.h"
 #include "cli/Command.h"
 #include "cli/CurvesCommand.h"
@@ -65,6 +66,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     commands.push_back(std::make_unique<ListCommand>(app));
     commands.push_back(std::make_unique<CurvesCommand>(app));
     commands.push_back(std::make_unique<RespreadCommand>(app));
+    commands.push_back(std::make_unique<BackupsCommand>(app));
     commands.push_back(std::make_unique<DemoCommand>(app));
 
     // Help and version are output like any document: one that cannot be

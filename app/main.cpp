@@ -1,46 +1,63 @@
-// The program's entry: creates the windows, shows the main window and runs
-// the message loop until the main window closes.
+// The program's entry: creates the main window (which creates the windows it
+// owns), shows it and runs the message loop until the main window closes.
 //
 // Usage: trivane [LEAGUE.LGE]
 // With a league file the program opens it at start, as if it had been
 // chosen in the Open League dialog; without one it starts with no league.
 
-#include "ui/Forms.h"
+#include "TrivaneVersion.h"
 #include "ui/Main.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QStringList>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
 const char* const kUsage = "usage: trivane [LEAGUE.LGE]\n"
+                           "       trivane --version\n"
                            "Opens LEAGUE.LGE at start when given; otherwise starts with no league.\n";
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Trivane"));
-
-    // QApplication has taken its own options out of the arguments already.
-    const QStringList args = QApplication::arguments().mid(1);
-    if (args == QStringList{QStringLiteral("-h")} || args == QStringList{QStringLiteral("--help")}) {
+    // Answered before the application object exists, so they need no display.
+    if (argc == 2 && (std::strcmp(argv[1], "--version") == 0)) {
+        std::fputs("trivane " TRIVANE_VERSION_TEXT "\n", stdout);
+        return 0;
+    }
+    if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+
+    QApplication app(argc, argv);
+    // Where the settings live: the user's configuration under these names.
+    QApplication::setOrganizationName(QStringLiteral("Trivane"));
+    QApplication::setOrganizationDomain(QStringLiteral("trivane.invalid"));
+    QApplication::setApplicationName(QStringLiteral("Trivane"));
+    QApplication::setApplicationVersion(QStringLiteral(TRIVANE_VERSION_TEXT));
+    // The installed desktop entry's name, so the window system matches the
+    // window to its entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("trivane"));
+    // PNGs, which need no image plugin.
+    QIcon icon;
+    for (const int size : {16, 32, 64, 256}) icon.addFile(QStringLiteral(":/trivane/trivane-%1.png").arg(size));
+    QApplication::setWindowIcon(icon);
+
+    // QApplication has taken its own options out of the arguments already.
+    const QStringList args = QApplication::arguments().mid(1);
     if (args.size() > 1 || (args.size() == 1 && args.front().startsWith(QLatin1Char('-')))) {
         std::fputs(kUsage, stderr);
         return 2;
     }
 
-    trivane::ui::createForms();
-    trivane::ui::fMain->show();
-    if (!args.isEmpty()) trivane::ui::fMain->openLeagueFile(args.front());
-
-    const int result = QApplication::exec();
-    trivane::ui::destroyForms();
-    return result;
+    trivane::ui::TfMain mainWindow;
+    mainWindow.show();
+    if (!args.isEmpty()) mainWindow.openLeagueFile(args.front());
+    return QApplication::exec();
 }

@@ -7,7 +7,7 @@
 #include "bench/Report.h"
 
 #include "league/Tleague.h"
-#include "ui/Forms.h"
+#include "tests/ui/TestRun.h"
 #include "ui/Main.h"
 #include "ui/TEnhListView.h"
 #include "view/ListRowStore.h"
@@ -65,10 +65,10 @@ void untilPainted(const PaintCounter& counter, int before)
 struct Windows {
     Windows()
     {
-        ui::createForms();
-        ui::fMain->show();
+        ui::startRun();
+        ui::mainWindow()->show();
     }
-    ~Windows() { ui::destroyForms(); }
+    ~Windows() { ui::endRun(); }
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
 };
@@ -77,14 +77,14 @@ void teamChangeToAll(benchmark::State& state, std::size_t players)
 {
     const BenchLeague& files = benchLeague(players);
     Windows windows;
-    ui::TfMain& main = *ui::fMain;
+    ui::TfMain& main = *ui::mainWindow();
     main.openLeagueFile(QString::fromStdString(files.leagueFile.string()));
-    if (!ui::League) {
+    if (main.league() == nullptr) {
         state.SkipWithError("the league did not open");
         return;
     }
     QCoreApplication::processEvents();
-    const int allIndex = ui::League->TeamCount(); // "All" follows the teams
+    const int allIndex = main.league()->TeamCount(); // "All" follows the teams
     QWidget* viewport = main.lvPlayers->viewport();
     if (!viewport->isVisible() || viewport->height() < main.lvPlayers->verticalHeader()->defaultSectionSize()) {
         state.SkipWithError("the list shows no rows");

@@ -1,10 +1,13 @@
 #include "ui/About.h"
 
 #include "ui/FormLayout.h"
+#include "TrivaneVersion.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace trivane::ui {
 
@@ -14,39 +17,62 @@ TfAbout::TfAbout(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("About"));
     // A dialog border: fixed size, no help or size buttons.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(253, 213);
     setFont(defaultFormFont(11));
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(8, 8, 233, 129);
     // Outer bevel lowered, inner raised: an etched rim.
     Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     Panel1->setLineWidth(1);
 
     ProductName = new QLabel(QStringLiteral("Product Name"), Panel1);
     ProductName->setObjectName(QStringLiteral("ProductName"));
-    ProductName->move(8, 24);
 
     Copyright = new QLabel(QStringLiteral("Copyright \u00A9 2026 Trivane developers"), Panel1);
     Copyright->setObjectName(QStringLiteral("Copyright"));
     // Wrapped within the panel, however wide the face sets the text.
     Copyright->setWordWrap(true);
-    const int width = Panel1->width() - 2 * 8;
-    Copyright->setGeometry(8, 48, width, Copyright->heightForWidth(width));
+    Copyright->setMinimumHeight(Copyright->heightForWidth(233 - 2 * 8));
+
+    auto* texts = new QVBoxLayout(Panel1);
+    texts->setContentsMargins(8, 24, 8, 8);
+    texts->setSpacing(0);
+    texts->addWidget(ProductName);
+    texts->addSpacing(24 - ProductName->sizeHint().height());
+    texts->addWidget(Copyright);
+    texts->addStretch(1);
+    setDesignedMinimum(*Panel1, {233, 129});
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setGeometry(41, 164, 75, 25);
+    setDesignedMinimum(*OKButton, {75, 25});
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* okRow = new QHBoxLayout;
+    okRow->setContentsMargins(33, 0, 0, 0);
+    okRow->addWidget(OKButton);
+    okRow->addStretch(1);
+    auto* window = new QVBoxLayout(this);
+    window->setContentsMargins(8, 8, 12, 24);
+    window->setSpacing(27);
+    window->addWidget(Panel1, 1);
+    window->addLayout(okRow);
+
+    // The product line is the longest it will be, so the size holds after FormShow.
+    ProductName->setText(productLine());
+    sizeToDesign(*this, {kClientWidth, kClientHeight}, true);
+    ProductName->setText(QStringLiteral("Product Name"));
+}
+
+QString TfAbout::productLine()
+{
+    return QStringLiteral("Trivane " TRIVANE_VERSION_TEXT);
 }
 
 void TfAbout::FormShow(QObject* /*sender*/)
 {
-    ProductName->setText(QStringLiteral("Trivane 1.01.1"));
-    ProductName->adjustSize();
-    fitLabelToText(*ProductName);
+    ProductName->setText(productLine());
 }
 
 void TfAbout::showEvent(QShowEvent* event)

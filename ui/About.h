@@ -15,7 +15,13 @@ class TfAbout : public QDialog {
     Q_OBJECT
 
 public:
+    static constexpr int kClientWidth = 253;
+    static constexpr int kClientHeight = 213;
+
     explicit TfAbout(QWidget* parent = nullptr);
+
+    // "Trivane" and the version the build was given.
+    static QString productLine();
 
     QFrame* Panel1 = nullptr;
     QLabel* ProductName = nullptr;

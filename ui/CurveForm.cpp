@@ -1,7 +1,6 @@
 #include "ui/CurveForm.h"
 
 #include "ui/FormLayout.h"
-#include "ui/Forms.h"
 #include "ui/Main.h"
 #include "ui/Prompts.h"
 #include "ui/SaveCurve.h"
@@ -14,9 +13,15 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace trivane::ui {
 
@@ -25,43 +30,60 @@ namespace {
 // Hides the Working box however the fill ends.
 class WorkingBoxShown {
 public:
-    explicit WorkingBoxShown(bool show) : m_shown(show && fWorking != nullptr)
+    WorkingBoxShown(TfWorking& box, bool show) : m_box(box), m_shown(show)
     {
-        if (m_shown) fWorking->showNow();
+        if (m_shown) m_box.showNow();
     }
     ~WorkingBoxShown()
     {
-        if (m_shown) fWorking->hide();
+        if (m_shown) m_box.hide();
     }
     WorkingBoxShown(const WorkingBoxShown&) = delete;
     WorkingBoxShown& operator=(const WorkingBoxShown&) = delete;
 
 private:
+    TfWorking& m_box;
     bool m_shown;
 };
 
-QLineEdit* boundField(const QString& text, const QString& mask, QWidget* parent)
+// A two-digit field. A validator rather than an input mask: a mask keeps
+// blanks in a cleared field, and digits typed after them were dropped.
+// A blank field is allowed while typing; Apply names it.
+QLineEdit* boundField(const QString& text, const QString& accessibleName, QWidget* parent)
 {
     auto* field = new QLineEdit(parent);
-    field->setInputMask(mask);
+    field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), field));
     field->setMaxLength(2);
     field->setText(text);
+    field->setAccessibleName(accessibleName);
+    field->setMinimumWidth(49);
+    field->setMaximumWidth(std::max(49, field->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 12));
     return field;
+}
+
+QPushButton* makeButton(const char* name, const QString& caption, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    setDesignedMinimum(*button, {75, 25});
+    button->setAutoDefault(false);
+    return button;
 }
 
 } // namespace
 
-TfCurve::TfCurve(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TfCurve::TfCurve(TfMain& owner)
+    : QDialog(&owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_owner(owner)
 {
     setObjectName(QStringLiteral("fCurve"));
     setWindowTitle(QStringLiteral("Apply Curve"));
     setFont(defaultFormFont(11));
-    setFixedSize(kClientWidth, kClientHeight);
     setModal(false);
+    setSizeGripEnabled(true);
 
     lvCurve = new TEnhListView(this);
     lvCurve->setObjectName(QStringLiteral("lvCurve"));
-    lvCurve->setGeometry(0, 24, 329, 241);
+    lvCurve->setAccessibleName(QStringLiteral("Players to re-spread"));
     lvCurve->addColumn(QStringLiteral("Name"), 95);
     lvCurve->addColumn(QStringLiteral("Pos"), 35);
     lvCurve->addColumn(QStringLiteral("Rat"), 35);
@@ -73,49 +95,100 @@ TfCurve::TfCurve(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWi
     // The order after a fill depends on the re-sort the fill's bracket leaves pending.
     lvCurve->setAutoSort(true);
     lvCurve->setHeaderClickSorts(true);
+    lvCurve->setVisibleRowsHint(14);
     m_session = std::make_unique<view::CurveSession>(lvCurve->store());
+
+    // Each column as wide as its widest cell or its caption, the widest of
+    // the rating captions for the rating column; the names take the rest.
+    const QFontMetrics metrics(lvCurve->font());
+    QString widestPosition;
+    for (std::uint8_t code = 0; code < 15; ++code) {
+        const QString name = QString::fromStdString(Tleague::PositionName(code));
+        if (metrics.horizontalAdvance(name) > metrics.horizontalAdvance(widestPosition)) widestPosition = name;
+    }
+    lvCurve->setColumnWidthTo(0, std::max(lvCurve->cellWidthFor(widestName(metrics)),
+                                          lvCurve->headerWidthFor(QStringLiteral("Name"))));
+    lvCurve->setColumnWidthTo(1, std::max(lvCurve->cellWidthFor(widestPosition),
+                                          lvCurve->headerWidthFor(QStringLiteral("Pos"))));
+    int ratingCaption = lvCurve->headerWidthFor(QStringLiteral("Rat"));
+    for (std::uint8_t index = 1; index <= 8; ++index)
+        ratingCaption = std::max(
+            ratingCaption, lvCurve->headerWidthFor(QString::fromStdString(view::ratingColumnCaption(index))));
+    lvCurve->setColumnWidthTo(2, std::max(ratingCaption, lvCurve->cellWidthFor(QStringLiteral("99"))));
+    for (int column = 3; column < lvCurve->columnCount(); ++column)
+        lvCurve->setColumnWidthTo(column, std::max(lvCurve->headerWidthFor(lvCurve->column(column).caption),
+                                                   lvCurve->cellWidthFor(QStringLiteral("99"))));
+    lvCurve->setStretchColumn(0);
 
     Label3 = new QLabel(QStringLiteral("Num"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->move(336, 16);
-    Label3->resize(88, Label3->sizeHint().height());
 
     Label1 = new QLabel(QStringLiteral("Min"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->move(336, 48);
-    eMin = boundField(QStringLiteral("35"), QStringLiteral("00;_"), this);
+    eMin = boundField(QStringLiteral("35"), QStringLiteral("Min"), this);
     eMin->setObjectName(QStringLiteral("eMin"));
-    eMin->setGeometry(336, 64, 49, 21);
     UpDown1 = new UpDownSpinner(1, 99, 35, this);
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
-    UpDown1->setGeometry(385, 64, 15, 21);
+    UpDown1->setAccessibleName(QStringLiteral("Min up and down"));
     UpDown1->setBuddy(eMin);
     Label1->setBuddy(eMin);
 
     Label2 = new QLabel(QStringLiteral("Max"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->move(336, 104);
-    eMax = boundField(QStringLiteral("90"), QStringLiteral("00"), this);
+    eMax = boundField(QStringLiteral("90"), QStringLiteral("Max"), this);
     eMax->setObjectName(QStringLiteral("eMax"));
-    eMax->setGeometry(336, 120, 49, 21);
     UpDown2 = new UpDownSpinner(2, 99, 90, this);
     UpDown2->setObjectName(QStringLiteral("UpDown2"));
-    UpDown2->setGeometry(385, 120, 15, 21);
+    UpDown2->setAccessibleName(QStringLiteral("Max up and down"));
     UpDown2->setBuddy(eMax);
     Label2->setBuddy(eMax);
 
-    bApply = new QPushButton(QStringLiteral("&Apply"), this);
-    bApply->setObjectName(QStringLiteral("bApply"));
-    bApply->setGeometry(344, 160, 75, 25);
-    bSave = new QPushButton(QStringLiteral("&Save"), this);
-    bSave->setObjectName(QStringLiteral("bSave"));
-    bSave->setGeometry(344, 200, 75, 25);
+    bApply = makeButton("bApply", QStringLiteral("&Apply"), this);
+    bSave = makeButton("bSave", QStringLiteral("&Save"), this);
     // Saving the "0" the rows were listed with would wipe the rating: Apply first.
     bSave->setEnabled(false);
-    bCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    bCancel->setObjectName(QStringLiteral("bCancel"));
-    bCancel->setGeometry(344, 240, 75, 25);
-    for (QPushButton* b : {bApply, bSave, bCancel}) b->setAutoDefault(false);
+    bCancel = makeButton("bCancel", QStringLiteral("&Cancel"), this);
+    // Enter applies the bounds just typed; it never saves.
+    bApply->setDefault(true);
+
+    // Left the list under a strip as high as the label over it; right the
+    // count, the bounds with their spinners and the three buttons.
+    auto* list = new QVBoxLayout;
+    list->setContentsMargins(0, 24, 0, 0);
+    list->addWidget(lvCurve, 1);
+
+    const auto bound = [this](QLineEdit* field, UpDownSpinner* spinner) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(0);
+        row->addWidget(field);
+        spinner->setFixedWidth(15);
+        row->addWidget(spinner);
+        row->addStretch(1);
+        return row;
+    };
+    auto* side = new QVBoxLayout;
+    side->setContentsMargins(0, 16, 0, 0);
+    side->setSpacing(0);
+    side->addWidget(Label3);
+    side->addSpacing(16);
+    side->addWidget(Label1);
+    side->addLayout(bound(eMin, UpDown1));
+    side->addSpacing(19);
+    side->addWidget(Label2);
+    side->addLayout(bound(eMax, UpDown2));
+    side->addSpacing(19);
+    auto* buttons = new QVBoxLayout;
+    buttons->setContentsMargins(8, 0, 0, 0);
+    buttons->setSpacing(15);
+    for (QPushButton* b : {bApply, bSave, bCancel}) buttons->addWidget(b);
+    side->addLayout(buttons);
+    side->addStretch(1);
+
+    auto* window = new QHBoxLayout(this);
+    window->setContentsMargins(0, 0, 9, 8);
+    window->setSpacing(7);
+    window->addLayout(list, 1);
+    window->addLayout(side);
 
     connect(bApply, &QPushButton::clicked, this, &TfCurve::bApplyClick);
     connect(bSave, &QPushButton::clicked, this, &TfCurve::bSaveClick);
@@ -129,23 +202,26 @@ TfCurve::TfCurve(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWi
     setTabOrder(bApply, bCancel);
     setTabOrder(bCancel, lvCurve);
     setTabOrder(lvCurve, bSave);
+
+    sizeToDesign(*this, {kClientWidth, kClientHeight}, false);
 }
 
 TfCurve::~TfCurve() = default;
 
 void TfCurve::FillCurveList()
 {
-    if (!League) return;
-    const view::CurveSelection& selection = view::curveSelection;
+    Tleague* league = m_owner.league();
+    if (league == nullptr) return;
+    const view::CurveSelection& selection = m_owner.curveSelection();
 
     lvCurve->setVisible(true);
     lvCurve->setGridLines(true);
     lvCurve->setHotTrack(false);
-    if (fMain != nullptr) fMain->hide();
+    m_owner.hide();
 
     {
-        const WorkingBoxShown working(selection.PositionGroup >= view::kFirstCombinedGroup);
-        CurveCount = static_cast<std::uint16_t>(m_session->addRows(*League, selection));
+        const WorkingBoxShown working(*m_owner.working(), selection.PositionGroup >= view::kFirstCombinedGroup);
+        CurveCount = static_cast<std::uint16_t>(m_session->addRows(*league, selection));
     }
     m_session->rank();
     bSave->setEnabled(m_session->curvesApplied());
@@ -154,7 +230,6 @@ void TfCurve::FillCurveList()
     lvCurve->setColumnCaption(view::kRatingColumn,
                               QString::fromStdString(view::ratingColumnCaption(selection.RatingIndex)));
     Label3->setText(QString::number(CurveCount) + QStringLiteral(" players"));
-    Label3->adjustSize();
 }
 
 void TfCurve::bApplyClick()
@@ -183,22 +258,24 @@ void TfCurve::bCancelClick()
     CurveCount = 0;
     bSave->setEnabled(false);
     hide();
-    if (fMain != nullptr) fMain->show();
+    m_owner.show();
 }
 
 void TfCurve::bSaveClick()
 {
-    if (!League || fSave == nullptr) return;
-    if (prompts().execModal(*fSave) != QDialog::Accepted) {
+    Tleague* league = m_owner.league();
+    if (league == nullptr) return;
+    TfSave& saveDialog = *m_owner.saveDialog();
+    if (prompts().execModal(saveDialog) != QDialog::Accepted) {
         prompts().showMessage(this, QStringLiteral("Cancelled"));
         return;
     }
-    const auto kind = static_cast<view::CurveKind>(std::clamp(fSave->SaveGrp->itemIndex(), 0, view::kCurveKinds - 1));
-    const view::SaveOutcome outcome = m_session->save(*League, kind);
+    const auto kind = static_cast<view::CurveKind>(std::clamp(saveDialog.SaveGrp->itemIndex(), 0, view::kCurveKinds - 1));
+    const view::SaveOutcome outcome = m_session->save(*league, kind);
     // The copy made before the first write is named below the first line, so
     // the user knows where to go back to, also after a save that failed.
-    const auto withBackup = [](QString text) {
-        if (const auto& backup = League->BackupPath()) {
+    const auto withBackup = [league](QString text) {
+        if (const auto& backup = league->BackupPath()) {
             const QString path = QDir::toNativeSeparators(QFile::decodeName(backup->string().c_str()));
             if (!text.contains(path)) text += QStringLiteral("\nBackup: ") + path;
         }

@@ -19,24 +19,28 @@ class QPushButton;
 namespace trivane::ui {
 
 class TEnhListView;
+class TfMain;
 class UpDownSpinner;
-
-// The number of rows the last FillCurveList listed.
-inline std::uint16_t CurveCount = 0;
 
 class TfCurve : public QDialog {
     Q_OBJECT
 
 public:
+    // The designed client area; the dialog starts at least this big and grows with its list.
     static constexpr int kClientWidth = 428;
     static constexpr int kClientHeight = 297;
 
-    explicit TfCurve(QWidget* parent = nullptr);
+    // A dialog of `owner`, which it hides while it is up and whose league and
+    // curve selection it works on.
+    explicit TfCurve(TfMain& owner);
     ~TfCurve() override;
 
-    // Lists the players of the run's curve selection from the open league,
+    // Lists the players of the owner's curve selection from its open league,
     // hides the main window and shows this dialog.
     void FillCurveList();
+
+    // The number of rows the last FillCurveList listed.
+    std::uint16_t CurveCount = 0;
 
     view::CurveSession& session() { return *m_session; }
 
@@ -65,6 +69,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    TfMain& m_owner;
     std::unique_ptr<view::CurveSession> m_session;
 };
 

@@ -2,7 +2,6 @@
 
 #include "ui/CurveForm.h"
 #include "ui/FormLayout.h"
-#include "ui/Forms.h"
 #include "ui/Main.h"
 #include "ui/Prompts.h"
 #include "ui/RadioGroupBox.h"
@@ -11,8 +10,10 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <memory>
@@ -37,92 +38,87 @@ const QStringList kRatingItems = {
     QStringLiteral("Speed"),        QStringLiteral("Strength"),
 };
 
-// Whether every check box and radio button shows its whole caption.
-bool captionsFit(const QWidget& form)
-{
-    const auto buttons = form.findChildren<QAbstractButton*>();
-    return std::all_of(buttons.begin(), buttons.end(), [](const QAbstractButton* b) {
-        return qobject_cast<const QPushButton*>(b) != nullptr || b->sizeHint().width() <= b->width();
-    });
-}
-
-// The layout is fixed in pixels; where the form's face runs wider than the
-// one it was drawn for, a narrower cut of it keeps every caption whole.
-void condenseUntilCaptionsFit(QWidget& form)
-{
-    for (int stretch = QFont::Unstretched; stretch >= QFont::Condensed; stretch -= 5) {
-        QFont font = form.font();
-        font.setStretch(stretch);
-        form.setFont(font);
-        if (captionsFit(form)) return;
-    }
-}
-
-// A box may run to the right edge of its group when its caption needs it.
-void widenToCaption(QCheckBox& box)
-{
-    const int room = box.parentWidget()->width() - box.x() - 4;
-    box.resize(std::clamp(box.sizeHint().width(), box.width(), std::max(box.width(), room)), box.height());
-}
-
 } // namespace
 
-TfEdit::TfEdit(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TfEdit::TfEdit(TfMain& owner)
+    : QDialog(&owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_owner(owner)
 {
     setObjectName(QStringLiteral("fEdit"));
     setWindowTitle(QStringLiteral("Options"));
     setFont(defaultFormFont(11));
-    setFixedSize(kClientWidth, kClientHeight);
 
     PosGrp = new RadioGroupBox(QStringLiteral("&Positions"), kPositionItems, 2, this);
     PosGrp->setObjectName(QStringLiteral("PosGrp"));
-    PosGrp->setGeometry(8, 16, 241, 241);
     PosGrp->setItemIndex(0);
 
     ActGrp = new RadioGroupBox(QStringLiteral("&Act/Pot"),
                                {QStringLiteral("Actual"), QStringLiteral("Potential")}, 1, this);
     ActGrp->setObjectName(QStringLiteral("ActGrp"));
-    ActGrp->setGeometry(264, 16, 81, 73);
     ActGrp->setItemIndex(0);
 
     StartGrp = new QGroupBox(QStringLiteral("P&layers"), this);
     StartGrp->setObjectName(QStringLiteral("StartGrp"));
-    StartGrp->setGeometry(360, 16, 105, 97);
     cbStart = new QCheckBox(QStringLiteral("Starters"), StartGrp);
     cbStart->setObjectName(QStringLiteral("cbStart"));
-    cbStart->setGeometry(16, 16, 57, 25);
     cbFree = new QCheckBox(QStringLiteral("Free Agents"), StartGrp);
     cbFree->setObjectName(QStringLiteral("cbFree"));
-    cbFree->setGeometry(16, 42, 81, 17);
     cbRook = new QCheckBox(QStringLiteral("College"), StartGrp);
     cbRook->setObjectName(QStringLiteral("cbRook"));
-    cbRook->setGeometry(16, 64, 65, 17);
+    auto* boxes = new QVBoxLayout(StartGrp);
+    boxes->setContentsMargins(16, 4, 8, 8);
+    boxes->setSpacing(4);
+    for (QCheckBox* box : {cbStart, cbFree, cbRook}) boxes->addWidget(box);
 
     RatGrp = new RadioGroupBox(QStringLiteral("&Rating"), kRatingItems, 1, this);
     RatGrp->setObjectName(QStringLiteral("RatGrp"));
-    RatGrp->setGeometry(264, 128, 113, 129);
     RatGrp->setItemIndex(0);
 
     bNext = new QPushButton(QStringLiteral("&Finished"), this);
     bNext->setObjectName(QStringLiteral("bNext"));
-    bNext->setGeometry(393, 194, 75, 25);
+    setDesignedMinimum(*bNext, {75, 25});
     bNext->setDefault(true);
     bNext->setEnabled(false);
 
     bCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     bCancel->setObjectName(QStringLiteral("bCancel"));
-    bCancel->setGeometry(393, 230, 75, 25);
+    setDesignedMinimum(*bCancel, {75, 25});
     bCancel->setAutoDefault(false);
+
+    // The positions on the left; beside them the rating kind and the kinds
+    // of players, under those the rating and the two buttons, bottom right.
+    setDesignedMinimum(*PosGrp, {241, 241});
+    setDesignedMinimum(*ActGrp, {81, 73});
+    setDesignedMinimum(*StartGrp, {105, 97});
+    setDesignedMinimum(*RatGrp, {113, 129});
+    auto* top = new QHBoxLayout;
+    top->setSpacing(12);
+    top->addWidget(ActGrp, 0, Qt::AlignTop);
+    top->addWidget(StartGrp, 0, Qt::AlignTop);
+    top->addStretch(1);
+    auto* buttons = new QVBoxLayout;
+    buttons->setSpacing(10);
+    buttons->addStretch(1);
+    buttons->addWidget(bNext);
+    buttons->addWidget(bCancel);
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(16);
+    bottom->addWidget(RatGrp);
+    bottom->addLayout(buttons);
+    auto* right = new QVBoxLayout;
+    right->setSpacing(8);
+    right->addLayout(top);
+    right->addLayout(bottom, 1);
+    auto* window = new QHBoxLayout(this);
+    window->setContentsMargins(8, 8, 8, 8);
+    window->setSpacing(12);
+    window->addWidget(PosGrp);
+    window->addLayout(right, 1);
 
     connect(cbStart, &QCheckBox::toggled, this, &TfEdit::cbStartClick);
     connect(cbFree, &QCheckBox::toggled, this, &TfEdit::cbFreeClick);
     connect(cbRook, &QCheckBox::toggled, this, &TfEdit::cbRookClick);
     connect(bNext, &QPushButton::clicked, this, &QDialog::accept);
     connect(bCancel, &QPushButton::clicked, this, &TfEdit::bCancelClick);
-
-    for (QCheckBox* box : {cbStart, cbFree, cbRook}) widenToCaption(*box);
-    condenseUntilCaptionsFit(*this);
 
     setTabOrder(PosGrp->focusButton(), ActGrp->focusButton());
     setTabOrder(ActGrp->focusButton(), cbStart);
@@ -132,14 +128,16 @@ TfEdit::TfEdit(QWidget* parent)
     setTabOrder(RatGrp->focusButton(), bNext);
     setTabOrder(bNext, bCancel);
 
+    sizeToDesign(*this, {kClientWidth, kClientHeight}, true);
     FormCreate();
 }
 
 void TfEdit::FormCreate()
 {
     // A list the league does not have cannot be chosen; a disabled box stays unchecked.
-    const bool freeAgents = League && League->HasFreeAgents();
-    const bool college = League && League->HasCollege();
+    const Tleague* league = m_owner.league();
+    const bool freeAgents = league != nullptr && league->HasFreeAgents();
+    const bool college = league != nullptr && league->HasCollege();
     if (!freeAgents) {
         cbFree->setChecked(false);
         cbFree->setEnabled(false);
@@ -173,13 +171,13 @@ void TfEdit::cbRookClick()
 
 void TfEdit::bCancelClick()
 {
-    view::curveSelection.EditCancelled = true;
+    m_owner.curveSelection().EditCancelled = true;
     QDialog::reject();
 }
 
 void TfEdit::reject()
 {
-    view::curveSelection.EditCancelled = true;
+    m_owner.curveSelection().EditCancelled = true;
     QDialog::reject();
 }
 
@@ -190,13 +188,13 @@ void TfEdit::showEvent(QShowEvent* event)
     RatGrp->focusButton()->setFocus(Qt::OtherFocusReason);
 }
 
-void TfEdit::DoEdit()
+void TfEdit::DoEdit(TfMain& owner)
 {
-    view::CurveSelection& selection = view::curveSelection;
+    view::CurveSelection& selection = owner.curveSelection();
     selection.EditCancelled = false;
 
     // Owned by the main window while it runs, destroyed before the list is filled.
-    auto dialog = std::make_unique<TfEdit>(fMain);
+    auto dialog = std::make_unique<TfEdit>(owner);
     const int result = prompts().execModal(*dialog);
 
     selection.UseStarters = dialog->cbStart->isChecked();
@@ -209,7 +207,7 @@ void TfEdit::DoEdit()
     if (result != QDialog::Accepted) selection.EditCancelled = true;
     dialog.reset();
 
-    if (!selection.EditCancelled && fCurve != nullptr) fCurve->FillCurveList();
+    if (!selection.EditCancelled) owner.curve()->FillCurveList();
 }
 
 } // namespace trivane::ui

@@ -13,19 +13,23 @@ class QPushButton;
 namespace trivane::ui {
 
 class RadioGroupBox;
+class TfMain;
 
 class TfEdit : public QDialog {
     Q_OBJECT
 
 public:
+    // The designed client area; the dialog is at least this big.
     static constexpr int kClientWidth = 476;
     static constexpr int kClientHeight = 271;
 
-    explicit TfEdit(QWidget* parent = nullptr);
+    // A dialog over `owner`, whose league says which lists can be chosen.
+    explicit TfEdit(TfMain& owner);
 
-    // Runs the dialog once: stores the selection whichever button closed it
-    // and, unless it was cancelled, fills and shows the Apply Curve dialog.
-    static void DoEdit();
+    // Runs the dialog once over `owner`: stores the owner's curve selection
+    // whichever button closed it and, unless it was cancelled, fills and
+    // shows the owner's Apply Curve dialog.
+    static void DoEdit(TfMain& owner);
 
     RadioGroupBox* PosGrp = nullptr;
     RadioGroupBox* ActGrp = nullptr;
@@ -51,6 +55,8 @@ protected:
 
 private:
     void playerBoxClicked(const QCheckBox* box);
+
+    TfMain& m_owner;
 };
 
 } // namespace trivane::ui

@@ -2,7 +2,9 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
@@ -41,6 +43,43 @@ void fitLabelToText(QLabel& label)
         if (rect.left() < room.left()) rect.moveLeft(room.left());
     }
     label.setGeometry(rect);
+}
+
+QString widestName(const QFontMetrics& metrics)
+{
+    QChar widest = QLatin1Char('W');
+    for (char16_t c = u'A'; c <= u'z'; ++c) {
+        const QChar letter(c);
+        if (letter.isLetter() && metrics.horizontalAdvance(letter) > metrics.horizontalAdvance(widest)) widest = letter;
+    }
+    return QString(kNameLettersShown, widest);
+}
+
+void setDesignedMinimum(QWidget& control, QSize designed)
+{
+    control.setMinimumSize(designed.expandedTo(control.minimumSizeHint()));
+}
+
+void sizeToDesign(QWidget& window, QSize designed, bool fixed)
+{
+    QSize size = designed;
+    if (QLayout* layout = window.layout()) {
+        layout->activate();
+        size = size.expandedTo(layout->sizeHint()).expandedTo(layout->minimumSize());
+    }
+    if (fixed)
+        window.setFixedSize(size);
+    else
+        window.resize(size);
+    // Lay out the inner boxes now too, not at the first show, so every
+    // control has its place (and can be measured) from the start.
+    const auto layOut = [](QWidget& widget) {
+        if (QLayout* layout = widget.layout())
+            layout->setGeometry(widget.testAttribute(Qt::WA_LayoutOnEntireRect) ? widget.rect() : widget.contentsRect());
+    };
+    layOut(window);
+    for (QWidget* child : window.findChildren<QWidget*>())
+        if (!child->isWindow()) layOut(*child);
 }
 
 void centreOnScreen(QWidget& window)

@@ -1,11 +1,13 @@
 #pragma once
 
-// Small helpers the fixed-layout windows share: their fonts and their
+// Small helpers the windows share: their fonts, their sizes and their
 // placement on the screen.
 
 #include <QFont>
+#include <QSize>
 #include <QString>
 
+class QFontMetrics;
 class QLabel;
 class QWidget;
 
@@ -22,6 +24,19 @@ QFont defaultFormFont(int pixels);
 // Widens `label` to its text where the stand-in face needs more room than
 // the layout gave it, keeping the label's centre and staying inside its parent.
 void fitLabelToText(QLabel& label);
+
+// The longest player name the lists show uncut: this many of the widest letter.
+inline constexpr int kNameLettersShown = 13;
+// kNameLettersShown copies of the widest letter of `metrics`.
+QString widestName(const QFontMetrics& metrics);
+
+// Keeps `control` at least `designed` big, and never below what its own
+// contents need.
+void setDesignedMinimum(QWidget& control, QSize designed);
+
+// Resizes `window` to `designed`, or to what its layout needs where that is
+// more; with `fixed` the window keeps that size.
+void sizeToDesign(QWidget& window, QSize designed, bool fixed);
 
 // Moves `window` so that its frame (or its own rectangle, before the window
 // system gave it a frame) is centred on the screen it is on.

@@ -2,10 +2,13 @@
 
 #include "league/LeagueError.h"
 #include "ui/About.h"
+#include "ui/AppSettings.h"
+#include "ui/CurveForm.h"
 #include "ui/EditDialog.h"
 #include "ui/FormLayout.h"
-#include "ui/Forms.h"
 #include "ui/Prompts.h"
+#include "ui/SaveCurve.h"
+#include "ui/SpeedButton.h"
 #include "ui/TEnhListView.h"
 #include "ui/Working.h"
 #include "view/ListUpdateBracket.h"
@@ -14,15 +17,27 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <exception>
@@ -41,36 +56,29 @@ int tagOf(const QObject* control)
     return control != nullptr ? control->property(kTagProperty).toInt() : 0;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, int top)
+QString latin1(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
-    button->setGeometry(432, top, 75, 25);
+    // The designed 75 x 25, wider where the caption needs it.
+    setDesignedMinimum(*button, {75, 25});
     return button;
 }
 
-QComboBox* makeDropDownList(QWidget* parent, const char* name, int left, int width)
+QComboBox* makeDropDownList(QWidget* parent, const char* name, int width, const QString& accessibleName)
 {
     auto* box = new QComboBox(parent);
     box->setObjectName(QLatin1String(name));
     box->setEditable(false);
-    box->setGeometry(left, 24, width, box->sizeHint().height());
+    box->setMinimumWidth(width);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setAccessibleName(accessibleName);
     return box;
-}
-
-// A radio group's items share its inside evenly, one row each, as tall as
-// the face needs.
-void layOutRadioItems(QGroupBox& group, std::initializer_list<QRadioButton*> items)
-{
-    const QRect inside = group.contentsRect().adjusted(8, 2, -8, -2);
-    const int count = static_cast<int>(items.size());
-    int index = 0;
-    for (QRadioButton* item : items) {
-        const int height = std::max(17, item->sizeHint().height());
-        const int centre = inside.top() + (2 * index + 1) * inside.height() / (2 * count);
-        item->setGeometry(inside.left(), centre - height / 2, inside.width(), height);
-        ++index;
-    }
 }
 
 } // namespace
@@ -80,35 +88,51 @@ TfMain::TfMain(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("fMain"));
     setWindowTitle(QStringLiteral("Trivane"));
     setFont(defaultFormFont(11));
-    // Every control has a fixed place; nothing would follow a resize.
-    setFixedSize(kClientWidth, kClientHeight);
+    setAcceptDrops(true);
 
     createControls();
+    createLayout();
+    fitColumnsToFont();
     arrangeTabOrder();
+    // Never smaller than designed; bigger where the font needs it.
+    sizeToDesign(*this, {kClientWidth, kClientHeight}, false);
+
+    // The windows this one owns, created hidden in the order the program
+    // has always made them.
+    m_working = new TfWorking(this);
+    m_save = new TfSave(this);
+    m_curve = new TfCurve(*this);
+    m_about = new TfAbout(this);
     FormCreate(this);
 }
 
 TfMain::~TfMain()
 {
+    // The controls go after this body; the list must not report to a half-gone window.
+    lvPlayers->removeEventFilter(this);
     FormDestroy(this);
 }
 
 void TfMain::createControls()
 {
-    cbTeam = makeDropDownList(this, "cbTeam", 8, 121);
-    cbPos = makeDropDownList(this, "cbPos", 152, 105);
+    cbTeam = makeDropDownList(this, "cbTeam", 121, QStringLiteral("Team"));
+    cbPos = makeDropDownList(this, "cbPos", 105, QStringLiteral("Positions"));
     // Only the user's choices reach the handlers: the program selects with signals blocked.
     connect(cbTeam, &QComboBox::currentIndexChanged, this, [this] { cbTeamChange(cbTeam); });
     connect(cbPos, &QComboBox::currentIndexChanged, this, [this] { cbPosChange(cbPos); });
 
     grpRat = new QGroupBox(this);
     grpRat->setObjectName(QStringLiteral("grpRat"));
-    grpRat->setGeometry(280, 0, 113, 49);
+    grpRat->setAccessibleName(QStringLiteral("Ratings shown"));
     grpRatActual = new QRadioButton(QStringLiteral("Actual"), grpRat);
     grpRatActual->setObjectName(QStringLiteral("grpRatActual"));
     grpRatPotential = new QRadioButton(QStringLiteral("Potential"), grpRat);
     grpRatPotential->setObjectName(QStringLiteral("grpRatPotential"));
-    layOutRadioItems(*grpRat, {grpRatActual, grpRatPotential});
+    auto* ratingItems = new QVBoxLayout(grpRat);
+    ratingItems->setContentsMargins(8, 2, 8, 2);
+    ratingItems->setSpacing(0);
+    ratingItems->addWidget(grpRatActual);
+    ratingItems->addWidget(grpRatPotential);
     m_ratingGroup = new QButtonGroup(grpRat);
     m_ratingGroup->addButton(grpRatActual, 0);
     m_ratingGroup->addButton(grpRatPotential, 1);
@@ -124,64 +148,213 @@ void TfMain::createControls()
 
     lvPlayers = new TEnhListView(this);
     lvPlayers->setObjectName(QStringLiteral("lvPlayers"));
-    lvPlayers->setGeometry(0, 80, 420, 225);
+    lvPlayers->setAccessibleName(QStringLiteral("Players"));
     lvPlayers->setFont(defaultFormFont(9));
     std::vector<TEnhListView::Column> columns;
     for (const auto& column : view::playerColumns()) {
         // The order and sum columns are zero-width and free; the others have a fixed width.
         const bool fixed = column.width > 0;
-        columns.push_back({QString::fromLatin1(column.caption.data(), static_cast<qsizetype>(column.caption.size())),
-                           column.width, fixed});
+        columns.push_back({latin1(column.caption), column.width, fixed});
     }
     lvPlayers->setColumns(columns);
     lvPlayers->setHeadersHidden(true);
     lvPlayers->setReadOnly(false);
     lvPlayers->setAutoSort(false);
+    lvPlayers->setVisibleRowsHint(16);
+    // The names take the room a bigger window gives.
+    lvPlayers->setStretchColumn(view::PlayerColumn::Name);
     // Tab leaves the list for the next control instead of walking its cells.
     lvPlayers->setTabKeyNavigation(false);
+    // The toolbar follows the columns and the list's scrolling.
+    lvPlayers->installEventFilter(this);
+    // (In the toolbar's context: the connections go with it when the window is torn down.)
+    connect(lvPlayers->horizontalHeader(), &QHeaderView::sectionResized, ToolBar1, [this] { alignToolbar(); });
+    connect(lvPlayers->horizontalScrollBar(), &QScrollBar::valueChanged, ToolBar1, [this] { alignToolbar(); });
 
-    bOpen = makeButton(this, "bOpen", QStringLiteral("&Open League"), 96);
-    bEdit = makeButton(this, "bEdit", QStringLiteral("&Edit"), 136);
-    bExit = makeButton(this, "bExit", QStringLiteral("E&xit"), 176);
-    bAbout = makeButton(this, "bAbout", QStringLiteral("&About"), 216);
+    bOpen = makeButton(this, "bOpen", QStringLiteral("&Open League"));
+    bEdit = makeButton(this, "bEdit", QStringLiteral("&Edit"));
+    bExit = makeButton(this, "bExit", QStringLiteral("E&xit"));
+    bAbout = makeButton(this, "bAbout", QStringLiteral("&About"));
     connect(bOpen, &QPushButton::clicked, this, [this] { bOpenClick(bOpen); });
     connect(bEdit, &QPushButton::clicked, this, [this] { bEditClick(bEdit); });
     connect(bExit, &QPushButton::clicked, this, [this] { bExitClick(bExit); });
     connect(bAbout, &QPushButton::clicked, this, [this] { bAboutClick(bAbout); });
+
+    bRecent = new QToolButton(this);
+    bRecent->setObjectName(QStringLiteral("bRecent"));
+    bRecent->setArrowType(Qt::DownArrow);
+    bRecent->setAccessibleName(QStringLiteral("Recent leagues"));
+    bRecent->setToolTip(QStringLiteral("Recent leagues"));
+    bRecent->setPopupMode(QToolButton::InstantPopup);
+    bRecent->setFocusPolicy(Qt::StrongFocus);
+    m_recentMenu = new QMenu(bRecent);
+    m_recentMenu->setObjectName(QStringLiteral("RecentMenu"));
+    bRecent->setMenu(m_recentMenu);
+    connect(m_recentMenu, &QMenu::aboutToShow, this, [this] { fillRecentMenu(); });
+    fillRecentMenu();
 }
 
 void TfMain::createToolbar()
 {
     ToolBar1 = new QFrame(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setGeometry(0, 56, 401, 25);
+    ToolBar1->setAccessibleName(QStringLiteral("Sort and sum"));
     // A raised edge on top, right and bottom; the left side is open.
     ToolBar1->setStyleSheet(QStringLiteral("#ToolBar1 { border-top: 1px solid palette(light);"
                                            " border-right: 1px solid palette(dark);"
                                            " border-bottom: 1px solid palette(dark); }"));
 
+    int height = 0;
     for (const view::SortButtonInfo& info : view::SortToolbar::buttons()) {
-        auto* button = new QToolButton(ToolBar1);
+        auto* button = new SpeedButton(ToolBar1);
+        const QString caption = latin1(info.caption);
         button->setObjectName(QStringLiteral("SpeedButton%1").arg(info.tag));
-        button->setText(QString::fromLatin1(info.caption.data(), static_cast<qsizetype>(info.caption.size())));
-        button->setGeometry(info.left, 2, info.width, 18);
-        button->setCheckable(true);
-        button->setAutoRaise(false);
-        button->setFocusPolicy(Qt::NoFocus); // speed buttons never take the focus
+        button->setText(caption);
+        button->setAccessibleName(view::SortToolbar::isSortButton(info.tag) ? QStringLiteral("Sort by ") + caption
+                                                                           : QStringLiteral("Sum ") + caption);
+        // The toolbar is one Tab stop, at its first button; the arrow keys walk it.
+        button->setFocusPolicy(info.tag == 1 ? Qt::StrongFocus : Qt::ClickFocus);
+        button->installEventFilter(this);
         button->setProperty(kTagProperty, info.tag);
         button->setProperty(kGroupProperty, info.group);
         // clicked() comes from the user (or click()), never from setChecked().
         connect(button, &QToolButton::clicked, this, [this, button] { onSpeedButtonClicked(button); });
         m_speedButtons[static_cast<std::size_t>(info.tag - 1)] = button;
+        height = std::max(height, button->sizeHint().height());
     }
+    // Buttons 18 high at 2 from the top of a 25-high bar, or as tall as the face needs.
+    ToolBar1->setFixedHeight(height + 7);
+}
+
+void TfMain::createLayout()
+{
+    // Left: the filters over the toolbar and the list; right: the buttons.
+    auto* filters = new QHBoxLayout;
+    filters->setContentsMargins(8, 0, 0, 0);
+    filters->setSpacing(0);
+    filters->addWidget(cbTeam, 0, Qt::AlignVCenter);
+    filters->addSpacing(23);
+    filters->addWidget(cbPos, 0, Qt::AlignVCenter);
+    filters->addSpacing(23);
+    filters->addWidget(grpRat);
+    filters->addStretch(1);
+
+    auto* left = new QVBoxLayout;
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(0);
+    left->addLayout(filters);
+    left->addSpacing(7);
+    left->addWidget(ToolBar1);
+    left->addWidget(lvPlayers, 1);
+
+    auto* openRow = new QHBoxLayout;
+    openRow->setSpacing(2);
+    openRow->addWidget(bOpen, 1);
+    openRow->addWidget(bRecent);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(15);
+    buttons->addSpacing(96);
+    buttons->addLayout(openRow);
+    for (QPushButton* button : {bEdit, bExit, bAbout}) buttons->addWidget(button);
+    buttons->addStretch(1);
+
+    auto* window = new QHBoxLayout(this);
+    window->setContentsMargins(0, 0, 8, 0);
+    window->setSpacing(12);
+    window->addLayout(left, 1);
+    window->addLayout(buttons);
+
+    setDesignedMinimum(*grpRat, {113, 49});
+}
+
+void TfMain::fitColumnsToFont()
+{
+    // Each column as wide as its widest possible cell and the caption of the
+    // toolbar button over it; the names take the rest.
+    const QFontMetrics listMetrics(lvPlayers->font());
+    std::array<QString, view::PlayerColumn::Count> widest{};
+    widest[view::PlayerColumn::Name] = widestName(listMetrics);
+    widest[view::PlayerColumn::Number] = QStringLiteral("254");
+    for (std::uint8_t code = 0; code < 15; ++code) {
+        const QString name = QString::fromStdString(Tleague::PositionName(code));
+        if (listMetrics.horizontalAdvance(name) > listMetrics.horizontalAdvance(widest[view::PlayerColumn::Pos]))
+            widest[view::PlayerColumn::Pos] = name;
+    }
+    for (int column = view::PlayerColumn::Years; column < view::PlayerColumn::Order; ++column)
+        widest[static_cast<std::size_t>(column)] = QStringLiteral("99");
+
+    for (const view::SortButtonInfo& info : view::SortToolbar::buttons()) {
+        const int column = info.tag - 1;
+        const SpeedButton* button = static_cast<SpeedButton*>(m_speedButtons[static_cast<std::size_t>(info.tag - 1)]);
+        const int width = std::max({lvPlayers->cellWidthFor(widest[static_cast<std::size_t>(column)]),
+                                    button->sizeHint().width(), info.width});
+        lvPlayers->setColumnWidthTo(column, width);
+    }
+    int toolbarWidth = lvPlayers->frameWidth();
+    for (int column = 0; column < view::PlayerColumn::Order; ++column) toolbarWidth += lvPlayers->column(column).width;
+    ToolBar1->setMinimumWidth(toolbarWidth + 1);
+    alignToolbar();
+}
+
+void TfMain::alignToolbar()
+{
+    // Button k spans list column k - 1; the first also covers the list's
+    // left frame, so the buttons sit exactly over the cells.
+    const QHeaderView* header = lvPlayers->horizontalHeader();
+    const int offset = lvPlayers->frameWidth();
+    int right = 0;
+    for (QToolButton* button : m_speedButtons) {
+        const int column = tagOf(button) - 1;
+        const int start = column == 0 ? 0 : offset + header->sectionViewportPosition(column);
+        const int end = offset + header->sectionViewportPosition(column) + header->sectionSize(column);
+        button->setGeometry(start, 2, std::max(0, end - start), button->sizeHint().height());
+        right = std::max(right, end);
+    }
+    // The bar ends where its last button does, as it was drawn.
+    ToolBar1->setMaximumWidth(std::max(right + 1, ToolBar1->minimumWidth()));
 }
 
 void TfMain::arrangeTabOrder()
 {
-    // The toolbar's buttons never take the focus, so it has no stop of its own.
-    QWidget* const order[] = {cbTeam, cbPos, lvPlayers, bOpen, bEdit, bExit, bAbout, grpRatActual};
-    for (std::size_t i = 0; i + 1 < std::size(order); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
-    QWidget::setTabOrder(grpRatActual, grpRatPotential);
+    // The toolbar is one stop, at whichever of its buttons takes the Tab focus.
+    std::vector<QWidget*> order{cbTeam, cbPos};
+    order.insert(order.end(), m_speedButtons.begin(), m_speedButtons.end());
+    order.insert(order.end(), {lvPlayers, bOpen, bRecent, bEdit, bExit, bAbout, grpRatActual, grpRatPotential});
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+bool TfMain::moveToolbarFocus(QToolButton* from, int key)
+{
+    const auto at = std::find(m_speedButtons.begin(), m_speedButtons.end(), from);
+    if (at == m_speedButtons.end()) return false;
+    const auto index = static_cast<std::size_t>(at - m_speedButtons.begin());
+    std::size_t next = index;
+    if (key == Qt::Key_Right && index + 1 < m_speedButtons.size()) next = index + 1;
+    if (key == Qt::Key_Left && index > 0) next = index - 1;
+    if (key == Qt::Key_Home) next = 0;
+    if (key == Qt::Key_End) next = m_speedButtons.size() - 1;
+    if (next == index) return key == Qt::Key_Left || key == Qt::Key_Right;
+    // The Tab stop moves with the focus, so Tab comes back to the same button.
+    from->setFocusPolicy(Qt::ClickFocus);
+    m_speedButtons[next]->setFocusPolicy(Qt::StrongFocus);
+    m_speedButtons[next]->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+bool TfMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lvPlayers && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        alignToolbar();
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (auto* button = qobject_cast<QToolButton*>(watched);
+            button != nullptr && button->parentWidget() == ToolBar1 &&
+            (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End))
+            return moveToolbarFocus(button, key);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfMain::onSpeedButtonClicked(QToolButton* button)
@@ -211,11 +384,28 @@ void TfMain::bOpenClick(QObject* /*sender*/)
 {
     // The league goes before the dialog, so a cancelled Open leaves none open.
     releaseLeague();
-    // League files come in any letter case; the pattern says so for every file dialog.
-    const auto chosen = prompts().askOpenFileName(this, QStringLiteral("Open League"),
-                                                  QStringLiteral("Leagues (*.[Ll][Gg][Ee])"));
-    if (chosen) OpenLeague(*chosen);
+    // League files come in any letter case; the dialog matches the pattern so.
+    const auto chosen = prompts().askOpenFileName(this, QStringLiteral("Open League"), AppSettings::lastFolder(),
+                                                  QStringLiteral("Leagues (*.LGE)"));
+    if (chosen) {
+        AppSettings::setLastFolder(QFileInfo(*chosen).absolutePath());
+        OpenLeague(*chosen);
+    }
     updateEditButton();
+}
+
+void TfMain::openRecentLeague(const QString& path)
+{
+    // A league that is gone leaves the one that is open as it is.
+    if (!QFileInfo(path).isFile()) {
+        AppSettings::removeRecentLeague(path);
+        fillRecentMenu();
+        prompts().showError(this, QStringLiteral("The league %1 is no longer there; it has been taken off the recent "
+                                                 "leagues.")
+                                      .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    openLeagueFile(path);
 }
 
 void TfMain::openLeagueFile(const QString& path)
@@ -237,6 +427,7 @@ bool TfMain::OpenLeague(const QString& path)
         prompts().showError(this, QString::fromLocal8Bit(error.what()));
         return false;
     }
+    rememberOpened(path);
 
     {
         const QSignalBlocker teamBlocker(cbTeam);
@@ -271,10 +462,10 @@ void TfMain::FillPlayerList(int teamChoice, int filter)
     const view::FillPlan plan = view::planFill(*League, teamChoice, filter);
 
     // The box is up and painted before any row changes, and goes whatever happens.
-    const bool working = plan.showsWorking() && fWorking != nullptr;
-    if (working) fWorking->showNow();
-    const auto hideWorking = qScopeGuard([working] {
-        if (working) fWorking->hide();
+    const bool working = plan.showsWorking();
+    if (working) m_working->showNow();
+    const auto hideWorking = qScopeGuard([this, working] {
+        if (working) m_working->hide();
     });
     if (plan.filterChanged()) {
         const QSignalBlocker blocker(cbPos);
@@ -318,7 +509,7 @@ void TfMain::bEditClick(QObject* /*sender*/)
 {
     // Edit is enabled only with a league open; a re-spread needs one.
     if (!League) return;
-    TfEdit::DoEdit();
+    TfEdit::DoEdit(*this);
 }
 
 void TfMain::bExitClick(QObject* /*sender*/)
@@ -328,7 +519,7 @@ void TfMain::bExitClick(QObject* /*sender*/)
 
 void TfMain::bAboutClick(QObject* /*sender*/)
 {
-    if (fAbout != nullptr) prompts().execModal(*fAbout);
+    prompts().execModal(*m_about);
 }
 
 void TfMain::FormDestroy(QObject* /*sender*/)
@@ -354,9 +545,11 @@ void TfMain::SpeedButton5Click(QObject* /*sender*/)
 
 void TfMain::showEvent(QShowEvent* event)
 {
-    // The curve dialog hides and re-shows this window; only the first show places it.
+    // The curve dialog hides and re-shows this window; only the first show
+    // places it: where the user left it last time, else centred.
     if (!m_placed && !event->spontaneous()) {
-        centreOnScreen(*this);
+        const QByteArray saved = AppSettings::mainGeometry();
+        if (saved.isEmpty() || !restoreGeometry(saved)) centreOnScreen(*this);
         m_placed = true;
     }
     QWidget::showEvent(event);
@@ -365,8 +558,56 @@ void TfMain::showEvent(QShowEvent* event)
 void TfMain::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
+    if (!event->isAccepted()) return;
+    AppSettings::setMainGeometry(saveGeometry());
     // Closing the main window ends the program, whatever else is open.
-    if (event->isAccepted()) QCoreApplication::quit();
+    QCoreApplication::quit();
+}
+
+namespace {
+
+// The one league file a drag carries, or nothing.
+QString droppedLeague(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return {};
+    const QUrl url = data->urls().front();
+    if (!url.isLocalFile()) return {};
+    const QString path = url.toLocalFile();
+    return path.endsWith(QStringLiteral(".lge"), Qt::CaseInsensitive) ? path : QString();
+}
+
+} // namespace
+
+void TfMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedLeague(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TfMain::dropEvent(QDropEvent* event)
+{
+    const QString path = droppedLeague(event->mimeData());
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    openLeagueFile(path);
+}
+
+void TfMain::rememberOpened(const QString& path)
+{
+    AppSettings::addRecentLeague(path);
+    fillRecentMenu();
+}
+
+void TfMain::fillRecentMenu()
+{
+    m_recentMenu->clear();
+    const QStringList recent = AppSettings::recentLeagues();
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString& path = recent[i];
+        // Numbered for the keyboard; the full path, as the file name alone may repeat.
+        QAction* action = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)));
+        connect(action, &QAction::triggered, this, [this, path] { openRecentLeague(path); });
+    }
+    bRecent->setEnabled(!recent.isEmpty());
 }
 
 // ---- Helpers ------------------------------------------------------------------

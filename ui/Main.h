@@ -5,6 +5,8 @@
 // actual or potential ratings, and sorts the list from the toolbar above it.
 
 #include "league/PlayerRecords.h"
+#include "league/Tleague.h"
+#include "view/CurveSelection.h"
 #include "view/PlayerBrowser.h"
 #include "view/SortToolbar.h"
 
@@ -12,11 +14,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class QButtonGroup;
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
@@ -24,16 +28,23 @@ class QToolButton;
 namespace trivane::ui {
 
 class TEnhListView;
+class TfAbout;
+class TfCurve;
+class TfSave;
+class TfWorking;
 
 class TfMain : public QWidget {
     Q_OBJECT
 
 public:
-    // The client area the controls are laid out in: a 534 x 339 window less
-    // 4-pixel borders and a 30-pixel caption.
+    // The client area the controls were designed in: a 534 x 339 window less
+    // 4-pixel borders and a 30-pixel caption. The window starts at least this
+    // big, and bigger where its font needs it.
     static constexpr int kClientWidth = 526;
     static constexpr int kClientHeight = 305;
 
+    // Creates the window and, hidden, the windows it owns: the Working box,
+    // the Save and Apply Curve dialogs and the About box.
     explicit TfMain(QWidget* parent = nullptr);
     ~TfMain() override;
 
@@ -49,6 +60,7 @@ public:
     QFrame* ToolBar1 = nullptr;
     TEnhListView* lvPlayers = nullptr;
     QPushButton* bOpen = nullptr;
+    QToolButton* bRecent = nullptr; // the recently opened leagues, as a menu
     QPushButton* bEdit = nullptr;
     QPushButton* bExit = nullptr;
     QPushButton* bAbout = nullptr;
@@ -86,6 +98,20 @@ public:
     // The player AddPlayerRow takes its cells from.
     TPlayer CurrentPlayer;
 
+    // The open league, or nullptr. The window owns it; its dialogs read it.
+    Tleague* league() const { return League.get(); }
+    // What the Options dialog chose last; the Apply Curve dialog reads it.
+    view::CurveSelection& curveSelection() { return m_curveSelection; }
+
+    TfWorking* working() const { return m_working; }
+    TfSave* saveDialog() const { return m_save; }
+    TfCurve* curve() const { return m_curve; }
+    TfAbout* about() const { return m_about; }
+
+    // Opens one of the recently opened leagues, as Open League would; one
+    // that is gone is named in a message and dropped from the list.
+    void openRecentLeague(const QString& path);
+
     view::RatingMode ratingMode() const { return RatingMode; }
     // The speed button with Tag `tag` (1..12), once the first league was opened.
     QToolButton* sortButton(int tag) const;
@@ -93,11 +119,22 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createControls();
     void createToolbar();
+    void createLayout();
+    void fitColumnsToFont();
+    // Puts each speed button over its list column, however wide the columns are.
+    void alignToolbar();
     void arrangeTabOrder();
+    // Left and Right move along the toolbar, which is one Tab stop.
+    bool moveToolbarFocus(QToolButton* from, int key);
+    void rememberOpened(const QString& path);
+    void fillRecentMenu();
     // The window's component named `name`, found without regard to case.
     QObject* findComponent(const QString& name) const;
     // Forgets the league and everything on screen that came from it.
@@ -108,8 +145,17 @@ private:
     void applyToolbarState(const view::SortToolbar& state);
     void onSpeedButtonClicked(QToolButton* button);
 
+    // The open league, or empty; released before the next Open and with the window.
+    std::unique_ptr<Tleague> League;
+    view::CurveSelection m_curveSelection;
+    TfWorking* m_working = nullptr;
+    TfSave* m_save = nullptr;
+    TfCurve* m_curve = nullptr;
+    TfAbout* m_about = nullptr;
+    QMenu* m_recentMenu = nullptr;
+
     view::RatingMode RatingMode = view::RatingMode::Actual;
-    bool m_placed = false; // centred on its first show only; later shows keep the user's place
+    bool m_placed = false; // placed on its first show only; later shows keep the user's place
     QButtonGroup* m_ratingGroup = nullptr;
     std::array<QToolButton*, view::SortToolbar::kButtonCount> m_speedButtons{};
     // SortButtons[k] is the button with Tag k; index 0 unused; empty until the first Open.

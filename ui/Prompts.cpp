@@ -1,6 +1,7 @@
 #include "ui/Prompts.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -11,6 +12,20 @@ namespace {
 Prompts* g_override = nullptr;
 
 } // namespace
+
+void prepareOpenDialog(QFileDialog& dialog, const QString& folder, const QString& filter)
+{
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (!folder.isEmpty()) dialog.setDirectory(folder);
+#if !defined(_WIN32)
+    // Only Qt's own dialog is sure to match the patterns without regard to
+    // case here; the Windows dialog does so by itself.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+#endif
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    dialog.setNameFilter(filter);
+}
 
 Prompts& prompts()
 {
@@ -23,11 +38,13 @@ void setPrompts(Prompts* replacement)
     g_override = replacement;
 }
 
-std::optional<QString> QtPrompts::askOpenFileName(QWidget* parent, const QString& caption, const QString& filter)
+std::optional<QString> QtPrompts::askOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                                  const QString& filter)
 {
-    const QString name = QFileDialog::getOpenFileName(parent, caption, QString(), filter);
-    if (name.isEmpty()) return std::nullopt;
-    return name;
+    QFileDialog dialog(parent, caption);
+    prepareOpenDialog(dialog, folder, filter);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().front();
 }
 
 void QtPrompts::showMessage(QWidget* parent, const QString& text)
@@ -45,10 +62,12 @@ int QtPrompts::execModal(QDialog& dialog)
     return dialog.exec();
 }
 
-std::optional<QString> ScriptedPrompts::askOpenFileName(QWidget*, const QString&, const QString& filter)
+std::optional<QString> ScriptedPrompts::askOpenFileName(QWidget*, const QString&, const QString& folder,
+                                                       const QString& filter)
 {
     ++fileDialogs;
     lastFilter = filter;
+    lastFolder = folder;
     auto answer = nextFileName;
     nextFileName.reset();
     return answer;

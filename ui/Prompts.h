@@ -10,6 +10,7 @@
 #include <optional>
 
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 namespace trivane::ui {
@@ -18,8 +19,9 @@ class Prompts {
 public:
     virtual ~Prompts() = default;
 
-    // The open-file dialog; nothing when the user cancels.
-    virtual std::optional<QString> askOpenFileName(QWidget* parent, const QString& caption,
+    // The open-file dialog, starting in `folder` (the current one when empty);
+    // nothing when the user cancels.
+    virtual std::optional<QString> askOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                                    const QString& filter) = 0;
     // A one-line notice ("Saved", "Cancelled").
     virtual void showMessage(QWidget* parent, const QString& text) = 0;
@@ -29,6 +31,11 @@ public:
     virtual int execModal(QDialog& dialog) = 0;
 };
 
+// Sets up `dialog` as the open-file dialog runs: starting in `folder`,
+// choosing one existing file, its patterns matched in any letter case (the
+// game's files come in any case, the filter reads as the user knows it).
+void prepareOpenDialog(QFileDialog& dialog, const QString& folder, const QString& filter);
+
 // The prompts the windows use; the Qt dialogs unless a test installed others.
 Prompts& prompts();
 // Installs `replacement` (not owned); nullptr restores the Qt dialogs.
@@ -37,7 +44,8 @@ void setPrompts(Prompts* replacement);
 // The real dialogs.
 class QtPrompts final : public Prompts {
 public:
-    std::optional<QString> askOpenFileName(QWidget* parent, const QString& caption, const QString& filter) override;
+    std::optional<QString> askOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                           const QString& filter) override;
     void showMessage(QWidget* parent, const QString& text) override;
     void showError(QWidget* parent, const QString& text) override;
     int execModal(QDialog& dialog) override;
@@ -52,8 +60,10 @@ public:
     QStringList errors;                             // every showError text, in order
     int fileDialogs = 0;                            // how often askOpenFileName ran
     QString lastFilter;
+    QString lastFolder;                             // where the last file dialog started
 
-    std::optional<QString> askOpenFileName(QWidget* parent, const QString& caption, const QString& filter) override;
+    std::optional<QString> askOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                           const QString& filter) override;
     void showMessage(QWidget* parent, const QString& text) override;
     void showError(QWidget* parent, const QString& text) override;
     int execModal(QDialog& dialog) override;

@@ -33,13 +33,7 @@ signals:
     // The user chose item `index` (also when it was chosen already).
     void clicked(int index);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
 private:
-    void layoutButtons();
-
     QButtonGroup* m_group = nullptr;
     std::vector<QRadioButton*> m_buttons;
     int m_columns = 1;

@@ -3,8 +3,10 @@
 #include "ui/FormLayout.h"
 #include "ui/RadioGroupBox.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace trivane::ui {
 
@@ -13,28 +15,40 @@ TfSave::TfSave(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWind
     setObjectName(QStringLiteral("fSave"));
     setWindowTitle(QStringLiteral("Save"));
     setFont(defaultFormFont(11));
-    setFixedSize(kClientWidth, kClientHeight);
 
     SaveGrp = new RadioGroupBox(QStringLiteral("Select"),
                                 {QStringLiteral("Straight"), QStringLiteral("Bell"), QStringLiteral("Logarithmic"),
                                  QStringLiteral("Exponent")},
                                 1, this);
     SaveGrp->setObjectName(QStringLiteral("SaveGrp"));
-    SaveGrp->setGeometry(24, 16, 129, 113);
+    setDesignedMinimum(*SaveGrp, {129, 113});
     SaveGrp->setItemIndex(0);
 
     bSave = new QPushButton(QStringLiteral("&Save Ratings"), this);
     bSave->setObjectName(QStringLiteral("bSave"));
-    bSave->setGeometry(184, 64, 75, 25);
     bCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     bCancel->setObjectName(QStringLiteral("bCancel"));
-    bCancel->setGeometry(184, 104, 75, 25);
+    for (QPushButton* button : {bSave, bCancel}) setDesignedMinimum(*button, {75, 25});
+
+    // The choice on the left, the two buttons beside its lower half.
+    auto* buttons = new QVBoxLayout;
+    buttons->setSpacing(15);
+    buttons->addStretch(1);
+    buttons->addWidget(bSave);
+    buttons->addWidget(bCancel);
+    buttons->addStretch(0);
+    auto* window = new QHBoxLayout(this);
+    window->setContentsMargins(24, 16, 24, 22);
+    window->setSpacing(31);
+    window->addWidget(SaveGrp);
+    window->addLayout(buttons);
     // Enter must not save by accident: neither button is the default.
     bSave->setAutoDefault(false);
     bCancel->setAutoDefault(false);
 
     connect(bSave, &QPushButton::clicked, this, &QDialog::accept);
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+    sizeToDesign(*this, {kClientWidth, kClientHeight}, true);
 }
 
 void TfSave::showEvent(QShowEvent* event)

@@ -6,8 +6,12 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QStringList>
+#include <QStyle>
 
+#include <algorithm>
 #include <cstddef>
 #include <stdexcept>
 
@@ -96,6 +100,93 @@ void TEnhListView::applyColumnWidth(int index)
     setColumnHidden(index, false);
     header->setSectionResizeMode(index, c.fixed ? QHeaderView::Fixed : QHeaderView::Interactive);
     header->resizeSection(index, c.width);
+}
+
+int TEnhListView::cellWidthFor(const QString& text) const
+{
+    // What the item delegate draws around a cell's text: the focus frame's
+    // margin and one pixel on either side, and the grid line.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return QFontMetrics(font()).horizontalAdvance(text) + 2 * margin + 1;
+}
+
+int TEnhListView::headerWidthFor(const QString& caption) const
+{
+    const QHeaderView* header = horizontalHeader();
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    int width = QFontMetrics(header->font()).horizontalAdvance(caption) + 2 * margin + 2;
+    if (m_headerClickSorts) width += style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + margin;
+    return width;
+}
+
+void TEnhListView::setColumnWidthTo(int index, int width)
+{
+    if (index < 0 || index >= columnCount() || width <= 0) return;
+    Column& c = m_columns[static_cast<std::size_t>(index)];
+    if (c.width <= 0) return;
+    c.width = width;
+    applyColumnWidth(index);
+    fitStretchColumn();
+    updateGeometry();
+}
+
+void TEnhListView::setStretchColumn(int index)
+{
+    m_stretchColumn = index >= 0 && index < columnCount() ? index : -1;
+    fitStretchColumn();
+}
+
+void TEnhListView::setVisibleRowsHint(int rows)
+{
+    m_visibleRowsHint = std::max(1, rows);
+    updateGeometry();
+}
+
+int TEnhListView::columnsWidth() const
+{
+    int total = 0;
+    for (const Column& c : m_columns) total += std::max(0, c.width);
+    return total;
+}
+
+QSize TEnhListView::sizeHint() const
+{
+    // Room for the vertical scroll bar, so the columns keep their widths
+    // once the rows outgrow the list.
+    const int frame = 2 * frameWidth();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    const int header = headersHidden() ? 0 : horizontalHeader()->sizeHint().height();
+    return {frame + columnsWidth() + scrollBar,
+            frame + header + m_visibleRowsHint * verticalHeader()->defaultSectionSize()};
+}
+
+QSize TEnhListView::minimumSizeHint() const
+{
+    const int header = headersHidden() ? 0 : horizontalHeader()->sizeHint().height();
+    return {QTableView::minimumSizeHint().width(), 2 * frameWidth() + header + 3 * verticalHeader()->defaultSectionSize()};
+}
+
+void TEnhListView::fitStretchColumn()
+{
+    if (m_stretchColumn < 0 || m_fitting) return;
+    m_fitting = true;
+    const Column& c = m_columns[static_cast<std::size_t>(m_stretchColumn)];
+    const int others = columnsWidth() - c.width;
+    horizontalHeader()->resizeSection(m_stretchColumn, std::max(c.width, viewport()->width() - others));
+    m_fitting = false;
+}
+
+void TEnhListView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    fitStretchColumn();
+}
+
+void TEnhListView::updateGeometries()
+{
+    // Runs when the scroll bars come or go, which changes the room left.
+    QTableView::updateGeometries();
+    fitStretchColumn();
 }
 
 void TEnhListView::applyRowHeight()

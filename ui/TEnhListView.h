@@ -71,18 +71,41 @@ public:
 
     void sortBy(int column, view::SortDirection direction) { m_store.sortBy(column, direction); }
 
+    // Widths that follow the font: the width a cell needs to show `text`
+    // whole in this list's font, and the width a header section needs for
+    // `caption` (with room for the sort indicator when headers sort).
+    int cellWidthFor(const QString& text) const;
+    int headerWidthFor(const QString& caption) const;
+    // Sets the width of a visible column; ignored for hidden or unknown ones.
+    void setColumnWidthTo(int index, int width);
+
+    // Column `index` takes the room the other columns leave, never less than
+    // its own width; -1 (the default) leaves every column at its width.
+    void setStretchColumn(int index);
+    int stretchColumn() const { return m_stretchColumn; }
+
+    // The default size shows every visible column at its width and
+    // `rows` rows (besides the header, when shown).
+    void setVisibleRowsHint(int rows);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     // After every sort by a header click.
     void headerSorted(int column, trivane::view::SortDirection direction);
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
 
 private:
     void applyColumnWidth(int index);
     void applyRowHeight();
     void onHeaderClicked(int section);
     void showSortIndicator();
+    void fitStretchColumn();
+    int columnsWidth() const;
 
     view::ListRowStore m_store;
     std::unique_ptr<ListRowModel> m_model; // after m_store: detaches from it first
@@ -90,6 +113,9 @@ private:
     bool m_readOnly = false;
     bool m_hotTrack = false;
     bool m_headerClickSorts = false;
+    int m_stretchColumn = -1;
+    int m_visibleRowsHint = 12;
+    bool m_fitting = false; // fitStretchColumn() runs; the resize it causes must not re-enter
 };
 
 } // namespace trivane::ui

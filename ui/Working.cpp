@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QWindow>
 
 namespace trivane::ui {
@@ -26,18 +27,17 @@ TfWorking::TfWorking(QWidget* parent)
     setWindowTitle(QStringLiteral("Working"));
     setFrameStyle(QFrame::WinPanel | QFrame::Raised);
     setContentsMargins(1, 1, 1, 1); // WinPanel draws 2 pixels; the third is face colour
-    setFixedSize(kClientWidth + 2 * kFrameWidth, kClientHeight + 2 * kFrameWidth);
     setFont(defaultFormFont(11));
 
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
-    client->setGeometry(kFrameWidth, kFrameWidth, kClientWidth, kClientHeight);
-
-    Label1 = new QLabel(QStringLiteral("Working..."), client);
+    Label1 = new QLabel(QStringLiteral("Working..."), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(51, 10, 70, 18);
     Label1->setFont(formFont(QStringLiteral("Arial"), 16));
-    fitLabelToText(*Label1);
+    Label1->setAlignment(Qt::AlignCenter);
+    // The text in the middle of the box, as it was drawn at 51, 10.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kFrameWidth + 8, kFrameWidth + 4, kFrameWidth + 8, kFrameWidth + 4);
+    layout->addWidget(Label1);
+    sizeToDesign(*this, {kClientWidth + 2 * kFrameWidth, kClientHeight + 2 * kFrameWidth}, true);
 }
 
 void TfWorking::showNow()

@@ -20,7 +20,4 @@ struct CurveSelection {
     bool operator==(const CurveSelection&) const = default;
 };
 
-// The selection of this run. It keeps its values until the next Edit.
-inline CurveSelection curveSelection;
-
 } // namespace trivane::view

@@ -2,7 +2,7 @@
 
 #include "testing/LeagueFixture.h"
 #include "testing/TempDir.h"
-#include "ui/Forms.h"
+#include "tests/ui/TestRun.h"
 #include "ui/Main.h"
 
 #include <QApplication>
@@ -38,12 +38,12 @@ int runShots(int argc, char** argv, const char* tool, const std::function<bool(S
         const auto league = testing::makeDemoLeague().writeTo(leagueDir.path(), "DEMO");
 
         ScopedPrompts prompts;
-        createForms();
-        fMain->show();
+        startRun();
+        mainWindow()->show();
         ShotRun run{dir, QString::fromStdString(league.string()), prompts.scripted};
         const bool ok = shoot(run);
 
-        destroyForms();
+        endRun();
         return ok ? 0 : 1;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", tool, error.what());

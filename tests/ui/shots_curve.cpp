@@ -6,7 +6,7 @@
 
 #include "league/RecordWriter.h"
 #include "tests/ui/ShotSupport.h"
-#include "ui/Forms.h"
+#include "tests/ui/TestRun.h"
 #include "ui/CurveForm.h"
 #include "ui/EditDialog.h"
 #include "ui/Main.h"
@@ -47,7 +47,7 @@ bool shoot(ShotRun& run)
 {
     const QString& dir = run.dir;
     ScriptedPrompts& prompts = run.prompts;
-    fMain->openLeagueFile(run.league);
+    mainWindow()->openLeagueFile(run.league);
 
     bool ok = true;
     prompts.onModal = [&](QDialog& dialog) {
@@ -69,21 +69,21 @@ bool shoot(ShotRun& run)
         dialog.hide();
         return dialog.result();
     };
-    TfEdit::DoEdit();
-    ok = saveShot(*fCurve, dir, "curve_filled") && ok;
-    fCurve->bApply->click();
-    ok = saveShot(*fCurve, dir, "curve_applied") && ok;
-    fCurve->bSave->click();
+    TfEdit::DoEdit(*mainWindow());
+    ok = saveShot(*mainWindow()->curve(), dir, "curve_filled") && ok;
+    mainWindow()->curve()->bApply->click();
+    ok = saveShot(*mainWindow()->curve(), dir, "curve_applied") && ok;
+    mainWindow()->curve()->bSave->click();
     if (!prompts.messages.isEmpty())
         ok = saveMessage(prompts.messages.back(), QMessageBox::Information, dir, "message_saved") && ok;
 
-    League->setRecordWriter(std::make_unique<RefusingWriter>());
-    fCurve->bSave->click();
+    mainWindow()->league()->setRecordWriter(std::make_unique<RefusingWriter>());
+    mainWindow()->curve()->bSave->click();
     if (!prompts.errors.isEmpty())
         ok = saveMessage(prompts.errors.back(), QMessageBox::Critical, dir, "message_failed") && ok;
 
-    fCurve->eMin->clear();
-    fCurve->bApply->click();
+    mainWindow()->curve()->eMin->clear();
+    mainWindow()->curve()->bApply->click();
     if (prompts.errors.size() > 1)
         ok = saveMessage(prompts.errors.back(), QMessageBox::Critical, dir, "message_bad_min") && ok;
     return ok;

@@ -4,7 +4,7 @@
 // name, the Working box and the About box. Run with QT_QPA_PLATFORM=offscreen.
 
 #include "tests/ui/ShotSupport.h"
-#include "ui/Forms.h"
+#include "tests/ui/TestRun.h"
 #include "ui/About.h"
 #include "ui/Main.h"
 #include "ui/Working.h"
@@ -29,35 +29,35 @@ bool save(QWidget& window, const QString& dir, const char* name)
 
 void click(int tag)
 {
-    fMain->findChild<QToolButton*>(QStringLiteral("SpeedButton%1").arg(tag))->click();
+    mainWindow()->findChild<QToolButton*>(QStringLiteral("SpeedButton%1").arg(tag))->click();
 }
 
 bool shoot(ShotRun& run)
 {
     const QString& dir = run.dir;
-    bool ok = save(*fMain, dir, "main_empty");
+    bool ok = save(*mainWindow(), dir, "main_empty");
 
     run.prompts.nextFileName = run.league;
-    fMain->bOpen->click();
-    ok = save(*fMain, dir, "main_team") && ok;
+    mainWindow()->bOpen->click();
+    ok = save(*mainWindow(), dir, "main_team") && ok;
 
-    fMain->cbTeam->setCurrentIndex(League->TeamCount()); // "All"
+    mainWindow()->cbTeam->setCurrentIndex(mainWindow()->league()->TeamCount()); // "All"
     click(5);                                             // SP
     click(6);                                             // AC
-    ok = save(*fMain, dir, "main_all_sp_ac") && ok;
+    ok = save(*mainWindow(), dir, "main_all_sp_ac") && ok;
 
-    fMain->cbTeam->setCurrentIndex(3);
-    fMain->grpRatPotential->click();
+    mainWindow()->cbTeam->setCurrentIndex(3);
+    mainWindow()->grpRatPotential->click();
     click(1); // Name
-    ok = save(*fMain, dir, "main_potential_by_name") && ok;
+    ok = save(*mainWindow(), dir, "main_potential_by_name") && ok;
 
-    fWorking->showNow();
-    ok = save(*fWorking, dir, "working") && ok;
-    fWorking->hide();
+    mainWindow()->working()->showNow();
+    ok = save(*mainWindow()->working(), dir, "working") && ok;
+    mainWindow()->working()->hide();
 
-    fAbout->show();
-    ok = save(*fAbout, dir, "about") && ok;
-    fAbout->hide();
+    mainWindow()->about()->show();
+    ok = save(*mainWindow()->about(), dir, "about") && ok;
+    mainWindow()->about()->hide();
     return ok;
 }
 

@@ -11,7 +11,7 @@
 #include "testing/TestLeagues.h"
 #include "ui/CurveForm.h"
 #include "ui/EditDialog.h"
-#include "ui/Forms.h"
+#include "tests/ui/TestRun.h"
 #include "ui/Main.h"
 #include "ui/Prompts.h"
 #include "ui/RadioGroupBox.h"
@@ -99,13 +99,13 @@ private slots:
         m_prompts = std::make_unique<ScopedPrompts>();
         m_dir = std::make_unique<testing::TempDir>();
         // A run of its own: the tool always does the first re-spread of a run.
-        createForms();
+        startRun();
     }
 
     void cleanup()
     {
-        destroyForms();
-        QVERIFY(!League);
+        endRun();
+        QVERIFY(!mainWindow());
         m_dir.reset();
         m_prompts.reset();
     }
@@ -180,26 +180,26 @@ private slots:
             dialog.hide();
             return result;
         };
-        fMain->show();
+        mainWindow()->show();
         scripted().nextFileName = fromPath(guiLeague);
-        fMain->bOpen->click();
-        QVERIFY2(League, qPrintable(scripted().errors.join(u'\n')));
-        QVERIFY(fMain->bEdit->isEnabled());
-        fMain->bEdit->click();
-        QVERIFY(fCurve->isVisible());
-        fCurve->eMin->setText(min);
-        fCurve->eMax->setText(max);
-        fCurve->bApply->click();
+        mainWindow()->bOpen->click();
+        QVERIFY2(mainWindow()->league(), qPrintable(scripted().errors.join(u'\n')));
+        QVERIFY(mainWindow()->bEdit->isEnabled());
+        mainWindow()->bEdit->click();
+        QVERIFY(mainWindow()->curve()->isVisible());
+        mainWindow()->curve()->eMin->setText(min);
+        mainWindow()->curve()->eMax->setText(max);
+        mainWindow()->curve()->bApply->click();
         QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join(u'\n')));
-        QVERIFY(fCurve->bSave->isEnabled());
-        fCurve->bSave->click();
+        QVERIFY(mainWindow()->curve()->bSave->isEnabled());
+        mainWindow()->curve()->bSave->click();
         QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join(u'\n')));
         QCOMPARE(scripted().messages.size(), 1);
         QCOMPARE(scripted().messages.front().section(u'\n', 0, 0), QStringLiteral("Saved"));
 
-        const TEnhListView& list = *fCurve->lvCurve;
+        const TEnhListView& list = *mainWindow()->curve()->lvCurve;
         QVERIFY(list.rowCount() > 0);
-        QCOMPARE(int(CurveCount), list.rowCount());
+        QCOMPARE(int(mainWindow()->curve()->CurveCount), list.rowCount());
 
         // ---- The tool ----
         QProcess cli;

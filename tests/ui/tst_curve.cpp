@@ -11,7 +11,7 @@
 #include "tests/ui/ListClicks.h"
 #include "ui/CurveForm.h"
 #include "ui/EditDialog.h"
-#include "ui/Forms.h"
+#include "tests/ui/TestRun.h"
 #include "ui/Main.h"
 #include "ui/Prompts.h"
 #include "ui/RadioGroupBox.h"
@@ -187,9 +187,9 @@ private:
         m_fx = fx;
         const fs::path lge = fx.writeTo(m_dir->path());
         m_playerFile = m_dir->path() / "LEAGUE.PYR";
-        fMain->show();
-        fMain->openLeagueFile(QFile::decodeName(lge.string().c_str()));
-        return League != nullptr;
+        mainWindow()->show();
+        mainWindow()->openLeagueFile(QFile::decodeName(lge.string().c_str()));
+        return mainWindow()->league() != nullptr;
     }
 
     static std::function<int(TfEdit&)> answer(const Choice& c, bool finish = true)
@@ -210,7 +210,7 @@ private:
     void edit(const Choice& c, bool finish = true)
     {
         m_editAnswer = answer(c, finish);
-        TfEdit::DoEdit();
+        TfEdit::DoEdit(*mainWindow());
     }
 
     // Save, answered with curve `item` of the Save dialog and "&Save Ratings".
@@ -221,25 +221,25 @@ private:
             s.bSave->click();
             return s.result();
         };
-        fCurve->bSave->click();
+        mainWindow()->curve()->bSave->click();
     }
 
     void apply(const QString& min, const QString& max)
     {
-        fCurve->eMin->setText(min);
-        fCurve->eMax->setText(max);
-        fCurve->bApply->click();
+        mainWindow()->curve()->eMin->setText(min);
+        mainWindow()->curve()->eMax->setText(max);
+        mainWindow()->curve()->bApply->click();
     }
 
-    const TPlayer& db(std::int64_t id) const { return League->entryOf(static_cast<std::uint16_t>(id))->Player; }
+    const TPlayer& db(std::int64_t id) const { return mainWindow()->league()->entryOf(static_cast<std::uint16_t>(id))->Player; }
     const TPlayer& fixturePlayer(std::int64_t id) const { return m_fx.players[static_cast<std::size_t>(id - 100)]; }
 
     // The curve column `column` of the list, by player id.
     std::map<std::int64_t, int> listedValues(int column, int rows = -1) const
     {
         std::map<std::int64_t, int> values;
-        const auto ids = listedIds(*fCurve->lvCurve);
-        const auto cells = columnValues(*fCurve->lvCurve, column);
+        const auto ids = listedIds(*mainWindow()->curve()->lvCurve);
+        const auto cells = columnValues(*mainWindow()->curve()->lvCurve, column);
         const std::size_t n = rows < 0 ? ids.size() : static_cast<std::size_t>(rows);
         for (std::size_t i = 0; i < n; ++i) values[ids[i]] = cells[i];
         return values;
@@ -269,13 +269,13 @@ private slots:
             return result;
         };
         // Every test is a run of its own: the windows of the start sequence, fresh.
-        createForms();
+        startRun();
     }
 
     void cleanup()
     {
-        destroyForms();
-        QVERIFY(!League);
+        endRun();
+        QVERIFY(!mainWindow());
         m_dir.reset();
         m_prompts.reset();
     }
@@ -298,7 +298,9 @@ private slots:
             QVERIFY(e.cbFree->isEnabled() && e.cbRook->isEnabled());
             QVERIFY(!e.bNext->isEnabled());
             QVERIFY(e.bNext->isDefault());
-            QCOMPARE(e.size(), QSize(TfEdit::kClientWidth, TfEdit::kClientHeight));
+            // At least the designed size, fixed.
+            QVERIFY(e.width() >= TfEdit::kClientWidth && e.height() >= TfEdit::kClientHeight);
+            QCOMPARE(e.minimumSize(), e.maximumSize());
             // Two columns filled column by column: 11 items, then 10.
             const int left = e.PosGrp->button(0)->x();
             for (int i = 0; i < 21; ++i)
@@ -313,15 +315,15 @@ private slots:
             defaults(e);
             return answer({20, kStarters | kFreeAgents | kCollege, false, kStrength}, false)(e);
         };
-        TfEdit::DoEdit();
+        TfEdit::DoEdit(*mainWindow());
         QCOMPARE(m_editRuns, 1);
         m_editAnswer = [&](TfEdit& e) {
             defaults(e);
             return answer({17, kStarters}, true)(e);
         };
-        TfEdit::DoEdit();
+        TfEdit::DoEdit(*mainWindow());
         QCOMPARE(m_editRuns, 2);
-        QVERIFY(fCurve->isVisible());
+        QVERIFY(mainWindow()->curve()->isVisible());
     }
 
     void finishedIsEnabledExactlyWhileABoxIsChecked_data()
@@ -351,7 +353,7 @@ private slots:
             e.bCancel->click();
             return e.result();
         };
-        TfEdit::DoEdit();
+        TfEdit::DoEdit(*mainWindow());
         QCOMPARE(m_editRuns, 1);
     }
 
@@ -366,11 +368,11 @@ private slots:
             QTest::keyClick(&e, Qt::Key_Return);
             return e.result();
         };
-        TfEdit::DoEdit();
+        TfEdit::DoEdit(*mainWindow());
         QVERIFY(stayedOpen);
-        QVERIFY(!view::curveSelection.EditCancelled);
-        QVERIFY(view::curveSelection.UseStarters);
-        QVERIFY(fCurve->isVisible());
+        QVERIFY(!mainWindow()->curveSelection().EditCancelled);
+        QVERIFY(mainWindow()->curveSelection().UseStarters);
+        QVERIFY(mainWindow()->curve()->isVisible());
     }
 
     void missingListsCannotBeChosen()
@@ -390,9 +392,9 @@ private slots:
             e.bNext->click();
             return e.result();
         };
-        TfEdit::DoEdit();
-        QVERIFY(!view::curveSelection.UseFreeAgents && !view::curveSelection.UseCollege);
-        QVERIFY(fCurve->isVisible());
+        TfEdit::DoEdit(*mainWindow());
+        QVERIFY(!mainWindow()->curveSelection().UseFreeAgents && !mainWindow()->curveSelection().UseCollege);
+        QVERIFY(mainWindow()->curve()->isVisible());
     }
 
     void cancelStoresTheSelectionAndShowsNothing_data()
@@ -406,7 +408,7 @@ private slots:
     {
         QFETCH(bool, escape);
         QVERIFY(openLeague(testing::linemenLeague()));
-        const auto mainList = allCells(*fMain->lvPlayers);
+        const auto mainList = allCells(*mainWindow()->lvPlayers);
         m_editAnswer = [escape](TfEdit& e) {
             e.PosGrp->button(20)->click();
             e.ActGrp->button(1)->click();
@@ -419,17 +421,17 @@ private slots:
                 e.bCancel->click();
             return e.result();
         };
-        TfEdit::DoEdit();
-        const view::CurveSelection& s = view::curveSelection;
+        TfEdit::DoEdit(*mainWindow());
+        const view::CurveSelection& s = mainWindow()->curveSelection();
         QVERIFY(s.EditCancelled);
         QCOMPARE(int(s.PositionGroup), 20);
         QVERIFY(!s.UseActual);
         QCOMPARE(int(s.RatingIndex), 7);
         QVERIFY(s.UseStarters && !s.UseFreeAgents && s.UseCollege);
-        QVERIFY(!fCurve->isVisible());
-        QCOMPARE(fCurve->lvCurve->rowCount(), 0);
-        QVERIFY(fMain->isVisible());
-        QVERIFY(allCells(*fMain->lvPlayers) == mainList);
+        QVERIFY(!mainWindow()->curve()->isVisible());
+        QCOMPARE(mainWindow()->curve()->lvCurve->rowCount(), 0);
+        QVERIFY(mainWindow()->isVisible());
+        QVERIFY(allCells(*mainWindow()->lvPlayers) == mainList);
     }
 
     // ---- Filling the Apply Curve list -----------------------------------------
@@ -439,13 +441,13 @@ private slots:
         QVERIFY(openLeague(testing::linemenLeague()));
         // "Offensive Linemen", "Starters", "Potential", "Speed".
         edit({17, kStarters, false, kSpeed});
-        QVERIFY(!view::curveSelection.EditCancelled);
-        QVERIFY(fCurve->isVisible());
-        QVERIFY(!fMain->isVisible());
-        TEnhListView& list = *fCurve->lvCurve;
+        QVERIFY(!mainWindow()->curveSelection().EditCancelled);
+        QVERIFY(mainWindow()->curve()->isVisible());
+        QVERIFY(!mainWindow()->isVisible());
+        TEnhListView& list = *mainWindow()->curve()->lvCurve;
         QCOMPARE(list.column(2).caption, QStringLiteral("SP"));
-        QCOMPARE(CurveCount, std::uint16_t{6});
-        QCOMPARE(fCurve->Label3->text(), QStringLiteral("6 players"));
+        QCOMPARE(mainWindow()->curve()->CurveCount, std::uint16_t{6});
+        QCOMPARE(mainWindow()->curve()->Label3->text(), QStringLiteral("6 players"));
         // Potential speeds 95, 85 x4, 75: the best first, ties by position name, then name.
         QCOMPARE(listedIds(list), (std::vector<std::int64_t>{103, 100, 110, 102, 101, 104}));
         for (int i = 0; i < list.rowCount(); ++i) {
@@ -456,7 +458,7 @@ private slots:
             QCOMPARE(row.cell(2), std::to_string(p.Potential[kSpeed]));
             for (int c = 3; c <= 6; ++c) QCOMPARE(row.cell(c), std::string("0"));
         }
-        QVERIFY(!fCurve->bSave->isEnabled());
+        QVERIFY(!mainWindow()->curve()->bSave->isEnabled());
     }
 
     void groupsAndKindsAdmitTheirPlayers_data()
@@ -483,23 +485,23 @@ private slots:
         QFETCH(int, kinds);
         QFETCH(std::set<std::int64_t>, expected);
         QVERIFY(openLeague(testing::linemenLeague()));
-        ShowCounter working(*fWorking);
+        ShowCounter working(*mainWindow()->working());
         edit({group, kinds, true, kSpeed});
         // The combined groups scan with the Working box up, and take it down again.
         QCOMPARE(working.shows, group >= 15 ? 1 : 0);
-        QVERIFY(!fWorking->isVisible());
-        const auto ids = listedIds(*fCurve->lvCurve);
+        QVERIFY(!mainWindow()->working()->isVisible());
+        const auto ids = listedIds(*mainWindow()->curve()->lvCurve);
         QCOMPARE(std::set<std::int64_t>(ids.begin(), ids.end()), expected);
         QCOMPARE(ids.size(), expected.size());
-        QCOMPARE(fCurve->Label3->text(), QString::number(expected.size()) + QStringLiteral(" players"));
-        QVERIFY(fCurve->isVisible());
+        QCOMPARE(mainWindow()->curve()->Label3->text(), QString::number(expected.size()) + QStringLiteral(" players"));
+        QVERIFY(mainWindow()->curve()->isVisible());
     }
 
     void theTopOfEveryCurveGoesToTheBest()
     {
         QVERIFY(openLeague(testing::linemenLeague()));
         edit({17, kStarters | kFreeAgents | kCollege, true, kSpeed});
-        TEnhListView& list = *fCurve->lvCurve;
+        TEnhListView& list = *mainWindow()->curve()->lvCurve;
         // Speeds 90, 85, 80 x4, 70, 60; the 80s: C before G, the centres by name.
         QCOMPARE(listedIds(list), (std::vector<std::int64_t>{103, 120, 100, 110, 102, 101, 104, 125}));
         QCOMPARE(list.column(2).caption, QStringLiteral("SP"));
@@ -514,14 +516,14 @@ private slots:
         }
         QCOMPARE(list.store().row(0).caption, std::string("Bo Brown"));
         QCOMPARE(list.store().row(last).caption, std::string("Eli Rook"));
-        QVERIFY(fCurve->bSave->isEnabled());
+        QVERIFY(mainWindow()->curve()->bSave->isEnabled());
     }
 
     void headerClicksSortAndTheCurveFollows()
     {
         QVERIFY(openLeague(testing::linemenLeague()));
         edit({17, kStarters, true, kSpeed});
-        TEnhListView& list = *fCurve->lvCurve;
+        TEnhListView& list = *mainWindow()->curve()->lvCurve;
         // The list is sorted by the rating, descending: the first click reverses it.
         clickHeader(list, 2);
         QCOMPARE(columnValues(list, 2), (std::vector<int>{70, 80, 80, 80, 80, 90}));
@@ -544,10 +546,10 @@ private slots:
     {
         QVERIFY(openLeague(testing::linemenLeague()));
         edit({17, kStarters, true, kSpeed});
-        TEnhListView& list = *fCurve->lvCurve;
+        TEnhListView& list = *mainWindow()->curve()->lvCurve;
         clickHeader(list, 0);
         clickHeader(list, 0); // Name descending
-        fCurve->bCancel->click();
+        mainWindow()->curve()->bCancel->click();
         edit({17, kStarters, true, kSpeed});
         // The fill re-sorted by Name descending, so the tied centres list Zed, Ann, Abe.
         QCOMPARE(listedIds(list), (std::vector<std::int64_t>{103, 102, 110, 100, 101, 104}));
@@ -579,15 +581,15 @@ private slots:
         QFETCH(QString, maxAfter);
         QVERIFY(openLeague(testing::linemenLeague()));
         edit({17, kStarters});
-        fCurve->eMin->setText(min);
-        fCurve->eMax->setText(max);
+        mainWindow()->curve()->eMin->setText(min);
+        mainWindow()->curve()->eMax->setText(max);
         for (const QChar c : clicks) {
-            if (c == u'u') fCurve->UpDown1->upButton()->click();
-            if (c == u'd') fCurve->UpDown1->downButton()->click();
-            if (c == u'U') fCurve->UpDown2->upButton()->click();
+            if (c == u'u') mainWindow()->curve()->UpDown1->upButton()->click();
+            if (c == u'd') mainWindow()->curve()->UpDown1->downButton()->click();
+            if (c == u'U') mainWindow()->curve()->UpDown2->upButton()->click();
         }
-        QCOMPARE(fCurve->eMin->text(), minAfter);
-        QCOMPARE(fCurve->eMax->text(), maxAfter);
+        QCOMPARE(mainWindow()->curve()->eMin->text(), minAfter);
+        QCOMPARE(mainWindow()->curve()->eMax->text(), maxAfter);
     }
 
     void boundsThatAreNoNumbersChangeNoCell_data()
@@ -607,7 +609,7 @@ private slots:
         QFETCH(QString, named);
         QVERIFY(openLeague(testing::linemenLeague()));
         edit({17, kStarters});
-        TEnhListView& list = *fCurve->lvCurve;
+        TEnhListView& list = *mainWindow()->curve()->lvCurve;
 
         // Before any Apply: the cells stay "0" and Save stays off.
         apply(min, max);
@@ -615,7 +617,7 @@ private slots:
         QVERIFY2(scripted().errors.front().contains(named), qPrintable(scripted().errors.front()));
         QCOMPARE(columnValues(list, 3), std::vector<int>(6, 0));
         QVERIFY(!list.store().updating());
-        QVERIFY(!fCurve->bSave->isEnabled());
+        QVERIFY(!mainWindow()->curve()->bSave->isEnabled());
 
         // After a good Apply: the bad one keeps the curves it had.
         apply(QStringLiteral("40"), QStringLiteral("80"));
@@ -624,7 +626,7 @@ private slots:
         QCOMPARE(scripted().errors.size(), 2);
         QVERIFY(allCells(list) == before);
         QVERIFY(!list.store().updating());
-        QVERIFY(fCurve->bSave->isEnabled());
+        QVERIFY(mainWindow()->curve()->bSave->isEnabled());
         // The list is still live: a header click still sorts it.
         clickHeader(list, 0);
         QCOMPARE(list.store().row(0).caption, std::string("Abe Cole"));
@@ -634,13 +636,13 @@ private slots:
     {
         QVERIFY(openLeague(testing::linemenLeague()));
         edit({17, kStarters});
-        QCOMPARE(fCurve->eMin->text(), QStringLiteral("35"));
-        QCOMPARE(fCurve->eMax->text(), QStringLiteral("90"));
+        QCOMPARE(mainWindow()->curve()->eMin->text(), QStringLiteral("35"));
+        QCOMPARE(mainWindow()->curve()->eMax->text(), QStringLiteral("90"));
         apply(QStringLiteral("20"), QStringLiteral("70"));
-        fCurve->bCancel->click();
+        mainWindow()->curve()->bCancel->click();
         edit({10, kStarters});
-        QCOMPARE(fCurve->eMin->text(), QStringLiteral("20"));
-        QCOMPARE(fCurve->eMax->text(), QStringLiteral("70"));
+        QCOMPARE(mainWindow()->curve()->eMin->text(), QStringLiteral("20"));
+        QCOMPARE(mainWindow()->curve()->eMax->text(), QStringLiteral("70"));
     }
 
     // ---- Saving -----------------------------------------------------------------
@@ -650,15 +652,15 @@ private slots:
         QVERIFY(openLeague(testing::linemenLeague()));
         const auto bytes = testing::readBytes(m_playerFile);
         edit({17, kStarters});
-        QVERIFY(!fCurve->bSave->isEnabled());
-        fCurve->bSave->click();
+        QVERIFY(!mainWindow()->curve()->bSave->isEnabled());
+        mainWindow()->curve()->bSave->click();
         QCOMPARE(m_saveRuns, 0);
         apply(QStringLiteral("35"), QStringLiteral("90"));
-        QVERIFY(fCurve->bSave->isEnabled());
+        QVERIFY(mainWindow()->curve()->bSave->isEnabled());
         // A new fill lists rows whose curve cells are "0" again.
-        fCurve->bCancel->click();
+        mainWindow()->curve()->bCancel->click();
         edit({17, kStarters});
-        QVERIFY(!fCurve->bSave->isEnabled());
+        QVERIFY(!mainWindow()->curve()->bSave->isEnabled());
         QCOMPARE(testing::readBytes(m_playerFile), bytes);
         QVERIFY(backupsIn(m_dir->path()).empty());
     }
@@ -685,7 +687,7 @@ private slots:
         apply(QStringLiteral("35"), QStringLiteral("90"));
         const int column = 3 + item;
         const auto saved = listedValues(column);
-        const auto ratingsListed = columnValues(*fCurve->lvCurve, 2);
+        const auto ratingsListed = columnValues(*mainWindow()->curve()->lvCurve, 2);
         QCOMPARE(saved.size(), std::size_t{8});
 
         save(item);
@@ -712,14 +714,14 @@ private slots:
             // A potential saved below the actual is raised in the file, not in memory.
             if (!actual && value < before.Actual[kSpeed]) {
                 raisedOnlyOnDisk = true;
-                QCOMPARE(League->ReadPlayer(static_cast<std::uint16_t>(id)).Potential[kSpeed], before.Actual[kSpeed]);
+                QCOMPARE(mainWindow()->league()->ReadPlayer(static_cast<std::uint16_t>(id)).Potential[kSpeed], before.Actual[kSpeed]);
             }
         }
         if (!actual) QVERIFY(raisedOnlyOnDisk);
         // The dialog stays with its cells as listed.
-        QVERIFY(fCurve->isVisible());
-        QCOMPARE(columnValues(*fCurve->lvCurve, 2), ratingsListed);
-        QCOMPARE(fSave->SaveGrp->itemIndex(), item);
+        QVERIFY(mainWindow()->curve()->isVisible());
+        QCOMPARE(columnValues(*mainWindow()->curve()->lvCurve, 2), ratingsListed);
+        QCOMPARE(mainWindow()->saveDialog()->SaveGrp->itemIndex(), item);
     }
 
     void saveCancelledWritesNothing_data()
@@ -744,47 +746,47 @@ private slots:
                 s.bCancel->click();
             return s.result();
         };
-        fCurve->bSave->click();
+        mainWindow()->curve()->bSave->click();
         QCOMPARE(m_saveRuns, 1);
         QCOMPARE(scripted().messages, QStringList{QStringLiteral("Cancelled")});
         QVERIFY(scripted().errors.isEmpty());
         QVERIFY(testing::readBytes(m_playerFile) == original);
         QVERIFY(backupsIn(m_dir->path()).empty());
-        for (const std::int64_t id : listedIds(*fCurve->lvCurve))
+        for (const std::int64_t id : listedIds(*mainWindow()->curve()->lvCurve))
             QCOMPARE(db(id).Actual[kSpeed], fixturePlayer(id).Actual[kSpeed]);
     }
 
     void cancelBringsTheMainWindowBackAndEditListsTheSavedValues()
     {
         QVERIFY(openLeague(testing::linemenLeague()));
-        const auto mainList = allCells(*fMain->lvPlayers);
+        const auto mainList = allCells(*mainWindow()->lvPlayers);
         QVERIFY(!mainList.empty());
         // Edit from the main window's own button.
         m_editAnswer = answer({17, kStarters, true, kSpeed});
-        fMain->bEdit->click();
+        mainWindow()->bEdit->click();
         QCOMPARE(m_editRuns, 1);
-        QVERIFY(fCurve->isVisible());
-        QVERIFY(!fMain->isVisible());
+        QVERIFY(mainWindow()->curve()->isVisible());
+        QVERIFY(!mainWindow()->isVisible());
         apply(QStringLiteral("40"), QStringLiteral("80"));
         const auto saved = listedValues(4);
         save(1);
         QCOMPARE(scripted().messages.size(), 1);
 
-        fCurve->bCancel->click();
-        QVERIFY(!fCurve->isVisible());
-        QCOMPARE(fCurve->lvCurve->rowCount(), 0);
-        QVERIFY(fMain->isVisible());
+        mainWindow()->curve()->bCancel->click();
+        QVERIFY(!mainWindow()->curve()->isVisible());
+        QCOMPARE(mainWindow()->curve()->lvCurve->rowCount(), 0);
+        QVERIFY(mainWindow()->isVisible());
         // The main list still shows the rows read at its last fill.
-        QVERIFY(allCells(*fMain->lvPlayers) == mainList);
+        QVERIFY(allCells(*mainWindow()->lvPlayers) == mainList);
 
         edit({17, kStarters, true, kSpeed});
-        QCOMPARE(fCurve->lvCurve->rowCount(), 6);
-        QVERIFY(fCurve->lvCurve->isVisible());
-        for (int i = 0; i < fCurve->lvCurve->rowCount(); ++i) {
-            const view::ListRow& row = fCurve->lvCurve->store().row(i);
+        QCOMPARE(mainWindow()->curve()->lvCurve->rowCount(), 6);
+        QVERIFY(mainWindow()->curve()->lvCurve->isVisible());
+        for (int i = 0; i < mainWindow()->curve()->lvCurve->rowCount(); ++i) {
+            const view::ListRow& row = mainWindow()->curve()->lvCurve->store().row(i);
             QCOMPARE(std::stoi(row.cell(2)), saved.at(row.data));
         }
-        const auto ratings = columnValues(*fCurve->lvCurve, 2);
+        const auto ratings = columnValues(*mainWindow()->curve()->lvCurve, 2);
         QVERIFY(std::is_sorted(ratings.rbegin(), ratings.rend()));
     }
 
@@ -792,23 +794,23 @@ private slots:
     {
         QVERIFY(openLeague(testing::linemenLeague()));
         edit({17, kStarters});
-        QTest::keyClick(fCurve, Qt::Key_Escape);
-        QVERIFY(!fCurve->isVisible());
-        QCOMPARE(fCurve->lvCurve->rowCount(), 0);
-        QVERIFY(fMain->isVisible());
+        QTest::keyClick(mainWindow()->curve(), Qt::Key_Escape);
+        QVERIFY(!mainWindow()->curve()->isVisible());
+        QCOMPARE(mainWindow()->curve()->lvCurve->rowCount(), 0);
+        QVERIFY(mainWindow()->isVisible());
     }
 
     void aLoneRowReceivesTheTop()
     {
         QVERIFY(openLeague(testing::linemenLeague()));
         edit({7, kStarters}); // Tackles: Bo Brown alone
-        QCOMPARE(fCurve->Label3->text(), QStringLiteral("1 players"));
+        QCOMPARE(mainWindow()->curve()->Label3->text(), QStringLiteral("1 players"));
         apply(QStringLiteral("35"), QStringLiteral("77"));
-        for (int c = 3; c <= 6; ++c) QCOMPARE(fCurve->lvCurve->store().cell(0, c), std::string("77"));
+        for (int c = 3; c <= 6; ++c) QCOMPARE(mainWindow()->curve()->lvCurve->store().cell(0, c), std::string("77"));
         save(0);
         QCOMPARE(scripted().messages.size(), 1);
         QCOMPARE(scripted().messages.front().section('\n', 0, 0), QStringLiteral("Saved"));
-        QCOMPARE(League->ReadPlayer(103).Actual[kSpeed], std::uint8_t{77});
+        QCOMPARE(mainWindow()->league()->ReadPlayer(103).Actual[kSpeed], std::uint8_t{77});
     }
 
     void anEmptyListSavesNothing()
@@ -816,7 +818,7 @@ private slots:
         QVERIFY(openLeague(testing::linemenLeague()));
         const auto original = testing::readBytes(m_playerFile);
         edit({0, kStarters}); // no quarterbacks in this league
-        QCOMPARE(fCurve->Label3->text(), QStringLiteral("0 players"));
+        QCOMPARE(mainWindow()->curve()->Label3->text(), QStringLiteral("0 players"));
         apply(QStringLiteral("35"), QStringLiteral("90"));
         save(0);
         QCOMPARE(scripted().messages, QStringList{QStringLiteral("Saved")});
@@ -854,9 +856,9 @@ private slots:
         }
 
         edit({group, kStarters | kFreeAgents | kCollege, true, kStrength});
-        TEnhListView& list = *fCurve->lvCurve;
+        TEnhListView& list = *mainWindow()->curve()->lvCurve;
         QVERIFY2(list.rowCount() >= minimumRows, qPrintable(QString::number(list.rowCount())));
-        QCOMPARE(int(CurveCount), list.rowCount());
+        QCOMPARE(int(mainWindow()->curve()->CurveCount), list.rowCount());
         QCOMPARE(list.column(2).caption, QStringLiteral("ST"));
         const auto ratings = columnValues(list, 2);
         QVERIFY(std::is_sorted(ratings.rbegin(), ratings.rend()));
@@ -884,10 +886,10 @@ private slots:
         QVERIFY(openLeague(testing::linemenLeague()));
         edit({17, kStarters, true, kSpeed});
         apply(QStringLiteral("35"), QStringLiteral("90"));
-        const auto ids = listedIds(*fCurve->lvCurve);
+        const auto ids = listedIds(*mainWindow()->curve()->lvCurve);
         QCOMPARE(ids, (std::vector<std::int64_t>{103, 100, 110, 102, 101, 104}));
         const auto all = listedValues(3);
-        League->setRecordWriter(std::make_unique<FailingWriter>(2));
+        mainWindow()->league()->setRecordWriter(std::make_unique<FailingWriter>(2));
 
         save(0);
         QVERIFY(scripted().messages.isEmpty());
@@ -908,8 +910,8 @@ private slots:
         }
 
         // Still usable: once the disk takes writes again, the same Save goes through.
-        League->setRecordWriter(nullptr);
-        QVERIFY(fCurve->isVisible() && fCurve->bSave->isEnabled());
+        mainWindow()->league()->setRecordWriter(nullptr);
+        QVERIFY(mainWindow()->curve()->isVisible() && mainWindow()->curve()->bSave->isEnabled());
         save(0);
         QCOMPARE(scripted().messages.size(), 1);
         QCOMPARE(scripted().messages.front().section('\n', 0, 0), QStringLiteral("Saved"));
@@ -940,9 +942,9 @@ private slots:
 
         // The dialog goes on: Apply, then Cancel back to the main window.
         apply(QStringLiteral("40"), QStringLiteral("80"));
-        QCOMPARE(fCurve->lvCurve->store().cell(0, 3), std::string("80"));
-        fCurve->bCancel->click();
-        QVERIFY(fMain->isVisible());
+        QCOMPARE(mainWindow()->curve()->lvCurve->store().cell(0, 3), std::string("80"));
+        mainWindow()->curve()->bCancel->click();
+        QVERIFY(mainWindow()->isVisible());
     }
 
     void aSaveThatDoesNotReadBackIsNoSuccess()
@@ -950,12 +952,12 @@ private slots:
         QVERIFY(openLeague(testing::linemenLeague()));
         edit({17, kStarters, true, kSpeed});
         apply(QStringLiteral("35"), QStringLiteral("90"));
-        League->setRecordWriter(std::make_unique<CorruptingWriter>());
+        mainWindow()->league()->setRecordWriter(std::make_unique<CorruptingWriter>());
         save(0);
         QVERIFY(scripted().messages.isEmpty());
         QCOMPARE(scripted().errors.size(), 1);
         QVERIFY2(scripted().errors.front().contains(QStringLiteral("read back")), qPrintable(scripted().errors.front()));
-        QVERIFY(fCurve->isVisible());
+        QVERIFY(mainWindow()->curve()->isVisible());
     }
 
 #if !defined(_WIN32)
@@ -973,7 +975,7 @@ private slots:
         const fs::path dir = m_dir->path();
         const fs::path file = m_playerFile;
         const bool refused = unprivileged([&] {
-            fCurve->bSave->click();
+            mainWindow()->curve()->bSave->click();
             const bool told = scripted().messages.isEmpty() && scripted().errors.size() == 1 &&
                               scripted().errors.front().contains(QStringLiteral("Bo Brown")) &&
                               scripted().errors.front().contains(QStringLiteral("0 of 6")) &&
@@ -981,8 +983,8 @@ private slots:
             const bool untouched = testing::readBytes(file) == original && backupsIn(dir).empty() &&
                                    db(103).Actual[kSpeed] == fixturePlayer(103).Actual[kSpeed];
             // The dialog goes on.
-            fCurve->bApply->click();
-            const bool usable = fCurve->isVisible() && fCurve->bSave->isEnabled() && scripted().errors.size() == 1;
+            mainWindow()->curve()->bApply->click();
+            const bool usable = mainWindow()->curve()->isVisible() && mainWindow()->curve()->bSave->isEnabled() && scripted().errors.size() == 1;
             return told && untouched && usable;
         });
         QVERIFY(refused);

@@ -6,7 +6,7 @@
 #include "testing/LeagueFixture.h"
 #include "testing/TempDir.h"
 #include "ui/About.h"
-#include "ui/Forms.h"
+#include "tests/ui/TestRun.h"
 #include "ui/Main.h"
 #include "ui/Prompts.h"
 #include "ui/TEnhListView.h"
@@ -15,9 +15,12 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -59,7 +62,7 @@ QStringList items(const QComboBox* box)
 
 view::ListRowStore& rows()
 {
-    return fMain->lvPlayers->store();
+    return mainWindow()->lvPlayers->store();
 }
 
 // Column `column` of every row, top to bottom, as shown (Latin-1).
@@ -97,7 +100,7 @@ std::vector<int> idRange(int first, int last)
 
 QToolButton* speedButton(int tag)
 {
-    return fMain->findChild<QToolButton*>(QStringLiteral("SpeedButton%1").arg(tag));
+    return mainWindow()->findChild<QToolButton*>(QStringLiteral("SpeedButton%1").arg(tag));
 }
 
 // Tags of the toolbar buttons that are down, in toolbar order.
@@ -130,12 +133,12 @@ class WorkingWatch : public QObject {
 public:
     WorkingWatch()
     {
-        fWorking->installEventFilter(this);
-        connect(fMain->lvPlayers->model(), &QAbstractItemModel::modelReset, this, [this] {
+        mainWindow()->working()->installEventFilter(this);
+        connect(mainWindow()->lvPlayers->model(), &QAbstractItemModel::modelReset, this, [this] {
             // Up and drawable, not merely asked to show.
             if (!fillWhileShown)
-                fillWhileShown = fWorking->isVisible() && fWorking->windowHandle() != nullptr &&
-                                 fWorking->windowHandle()->isExposed();
+                fillWhileShown = mainWindow()->working()->isVisible() && mainWindow()->working()->windowHandle() != nullptr &&
+                                 mainWindow()->working()->windowHandle()->isExposed();
         });
     }
     int shown = 0;
@@ -145,9 +148,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == fWorking && event->type() == QEvent::Show) {
+        if (watched == mainWindow()->working() && event->type() == QEvent::Show) {
             ++shown;
-            rowsWhenShown = fMain->lvPlayers->rowCount();
+            rowsWhenShown = mainWindow()->lvPlayers->rowCount();
         }
         return false;
     }
@@ -173,7 +176,7 @@ private:
     void openThroughDialog(const std::optional<QString>& path)
     {
         scripted().nextFileName = path;
-        fMain->bOpen->click();
+        mainWindow()->bOpen->click();
     }
 
     // A small league whose team 1 has names and numbers a sort must order.
@@ -199,13 +202,13 @@ private slots:
     {
         m_prompts = std::make_unique<ScopedPrompts>();
         m_dir = std::make_unique<TempDir>();
-        createForms();
+        startRun();
     }
 
     void cleanup()
     {
-        destroyForms();
-        QVERIFY(!League);
+        endRun();
+        QVERIFY(!mainWindow());
         m_prompts.reset();
         m_dir.reset();
     }
@@ -214,104 +217,131 @@ private slots:
 
     void startsWithNoLeagueAndEveryWindowInItsPlace()
     {
-        QVERIFY(fMain && fWorking && fAbout);
-        QCOMPARE(fMain->windowTitle(), QStringLiteral("Trivane"));
-        QVERIFY(fMain->isWindow());
-        QVERIFY(!fWorking->isVisible());
-        QVERIFY(!fAbout->isVisible());
-        QVERIFY(!League);
-        QVERIFY(!fMain->bEdit->isEnabled());
-        QCOMPARE(fMain->cbTeam->count(), 0);
-        QCOMPARE(fMain->cbPos->count(), 0);
-        QCOMPARE(fMain->lvPlayers->rowCount(), 0);
-        QVERIFY(fMain->lvPlayers->gridLines());
-        QVERIFY(fMain->lvPlayers->headersHidden());
-        QVERIFY(!fMain->lvPlayers->isReadOnly());
-        QVERIFY(!fMain->lvPlayers->autoSort());
-        QVERIFY(fMain->grpRatActual->isChecked());
-        QCOMPARE(fMain->ratingMode(), view::RatingMode::Actual);
+        QVERIFY(mainWindow() && mainWindow()->working() && mainWindow()->about());
+        QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("Trivane"));
+        QVERIFY(mainWindow()->isWindow());
+        QVERIFY(!mainWindow()->working()->isVisible());
+        QVERIFY(!mainWindow()->about()->isVisible());
+        QVERIFY(!mainWindow()->league());
+        QVERIFY(!mainWindow()->bEdit->isEnabled());
+        QCOMPARE(mainWindow()->cbTeam->count(), 0);
+        QCOMPARE(mainWindow()->cbPos->count(), 0);
+        QCOMPARE(mainWindow()->lvPlayers->rowCount(), 0);
+        QVERIFY(mainWindow()->lvPlayers->gridLines());
+        QVERIFY(mainWindow()->lvPlayers->headersHidden());
+        QVERIFY(!mainWindow()->lvPlayers->isReadOnly());
+        QVERIFY(!mainWindow()->lvPlayers->autoSort());
+        QVERIFY(mainWindow()->grpRatActual->isChecked());
+        QCOMPARE(mainWindow()->ratingMode(), view::RatingMode::Actual);
         QCOMPARE(downButtons(), QList<int>{});
 
-        // Each control is found under its own name, where the layout puts it.
-        struct Place {
-            const char* name;
-            QRect rect; // height 0: the control's own height
-        };
-        const Place places[] = {
-            {"cbTeam", {8, 24, 121, 0}},        {"cbPos", {152, 24, 105, 0}},
-            {"grpRat", {280, 0, 113, 49}},      {"ToolBar1", {0, 56, 401, 25}},
-            {"lvPlayers", {0, 80, 420, 225}},   {"bOpen", {432, 96, 75, 25}},
-            {"bEdit", {432, 136, 75, 25}},      {"bExit", {432, 176, 75, 25}},
-            {"bAbout", {432, 216, 75, 25}},     {"SpeedButton1", {0, 2, 103, 18}},
-            {"SpeedButton4", {160, 2, 27, 18}}, {"SpeedButton12", {376, 2, 27, 18}},
-        };
-        for (const Place& place : places) {
-            const auto* control = fMain->findChild<QWidget*>(QLatin1String(place.name));
-            QVERIFY2(control != nullptr, place.name);
-            QRect expected = place.rect;
-            if (expected.height() == 0) expected.setHeight(control->height());
-            QCOMPARE(control->geometry(), expected);
+        // The designed arrangement: the filters in a row over the toolbar,
+        // the toolbar right over the list, the buttons in a column beside it.
+        TfMain& w = *mainWindow();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.width() >= TfMain::kClientWidth && w.height() >= TfMain::kClientHeight);
+        const auto at = [&w](const QWidget* control) { return QRect(control->mapTo(&w, QPoint(0, 0)), control->size()); };
+        QVERIFY(at(w.cbTeam).right() < at(w.cbPos).left() && at(w.cbPos).right() < at(w.grpRat).left());
+        for (const QWidget* top : {static_cast<QWidget*>(w.cbTeam), static_cast<QWidget*>(w.cbPos), static_cast<QWidget*>(w.grpRat)})
+            QVERIFY(at(top).bottom() < at(w.ToolBar1).top());
+        QCOMPARE(at(w.lvPlayers).top(), at(w.ToolBar1).bottom() + 1);
+        QCOMPARE(at(w.lvPlayers).left(), 0);
+        QCOMPARE(at(w.ToolBar1).left(), 0);
+        const QPushButton* const buttons[] = {w.bOpen, w.bEdit, w.bExit, w.bAbout};
+        for (std::size_t i = 0; i < std::size(buttons); ++i) {
+            QVERIFY(at(buttons[i]).left() > at(w.lvPlayers).right());
+            QVERIFY(buttons[i]->width() >= 75 && buttons[i]->height() >= 25);
+            if (i > 0) QVERIFY(at(buttons[i]).top() > at(buttons[i - 1]).bottom());
         }
-        QCOMPARE(fMain->bOpen->text(), QStringLiteral("&Open League"));
-        QCOMPARE(fMain->bExit->text(), QStringLiteral("E&xit"));
+        // Each speed button sits over its column (the first also over the list's frame).
+        for (int tag = 1; tag <= 12; ++tag) {
+            const QRect button = at(speedButton(tag));
+            const int frame = w.lvPlayers->frameWidth();
+            const int left = frame + w.lvPlayers->columnViewportPosition(tag - 1);
+            QCOMPARE(button.left(), tag == 1 ? 0 : left);
+            QCOMPARE(button.right(), left + w.lvPlayers->columnWidth(tag - 1) - 1);
+        }
+        QCOMPARE(mainWindow()->bOpen->text(), QStringLiteral("&Open League"));
+        QCOMPARE(mainWindow()->bExit->text(), QStringLiteral("E&xit"));
 
-        // The columns under the toolbar have their widths; the order and sum
-        // columns take no room.
+        // The columns under the toolbar are at least as wide as designed; the
+        // order and sum columns take no room.
         const int widths[14] = {100, 24, 33, 27, 27, 27, 27, 27, 27, 27, 27, 27, 0, 0};
         const char* const captions[14] = {"Name", "#", "Pos", "Yrs", "SP", "AC", "AG", "ST", "HA", "EN", "IN", "DI", " ", "Sum"};
         for (int column = 0; column < 14; ++column) {
-            QCOMPARE(fMain->lvPlayers->columnWidth(column), widths[column]);
-            QCOMPARE(fMain->lvPlayers->column(column).caption, QLatin1String(captions[column]));
+            if (widths[column] == 0)
+                QVERIFY(mainWindow()->lvPlayers->isColumnHidden(column));
+            else
+                QVERIFY(mainWindow()->lvPlayers->columnWidth(column) >= widths[column]);
+            QCOMPARE(mainWindow()->lvPlayers->column(column).caption, QLatin1String(captions[column]));
         }
-        QCOMPARE(fMain->lvPlayers->model()->columnCount(), 14);
+        QCOMPARE(mainWindow()->lvPlayers->model()->columnCount(), 14);
 
         // The Working box and the About box.
-        QVERIFY(fWorking->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QCOMPARE(fWorking->windowTitle(), QStringLiteral("Working"));
-        QCOMPARE(fWorking->Label1->text(), QStringLiteral("Working..."));
-        QCOMPARE(fAbout->windowTitle(), QStringLiteral("About"));
-        QCOMPARE(fAbout->size(), QSize(253, 213));
+        QVERIFY(mainWindow()->working()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(mainWindow()->working()->windowTitle(), QStringLiteral("Working"));
+        QCOMPARE(mainWindow()->working()->Label1->text(), QStringLiteral("Working..."));
+        QCOMPARE(mainWindow()->about()->windowTitle(), QStringLiteral("About"));
+        QCOMPARE(mainWindow()->about()->size(), QSize(253, 213));
     }
 
     void tabOrderRunsFromTheTeamBoxToTheRatingGroup()
     {
         openThroughDialog(write(sortLeague()));
-        fMain->show();
-        fMain->activateWindow();
+        mainWindow()->show();
+        mainWindow()->activateWindow();
         QCoreApplication::processEvents();
-        QVERIFY(fMain->isActiveWindow());
+        QVERIFY(mainWindow()->isActiveWindow());
 
         // Where Tab takes the focus, starting at the team box, once round.
         const auto tabStops = [] {
-            fMain->cbTeam->setFocus();
+            mainWindow()->cbTeam->setFocus();
             QList<QWidget*> stops;
             for (int i = 0; i < 20; ++i) {
                 stops.append(QApplication::focusWidget());
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                if (QApplication::focusWidget() == fMain->cbTeam) break;
+                if (QApplication::focusWidget() == mainWindow()->cbTeam) break;
             }
             return stops;
         };
-        QCOMPARE(tabStops(), (QList<QWidget*>{fMain->cbTeam, fMain->cbPos, fMain->lvPlayers, fMain->bOpen, fMain->bEdit,
-                                              fMain->bExit, fMain->bAbout, fMain->grpRatActual}));
+        // The toolbar is one stop, between the filters and the list; the recent
+        // leagues' menu follows Open League.
+        TfMain& w = *mainWindow();
+        QCOMPARE(tabStops(), (QList<QWidget*>{w.cbTeam, w.cbPos, speedButton(Name), w.lvPlayers, w.bOpen, w.bRecent,
+                                              w.bEdit, w.bExit, w.bAbout, w.grpRatActual}));
+
+        // Along the toolbar the arrow keys move, Space presses; Tab then
+        // comes back to the button last used.
+        speedButton(Name)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), speedButton(Number));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(downButtons(), QList<int>{Number});
+        QCOMPARE(columnNumbers(kNumberColumn), (std::vector<int>{1, 3, 9, 10, 10, 21, 44, 57, 80, 99}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QCOMPARE(QApplication::focusWidget(), speedButton(12));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QCOMPARE(QApplication::focusWidget(), speedButton(11));
+        QCOMPARE(tabStops().mid(0, 4), (QList<QWidget*>{w.cbTeam, w.cbPos, speedButton(11), w.lvPlayers}));
 
         // The arrow keys choose within the rating group, which stays one stop, at
         // its checked item; a disabled Edit is passed over.
-        fMain->grpRatActual->setFocus();
-        QTest::keyClick(fMain->grpRatActual, Qt::Key_Down);
-        QVERIFY(fMain->grpRatPotential->isChecked());
-        QCOMPARE(fMain->ratingMode(), view::RatingMode::Potential);
+        mainWindow()->grpRatActual->setFocus();
+        QTest::keyClick(mainWindow()->grpRatActual, Qt::Key_Down);
+        QVERIFY(mainWindow()->grpRatPotential->isChecked());
+        QCOMPARE(mainWindow()->ratingMode(), view::RatingMode::Potential);
         openThroughDialog(std::nullopt);
-        QCOMPARE(tabStops(), (QList<QWidget*>{fMain->cbTeam, fMain->cbPos, fMain->lvPlayers, fMain->bOpen, fMain->bExit,
-                                              fMain->bAbout, fMain->grpRatPotential}));
+        QCOMPARE(tabStops(), (QList<QWidget*>{w.cbTeam, w.cbPos, speedButton(11), w.lvPlayers, w.bOpen, w.bRecent,
+                                              w.bExit, w.bAbout, w.grpRatPotential}));
     }
 
     void textsFitTheirControls()
     {
         // Nothing a user reads may be clipped at the fixed sizes, whichever
         // face stands in for the one the windows were laid out for.
-        fAbout->FormShow(fAbout);
-        const QList<QWidget*> windows{fMain, fWorking, fAbout};
+        mainWindow()->about()->FormShow(mainWindow()->about());
+        const QList<QWidget*> windows{mainWindow(), mainWindow()->working(), mainWindow()->about()};
         for (QWidget* window : windows) {
             for (auto* label : window->findChildren<QLabel*>()) {
                 const QSize need = label->wordWrap() ? QSize(label->width(), label->heightForWidth(label->width()))
@@ -331,7 +361,7 @@ private slots:
             for (auto* radio : window->findChildren<QRadioButton*>()) {
                 QVERIFY2(radio->sizeHint().width() <= radio->width() && radio->sizeHint().height() <= radio->height(),
                          qPrintable(radio->objectName() + QStringLiteral(" clips its caption")));
-                QVERIFY(radio->parentWidget()->contentsRect().contains(radio->geometry()));
+                QVERIFY2(radio->parentWidget()->contentsRect().contains(radio->geometry()), qPrintable(radio->text() + QStringLiteral(" leaves its group")));
             }
             for (auto* button : window->findChildren<QToolButton*>()) {
                 const int need = button->fontMetrics().horizontalAdvance(button->text());
@@ -352,35 +382,35 @@ private slots:
 
         QCOMPARE(scripted().fileDialogs, 1);
         QVERIFY(scripted().errors.isEmpty());
-        QVERIFY(League);
-        QVERIFY(fMain->bEdit->isEnabled());
-        QCOMPARE(items(fMain->cbTeam), (QStringList{"Team 1", QStringLiteral("Caf\u00E9 Lions"), "All",
+        QVERIFY(mainWindow()->league());
+        QVERIFY(mainWindow()->bEdit->isEnabled());
+        QCOMPARE(items(mainWindow()->cbTeam), (QStringList{"Team 1", QStringLiteral("Caf\u00E9 Lions"), "All",
                                                     "All (No FA/Rook)", "Free Agents", "Rookies"}));
-        QCOMPARE(items(fMain->cbPos),
+        QCOMPARE(items(mainWindow()->cbPos),
                  (QStringList{"All", "Offense", "Defense", "QB", "RB", "REC", "OL", "DL", "LB", "DB", "K", "P"}));
-        QCOMPARE(fMain->cbTeam->currentIndex(), 0);
-        QCOMPARE(fMain->cbPos->currentIndex(), 0);
+        QCOMPARE(mainWindow()->cbTeam->currentIndex(), 0);
+        QCOMPARE(mainWindow()->cbPos->currentIndex(), 0);
         QCOMPARE(rowIds(), idRange(100, 109));
         QVERIFY(inOrderOfAdding());
         QCOMPARE(columnTexts(0)[3], QString::fromLatin1(fx.players[3].FirstName.c_str()) + QStringLiteral(" M\u00FCller"));
         QCOMPARE(columnTexts(kNumberColumn), (QStringList{"10", "11", "12", "13", "14", "15", "16", "17", "18", "19"}));
         QCOMPARE(columnTexts(kPosColumn), (QStringList{"QB", "FB", "HB", "TE", "WR", "C", "G", "T", "DE", "DT"}));
         // The view shows the store's rows.
-        QCOMPARE(fMain->lvPlayers->model()->rowCount(), 10);
-        QCOMPARE(fMain->lvPlayers->model()->index(1, 2).data().toString(), QStringLiteral("FB"));
-        QVERIFY(fMain->lvPlayers->model()->index(3, 0).data().toString().endsWith(QStringLiteral(" M\u00FCller")));
+        QCOMPARE(mainWindow()->lvPlayers->model()->rowCount(), 10);
+        QCOMPARE(mainWindow()->lvPlayers->model()->index(1, 2).data().toString(), QStringLiteral("FB"));
+        QVERIFY(mainWindow()->lvPlayers->model()->index(3, 0).data().toString().endsWith(QStringLiteral(" M\u00FCller")));
 
         // A name edited in place changes the shown text only; the next fill reads the file again.
-        QAbstractItemModel* model = fMain->lvPlayers->model();
+        QAbstractItemModel* model = mainWindow()->lvPlayers->model();
         QVERIFY(model->flags(model->index(0, 0)).testFlag(Qt::ItemIsEditable));
         QVERIFY(model->setData(model->index(0, 0), QStringLiteral("Renamed"), Qt::EditRole));
         QCOMPARE(columnTexts(0)[0], QStringLiteral("Renamed"));
-        fMain->cbPos->setCurrentIndex(1);
-        fMain->cbPos->setCurrentIndex(0);
+        mainWindow()->cbPos->setCurrentIndex(1);
+        mainWindow()->cbPos->setCurrentIndex(0);
         QCOMPARE(columnTexts(0)[0], QString::fromLatin1(fx.players[0].Name.c_str()));
 
         // The toolbar's buttons are known from now on, by tag.
-        for (int tag = 1; tag <= 12; ++tag) QCOMPARE(fMain->sortButton(tag), speedButton(tag));
+        for (int tag = 1; tag <= 12; ++tag) QCOMPARE(mainWindow()->sortButton(tag), speedButton(tag));
     }
 
     void openDialogOffersLeaguesInAnyLetterCase()
@@ -390,17 +420,30 @@ private slots:
         const QString filter = scripted().lastFilter;
         QVERIFY2(filter.startsWith(QStringLiteral("Leagues (")), qPrintable(filter));
 
-        // Matched the way the file dialog matches its patterns.
-        const QString patterns = filter.section('(', 1).chopped(1);
-        const auto matches = [&](const QString& name) {
-            for (const QString& pattern : patterns.split(' ', Qt::SkipEmptyParts)) {
-                const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern));
-                if (re.match(name).hasMatch()) return true;
-            }
-            return false;
+        QCOMPARE(filter, QStringLiteral("Leagues (*.LGE)"));
+
+        // The dialog the program runs lists the league files in any letter case, and nothing else.
+        for (const char* name : {"A.LGE", "a.lge", "B.Lge", "c.lGe", "d.lgE", "A.PYR", "a.lg", "LGE", "x.lgex"})
+            trivane::testing::writeBytes(m_dir->path() / name, {1});
+        QFileDialog dialog;
+        prepareOpenDialog(dialog, qpath(m_dir->path()), filter);
+        dialog.show();
+        auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
+        QVERIFY(list != nullptr);
+        const auto listed = [list] {
+            QStringList names;
+            const QModelIndex root = list->rootIndex();
+            for (int r = 0; r < list->model()->rowCount(root); ++r) names.append(list->model()->index(r, 0, root).data().toString());
+            names.sort();
+            return names;
         };
-        for (const char* name : {"A.LGE", "a.lge", "B.Lge", "c.lGe", "d.lgE"}) QVERIFY2(matches(name), name);
-        for (const char* name : {"A.PYR", "a.lg", "LGE", "x.lgex"}) QVERIFY2(!matches(name), name);
+        QTRY_COMPARE(listed(), (QStringList{"A.LGE", "B.Lge", "a.lge", "c.lGe", "d.lgE"}));
+        dialog.hide();
+
+        // It starts in the folder a league was last opened from.
+        openThroughDialog(write(sortLeague(), "SUB"));
+        openThroughDialog(std::nullopt);
+        QCOMPARE(QDir(scripted().lastFolder), QDir(qpath(m_dir->path())));
     }
 
     void teamEntriesEndWithTheListsTheLeagueHas_data()
@@ -425,18 +468,18 @@ private slots:
         QFETCH(bool, college);
         QFETCH(QStringList, entries);
         openThroughDialog(write(trivane::testing::makeSmallLeague(2, teams, freeAgents, college)));
-        QCOMPARE(items(fMain->cbTeam), entries);
+        QCOMPARE(items(mainWindow()->cbTeam), entries);
         if (!freeAgents && !college) return;
 
         // The last entry lists its own list: free agents 120..124 are C G T DE DT,
         // college players 125..129 are LB CB S K P. "All" becomes "QB" there.
-        fMain->cbTeam->setCurrentIndex(fMain->cbTeam->count() - 1);
-        QCOMPARE(fMain->cbPos->currentText(), QStringLiteral("QB"));
-        QCOMPARE(fMain->lvPlayers->rowCount(), 0);
+        mainWindow()->cbTeam->setCurrentIndex(mainWindow()->cbTeam->count() - 1);
+        QCOMPARE(mainWindow()->cbPos->currentText(), QStringLiteral("QB"));
+        QCOMPARE(mainWindow()->lvPlayers->rowCount(), 0);
         const bool lastIsCollege = college;
-        fMain->cbPos->setCurrentIndex(6); // OL
+        mainWindow()->cbPos->setCurrentIndex(6); // OL
         QCOMPARE(rowIds(), lastIsCollege ? std::vector<int>{} : idRange(120, 122));
-        fMain->cbPos->setCurrentIndex(8); // LB
+        mainWindow()->cbPos->setCurrentIndex(8); // LB
         QCOMPARE(rowIds(), lastIsCollege ? std::vector<int>{125} : std::vector<int>{});
     }
 
@@ -463,10 +506,10 @@ private slots:
         QFETCH(std::vector<int>, ids);
         openThroughDialog(write(trivane::testing::makeSmallLeague(2, 2, true, true)));
         WorkingWatch watch;
-        fMain->cbTeam->setCurrentIndex(1);
-        fMain->cbPos->setCurrentIndex(filter);
+        mainWindow()->cbTeam->setCurrentIndex(1);
+        mainWindow()->cbPos->setCurrentIndex(filter);
         QCOMPARE(rowIds(), ids);
-        QCOMPARE(fMain->cbPos->currentIndex(), filter); // a single team keeps any filter
+        QCOMPARE(mainWindow()->cbPos->currentIndex(), filter); // a single team keeps any filter
         QCOMPARE(watch.shown, 0);
         QVERIFY(inOrderOfAdding());
     }
@@ -500,32 +543,32 @@ private slots:
         QFETCH(bool, working);
         QFETCH(std::vector<int>, ids);
         openThroughDialog(write(trivane::testing::makeSmallLeague(2, 2, true, true)));
-        fMain->cbPos->setCurrentIndex(filter);
-        const int rowsBefore = fMain->lvPlayers->rowCount();
+        mainWindow()->cbPos->setCurrentIndex(filter);
+        const int rowsBefore = mainWindow()->lvPlayers->rowCount();
         WorkingWatch watch;
-        fMain->cbTeam->setCurrentIndex(team);
+        mainWindow()->cbTeam->setCurrentIndex(team);
 
-        QCOMPARE(fMain->cbPos->currentIndex(), filterShown);
+        QCOMPARE(mainWindow()->cbPos->currentIndex(), filterShown);
         QCOMPARE(rowIds(), ids);
         QCOMPARE(watch.shown, working ? 1 : 0);
-        QVERIFY(!fWorking->isVisible());
+        QVERIFY(!mainWindow()->working()->isVisible());
         QVERIFY(watch.fillWhileShown.has_value());
         QCOMPARE(*watch.fillWhileShown, working);
         if (working) QCOMPARE(watch.rowsWhenShown, rowsBefore); // up before the previous rows went
 
         // The narrowed filter is the box's choice from now on: a single team keeps it.
-        fMain->cbTeam->setCurrentIndex(0);
-        QCOMPARE(fMain->cbPos->currentIndex(), filterShown);
+        mainWindow()->cbTeam->setCurrentIndex(0);
+        QCOMPARE(mainWindow()->cbPos->currentIndex(), filterShown);
     }
 
     void leagueWithoutTeamsOpensOnAllQuarterbacks()
     {
         // No teams: the first entry is "All"; free agents 100..104 hold the only QB.
         openThroughDialog(write(trivane::testing::makeSmallLeague(2, 0, true, true)));
-        QCOMPARE(items(fMain->cbTeam), (QStringList{"All", "All (No FA/Rook)", "Free Agents", "Rookies"}));
-        QCOMPARE(fMain->cbPos->currentText(), QStringLiteral("QB"));
+        QCOMPARE(items(mainWindow()->cbTeam), (QStringList{"All", "All (No FA/Rook)", "Free Agents", "Rookies"}));
+        QCOMPARE(mainWindow()->cbPos->currentText(), QStringLiteral("QB"));
         QCOMPARE(rowIds(), std::vector<int>{100});
-        QVERIFY(!fWorking->isVisible());
+        QVERIFY(!mainWindow()->working()->isVisible());
     }
 
     void numberShowsZeroFor255AndForListPlayers()
@@ -536,8 +579,8 @@ private slots:
         fx.teams[0].rosterNumbers[4] = 254;
         openThroughDialog(write(fx));
         QCOMPARE(columnTexts(kNumberColumn).mid(1, 4), (QStringList{"11", "0", "0", "254"}));
-        fMain->cbPos->setCurrentIndex(6); // OL
-        fMain->cbTeam->setCurrentIndex(4); // Free Agents
+        mainWindow()->cbPos->setCurrentIndex(6); // OL
+        mainWindow()->cbTeam->setCurrentIndex(4); // Free Agents
         QCOMPARE(columnTexts(kNumberColumn), (QStringList{"0", "0", "0"}));
     }
 
@@ -569,24 +612,24 @@ private slots:
         // Sort by name, so a refill shows as the order of adding coming back.
         speedButton(Name)->click();
         QVERIFY(!inOrderOfAdding());
-        fMain->grpRatActual->click(); // already selected: nothing happens
+        mainWindow()->grpRatActual->click(); // already selected: nothing happens
         QVERIFY(!inOrderOfAdding());
         QVERIFY(showsEveryRow(false));
 
-        fMain->grpRatPotential->click();
-        QCOMPARE(fMain->ratingMode(), view::RatingMode::Potential);
+        mainWindow()->grpRatPotential->click();
+        QCOMPARE(mainWindow()->ratingMode(), view::RatingMode::Potential);
         QVERIFY(showsEveryRow(true));
         QVERIFY(inOrderOfAdding());
         QCOMPARE(downButtons(), QList<int>{Name}); // the buttons keep their states
 
         // The choice also holds for the next team and the next league.
-        fMain->cbTeam->setCurrentIndex(1);
+        mainWindow()->cbTeam->setCurrentIndex(1);
         QVERIFY(showsEveryRow(true));
         openThroughDialog(write(fx, "SECOND"));
-        QCOMPARE(fMain->ratingMode(), view::RatingMode::Potential);
+        QCOMPARE(mainWindow()->ratingMode(), view::RatingMode::Potential);
         QVERIFY(showsEveryRow(true));
 
-        fMain->grpRatActual->click();
+        mainWindow()->grpRatActual->click();
         QVERIFY(showsEveryRow(false));
     }
 
@@ -662,7 +705,7 @@ private slots:
         speedButton(AC)->click();
 
         // A team change lists the new team by AC, highest first.
-        fMain->cbTeam->setCurrentIndex(1);
+        mainWindow()->cbTeam->setCurrentIndex(1);
         QCOMPARE(downButtons(), QList<int>{AC});
         QVERIFY(rows().rowCount() == 10 && rows().data(0) >= 110);
         QCOMPARE(columnNumbers(kSumColumn), columnNumbers(kAcColumn));
@@ -670,20 +713,20 @@ private slots:
         QVERIFY(std::is_sorted(sums.rbegin(), sums.rend()));
 
         // A position or rating change lists the order of adding; AC stays down.
-        fMain->cbPos->setCurrentIndex(1);
+        mainWindow()->cbPos->setCurrentIndex(1);
         QVERIFY(inOrderOfAdding());
         QCOMPARE(downButtons(), QList<int>{AC});
-        fMain->cbPos->setCurrentIndex(0);
-        fMain->cbTeam->setCurrentIndex(0);
+        mainWindow()->cbPos->setCurrentIndex(0);
+        mainWindow()->cbTeam->setCurrentIndex(0);
         QVERIFY(!inOrderOfAdding());
-        fMain->grpRatPotential->click();
+        mainWindow()->grpRatPotential->click();
         QVERIFY(inOrderOfAdding());
         QCOMPARE(downButtons(), QList<int>{AC});
 
         // A team change with "Name" down releases it and keeps the order of adding.
         speedButton(Name)->click();
         QCOMPARE(downButtons(), QList<int>{Name});
-        fMain->cbTeam->setCurrentIndex(1);
+        mainWindow()->cbTeam->setCurrentIndex(1);
         QCOMPARE(downButtons(), QList<int>{});
         QVERIFY(inOrderOfAdding());
     }
@@ -695,7 +738,7 @@ private slots:
         QCOMPARE(downButtons(), (QList<int>{Name, SP}));
         speedButton(Number)->click(); // the group still holds one button
         QCOMPARE(downButtons(), (QList<int>{Number, SP}));
-        QCOMPARE(fMain->lvPlayers->rowCount(), 0);
+        QCOMPARE(mainWindow()->lvPlayers->rowCount(), 0);
 
         // Open keeps the states; the next click applies them.
         openThroughDialog(write(sortLeague()));
@@ -710,17 +753,17 @@ private slots:
     void secondOpenReplacesTheEntries()
     {
         openThroughDialog(write(trivane::testing::makeSmallLeague(2, 3, true, true), "FIRST"));
-        fMain->cbTeam->setCurrentIndex(2);
-        fMain->cbPos->setCurrentIndex(4);
+        mainWindow()->cbTeam->setCurrentIndex(2);
+        mainWindow()->cbPos->setCurrentIndex(4);
         openThroughDialog(write(trivane::testing::makeSmallLeague(1, 1, false, true), "SECOND"));
         QCOMPARE(scripted().fileDialogs, 2);
-        QCOMPARE(items(fMain->cbTeam), (QStringList{"Team 1", "All", "All (No FA/Rook)", "Rookies"}));
-        QCOMPARE(fMain->cbPos->count(), 12);
-        QCOMPARE(fMain->cbTeam->currentIndex(), 0);
-        QCOMPARE(fMain->cbPos->currentIndex(), 0);
+        QCOMPARE(items(mainWindow()->cbTeam), (QStringList{"Team 1", "All", "All (No FA/Rook)", "Rookies"}));
+        QCOMPARE(mainWindow()->cbPos->count(), 12);
+        QCOMPARE(mainWindow()->cbTeam->currentIndex(), 0);
+        QCOMPARE(mainWindow()->cbPos->currentIndex(), 0);
         QCOMPARE(rowIds(), idRange(100, 109));
-        QCOMPARE(QString::fromStdString(League->Path()), qpath(m_dir->path() / "SECOND.LGE"));
-        QVERIFY(fMain->bEdit->isEnabled());
+        QCOMPARE(QString::fromStdString(mainWindow()->league()->Path()), qpath(m_dir->path() / "SECOND.LGE"));
+        QVERIFY(mainWindow()->bEdit->isEnabled());
     }
 
     void cancelledOpenLeavesNothingOfTheReleasedLeague()
@@ -729,26 +772,26 @@ private slots:
         speedButton(AC)->click();
         openThroughDialog(std::nullopt);
 
-        QVERIFY(!League);
-        QVERIFY(!fMain->bEdit->isEnabled());
-        QCOMPARE(fMain->cbTeam->count(), 0);
-        QCOMPARE(fMain->cbPos->count(), 0);
-        QCOMPARE(fMain->lvPlayers->rowCount(), 0);
+        QVERIFY(!mainWindow()->league());
+        QVERIFY(!mainWindow()->bEdit->isEnabled());
+        QCOMPARE(mainWindow()->cbTeam->count(), 0);
+        QCOMPARE(mainWindow()->cbPos->count(), 0);
+        QCOMPARE(mainWindow()->lvPlayers->rowCount(), 0);
         QVERIFY(scripted().errors.isEmpty());
 
         // Nothing left on screen reaches the released league.
-        fMain->grpRatPotential->click();
-        QCOMPARE(fMain->ratingMode(), view::RatingMode::Potential);
+        mainWindow()->grpRatPotential->click();
+        QCOMPARE(mainWindow()->ratingMode(), view::RatingMode::Potential);
         speedButton(Name)->click();
         speedButton(SP)->click();
-        fMain->bEdit->click();
-        QCOMPARE(fMain->lvPlayers->rowCount(), 0);
+        mainWindow()->bEdit->click();
+        QCOMPARE(mainWindow()->lvPlayers->rowCount(), 0);
         QCOMPARE(downButtons(), QList<int>{SP}); // the handlers released "Name"
 
         // The window goes on: the next Open works.
         openThroughDialog(write(sortLeague(), "AGAIN"));
         QCOMPARE(rowIds(), idRange(100, 109));
-        QVERIFY(fMain->bEdit->isEnabled());
+        QVERIFY(mainWindow()->bEdit->isEnabled());
     }
 
     void failedOpenShowsTheReasonAndLeavesNoLeague_data()
@@ -777,13 +820,13 @@ private slots:
         QCOMPARE(scripted().errors.size(), 1);
         const QString error = scripted().errors.front();
         QVERIFY2(error.contains(reason) && error.contains(QStringLiteral("BAD.PYR")), qPrintable(error));
-        QVERIFY(!League);
-        QVERIFY(!fMain->bEdit->isEnabled());
-        QCOMPARE(fMain->cbTeam->count(), 0);
-        QCOMPARE(fMain->cbPos->count(), 0);
-        QCOMPARE(fMain->lvPlayers->rowCount(), 0);
+        QVERIFY(!mainWindow()->league());
+        QVERIFY(!mainWindow()->bEdit->isEnabled());
+        QCOMPARE(mainWindow()->cbTeam->count(), 0);
+        QCOMPARE(mainWindow()->cbPos->count(), 0);
+        QCOMPARE(mainWindow()->lvPlayers->rowCount(), 0);
         speedButton(AC)->click(); // harmless
-        fMain->grpRatPotential->click();
+        mainWindow()->grpRatPotential->click();
 
         openThroughDialog(qpath(m_dir->path() / "GOOD.LGE"));
         QCOMPARE(scripted().errors.size(), 1);
@@ -798,10 +841,10 @@ private slots:
         fs::permissions(playerFile, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         openThroughDialog(path);
         QVERIFY(scripted().errors.isEmpty());
-        QVERIFY(League);
+        QVERIFY(mainWindow()->league());
         QCOMPARE(rowIds(), idRange(100, 109));
-        fMain->cbTeam->setCurrentIndex(2);
-        QCOMPARE(fMain->lvPlayers->rowCount(), 2);
+        mainWindow()->cbTeam->setCurrentIndex(2);
+        QCOMPARE(mainWindow()->lvPlayers->rowCount(), 2);
     }
 
     void truncatedLeagueFileOpensTheTeamsItHolds()
@@ -815,13 +858,13 @@ private slots:
 
         openThroughDialog(path);
         QVERIFY(scripted().errors.isEmpty());
-        QVERIFY(League);
-        const QStringList entries = items(fMain->cbTeam);
+        QVERIFY(mainWindow()->league());
+        const QStringList entries = items(mainWindow()->cbTeam);
         QVERIFY2(entries.size() >= 5 && entries.mid(0, 2) == (QStringList{"Team 1", "Team 2"}), qPrintable(entries.join(',')));
         QCOMPARE(rowIds(), idRange(100, 109));
         // Every entry lists what can be read; none fails.
         for (int i = 0; i < entries.size(); ++i) {
-            fMain->cbTeam->setCurrentIndex(i);
+            mainWindow()->cbTeam->setCurrentIndex(i);
             for (const int id : rowIds()) QVERIFY(id >= 100 && id < 100 + static_cast<int>(fx.players.size()));
         }
 
@@ -829,7 +872,7 @@ private slots:
         trivane::testing::writeBytes(m_dir->path() / "LEAGUE.LGE", {});
         openThroughDialog(path);
         QVERIFY(scripted().errors.isEmpty());
-        QCOMPARE(items(fMain->cbTeam), (QStringList{"All", "All (No FA/Rook)", "Free Agents", "Rookies"}));
+        QCOMPARE(items(mainWindow()->cbTeam), (QStringList{"All", "All (No FA/Rook)", "Free Agents", "Rookies"}));
     }
 
     void unreadableFilesAfterOpeningAddNoRows()
@@ -840,31 +883,31 @@ private slots:
         QCOMPARE(rowIds(), idRange(100, 109));
 
         fs::remove(m_dir->path() / "LEAGUE.PYC");
-        fMain->cbPos->setCurrentIndex(8); // LB
-        fMain->cbTeam->setCurrentIndex(5); // Rookies, whose file is gone
-        QCOMPARE(fMain->lvPlayers->rowCount(), 0);
-        fMain->cbTeam->setCurrentIndex(2); // All: the rosters' linebackers only
+        mainWindow()->cbPos->setCurrentIndex(8); // LB
+        mainWindow()->cbTeam->setCurrentIndex(5); // Rookies, whose file is gone
+        QCOMPARE(mainWindow()->lvPlayers->rowCount(), 0);
+        mainWindow()->cbTeam->setCurrentIndex(2); // All: the rosters' linebackers only
         QCOMPARE(rowIds(), std::vector<int>{110});
 
         fs::remove(m_dir->path() / "LEAGUE.PYR");
-        fMain->cbTeam->setCurrentIndex(0);
-        QCOMPARE(fMain->lvPlayers->rowCount(), 0);
+        mainWindow()->cbTeam->setCurrentIndex(0);
+        QCOMPARE(mainWindow()->lvPlayers->rowCount(), 0);
         QVERIFY(scripted().errors.isEmpty());
     }
 
     void leagueNamedAtStartOpensLikeAChosenOne()
     {
-        fMain->openLeagueFile(write(sortLeague()));
+        mainWindow()->openLeagueFile(write(sortLeague()));
         QCOMPARE(scripted().fileDialogs, 0);
-        QVERIFY(League);
-        QVERIFY(fMain->bEdit->isEnabled());
+        QVERIFY(mainWindow()->league());
+        QVERIFY(mainWindow()->bEdit->isEnabled());
         QCOMPARE(rowIds(), idRange(100, 109));
 
-        fMain->openLeagueFile(qpath(m_dir->path() / "NOSUCH.LGE"));
+        mainWindow()->openLeagueFile(qpath(m_dir->path() / "NOSUCH.LGE"));
         QCOMPARE(scripted().errors.size(), 1);
-        QVERIFY(!League);
-        QVERIFY(!fMain->bEdit->isEnabled());
-        QCOMPARE(fMain->cbTeam->count(), 0);
+        QVERIFY(!mainWindow()->league());
+        QVERIFY(!mainWindow()->bEdit->isEnabled());
+        QCOMPARE(mainWindow()->cbTeam->count(), 0);
     }
 
     void editOpensTheOptionsDialogOnlyWithALeague()
@@ -874,15 +917,15 @@ private slots:
             dialogs.append(dialog.metaObject()->className());
             return int(QDialog::Rejected);
         };
-        fMain->bEdit->click(); // disabled: nothing opens
+        mainWindow()->bEdit->click(); // disabled: nothing opens
         QVERIFY(dialogs.isEmpty());
 
         openThroughDialog(write(sortLeague()));
-        fMain->bEdit->click();
+        mainWindow()->bEdit->click();
         QCOMPARE(dialogs, QStringList{QStringLiteral("trivane::ui::TfEdit")});
         // A cancelled Options dialog leaves the list as it was.
         QCOMPARE(rowIds(), idRange(100, 109));
-        QVERIFY(fMain->bEdit->isEnabled());
+        QVERIFY(mainWindow()->bEdit->isEnabled());
     }
 
     // ---- About, Exit ----------------------------------------------------------------
@@ -894,39 +937,39 @@ private slots:
         scripted().onModal = [&](QDialog& dialog) {
             dialog.show();
             wasVisible = dialog.isVisible();
-            product = fAbout->ProductName->text();
-            if (!fAbout->OKButton->isDefault()) return -1;
-            fAbout->OKButton->click();
+            product = mainWindow()->about()->ProductName->text();
+            if (!mainWindow()->about()->OKButton->isDefault()) return -1;
+            mainWindow()->about()->OKButton->click();
             return dialog.result();
         };
-        fMain->bAbout->click();
+        mainWindow()->bAbout->click();
         QVERIFY(wasVisible);
         QCOMPARE(product, QStringLiteral("Trivane 1.01.1"));
-        QVERIFY(!fAbout->isVisible());
-        QCOMPARE(fAbout->result(), int(QDialog::Accepted));
-        QVERIFY(!fAbout->Copyright->text().isEmpty());
+        QVERIFY(!mainWindow()->about()->isVisible());
+        QCOMPARE(mainWindow()->about()->result(), int(QDialog::Accepted));
+        QVERIFY(!mainWindow()->about()->Copyright->text().isEmpty());
     }
 
     void mainWindowIsCentredOnceAndKeepsItsPlace()
     {
-        fMain->show();
-        const QRect screen = fMain->screen()->geometry();
-        const QPoint offset = fMain->frameGeometry().center() - screen.center();
+        mainWindow()->show();
+        const QRect screen = mainWindow()->screen()->geometry();
+        const QPoint offset = mainWindow()->frameGeometry().center() - screen.center();
         QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
 
         // Hidden and shown again (as around the Apply Curve dialog), it stays where the user put it.
-        fMain->move(10, 20);
-        fMain->hide();
-        fMain->show();
-        QCOMPARE(fMain->pos(), QPoint(10, 20));
+        mainWindow()->move(10, 20);
+        mainWindow()->hide();
+        mainWindow()->show();
+        QCOMPARE(mainWindow()->pos(), QPoint(10, 20));
     }
 
     void exitClosesTheMainWindow()
     {
-        fMain->show();
+        mainWindow()->show();
         openThroughDialog(write(sortLeague()));
-        fMain->bExit->click();
-        QVERIFY(!fMain->isVisible());
+        mainWindow()->bExit->click();
+        QVERIFY(!mainWindow()->isVisible());
     }
 };
 

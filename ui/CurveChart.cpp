@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +31,7 @@ QColor curveColour(CurveKind kind)
     return Qt::black;
 }
 
-const QColor kCurrentColour(0xB0, 0xB0, 0xB0);
+const QColor kCurrentColour(0x9A, 0x9A, 0x9A);
 
 const QString kCurrentTitle = QStringLiteral("Now");
 
@@ -86,6 +85,12 @@ void CurveChart::setHistogram(const view::CurveHistogram& histogram, bool curves
     m_histogram = histogram;
     m_curvesShown = curvesApplied;
     relayout(); // the count axis' labels may have grown
+    update();
+}
+
+void CurveChart::setRatingTitle(const QString& title)
+{
+    m_ratingTitle = title;
     update();
 }
 
@@ -177,23 +182,37 @@ QPointF CurveChart::valuePoint(int value, int count) const
     return {plot.left() + value * binWidth, plot.bottom() - plot.height() * count / axisTop()};
 }
 
+std::vector<QPolygonF> CurveChart::curveOutline(const view::Histogram& counts) const
+{
+    std::vector<QPolygonF> runs;
+    for (int v = 0; v < kHistogramBins; ++v) {
+        if (counts[static_cast<std::size_t>(v)] == 0) continue;
+        QPolygonF run;
+        run << valuePoint(v, 0);
+        for (; v < kHistogramBins && counts[static_cast<std::size_t>(v)] > 0; ++v) {
+            const int count = counts[static_cast<std::size_t>(v)];
+            run << valuePoint(v, count) << valuePoint(v + 1, count);
+        }
+        run << valuePoint(v, 0);
+        runs.push_back(run);
+    }
+    return runs;
+}
+
 std::optional<CurveKind> CurveChart::curveNear(QPoint point) const
 {
     if (!m_curvesShown) return std::nullopt;
     std::optional<CurveKind> best;
     double bestDistance = kPickDistance + 0.5;
     for (int k = 0; k < kCurveKinds; ++k) {
-        const view::Histogram& counts = m_histogram.curves[static_cast<std::size_t>(k)];
-        QPointF from = valuePoint(0, counts[0]);
-        for (int v = 0; v < kHistogramBins; ++v) {
-            const QPointF start = valuePoint(v, counts[static_cast<std::size_t>(v)]);
-            const QPointF end = valuePoint(v + 1, counts[static_cast<std::size_t>(v)]);
-            const double d = std::min(distanceToSegment(point, from, start), distanceToSegment(point, start, end));
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = static_cast<CurveKind>(k);
+        for (const QPolygonF& run : curveOutline(m_histogram.curves[static_cast<std::size_t>(k)])) {
+            for (qsizetype i = 0; i + 1 < run.size(); ++i) {
+                const double d = distanceToSegment(point, run[i], run[i + 1]);
+                if (d < bestDistance) {
+                    bestDistance = d;
+                    best = static_cast<CurveKind>(k);
+                }
             }
-            from = end;
         }
     }
     return best;
@@ -244,9 +263,8 @@ void CurveChart::paintEvent(QPaintEvent*)
         p.drawText(QPointF(x - fm.horizontalAdvance(label) / 2.0, plot.bottom() + 3 + fm.ascent()), label);
     }
     p.setPen(text);
-    const QString ratingTitle = QStringLiteral("Rating");
-    p.drawText(QPointF(plot.center().x() - fm.horizontalAdvance(ratingTitle) / 2.0, height() - kMargin - fm.descent()),
-               ratingTitle);
+    p.drawText(QPointF(plot.center().x() - fm.horizontalAdvance(m_ratingTitle) / 2.0, height() - kMargin - fm.descent()),
+               m_ratingTitle);
     const QString countTitle = QStringLiteral("Players");
     p.save();
     p.translate(kMargin + fm.ascent(), plot.center().y() + fm.horizontalAdvance(countTitle) / 2.0);
@@ -265,15 +283,6 @@ void CurveChart::paintEvent(QPaintEvent*)
     }
     p.setRenderHint(QPainter::Antialiasing, true);
 
-    const auto curvePath = [&](const view::Histogram& counts) {
-        QPainterPath path(valuePoint(0, counts[0]));
-        for (int v = 0; v < kHistogramBins; ++v) {
-            const int count = counts[static_cast<std::size_t>(v)];
-            path.lineTo(valuePoint(v, count));
-            path.lineTo(valuePoint(v + 1, count));
-        }
-        return path;
-    };
     if (m_curvesShown) {
         std::vector<int> order;
         for (int k = 0; k < kCurveKinds; ++k)
@@ -289,7 +298,8 @@ void CurveChart::paintEvent(QPaintEvent*)
             }
             p.setPen(QPen(colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
             p.setBrush(Qt::NoBrush);
-            p.drawPath(curvePath(m_histogram.curves[static_cast<std::size_t>(k)]));
+            for (const QPolygonF& run : curveOutline(m_histogram.curves[static_cast<std::size_t>(k)]))
+                p.drawPolyline(run);
         }
     }
 

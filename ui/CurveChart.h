@@ -7,10 +7,12 @@
 
 #include "view/CurveHistogram.h"
 
+#include <QPolygonF>
 #include <QWidget>
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace trivane::ui {
 
@@ -25,6 +27,10 @@ public:
     void setHistogram(const view::CurveHistogram& histogram, bool curvesApplied);
     const view::CurveHistogram& histogram() const noexcept { return m_histogram; }
     bool curvesShown() const noexcept { return m_curvesShown; }
+
+    // The rating axis' title, e.g. "Speed (actual)".
+    void setRatingTitle(const QString& title);
+    const QString& ratingTitle() const noexcept { return m_ratingTitle; }
 
     std::optional<view::CurveKind> highlighted() const noexcept { return m_highlighted; }
     void setHighlighted(std::optional<view::CurveKind> kind);
@@ -61,10 +67,14 @@ private:
     // The curve whose line passes within a few pixels of `point`.
     std::optional<view::CurveKind> curveNear(QPoint point) const;
     QPointF valuePoint(int value, int count) const;
+    // A curve's outline: a step line over each run of values it gives to
+    // someone, down to the axis at both ends, so no line runs along the axis.
+    std::vector<QPolygonF> curveOutline(const view::Histogram& counts) const;
 
     view::CurveHistogram m_histogram;
     bool m_curvesShown = false;
     std::optional<view::CurveKind> m_highlighted;
+    QString m_ratingTitle = QStringLiteral("Rating");
     Layout m_layout;
 };
 

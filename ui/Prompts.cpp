@@ -62,6 +62,20 @@ int QtPrompts::execModal(QDialog& dialog)
     return dialog.exec();
 }
 
+std::optional<QString> QtPrompts::askSaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                                                  const QString& filter)
+{
+    const QString name = QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+    if (name.isEmpty()) return std::nullopt;
+    return name;
+}
+
+bool QtPrompts::askYesNo(QWidget* parent, const QString& text)
+{
+    return QMessageBox::question(parent, QStringLiteral("Trivane"), text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
 std::optional<QString> ScriptedPrompts::askOpenFileName(QWidget*, const QString&, const QString& folder,
                                                        const QString& filter)
 {
@@ -86,6 +100,21 @@ void ScriptedPrompts::showError(QWidget*, const QString& text)
 int ScriptedPrompts::execModal(QDialog& dialog)
 {
     return onModal ? onModal(dialog) : QDialog::Rejected;
+}
+
+std::optional<QString> ScriptedPrompts::askSaveFileName(QWidget*, const QString&, const QString& suggested,
+                                                       const QString&)
+{
+    lastSuggested = suggested;
+    auto answer = nextSaveFileName;
+    nextSaveFileName.reset();
+    return answer;
+}
+
+bool ScriptedPrompts::askYesNo(QWidget*, const QString& text)
+{
+    questions.append(text);
+    return answers.isEmpty() ? false : answers.takeFirst();
 }
 
 } // namespace trivane::ui

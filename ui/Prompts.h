@@ -4,6 +4,7 @@
 // the real Qt dialogs, a test installs scripted answers so no handler blocks.
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <functional>
@@ -29,6 +30,12 @@ public:
     virtual void showError(QWidget* parent, const QString& text) = 0;
     // Runs `dialog` modally and returns its result (QDialog::Accepted / Rejected).
     virtual int execModal(QDialog& dialog) = 0;
+    // The save-file dialog, proposing `suggested` (a path); asks before
+    // replacing a file. Nothing when the user cancels.
+    virtual std::optional<QString> askSaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                                                   const QString& filter) = 0;
+    // A question with Yes and No, No the default; true for Yes.
+    virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
 };
 
 // Sets up `dialog` as the open-file dialog runs: starting in `folder`,
@@ -49,6 +56,9 @@ public:
     void showMessage(QWidget* parent, const QString& text) override;
     void showError(QWidget* parent, const QString& text) override;
     int execModal(QDialog& dialog) override;
+    std::optional<QString> askSaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                                           const QString& filter) override;
+    bool askYesNo(QWidget* parent, const QString& text) override;
 };
 
 // Scripted answers for tests: every prompt is recorded, nothing blocks.
@@ -61,12 +71,19 @@ public:
     int fileDialogs = 0;                            // how often askOpenFileName ran
     QString lastFilter;
     QString lastFolder;                             // where the last file dialog started
+    std::optional<QString> nextSaveFileName;       // consumed by the next askSaveFileName
+    QString lastSuggested;                          // what the last save-file dialog proposed
+    QList<bool> answers;                            // consumed by askYesNo, in order; No when none is left
+    QStringList questions;                          // every askYesNo text, in order
 
     std::optional<QString> askOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                            const QString& filter) override;
     void showMessage(QWidget* parent, const QString& text) override;
     void showError(QWidget* parent, const QString& text) override;
     int execModal(QDialog& dialog) override;
+    std::optional<QString> askSaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                                           const QString& filter) override;
+    bool askYesNo(QWidget* parent, const QString& text) override;
 };
 
 // Installs a ScriptedPrompts for the lifetime of a test scope.

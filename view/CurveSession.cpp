@@ -191,6 +191,8 @@ void CurveSession::apply(std::uint8_t min, std::uint8_t max)
             m_rows.setCell(i, kStraightColumn + k, std::to_string(values[static_cast<std::size_t>(i)]));
     }
     m_applied = true;
+    m_min = min;
+    m_max = max;
 }
 
 SaveOutcome CurveSession::save(Tleague& league, CurveKind kind)

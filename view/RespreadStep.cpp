@@ -44,6 +44,21 @@ bool addPlayerKind(RespreadStep& step, std::string_view name) noexcept
     return true;
 }
 
+RespreadStep stepFor(const CurveSelection& selection, int min, int max, CurveKind curve)
+{
+    RespreadStep step;
+    step.group = selection.PositionGroup;
+    step.starters = selection.UseStarters;
+    step.freeAgents = selection.UseFreeAgents;
+    step.college = selection.UseCollege;
+    step.ratingIndex = selection.RatingIndex;
+    step.potential = !selection.UseActual;
+    step.min = min;
+    step.max = max;
+    step.curve = curve;
+    return step;
+}
+
 std::optional<CurveSelection> selectionFor(const RespreadStep& step, const Tleague& league)
 {
     CurveSelection selection;

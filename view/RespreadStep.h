@@ -38,6 +38,9 @@ std::optional<int> ratingFromText(std::string_view text) noexcept;
 // "starters", "free-agents", "college": sets that kind on `step`; false for another name.
 bool addPlayerKind(RespreadStep& step, std::string_view name) noexcept;
 
+// The step that re-spreads as `selection` chose, from `min` to `max`, saving `curve`.
+RespreadStep stepFor(const CurveSelection& selection, int min, int max, CurveKind curve);
+
 // The selection the Options dialog would make for `step` on `league`: a kind
 // of player whose list the league lacks cannot be checked there. Nothing
 // when no kind that the league has is left.

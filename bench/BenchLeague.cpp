@@ -1,6 +1,7 @@
 #include "bench/BenchLeague.h"
 
 #include "testing/TempDir.h"
+#include "view/CurveSession.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -52,6 +53,28 @@ std::vector<std::uint8_t> readInOneGo(const fs::path& path)
     if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
         throw std::runtime_error("cannot read " + path.string());
     return bytes;
+}
+
+// The combined group that lists the most players when every kind is admitted.
+view::CurveSelection largestGroup(const Tleague& league, std::uint8_t ratingIndex)
+{
+    view::CurveSelection best;
+    std::size_t bestCount = 0;
+    for (int group = 0; group < view::kPositionGroupCount; ++group) {
+        view::CurveSelection selection;
+        selection.UseStarters = selection.UseFreeAgents = selection.UseCollege = true;
+        selection.UseActual = true;
+        selection.PositionGroup = static_cast<std::uint8_t>(group);
+        selection.RatingIndex = ratingIndex;
+        const auto count = static_cast<std::size_t>(std::count_if(
+            league.Players().begin(), league.Players().end(),
+            [&](const TPlayerDB& entry) { return view::admits(selection, entry); }));
+        if (count > bestCount) {
+            bestCount = count;
+            best = selection;
+        }
+    }
+    return best;
 }
 
 std::int64_t iterationsFor(std::size_t players)

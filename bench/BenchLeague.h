@@ -5,7 +5,9 @@
 // per size into a temporary folder and kept until the program ends, so their
 // files sit in the page cache for every measurement.
 
+#include "league/Tleague.h"
 #include "testing/LeagueFixture.h"
+#include "view/CurveSelection.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,6 +39,10 @@ const BenchLeague& benchLeague(std::size_t players);
 
 // Whole file in one read (one open, one read of its size, one close).
 std::vector<std::uint8_t> readInOneGo(const std::filesystem::path& path);
+
+// The group (0..20, every kind of player admitted, the actual rating
+// `ratingIndex`) that lists the most players: the largest save there is.
+view::CurveSelection largestGroup(const Tleague& league, std::uint8_t ratingIndex);
 
 // Iterations per run: enough for a stable mean at small sizes, few at the
 // largest so that the whole suite stays short.

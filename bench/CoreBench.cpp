@@ -77,28 +77,6 @@ view::FillPlan everyPlayerPlan(const Tleague& league)
     return plan;
 }
 
-// The combined group that lists the most players when every kind is admitted.
-view::CurveSelection largestGroup(const Tleague& league)
-{
-    view::CurveSelection best;
-    std::size_t bestCount = 0;
-    for (int group = 0; group < view::kPositionGroupCount; ++group) {
-        view::CurveSelection selection;
-        selection.UseStarters = selection.UseFreeAgents = selection.UseCollege = true;
-        selection.UseActual = true;
-        selection.PositionGroup = static_cast<std::uint8_t>(group);
-        selection.RatingIndex = kCurveRating;
-        const auto count = static_cast<std::size_t>(std::count_if(
-            league.Players().begin(), league.Players().end(),
-            [&](const TPlayerDB& entry) { return view::admits(selection, entry); }));
-        if (count > bestCount) {
-            bestCount = count;
-            best = selection;
-        }
-    }
-    return best;
-}
-
 SizeState& sizeState(std::size_t players)
 {
     static std::map<std::size_t, std::unique_ptr<SizeState>> states;
@@ -122,7 +100,7 @@ SizeState& sizeState(std::size_t players)
     if (static_cast<std::size_t>(s.allRows.rowCount()) != s.fillIds.size())
         throw std::logic_error("the fill did not list every player");
 
-    s.selection = largestGroup(*s.league);
+    s.selection = largestGroup(*s.league, kCurveRating);
     s.session = std::make_unique<CurveSession>(s.curveRows);
     return s;
 }

@@ -122,7 +122,7 @@ int MedianCollector::printTable(std::FILE* out) const
             std::string verdict;
             if (step.targetRatio > 0) {
                 char text[16];
-                std::snprintf(text, sizeof text, "%.0fx", step.targetRatio);
+                std::snprintf(text, sizeof text, "%gx", step.targetRatio);
                 target = text;
                 if (players == largest && hasBase) {
                     const bool held = ratio <= step.targetRatio;

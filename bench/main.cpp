@@ -6,6 +6,7 @@
 #include "bench/BenchLeague.h"
 #include "bench/CoreBench.h"
 #include "bench/Report.h"
+#include "bench/SaveBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,12 +43,14 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
     declareCoreSteps();
+    declareSaveSteps();
 #if defined(TRIVANE_BENCH_GUI)
     declareGuiSteps();
 #endif
     for (int round = 0; round < kRounds; ++round) {
         for (const std::size_t players : kSizes) {
             registerCoreBenchmarks(players);
+            registerSaveBenchmarks(players);
 #if defined(TRIVANE_BENCH_GUI)
             registerGuiBenchmarks(players);
 #endif

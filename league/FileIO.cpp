@@ -4,15 +4,9 @@
 #include <cstdint>
 #include <chrono>
 #include <ctime>
-#include <fstream>
 
-#if defined(_WIN32)
-#include <fcntl.h>
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include <random>
+#include <string_view>
 #include <system_error>
 
 namespace trivane {
@@ -21,48 +15,70 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<std::vector<std::uint8_t>> readUpTo(const fs::path& path, std::size_t maxBytes, std::size_t sizeHint)
+std::optional<FileSnapshot> failed(std::error_code& ec, std::error_code why)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(std::min(maxBytes, sizeHint));
-    constexpr std::size_t kChunk = std::size_t{1} << 20;
-    constexpr std::size_t kGrowthChunk = std::size_t{1} << 16;
-    while (bytes.size() < maxBytes) {
-        // Ask for what the file should still hold plus one byte to meet its end,
-        // so that a small file is not read through a zeroed megabyte.
-        const std::size_t expected = sizeHint > bytes.size() ? sizeHint - bytes.size() + 1 : kGrowthChunk;
-        const std::size_t want = std::min({kChunk, maxBytes - bytes.size(), expected});
-        const std::size_t old = bytes.size();
-        bytes.resize(old + want);
-        in.read(reinterpret_cast<char*>(bytes.data() + old), static_cast<std::streamsize>(want));
-        const auto got = static_cast<std::size_t>(in.gcount());
-        bytes.resize(old + got);
-        if (got < want) break;
-    }
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
-
-std::size_t sizeOrZero(const fs::path& path)
-{
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    return ec ? 0 : static_cast<std::size_t>(size);
+    ec = why;
+    return std::nullopt;
 }
 
 } // namespace
 
+std::optional<FileSnapshot> readBounded(SystemFile& file, std::size_t maxBytes, std::error_code& ec)
+{
+    const auto size = file.size(ec);
+    if (!size) return std::nullopt;
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(*size, maxBytes));
+    FileSnapshot snapshot{ByteBuffer(want), *size > maxBytes};
+    const auto got = file.readAt(0, snapshot.bytes.span(), ec);
+    if (!got) return std::nullopt;
+    snapshot.bytes.shrink(*got); // the file shrank meanwhile
+    if (*got < want || want == maxBytes) return snapshot;
+
+    // The file holds more than its size said (one the system sizes as 0, or
+    // one still growing). Rare: read on into a growing buffer up to the bound.
+    std::uint8_t probe = 0;
+    const auto more = file.readAt(want, std::span(&probe, 1), ec);
+    if (!more) return std::nullopt;
+    if (*more == 0) return snapshot;
+    std::size_t held = want;
+    while (true) {
+        const std::size_t capacity = std::min(maxBytes, std::max<std::size_t>(held * 2, std::size_t{1} << 16));
+        ByteBuffer grown(capacity);
+        std::copy(snapshot.bytes.data(), snapshot.bytes.data() + held, grown.data());
+        const auto rest = file.readAt(held, grown.span().subspan(held), ec);
+        if (!rest) return std::nullopt;
+        held += *rest;
+        grown.shrink(held);
+        snapshot.bytes = std::move(grown);
+        if (held < capacity) return snapshot;
+        if (capacity == maxBytes) {
+            const auto beyond = file.readAt(held, std::span(&probe, 1), ec);
+            if (!beyond) return std::nullopt;
+            snapshot.cut = *beyond != 0;
+            return snapshot;
+        }
+    }
+}
+
+std::optional<FileSnapshot> readBounded(const fs::path& path, std::size_t maxBytes, std::error_code& ec)
+{
+    SystemFile file = SystemFile::open(path, SystemFile::Access::Read, ec);
+    if (!file.isOpen()) return failed(ec, ec);
+    return readBounded(file, maxBytes, ec);
+}
+
 std::optional<std::vector<std::uint8_t>> readFilePrefix(const fs::path& path, std::size_t maxBytes)
 {
-    return readUpTo(path, maxBytes, sizeOrZero(path));
+    std::error_code ec;
+    const auto snapshot = readBounded(path, maxBytes, ec);
+    if (!snapshot) return std::nullopt;
+    const auto bytes = snapshot->bytes.span();
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 std::optional<std::vector<std::uint8_t>> readWholeFile(const fs::path& path)
 {
-    // Read to the end rather than trusting the size, which may change meanwhile.
-    return readUpTo(path, SIZE_MAX, sizeOrZero(path));
+    return readFilePrefix(path, SIZE_MAX);
 }
 
 namespace {
@@ -93,23 +109,16 @@ fs::path resolveCaseInsensitive(const fs::path& wanted)
     return wanted.has_parent_path() ? wanted.parent_path() / matches.front().filename() : matches.front().filename();
 }
 
-bool syncFileToDisk(const fs::path& path)
-{
-#if defined(_WIN32)
-    const int fd = _wopen(path.c_str(), _O_RDWR | _O_BINARY);
-    if (fd < 0) return false;
-    const bool ok = _commit(fd) == 0;
-    _close(fd);
-#else
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-#endif
-    return ok;
-}
+namespace {
 
-std::optional<fs::path> backupBeside(const fs::path& file)
+// Temporary backup files: this prefix, 16 lower-case hex digits, this suffix.
+// The name says whose it is; the digits keep two saves' copies apart.
+constexpr std::string_view kTempPrefix = ".trivane-backup-";
+constexpr std::string_view kTempSuffix = ".tmp";
+constexpr std::size_t kTempDigits = 16;
+constexpr int kMaxBackupNames = 100;
+
+std::string localStamp()
 {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
@@ -120,23 +129,105 @@ std::optional<fs::path> backupBeside(const fs::path& file)
 #endif
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return stamp;
+}
 
-    // Two saves in the same second (after a reopen) must not overwrite the first backup.
-    for (int attempt = 0; attempt < 100; ++attempt) {
+std::string tempName()
+{
+    static std::mt19937_64 random{std::random_device{}() ^
+                                  static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::uint64_t bits = random();
+    std::string name(kTempPrefix);
+    for (std::size_t i = 0; i < kTempDigits; ++i, bits >>= 4) name.push_back(kHex[bits & 0xFU]);
+    name += kTempSuffix;
+    return name;
+}
+
+// A temporary file of ours that no save is writing: a plain file (not a
+// link) under exactly our name, whose lock nobody holds. Anything else is
+// left where it is.
+void removeAbandonedTemps(const fs::path& folder)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& entry = it->path();
+        if (!isBackupTempName(entry.filename().string())) continue;
+        std::error_code statEc;
+        if (fs::symlink_status(entry, statEc).type() != fs::file_type::regular) continue;
+        std::error_code openEc;
+        SystemFile temp = SystemFile::open(entry, SystemFile::Access::Read, openEc);
+        if (!temp.isOpen() || temp.tryLockExclusive(openEc) != SystemFile::LockResult::Locked) continue;
+        std::error_code removeEc;
+        fs::remove(entry, removeEc); // while we hold its lock, so no save is writing it
+    }
+}
+
+bool copyInto(SystemFile& source, SystemFile& target, std::error_code& ec)
+{
+    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    ByteBuffer chunk(kChunk);
+    for (std::uint64_t offset = 0;;) {
+        const auto got = source.readAt(offset, chunk.span(), ec);
+        if (!got) return false;
+        if (*got == 0) return true;
+        if (!target.writeAt(offset, chunk.span().first(*got), ec)) return false;
+        offset += *got;
+    }
+}
+
+} // namespace
+
+bool isBackupTempName(const std::string& name)
+{
+    if (name.size() != kTempPrefix.size() + kTempDigits + kTempSuffix.size()) return false;
+    if (name.compare(0, kTempPrefix.size(), kTempPrefix) != 0) return false;
+    if (name.compare(name.size() - kTempSuffix.size(), kTempSuffix.size(), kTempSuffix) != 0) return false;
+    const auto digits = std::string_view(name).substr(kTempPrefix.size(), kTempDigits);
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+std::optional<fs::path> backupBeside(SystemFile& source, const fs::path& file, std::error_code& ec)
+{
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    removeAbandonedTemps(folder);
+
+    fs::path tempPath;
+    SystemFile temp;
+    for (int attempt = 0; attempt < kMaxBackupNames && !temp.isOpen(); ++attempt) {
+        tempPath = folder / tempName();
+        temp = SystemFile::createNew(tempPath, ec);
+        if (!temp.isOpen() && ec != std::errc::file_exists) return std::nullopt;
+    }
+    if (!temp.isOpen()) return std::nullopt;
+    // Held while it is written, so that no other save takes it for abandoned.
+    std::error_code lockEc;
+    (void)temp.tryLockExclusive(lockEc);
+
+    const auto discard = [&](std::error_code why) -> std::optional<fs::path> {
+        temp = SystemFile();
+        std::error_code removeEc;
+        fs::remove(tempPath, removeEc); // ours, created by this save
+        ec = why;
+        return std::nullopt;
+    };
+    if (!copyInto(source, temp, ec) || !temp.flush(ec)) return discard(ec);
+
+    const std::string stamp = localStamp();
+    // Two saves in the same second (after a reopen) must not replace the first backup.
+    for (int attempt = 0; attempt < kMaxBackupNames; ++attempt) {
         std::string name = file.filename().string() + "." + stamp;
         if (attempt > 0) name += "-" + std::to_string(attempt);
-        fs::path target = file;
-        target.replace_filename(name + ".bak");
-        std::error_code ec;
-        if (fs::exists(target, ec)) continue;
-        // A copy cut short must not be left to pass for a backup later.
-        if (!fs::copy_file(file, target, fs::copy_options::none, ec) || ec || !syncFileToDisk(target)) {
-            fs::remove(target, ec);
-            return std::nullopt;
+        const fs::path target = folder / (name + ".bak");
+        if (renameNoReplace(tempPath, target, ec)) {
+            // Without this the new name might not survive a crash; the copy itself is whole.
+            if (!syncFolder(folder, ec)) return std::nullopt;
+            return target;
         }
-        return target;
+        if (ec != std::errc::file_exists) return discard(ec);
     }
-    return std::nullopt;
+    return discard(std::make_error_code(std::errc::file_exists));
 }
 
 std::string basePathOf(const std::string& path)

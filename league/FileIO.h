@@ -1,13 +1,31 @@
 #pragma once
 
+#include "league/ByteBuffer.h"
+#include "league/SystemFile.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace trivane {
+
+// The first bytes of a file, read once, and whether the file holds more.
+struct FileSnapshot {
+    ByteBuffer bytes;
+    bool cut = false; // the file holds more than the bound let the read take
+};
+
+// Reads at most `maxBytes` of a regular file in one read, into a buffer no
+// larger than the file. Memory is bounded by `maxBytes`, never by the size the
+// file claims. Nothing (with the reason in `ec`) when the file cannot be
+// opened or read, or is not a regular file: a FIFO or device is refused
+// before a byte is read, so the read never waits.
+std::optional<FileSnapshot> readBounded(const std::filesystem::path& path, std::size_t maxBytes, std::error_code& ec);
+std::optional<FileSnapshot> readBounded(SystemFile& file, std::size_t maxBytes, std::error_code& ec);
 
 // Whole-file read; nothing when the file cannot be opened or read.
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::filesystem::path& path);
@@ -22,13 +40,19 @@ std::optional<std::vector<std::uint8_t>> readFilePrefix(const std::filesystem::p
 // when nothing matches, so the caller's open reports the missing file.
 std::filesystem::path resolveCaseInsensitive(const std::filesystem::path& wanted);
 
-// Asks the system to put a file's written data on the disk itself (not just
-// in its cache). False when the file cannot be opened or the sync failed.
-bool syncFileToDisk(const std::filesystem::path& path);
+// Copies the open `source` (whose name is `file`) to a new
+// `<file name>.<YYYYMMDD-HHMMSS>[-N].bak` beside it (local time). The copy is
+// written under a temporary name of our own, put on the disk, and only then
+// given its backup name, never replacing anything: a taken name (a dangling
+// link included) moves on to the next N. So a backup name only ever holds a
+// complete copy. Abandoned temporary files of ours in the folder are removed
+// first; nothing else is. Returns the backup's path, or nothing with the
+// reason in `ec`.
+std::optional<std::filesystem::path> backupBeside(SystemFile& source, const std::filesystem::path& file,
+                                                  std::error_code& ec);
 
-// Copies `file` to `<file name>.<YYYYMMDD-HHMMSS>.bak` beside it (local time),
-// never overwriting an existing file. Returns the copy's path, or nothing.
-std::optional<std::filesystem::path> backupBeside(const std::filesystem::path& file);
+// Whether `name` is exactly the name backupBeside gives its temporary files.
+bool isBackupTempName(const std::string& name);
 
 // The characters of `path` before the last "." of its file name; a file name
 // without a "." gives the path unchanged. Both "/" and "\\" end a folder name.

@@ -35,9 +35,10 @@ std::vector<std::uint16_t> parseListFile(std::span<const std::uint8_t> bytes)
 
 std::vector<std::uint16_t> readListFile(const std::filesystem::path& path)
 {
-    const auto bytes = readFilePrefix(path, kListIdsOffset + 2 * std::size_t{65535});
+    std::error_code ec;
+    const auto bytes = readBounded(path, kListFileBound, ec);
     if (!bytes) return {};
-    return parseListFile(*bytes);
+    return parseListFile(bytes->bytes.span());
 }
 
 } // namespace trivane

@@ -10,6 +10,8 @@ namespace trivane {
 
 constexpr std::size_t kListCountOffset = 8;
 constexpr std::size_t kListIdsOffset = 10;
+// The count word addresses at most 65,535 ids: no list file needs more bytes.
+constexpr std::size_t kListFileBound = kListIdsOffset + 2 * std::size_t{65535};
 
 // The count word of a list file (bytes 8 and 9), or nothing when the file is
 // too short to hold it.

@@ -5,7 +5,7 @@
 #include "league/ListFile.h"
 
 #include <algorithm>
-#include <fstream>
+#include <array>
 #include <limits>
 
 namespace trivane {
@@ -17,9 +17,29 @@ namespace {
 // Ids are 16-bit and start at 100, so no league can hold more players than this.
 constexpr std::size_t kMaxPlayers = std::numeric_limits<std::uint16_t>::max() - kFirstPlayerId + 1;
 
+// The most a league file can usefully hold. Every record is an 8-byte header
+// and a payload whose length is a 16-bit word, so none is longer than
+// 8 + 65,535 bytes. The league keeps one record per index: one "L", "C" 1..2,
+// "D" 1..6, "T" 1..30 and "R" 1..30, 69 in all; the "S" records the walk
+// skips are allowed as many again. A file past 138 records of the longest
+// length holds nothing a valid league needs.
+constexpr std::size_t kLeagueFileBound = 2 * (1 + 2 + 6 + 2 * kMaxTeams) * (kRecordHeaderSize + 65535);
+
+constexpr std::size_t kLargestRecord = recordSizeForVersion(2);
+
+// Two changed records this close are written in one write, the stored bytes
+// between them with them: far cheaper than a system call per record.
+constexpr std::size_t kMergeGap = std::size_t{1} << 16;
+
 std::size_t recordOffset(std::uint16_t id, std::size_t recordSize)
 {
     return (static_cast<std::size_t>(id) - (kFirstPlayerId - 1)) * recordSize;
+}
+
+// The header record and every record ids 100..65,535 address.
+std::size_t playerFileBound(std::size_t recordSize)
+{
+    return (kMaxPlayers + 1) * recordSize;
 }
 
 std::string quoted(const fs::path& path)
@@ -27,14 +47,36 @@ std::string quoted(const fs::path& path)
     return "\"" + path.string() + "\"";
 }
 
-[[noreturn]] void failUnreadable(const fs::path& playerFile)
+std::string withGrouping(std::size_t value)
 {
-    std::error_code ec;
-    const auto status = fs::status(playerFile, ec);
-    if (!fs::exists(status))
+    std::string digits = std::to_string(value);
+    for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, ",");
+    return digits;
+}
+
+std::string cutNote(const std::string& what, const fs::path& file, std::size_t bound)
+{
+    return "The " + what + " " + quoted(file) + " is larger than the " + withGrouping(bound) +
+           " bytes its format can address; only those were read.";
+}
+
+bool isSpecial(const std::error_code& ec)
+{
+    return ec == FileError::NotRegular || ec == FileError::IsFolder;
+}
+
+// A folder, FIFO, device or socket where one of the league's files should be.
+[[noreturn]] void failSpecial(const std::string& what, const fs::path& file, const std::error_code& ec)
+{
+    throw LeagueError("Cannot open the league: the " + what + " " + quoted(file) +
+                      (ec == FileError::IsFolder ? " is a folder." : " is not a regular file (a device, FIFO or socket)."));
+}
+
+[[noreturn]] void failUnreadable(const fs::path& playerFile, const std::error_code& ec)
+{
+    if (isSpecial(ec)) failSpecial("player file", playerFile, ec);
+    if (ec == std::errc::no_such_file_or_directory)
         throw LeagueError("Cannot open the league: the player file " + quoted(playerFile) + " does not exist.");
-    if (fs::is_directory(status))
-        throw LeagueError("Cannot open the league: the player file " + quoted(playerFile) + " is a folder.");
     throw LeagueError("Cannot open the league: the player file " + quoted(playerFile) + " cannot be read.");
 }
 
@@ -46,9 +88,14 @@ bool listHasEntries(const fs::path& path)
     return count && *count != 0;
 }
 
+bool sameBytes(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
 } // namespace
 
-PlayerReader::PlayerReader(std::vector<std::uint8_t> bytes, std::size_t recordSize, const CodeTables& tables)
+PlayerReader::PlayerReader(ByteBuffer bytes, std::size_t recordSize, const CodeTables& tables)
     : m_bytes(std::move(bytes)), m_recordSize(recordSize), m_tables(tables)
 {
 }
@@ -58,48 +105,76 @@ TPlayer PlayerReader::ReadPlayer(std::uint16_t id) const
     if (id < kFirstPlayerId) return {};
     const std::size_t offset = recordOffset(id, m_recordSize);
     if (offset > m_bytes.size() || m_bytes.size() - offset < m_recordSize) return {};
-    return decodeRecord(std::span(m_bytes).subspan(offset, m_recordSize), m_recordSize, m_tables);
+    return decodeRecord(m_bytes.span().subspan(offset, m_recordSize), m_recordSize, m_tables);
 }
 
 Tleague::Tleague(const std::string& path) : m_path(path)
 {
+    std::error_code ec;
     // The league file is only ever read; a missing or unreadable one gives a league without teams.
-    if (const auto leagueBytes = readWholeFile(fs::path(m_path))) m_contents = walkLeagueFile(*leagueBytes);
+    if (const auto league = readBounded(fs::path(m_path), kLeagueFileBound, ec)) {
+        m_contents = walkLeagueFile(league->bytes.span());
+        if (league->cut) m_notes.push_back(cutNote("league file", fs::path(m_path), kLeagueFileBound));
+    } else if (isSpecial(ec)) {
+        failSpecial("league file", fs::path(m_path), ec);
+    }
 
     m_playerFile = resolveCaseInsensitive(fs::path(BasePath() + ".PYR"));
-    const auto playerBytes = readWholeFile(m_playerFile);
-    if (!playerBytes) failUnreadable(m_playerFile);
-
     const std::size_t recordSize = RecordSize();
-    if (playerBytes->size() < recordSize) {
+    auto player = readBounded(m_playerFile, playerFileBound(recordSize), ec);
+    if (!player) failUnreadable(m_playerFile, ec);
+    if (player->cut) m_notes.push_back(cutNote("player file", m_playerFile, playerFileBound(recordSize)));
+    ByteBuffer& stored = player->bytes;
+
+    if (stored.size() < recordSize) {
         throw LeagueError("Cannot open the league: the player file " + quoted(m_playerFile) + " holds " +
-                          std::to_string(playerBytes->size()) + " bytes, less than one record of " +
+                          std::to_string(stored.size()) + " bytes, less than one record of " +
                           std::to_string(recordSize) + " bytes.");
     }
 
-    m_tables = buildCodeTables(*playerBytes, recordSize);
+    m_tables = buildCodeTables(stored.span(), recordSize);
     m_tablesComplete = m_tables.complete();
-    const std::size_t records = playerBytes->size() / recordSize - 1; // whole records after the header
+    const std::size_t records = stored.size() / recordSize - 1; // whole records after the header
     m_playerCount = static_cast<std::uint16_t>(std::min(records, kMaxPlayers));
 
     // Each entry is built once, in place: the database is the largest thing a
     // league holds, and touching its memory twice would double the load's cost.
     m_players.reserve(m_playerCount);
-    const std::span<const std::uint8_t> stored(*playerBytes);
+    const std::span<const std::uint8_t> bytes = stored.span();
     for (std::size_t i = 0; i < m_playerCount; ++i) {
         TPlayerDB& entry = m_players.emplace_back();
-        entry.Player = decodeRecord(stored.subspan((i + 1) * recordSize, recordSize), recordSize, m_tables);
+        entry.Player = decodeRecord(bytes.subspan((i + 1) * recordSize, recordSize), recordSize, m_tables);
         entry.Section = kSectionNowhere;
         entry.Unlisted = 1;
     }
 
-    m_known = std::move(*playerBytes);
+    m_known = std::move(stored); // the one copy of the file's bytes the league keeps
     m_writer = std::make_unique<FileRecordWriter>();
 
     // Later passes overwrite earlier ones: rosters, then free agents, then college.
     applyRosters();
-    if (HasFreeAgents()) applyList(FreeAgentIds(), kTeamFreeAgents, kSectionFreeAgent);
-    if (HasCollege()) applyList(CollegeIds(), kTeamCollege, kSectionCollege);
+    loadLists();
+}
+
+void Tleague::loadLists()
+{
+    const struct {
+        fs::path file;
+        const char* what;
+        std::uint8_t team;
+        std::uint8_t section;
+    } lists[] = {{FreeAgentFilePath(), "free-agent list", kTeamFreeAgents, kSectionFreeAgent},
+                 {CollegeFilePath(), "college list", kTeamCollege, kSectionCollege}};
+    for (const auto& list : lists) {
+        std::error_code ec;
+        const auto bytes = readBounded(list.file, kListFileBound, ec);
+        if (!bytes) {
+            if (isSpecial(ec)) failSpecial(list.what, list.file, ec);
+            continue; // a missing list is no list
+        }
+        if (bytes->cut) m_notes.push_back(cutNote(list.what, list.file, kListFileBound));
+        applyList(parseListFile(bytes->bytes.span()), list.team, list.section);
+    }
 }
 
 void Tleague::applyRosters()
@@ -211,20 +286,21 @@ TPlayer Tleague::ReadPlayer(std::uint16_t id) const
 {
     if (id < kFirstPlayerId) return {};
     const std::size_t recordSize = RecordSize();
-    std::ifstream in(m_playerFile, std::ios::binary);
-    if (!in) return {};
-    in.seekg(static_cast<std::streamoff>(recordOffset(id, recordSize)));
-    std::vector<std::uint8_t> record(recordSize);
-    in.read(reinterpret_cast<char*>(record.data()), static_cast<std::streamsize>(recordSize));
+    std::error_code ec;
+    SystemFile file = SystemFile::open(m_playerFile, SystemFile::Access::Read, ec);
+    std::array<std::uint8_t, kLargestRecord> record{};
+    const auto bytes = std::span(record).first(recordSize);
+    const auto got = file.isOpen() ? file.readAt(recordOffset(id, recordSize), bytes, ec) : std::nullopt;
     // A record the file does not hold whole is no player.
-    if (static_cast<std::size_t>(in.gcount()) != recordSize) return {};
-    return decodeRecord(record, recordSize, m_tables);
+    if (!got || *got != recordSize) return {};
+    return decodeRecord(bytes, recordSize, m_tables);
 }
 
 PlayerReader Tleague::OpenReader() const
 {
-    auto bytes = readWholeFile(m_playerFile);
-    return PlayerReader(bytes ? std::move(*bytes) : std::vector<std::uint8_t>{}, RecordSize(), m_tables);
+    std::error_code ec;
+    auto snapshot = readBounded(m_playerFile, playerFileBound(RecordSize()), ec);
+    return PlayerReader(snapshot ? std::move(snapshot->bytes) : ByteBuffer(), RecordSize(), m_tables);
 }
 
 void Tleague::setRecordWriter(std::unique_ptr<RecordWriter> writer)
@@ -234,63 +310,248 @@ void Tleague::setRecordWriter(std::unique_ptr<RecordWriter> writer)
 
 void Tleague::BeginWrites()
 {
-    m_held = std::make_unique<RecordFile>(m_playerFile);
-    if (!m_held->isOpen()) m_held.reset(); // each write then opens, and reports, on its own
+    std::error_code ec;
+    m_held = SystemFile::open(m_playerFile, SystemFile::Access::ReadWrite, ec);
+    // Without the file or its lock each write opens, and reports, on its own.
+    if (!m_held->isOpen() || m_held->tryLockExclusive(ec) != SystemFile::LockResult::Locked) m_held.reset();
 }
 
 WriteResult Tleague::WritePlayer(TPlayer player)
 {
     for (int i = 1; i <= kRatingCount; ++i)
         if (player.Actual[i] > player.Potential[i]) player.Potential[i] = player.Actual[i];
-    if (player.Id < kFirstPlayerId) return {WriteStatus::Skipped, {}, player.Id};
+    const Change change{player.Id, &player, {}};
+    SaveResult saved = save(std::span(&change, 1), false);
+    return std::move(saved.outcome);
+}
 
+SaveResult Tleague::WritePlayers(std::span<const TPlayer> players)
+{
+    std::vector<TPlayer> raised(players.begin(), players.end());
+    std::vector<Change> changes;
+    changes.reserve(raised.size());
+    for (TPlayer& player : raised) {
+        for (int i = 1; i <= kRatingCount; ++i)
+            if (player.Actual[i] > player.Potential[i]) player.Potential[i] = player.Actual[i];
+        changes.push_back({player.Id, &player, {}});
+    }
+    return save(changes, true);
+}
+
+SaveResult Tleague::WriteRecords(std::uint16_t firstId, std::span<const std::uint8_t> records)
+{
     const std::size_t recordSize = RecordSize();
-    const std::size_t offset = recordOffset(player.Id, recordSize);
-    const auto fail = [&](WriteStatus status, const std::string& why) {
-        return WriteResult{status,
-                           "Cannot write player " + std::to_string(player.Id) + " in " + quoted(m_playerFile) +
-                               ": " + why,
-                           player.Id};
+    const std::size_t count = records.size() / recordSize;
+    if (firstId < kFirstPlayerId || records.size() % recordSize != 0 ||
+        firstId + count > std::size_t{std::numeric_limits<std::uint16_t>::max()} + 1) {
+        return {0, {WriteStatus::BeyondEnd,
+                    "Cannot write the records given for " + quoted(m_playerFile) +
+                        ": they are not whole records of player ids 100 to 65535. Nothing was written.",
+                    firstId}};
+    }
+    std::vector<Change> changes(count);
+    for (std::size_t i = 0; i < count; ++i)
+        changes[i] = {static_cast<std::uint16_t>(firstId + i), nullptr, records.subspan(i * recordSize, recordSize)};
+    SaveResult saved = save(changes, true);
+    // The database tells what the file holds, for the records now written.
+    for (std::size_t i = 0; i < saved.written; ++i)
+        if (TPlayerDB* entry = entryOf(changes[i].id)) entry->Player = decodeRecord(changes[i].stored, recordSize, m_tables);
+    return saved;
+}
+
+SaveResult Tleague::save(std::span<const Change> changes, bool verifyNow)
+{
+    const auto firstWritten = std::find_if(changes.begin(), changes.end(),
+                                           [](const Change& c) { return c.id >= kFirstPlayerId; });
+    // Ids below 100 have no record: nothing to write, by design.
+    if (firstWritten == changes.end()) return {changes.size(), {WriteStatus::Skipped, {}, changes.empty() ? 0U : changes.back().id}};
+    const auto skipped = static_cast<std::size_t>(firstWritten - changes.begin());
+    const auto failAt = [&](WriteStatus status, const std::string& why) {
+        return SaveResult{skipped, {status,
+                                    "Cannot write player " + std::to_string(firstWritten->id) + " in " +
+                                        quoted(m_playerFile) + ": " + why,
+                                    firstWritten->id}};
     };
 
     // With an incomplete substitution some values have no stored form, and
     // re-encoding a record would silently change fields nobody edited.
-    if (!m_tablesComplete) {
-        return fail(WriteStatus::CannotEncode,
-                    "the file's byte encoding is incomplete (it needs 256 player records with distinct codes), so "
-                    "the record could not be written as meant. Nothing was written.");
+    if (firstWritten->player != nullptr && !m_tablesComplete) {
+        return failAt(WriteStatus::CannotEncode,
+                      "the file's byte encoding is incomplete (it needs 256 player records with distinct codes), "
+                      "so the record could not be written as meant. Nothing was written.");
     }
 
-    std::optional<RecordFile> fresh;
-    RecordFile* file = m_held.get();
-    if (file == nullptr) file = &fresh.emplace(m_playerFile);
-    if (!file->isOpen()) return fail(WriteStatus::CannotOpen, "the file cannot be opened for writing.");
+    if (m_held) return saveLocked(*m_held, changes, verifyNow);
+    std::error_code ec;
+    SystemFile file = SystemFile::open(m_playerFile, SystemFile::Access::ReadWrite, ec);
+    if (!file.isOpen()) return failAt(WriteStatus::CannotOpen, "the file cannot be opened for writing.");
+    switch (file.tryLockExclusive(ec)) {
+    case SystemFile::LockResult::Locked:
+        break;
+    case SystemFile::LockResult::Busy:
+        return {skipped, {WriteStatus::Locked,
+                          "Cannot save now: another program is saving " + quoted(m_playerFile) +
+                              "; nothing was written.",
+                          firstWritten->id}};
+    case SystemFile::LockResult::Failed:
+        return failAt(WriteStatus::CannotOpen,
+                      "the file cannot be locked for the save (" + errorText(ec) + "). Nothing was written.");
+    }
+    return saveLocked(file, changes, verifyNow); // the lock goes with the file, after the read-back
+}
 
-    std::vector<std::uint8_t> stored(recordSize);
-    const auto got = file->readAt(offset, stored);
+SaveResult Tleague::saveLocked(SystemFile& file, std::span<const Change> changes, bool verifyNow)
+{
+    const std::size_t recordSize = RecordSize();
+    SaveResult result;
+    const auto fail = [&](std::size_t index, WriteStatus status, const std::string& why) {
+        const std::uint16_t id = changes[index].id;
+        result.written = index;
+        result.outcome = {status,
+                          "Cannot write player " + std::to_string(id) + " in " + quoted(m_playerFile) + ": " + why,
+                          id};
+    };
+
+    // The span of every record to write, read in one go.
+    std::size_t lo = SIZE_MAX;
+    std::size_t hi = 0;
+    for (const Change& change : changes) {
+        if (change.id < kFirstPlayerId) continue;
+        lo = std::min(lo, recordOffset(change.id, recordSize));
+        hi = std::max(hi, recordOffset(change.id, recordSize) + recordSize);
+    }
+    std::size_t firstWritten = 0;
+    while (changes[firstWritten].id < kFirstPlayerId) ++firstWritten;
+    ByteBuffer range(hi - lo);
+    std::error_code ec;
+    const auto got = file.readAt(lo, range.span(), ec);
     // Never write a record back from bytes we failed to read.
-    if (!got) return fail(WriteStatus::ShortRead, "its stored record could not be read.");
-    if (*got != recordSize) return fail(WriteStatus::BeyondEnd, "its record lies beyond the end of the file.");
-
-    // Another program may have changed the file while the league was open;
-    // our in-memory player would then overwrite its work with stale values.
-    const bool known = offset + recordSize <= m_known.size();
-    if (known && !std::equal(stored.begin(), stored.end(), m_known.begin() + static_cast<std::ptrdiff_t>(offset))) {
-        return fail(WriteStatus::ChangedOnDisk,
-                    "the file changed on disk since the league was opened. Nothing more was written; "
-                    "reopen the league.");
+    if (!got) {
+        fail(firstWritten, WriteStatus::ShortRead, "its stored record could not be read.");
+        return result;
     }
+
+    // Checked in the order given: the save stops at the first record it must
+    // not write, and writes the ones before.
+    std::size_t limit = changes.size();
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (changes[i].id < kFirstPlayerId) continue;
+        const std::size_t offset = recordOffset(changes[i].id, recordSize);
+        if (offset + recordSize > lo + *got) {
+            fail(i, WriteStatus::BeyondEnd, "its record lies beyond the end of the file.");
+            limit = i;
+            break;
+        }
+        // Another program may have changed the file while the league was open;
+        // our in-memory player would then overwrite its work with stale values.
+        const auto stored = range.span().subspan(offset - lo, recordSize);
+        if (offset + recordSize <= m_known.size() && !sameBytes(stored, m_known.span().subspan(offset, recordSize))) {
+            fail(i, WriteStatus::ChangedOnDisk,
+                 "the file changed on disk since the league was opened. Nothing more was written; "
+                 "reopen the league.");
+            limit = i;
+            break;
+        }
+    }
+    const auto toWrite = changes.first(limit);
+    const bool anyToWrite = std::any_of(toWrite.begin(), toWrite.end(),
+                                        [](const Change& c) { return c.id >= kFirstPlayerId; });
+    if (!anyToWrite) {
+        if (limit == changes.size()) result.written = limit;
+        return result;
+    }
+    const SaveResult stopped = result; // the check's verdict, once the writes are done
 
     if (m_backupEnabled && !m_backupPath) {
-        m_backupPath = backupBeside(m_playerFile);
-        if (!m_backupPath) return fail(WriteStatus::BackupFailed, "no backup of the file could be made beside it.");
+        m_backupPath = backupBeside(file, m_playerFile, ec);
+        if (!m_backupPath) {
+            fail(firstWritten, WriteStatus::BackupFailed,
+                 "no backup of the file could be made beside it (" + errorText(ec) + ").");
+            return result;
+        }
     }
 
-    std::vector<std::uint8_t> record = stored;
-    encodeRecordInPlace(player, record, recordSize, m_tables);
-    if (!m_writer->writeHeldAt(*file, m_playerFile, offset, record)) {
-        // Put the stored bytes back so that no record is left half-written.
-        const bool restored = m_writer->writeHeldAt(*file, m_playerFile, offset, stored);
+    std::vector<std::size_t> offsets; // of the records to write, in the range, in file order
+    offsets.reserve(toWrite.size());
+    for (const Change& change : toWrite)
+        if (change.id >= kFirstPlayerId) offsets.push_back(recordOffset(change.id, recordSize) - lo);
+    std::sort(offsets.begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+    // What those records held, for a write that fails; the bytes between them stay as read.
+    ByteBuffer old(offsets.size() * recordSize);
+    for (std::size_t k = 0; k < offsets.size(); ++k)
+        std::copy_n(range.data() + offsets[k], recordSize, old.data() + k * recordSize);
+    for (const Change& change : toWrite) {
+        if (change.id < kFirstPlayerId) continue;
+        const auto record = range.span().subspan(recordOffset(change.id, recordSize) - lo, recordSize);
+        if (change.player != nullptr)
+            encodeRecordInPlace(*change.player, record, recordSize, m_tables);
+        else
+            std::copy(change.stored.begin(), change.stored.end(), record.begin());
+    }
+
+    // Runs of records close together, each one write.
+    struct Run {
+        std::size_t begin;
+        std::size_t end;
+    };
+    std::vector<Run> runs;
+    for (const std::size_t at : offsets) {
+        if (!runs.empty() && at - runs.back().end <= kMergeGap)
+            runs.back().end = at + recordSize;
+        else
+            runs.push_back({at, at + recordSize});
+    }
+    std::size_t runsDone = 0;
+    while (runsDone < runs.size()) {
+        const Run& run = runs[runsDone];
+        const auto bytes = range.span().subspan(run.begin, run.end - run.begin);
+        if (!m_writer->writeHeldAt(file, m_playerFile, lo + run.begin, bytes)) break;
+        ++runsDone;
+    }
+
+    std::size_t written = limit;
+    if (runsDone < runs.size()) {
+        // A write failed partway. What reached the file decides: the records
+        // that read back whole and new stay written up to the first that does
+        // not (in the order given); everything else is put back as it was.
+        ByteBuffer onDisk(range.size());
+        const auto back = file.readAt(lo, onDisk.span(), ec);
+        const bool readBack = back && *back == range.size();
+        // A record of a run written whole is written; one of the failed run
+        // when it now holds its new bytes; one of a later run is not.
+        const auto reachedDisk = [&](std::size_t at) {
+            const auto run = std::upper_bound(runs.begin(), runs.end(), at,
+                                              [](std::size_t value, const Run& r) { return value < r.begin; }) - 1;
+            const auto done = static_cast<std::size_t>(run - runs.begin());
+            if (done < runsDone) return true;
+            return done == runsDone && readBack &&
+                   sameBytes(onDisk.span().subspan(at, recordSize), range.span().subspan(at, recordSize));
+        };
+        written = 0;
+        while (written < limit) {
+            const Change& change = changes[written];
+            if (change.id >= kFirstPlayerId && !reachedDisk(recordOffset(change.id, recordSize) - lo)) break;
+            ++written;
+        }
+        // The range as it must end: the records written new, every other one old.
+        ByteBuffer wanted = ByteBuffer::copyOf(range.span());
+        std::vector<bool> keepNew(offsets.size(), false);
+        for (std::size_t i = 0; i < written; ++i) {
+            if (changes[i].id < kFirstPlayerId) continue;
+            const std::size_t at = recordOffset(changes[i].id, recordSize) - lo;
+            keepNew[static_cast<std::size_t>(std::lower_bound(offsets.begin(), offsets.end(), at) - offsets.begin())] =
+                true;
+        }
+        for (std::size_t k = 0; k < offsets.size(); ++k)
+            if (!keepNew[k]) std::copy_n(old.data() + k * recordSize, recordSize, wanted.data() + offsets[k]);
+        // Every run tried is written again as wanted, whatever it reads back as:
+        // the failed write leaves nothing about it to trust.
+        bool restored = true;
+        for (std::size_t r = 0; r <= runsDone && r < runs.size(); ++r) {
+            const auto span = wanted.span().subspan(runs[r].begin, runs[r].end - runs[r].begin);
+            restored = m_writer->writeHeldAt(file, m_playerFile, lo + runs[r].begin, span) && restored;
+        }
         std::string why = "the write failed; ";
         if (restored) {
             why += "the record was left as it was.";
@@ -298,47 +559,114 @@ WriteResult Tleague::WritePlayer(TPlayer player)
             why += "the record may be damaged";
             why += m_backupPath ? "; restore the file from the backup " + quoted(*m_backupPath) + "." : ".";
         }
-        return fail(WriteStatus::WriteFailed, why);
+        if (written < limit) {
+            fail(written, WriteStatus::WriteFailed, why);
+        } else if (!restored) {
+            // Every record reads back as meant, but bytes between them may not.
+            fail(limit - 1, WriteStatus::WriteFailed, why);
+            result.written = limit;
+        } else {
+            result = stopped;
+        }
+    } else {
+        result = stopped;
     }
 
-    if (known) std::copy(record.begin(), record.end(), m_known.begin() + static_cast<std::ptrdiff_t>(offset));
-    m_pending.push_back({player.Id, std::move(player)});
-    return {WriteStatus::Written, {}, m_pending.back().id};
+    // What this league wrote is what the records must hold at the next save.
+    std::vector<Expected> expected;
+    expected.reserve(written);
+    for (std::size_t i = 0; i < written; ++i) {
+        const Change& change = changes[i];
+        if (change.id < kFirstPlayerId) continue;
+        const std::size_t offset = recordOffset(change.id, recordSize);
+        const auto record = range.span().subspan(offset - lo, recordSize);
+        if (offset + recordSize <= m_known.size()) std::copy(record.begin(), record.end(), m_known.data() + offset);
+        expected.push_back({change.id, record, change.player});
+    }
+    if (result.outcome.ok()) result.written = written;
+    if (expected.empty()) return result;
+
+    if (!verifyNow) {
+        for (const Expected& e : expected)
+            m_pending.push_back({e.id, std::vector<std::uint8_t>(e.record.begin(), e.record.end()),
+                                 e.meant != nullptr ? *e.meant : TPlayer{}});
+        return result;
+    }
+    WriteResult committed;
+    if (!file.flush(ec)) {
+        committed = {WriteStatus::WriteFailed,
+                     "Cannot finish the save: " + quoted(m_playerFile) + " could not be flushed to the disk (" +
+                         errorText(ec) + ").",
+                     expected.front().id};
+    } else {
+        committed = verifyOnDisk(expected);
+    }
+    if (!committed.ok()) {
+        if (result.outcome.ok())
+            result.outcome = std::move(committed);
+        else
+            result.outcome.message += "\n" + committed.message;
+    }
+    return result;
+}
+
+WriteResult Tleague::verifyOnDisk(std::span<const Expected> written) const
+{
+    const std::size_t recordSize = RecordSize();
+    std::size_t lo = SIZE_MAX;
+    std::size_t hi = 0;
+    for (const Expected& e : written) {
+        lo = std::min(lo, recordOffset(e.id, recordSize));
+        hi = std::max(hi, recordOffset(e.id, recordSize) + recordSize);
+    }
+    // Read by the file's name anew: the save must have reached the league's
+    // file, not one removed or replaced while it was held open.
+    std::error_code ec;
+    SystemFile file = SystemFile::open(m_playerFile, SystemFile::Access::Read, ec);
+    ByteBuffer onDisk(hi - lo);
+    const auto got = file.isOpen() ? file.readAt(lo, onDisk.span(), ec) : std::nullopt;
+    for (const Expected& e : written) {
+        const std::size_t at = recordOffset(e.id, recordSize) - lo;
+        bool good = got && *got >= at + recordSize && sameBytes(onDisk.span().subspan(at, recordSize), e.record);
+        if (good && e.meant != nullptr) {
+            const TPlayer readBack = decodeRecord(onDisk.span().subspan(at, recordSize), recordSize, m_tables);
+            // The ratings and the id are what a save changes; the substitution
+            // must give them back exactly, and the disk must hold them.
+            good = readBack.Id == e.meant->Id && readBack.Actual == e.meant->Actual &&
+                   readBack.Potential == e.meant->Potential;
+        }
+        if (!good) {
+            return {WriteStatus::VerifyFailed,
+                    "The save could not be verified: player " + std::to_string(e.id) + " in " +
+                        quoted(m_playerFile) + " does not read back as written.",
+                    e.id};
+        }
+    }
+    return {};
 }
 
 WriteResult Tleague::CommitWrites()
 {
-    m_held.reset();
-    if (m_pending.empty()) return {};
-    const auto pending = std::move(m_pending);
+    const std::vector<Pending> pending = std::move(m_pending);
     m_pending.clear();
-
-    if (!syncFileToDisk(m_playerFile)) {
-        return {WriteStatus::WriteFailed,
-                "Cannot finish the save: " + quoted(m_playerFile) + " could not be flushed to the disk.",
-                pending.front().id};
+    WriteResult result;
+    if (!pending.empty()) {
+        std::error_code ec;
+        SystemFile opened;
+        SystemFile* file = m_held ? &*m_held : &(opened = SystemFile::open(m_playerFile, SystemFile::Access::ReadWrite, ec));
+        if (!file->isOpen() || !file->flush(ec)) {
+            result = {WriteStatus::WriteFailed,
+                      "Cannot finish the save: " + quoted(m_playerFile) + " could not be flushed to the disk.",
+                      pending.front().id};
+        } else {
+            std::vector<Expected> expected;
+            expected.reserve(pending.size());
+            for (const Pending& p : pending) expected.push_back({p.id, p.record, &p.meant});
+            result = verifyOnDisk(expected);
+        }
     }
-
-    const auto onDisk = readWholeFile(m_playerFile);
-    const std::size_t recordSize = RecordSize();
-    for (const PendingWrite& write : pending) {
-        const std::size_t offset = recordOffset(write.id, recordSize);
-        const auto failed = [&] {
-            return WriteResult{WriteStatus::VerifyFailed,
-                               "The save could not be verified: player " + std::to_string(write.id) + " in " +
-                                   quoted(m_playerFile) + " does not read back as written.",
-                               write.id};
-        };
-        if (!onDisk || offset > onDisk->size() || onDisk->size() - offset < recordSize) return failed();
-        const TPlayer readBack =
-            decodeRecord(std::span(*onDisk).subspan(offset, recordSize), recordSize, m_tables);
-        // The ratings and the id are what a save changes; the substitution
-        // must give them back exactly, and the disk must hold them.
-        if (readBack.Id != write.meant.Id || readBack.Actual != write.meant.Actual ||
-            readBack.Potential != write.meant.Potential)
-            return failed();
-    }
-    return {};
+    m_held.reset(); // the save is over: others may save now
+    return result;
 }
 
 } // namespace trivane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ByteBuffer.h"
 #include "LeagueFile.h"
 #include "PlayerCodec.h"
 #include "PlayerRecords.h"
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,13 +22,13 @@ namespace trivane {
 // the way Tleague::ReadPlayer does, without reopening the file per player.
 class PlayerReader {
 public:
-    PlayerReader(std::vector<std::uint8_t> bytes, std::size_t recordSize, const CodeTables& tables);
+    PlayerReader(ByteBuffer bytes, std::size_t recordSize, const CodeTables& tables);
 
     // Empty player for ids below 100 and for records beyond the end of the snapshot.
     TPlayer ReadPlayer(std::uint16_t id) const;
 
 private:
-    std::vector<std::uint8_t> m_bytes;
+    ByteBuffer m_bytes;
     std::size_t m_recordSize;
     CodeTables m_tables;
 };
@@ -36,7 +38,9 @@ private:
 class Tleague {
 public:
     // Loads the league whose league file is `path`. Throws LeagueError naming
-    // the file when the player file is missing, unreadable or shorter than one record.
+    // the file when the player file is missing, unreadable or shorter than one
+    // record, and when any of the league's files is a folder, FIFO, device or
+    // socket. Reads at most what the formats can address of each file.
     explicit Tleague(const std::string& path);
 
     Tleague(const Tleague&) = delete;
@@ -65,6 +69,10 @@ public:
     std::vector<std::uint16_t> FreeAgentIds() const;
     std::vector<std::uint16_t> CollegeIds() const;
 
+    // What the load noticed and the user should hear of, one sentence each,
+    // naming the file (a file larger than its format can be, read only in part).
+    const std::vector<std::string>& Notes() const noexcept { return m_notes; }
+
     const LeagueFileContents& Contents() const noexcept { return m_contents; }
     const CodeTables& Tables() const noexcept { return m_tables; }
 
@@ -76,20 +84,39 @@ public:
     // A file that cannot be read gives a reader of empty players.
     PlayerReader OpenReader() const;
 
-    // Encodes `player` (potential raised to actual on this copy) and writes it
-    // over the record of its Id. Never writes a record back from stored bytes
-    // that were not read successfully, nor over a record that changed on disk
-    // since the league loaded (or last wrote) it. Before the first write since
-    // the league was opened the player file is backed up beside itself.
+    // Every save below holds the save lock on the player file from its first
+    // check to its end: a second save meanwhile, in this program or another,
+    // is refused at once with WriteStatus::Locked and changes nothing. Each
+    // never writes a record back from stored bytes that were not read
+    // successfully, nor over a record that changed on disk since the league
+    // loaded (or last wrote) it, and before the first write since the league
+    // was opened the player file is backed up beside itself. A failed write
+    // leaves no record half-written, and memory agrees with the file after it.
+
+    // Saves `players` in one go: encodes each (potential raised to actual on
+    // the written copy) over the record of its Id, reading the records' range
+    // once, writing it back in as few writes as cover the changed records,
+    // then putting them on the disk and reading them back. Stops at the first
+    // player whose record cannot be written; the ones before it are written.
+    SaveResult WritePlayers(std::span<const TPlayer> players);
+
+    // Writes whole stored records as they are (bytes from a backup, say):
+    // `records` holds a whole number of records, the first for `firstId`
+    // (100 or more), through the same locked, checked and verified save. The
+    // written players are decoded into the database again.
+    SaveResult WriteRecords(std::uint16_t firstId, std::span<const std::uint8_t> records);
+
+    // One player's save, without the read-back: that waits for CommitWrites.
     WriteResult WritePlayer(TPlayer player);
 
-    // Holds the player file open for the WritePlayer calls that follow, up to
-    // the next CommitWrites, so that a save of many players opens it once.
-    // Without it every WritePlayer opens the file afresh.
+    // Holds the player file open and locked for the WritePlayer calls that
+    // follow, up to the next CommitWrites. Without it every WritePlayer
+    // opens and locks the file for itself.
     void BeginWrites();
 
-    // Ends a save: puts every record written since the last call on the disk,
-    // reads each back and checks that it decodes to the player meant.
+    // Ends a save of WritePlayer calls: puts every record written since the
+    // last call on the disk, reads each back and checks that it decodes to
+    // the player meant, and gives up the hold.
     WriteResult CommitWrites();
 
     // The backup made before the first write, once there is one.
@@ -109,13 +136,30 @@ public:
     const TPlayerDB* entryOf(std::uint16_t id) const noexcept;
 
 private:
-    void applyRosters();
-    void applyList(const std::vector<std::uint16_t>& ids, std::uint8_t team, std::uint8_t section);
-
-    struct PendingWrite {
-        std::uint16_t id;
+    // One record a save writes: a player to encode, or stored bytes as they are.
+    struct Change {
+        std::uint16_t id = 0;
+        const TPlayer* player = nullptr;
+        std::span<const std::uint8_t> stored;
+    };
+    // What one record must read back as after a save.
+    struct Expected {
+        std::uint16_t id = 0;
+        std::span<const std::uint8_t> record; // the bytes written
+        const TPlayer* meant = nullptr;       // for an encoded player: the values it must decode to
+    };
+    struct Pending {
+        std::uint16_t id = 0;
+        std::vector<std::uint8_t> record;
         TPlayer meant;
     };
+
+    void loadLists();
+    void applyRosters();
+    void applyList(const std::vector<std::uint16_t>& ids, std::uint8_t team, std::uint8_t section);
+    SaveResult save(std::span<const Change> changes, bool verifyNow);
+    SaveResult saveLocked(SystemFile& file, std::span<const Change> changes, bool verifyNow);
+    WriteResult verifyOnDisk(std::span<const Expected> written) const;
 
     std::filesystem::path m_playerFile;
     std::string m_path;
@@ -124,14 +168,15 @@ private:
     CodeTables m_tables;
     bool m_tablesComplete = false; // m_tables.complete(), fixed at load
     std::vector<TPlayerDB> m_players;
+    std::vector<std::string> m_notes;
     // The player file's bytes as loaded, with every record this league wrote
     // since: what each record must still hold on disk before we overwrite it.
-    std::vector<std::uint8_t> m_known;
-    std::vector<PendingWrite> m_pending;
+    ByteBuffer m_known;
+    std::vector<Pending> m_pending; // written by WritePlayer, not yet read back
     bool m_backupEnabled = true;
     std::optional<std::filesystem::path> m_backupPath;
     std::unique_ptr<RecordWriter> m_writer;
-    std::unique_ptr<RecordFile> m_held; // between BeginWrites and CommitWrites
+    std::optional<SystemFile> m_held; // open and locked between BeginWrites and CommitWrites
 };
 
 } // namespace trivane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace trivane {
@@ -15,6 +16,7 @@ enum class WriteStatus {
     BackupFailed,   // the backup taken before the first write could not be made
     VerifyFailed,   // a record read back after the save does not hold what was written
     CannotEncode,   // the file's byte substitution is incomplete: a write would not read back as meant
+    Locked,         // another save (this program or another) holds the player file: nothing was written
 };
 
 // Outcome of writing one player record. A caller must look at it: a save that
@@ -25,6 +27,16 @@ struct [[nodiscard]] WriteResult {
     unsigned playerId = 0; // the player the outcome is about
 
     bool ok() const noexcept { return status == WriteStatus::Written || status == WriteStatus::Skipped; }
+};
+
+// Outcome of a save of many records in one go. The records before the first
+// failure, in the order the save was given them, are on the disk; that one
+// and every later record keep their old bytes.
+struct [[nodiscard]] SaveResult {
+    std::size_t written = 0; // how many of the given records (from the first) were written
+    WriteResult outcome;     // Written when every record was written and reads back; else the first failure
+
+    bool ok() const noexcept { return outcome.ok(); }
 };
 
 } // namespace trivane

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace trivane::testing {
@@ -20,6 +21,51 @@ inline std::vector<std::filesystem::path> backupsIn(const std::filesystem::path&
         if (entry.path().extension() == ".bak") found.push_back(entry.path());
     return found;
 }
+
+// A save writes runs of records at a time. This writer makes the first write
+// that reaches the record at byte `failAt` fail partway: of that write only
+// the records at `kept` reach the file (whole), then the failing record is
+// left as `failing` says, and it reports failure. Every other write goes
+// through whole, the save's putting back of the stored bytes among them.
+class PartialWriter final : public RecordWriter {
+public:
+    enum class Failing {
+        Half, // its first half written, as a write cut short leaves it
+        Torn, // every byte of it written wrong, as a damaged write leaves it
+    };
+
+    PartialWriter(std::vector<std::uint64_t> kept, std::uint64_t failAt, std::size_t recordSize, Failing failing)
+        : m_kept(std::move(kept)), m_failAt(failAt), m_recordSize(recordSize), m_failing(failing)
+    {
+    }
+
+    bool writeAt(const std::filesystem::path& file, std::uint64_t offset, std::span<const std::uint8_t> bytes) override
+    {
+        const bool reaches = m_failAt >= offset && m_failAt + m_recordSize <= offset + bytes.size();
+        if (m_failed || !reaches) return m_real.writeAt(file, offset, bytes);
+        m_failed = true;
+        for (const std::uint64_t at : m_kept)
+            if (at >= offset && at + m_recordSize <= offset + bytes.size())
+                (void)m_real.writeAt(file, at, bytes.subspan(static_cast<std::size_t>(at - offset), m_recordSize));
+        const auto record = bytes.subspan(static_cast<std::size_t>(m_failAt - offset), m_recordSize);
+        if (m_failing == Failing::Half) {
+            (void)m_real.writeAt(file, m_failAt, record.first(m_recordSize / 2));
+        } else {
+            std::vector<std::uint8_t> torn(record.begin(), record.end());
+            for (std::uint8_t& byte : torn) byte = static_cast<std::uint8_t>(~byte);
+            (void)m_real.writeAt(file, m_failAt, torn);
+        }
+        return false;
+    }
+
+private:
+    FileRecordWriter m_real;
+    std::vector<std::uint64_t> m_kept;
+    std::uint64_t m_failAt;
+    std::size_t m_recordSize;
+    Failing m_failing;
+    bool m_failed = false;
+};
 
 // Reports success but flips a bit of what reaches the file.
 class CorruptingWriter final : public RecordWriter {

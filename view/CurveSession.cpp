@@ -206,12 +206,13 @@ SaveOutcome CurveSession::save(Tleague& league, CurveKind kind)
     }
 
     const int column = curveColumn(kind);
-    // One opening of the player file for the whole save; the commit closes it.
-    league.BeginWrites();
+    // The rows up to the first that cannot be saved at all, saved in one go.
+    std::vector<TPlayer> players;
+    players.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const ListRow& row = m_rows.row(i);
         const auto id = static_cast<std::uint16_t>(row.data);
-        TPlayerDB* entry = row.data >= 0 && row.data <= 0xFFFF ? league.entryOf(id) : nullptr;
+        const TPlayerDB* entry = row.data >= 0 && row.data <= 0xFFFF ? league.entryOf(id) : nullptr;
         const auto value = cellValue(row.cell(column));
         const auto stop = [&](std::string why) {
             outcome.status = SaveStatus::WriteFailed;
@@ -227,31 +228,41 @@ SaveOutcome CurveSession::save(Tleague& league, CurveKind kind)
             stop("Its curve value \"" + row.cell(column) + "\" is not a rating.");
             break;
         }
-        // The database takes the value only once the record is on the disk,
-        // so a failed save leaves memory and file telling the same story.
         TPlayer copy = entry->Player;
         ratingOf(copy, m_selection.UseActual, m_selection.RatingIndex) = static_cast<std::uint8_t>(*value);
-        const WriteResult written = league.WritePlayer(std::move(copy));
-        if (!written.ok()) {
-            stop(written.message);
-            break;
-        }
-        ratingOf(entry->Player, m_selection.UseActual, m_selection.RatingIndex) = static_cast<std::uint8_t>(*value);
-        ++outcome.written;
+        players.push_back(std::move(copy));
     }
+    if (players.empty()) return outcome;
 
-    // The records written so far stay written, also after a failure.
-    const WriteResult committed = league.CommitWrites();
-    if (!committed.ok()) {
+    const SaveResult saved = league.WritePlayers(players);
+    // The database takes the values only of the records on the disk, so a
+    // failed save leaves memory and file telling the same story.
+    for (std::size_t i = 0; i < saved.written; ++i) {
+        TPlayerDB* entry = league.entryOf(players[i].Id);
+        const std::uint8_t value = ratingOf(players[i], m_selection.UseActual, m_selection.RatingIndex);
+        ratingOf(entry->Player, m_selection.UseActual, m_selection.RatingIndex) = value;
+    }
+    outcome.written = static_cast<int>(saved.written);
+    if (saved.ok()) return outcome;
+
+    const WriteResult& failure = saved.outcome;
+    if (failure.status == WriteStatus::VerifyFailed && saved.written == players.size()) {
+        // Every record was written; reading them back disagreed.
         if (outcome.status == SaveStatus::WriteFailed) {
-            outcome.reason += "\n" + committed.message;
+            outcome.reason += "\n" + failure.message;
         } else {
             outcome.status = SaveStatus::NotVerified;
-            outcome.failedId = static_cast<std::uint16_t>(committed.playerId);
+            outcome.failedId = static_cast<std::uint16_t>(failure.playerId);
             if (const TPlayerDB* entry = league.entryOf(outcome.failedId)) outcome.failedName = entry->Player.Name;
-            outcome.reason = committed.message;
+            outcome.reason = failure.message;
         }
+        return outcome;
     }
+    const ListRow& row = m_rows.row(static_cast<int>(saved.written));
+    outcome.status = SaveStatus::WriteFailed;
+    outcome.failedId = players[saved.written].Id;
+    outcome.failedName = row.caption;
+    outcome.reason = failure.message;
     return outcome;
 }
 

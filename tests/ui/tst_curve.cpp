@@ -104,26 +104,6 @@ testing::Bytes expectedFile(LeagueFixture fx, const std::map<std::int64_t, int>&
     return fx.playerFileBytes();
 }
 
-// Lets the first `okWrites` records through; the next write puts only part
-// of the record down and reports failure; later writes (the league's
-// restore of the stored bytes among them) go through.
-class FailingWriter final : public RecordWriter {
-public:
-    explicit FailingWriter(int okWrites) : m_ok(okWrites) {}
-    bool writeAt(const fs::path& file, std::uint64_t offset, std::span<const std::uint8_t> bytes) override
-    {
-        if (m_ok-- == 0) {
-            (void)m_real.writeAt(file, offset, bytes.first(bytes.size() / 2));
-            return false;
-        }
-        return m_real.writeAt(file, offset, bytes);
-    }
-
-private:
-    int m_ok;
-    FileRecordWriter m_real;
-};
-
 // Counts how often a window is shown.
 class ShowCounter final : public QObject {
 public:
@@ -889,7 +869,12 @@ private slots:
         const auto ids = listedIds(*mainWindow()->curve()->lvCurve);
         QCOMPARE(ids, (std::vector<std::int64_t>{103, 100, 110, 102, 101, 104}));
         const auto all = listedValues(3);
-        mainWindow()->league()->setRecordWriter(std::make_unique<FailingWriter>(2));
+        // The first two rows' records go through; the next one's is put down
+        // only in part and reported failed; later writes (the league's
+        // restore of the stored bytes among them) go through.
+        mainWindow()->league()->setRecordWriter(std::make_unique<testing::PartialWriter>(
+            std::vector<std::uint64_t>{m_fx.recordOffset(103), m_fx.recordOffset(100)}, m_fx.recordOffset(110),
+            m_fx.recordSize(), testing::PartialWriter::Failing::Half));
 
         save(0);
         QVERIFY(scripted().messages.isEmpty());

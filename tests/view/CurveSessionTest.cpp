@@ -4,6 +4,7 @@
 #include "league/RecordWriter.h"
 #include "league/Tleague.h"
 #include "testing/LeagueFixture.h"
+#include "testing/SaveTesting.h"
 #include "testing/TempDir.h"
 #include "testing/TestLeagues.h"
 
@@ -425,22 +426,6 @@ TEST(CurveSave, RefusedBeforeApplyAndAfterANewFill)
     EXPECT_EQ(l.db(103).Actual[kSpeed], 90);
 }
 
-// Lets `allowed` record writes through, then refuses every write.
-class FailingWriter final : public RecordWriter {
-public:
-    explicit FailingWriter(int allowed) : m_allowed(allowed) {}
-    bool writeAt(const fs::path& file, std::uint64_t offset, std::span<const std::uint8_t> bytes) override
-    {
-        if (m_allowed <= 0) return false;
-        --m_allowed;
-        return m_real.writeAt(file, offset, bytes);
-    }
-
-private:
-    int m_allowed;
-    FileRecordWriter m_real;
-};
-
 TEST(CurveSave, StopsAtTheFirstFailedWrite)
 {
     for (const int failAt : {0, 3, 7}) {
@@ -451,7 +436,13 @@ TEST(CurveSave, StopsAtTheFirstFailedWrite)
         session.fill(*l.league, selection(17, true, true, true));
         ASSERT_TRUE(session.apply("35", "90").ok);
         const auto rows = session.summary(CurveKind::Bell);
-        l.league->setRecordWriter(std::make_unique<FailingWriter>(failAt));
+        // The records of the first `failAt` rows reach the file; the next
+        // row's record is damaged and its write reported failed.
+        std::vector<std::uint64_t> kept;
+        for (int i = 0; i < failAt; ++i) kept.push_back(l.fx.recordOffset(rows[static_cast<std::size_t>(i)].id));
+        l.league->setRecordWriter(std::make_unique<testing::PartialWriter>(
+            kept, l.fx.recordOffset(rows[static_cast<std::size_t>(failAt)].id), l.fx.recordSize(),
+            testing::PartialWriter::Failing::Torn));
 
         const SaveOutcome saved = session.save(*l.league, CurveKind::Bell);
         EXPECT_EQ(saved.status, SaveStatus::WriteFailed);

@@ -1,0 +1,192 @@
+// Saving as the user meets it: the largest group's save against what a save
+// did before it was batched, and a whole command-line re-spread against the
+// least a process can do to save the player file.
+
+#include "bench/SaveBench.h"
+
+#include "bench/BenchLeague.h"
+#include "bench/Report.h"
+
+#include "league/Tleague.h"
+#include "testing/TempDir.h"
+#include "view/CurveSession.h"
+#include "view/ListRowStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace trivane::bench {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint8_t kMin = 20;
+constexpr std::uint8_t kMax = 99;
+
+// A league of its own, so that these saves never change the files the other
+// steps' league has loaded.
+struct SaveState {
+    testing::TempDir dir;
+    fs::path leagueFile;
+    fs::path playerFile;
+    fs::path scratchFile;
+    std::vector<std::uint8_t> playerBytes;
+    std::unique_ptr<Tleague> league;
+    view::CurveSelection selection;
+    view::ListRowStore rows{true};
+    std::unique_ptr<view::CurveSession> session;
+};
+
+SaveState& saveState(std::size_t players)
+{
+    static std::map<std::size_t, std::unique_ptr<SaveState>> states;
+    auto& state = states[players];
+    if (state) return *state;
+    state = std::make_unique<SaveState>();
+    SaveState& s = *state;
+    s.leagueFile = testing::makeDemoLeague(players, 7).writeTo(s.dir.path(), "SAVE");
+    s.playerFile = s.dir.path() / "SAVE.PYR";
+    s.scratchFile = s.dir.path() / "SCRATCH.PYR";
+    s.playerBytes = readInOneGo(s.playerFile);
+    testing::writeBytes(s.scratchFile, s.playerBytes);
+    s.league = std::make_unique<Tleague>(s.leagueFile.string());
+    s.selection = largestGroup(*s.league, kSpeed);
+    s.session = std::make_unique<view::CurveSession>(s.rows);
+    s.session->fill(*s.league, s.selection);
+    s.session->apply(kMin, kMax);
+    return s;
+}
+
+void removeBackups(const fs::path& dir)
+{
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() == ".bak") fs::remove(entry.path());
+}
+
+// Runs a program to its end, its output discarded; throws unless it exits 0.
+void runProcess(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) throw std::runtime_error("cannot start " + args.front());
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error(args.front() + " failed");
+}
+
+// ---- The largest group's save --------------------------------------------------
+
+// What a save did before it was batched: one positioned write per record
+// into a copy of the file, then the flush to the disk.
+void groupSaveBaseline(benchmark::State& state, std::size_t players)
+{
+    SaveState& s = saveState(players);
+    const std::size_t recordSize = s.league->RecordSize();
+    std::vector<std::uint64_t> offsets;
+    for (int r = 0; r < s.session->curveCount(); ++r)
+        offsets.push_back((static_cast<std::uint64_t>(s.rows.data(r)) - 99) * recordSize);
+    const std::string path = s.scratchFile.string();
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) throw std::runtime_error("cannot open " + path);
+        for (const std::uint64_t offset : offsets) {
+            const auto written = ::pwrite(fd, s.playerBytes.data() + offset, recordSize, static_cast<off_t>(offset));
+            benchmark::DoNotOptimize(written);
+        }
+        ::fsync(fd);
+        ::close(fd);
+    }
+    state.counters["rows"] = s.session->curveCount();
+}
+
+void groupSave(benchmark::State& state, std::size_t players)
+{
+    SaveState& s = saveState(players);
+    // The first save also makes the backup, once; the step is a save as the user repeats it.
+    if (!s.session->save(*s.league, view::CurveKind::Straight).ok()) {
+        state.SkipWithError("the first save failed");
+        return;
+    }
+    int round = 0;
+    for (auto _ : state) {
+        // Alternate curves so that every save changes the records.
+        const auto kind = (round++ % 2 == 0) ? view::CurveKind::Bell : view::CurveKind::Straight;
+        const view::SaveOutcome outcome = s.session->save(*s.league, kind);
+        if (!outcome.ok()) {
+            state.SkipWithError(outcome.errorText().c_str());
+            break;
+        }
+    }
+    state.counters["rows"] = s.session->curveCount();
+}
+
+// ---- A command-line re-spread as a process ------------------------------------
+
+void respreadBaseline(benchmark::State& state, std::size_t players)
+{
+    SaveState& s = saveState(players);
+    const std::vector<std::string> args{TRIVANE_BENCH_COPY_EXE, s.playerFile.string(), s.scratchFile.string()};
+    for (auto _ : state) runProcess(args);
+}
+
+void respreadProcess(benchmark::State& state, std::size_t players)
+{
+    SaveState& s = saveState(players);
+    const std::vector<std::string> args{TRIVANE_BENCH_CLI_EXE, "respread", s.leagueFile.string(),
+                                        "--group", std::to_string(s.selection.PositionGroup),
+                                        "--players", "starters,free-agents,college",
+                                        "--rating", "SP", "--min", std::to_string(kMin),
+                                        "--max", std::to_string(kMax), "--curve", "bell"};
+    for (auto _ : state) {
+        runProcess(args); // with its backup, as a user runs it
+        state.PauseTiming();
+        removeBackups(s.dir.path());
+        state.ResumeTiming();
+    }
+    // The process changed the league's file: the next save step opens it anew.
+    s.league = std::make_unique<Tleague>(s.leagueFile.string());
+    s.session->fill(*s.league, s.selection);
+    s.session->apply(kMin, kMax);
+}
+
+} // namespace
+
+void declareSaveSteps()
+{
+    declareStep({"save.group", "save.group.base", "Save, largest group (batched, flushed)",
+                 "one pwrite per record + fsync", 0.5, Growth::Linear});
+    declareStep({"respread.process", "respread.process.base", "trivane-cli respread, largest group",
+                 "process: copy the PYR + fsync", 5, Growth::Linear});
+}
+
+void registerSaveBenchmarks(std::size_t players)
+{
+    addBenchmark("save.group.base", players, groupSaveBaseline);
+    addBenchmark("save.group", players, groupSave);
+    addBenchmark("respread.process.base", players, respreadBaseline);
+    addBenchmark("respread.process", players, respreadProcess);
+}
+
+} // namespace trivane::bench

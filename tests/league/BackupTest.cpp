@@ -1,0 +1,192 @@
+// Backups: a backup name only ever holds a whole copy, a name already taken
+// is never replaced or removed, and only our own abandoned temporary files
+// are cleaned up.
+
+#include "league/FileIO.h"
+#include "league/Tleague.h"
+#include "testing/LeagueFixture.h"
+#include "testing/SaveTesting.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#if !defined(_WIN32)
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace trivane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::backupsIn;
+using testing::Bytes;
+using testing::readBytes;
+using testing::writeBytes;
+
+struct LeagueFiles {
+    testing::TempDir dir;
+    testing::LeagueFixture fx = testing::makeSmallLeague(2, 2, true, true);
+    fs::path league = fx.writeTo(dir.path());
+    fs::path playerFile = dir.path() / "LEAGUE.PYR";
+    Bytes original = readBytes(playerFile);
+};
+
+SaveResult saveOne(Tleague& league, std::uint16_t id, std::uint8_t speed)
+{
+    TPlayer player = league.entryOf(id)->Player;
+    player.Actual[kSpeed] = speed;
+    return league.WritePlayers(std::vector<TPlayer>{player});
+}
+
+std::string stampAt(std::chrono::system_clock::time_point when)
+{
+    const std::time_t t = std::chrono::system_clock::to_time_t(when);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return stamp;
+}
+
+std::vector<std::string> namesIn(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(Backup, TakenAndDanglingNamesAreSkippedAndKept)
+{
+    LeagueFiles files;
+    Tleague league(files.league.string());
+    const Bytes foreign{'m', 'i', 'n', 'e'};
+    // The save may start in this second or the next: both seconds' first two names are taken.
+    const auto now = std::chrono::system_clock::now();
+    std::vector<fs::path> taken;
+    std::vector<fs::path> dangling;
+    for (const auto when : {now, now + std::chrono::seconds(1)}) {
+        const std::string base = "LEAGUE.PYR." + stampAt(when);
+        taken.push_back(files.dir.path() / (base + ".bak"));
+        writeBytes(taken.back(), foreign);
+        dangling.push_back(files.dir.path() / (base + "-1.bak"));
+        fs::create_symlink(files.dir.path() / "nowhere", dangling.back());
+    }
+
+    const SaveResult saved = saveOne(league, 100, 44);
+    ASSERT_TRUE(saved.ok()) << saved.outcome.message;
+    ASSERT_TRUE(league.BackupPath().has_value());
+    const std::string name = league.BackupPath()->filename().string();
+    EXPECT_EQ(name.substr(name.size() - 6), "-2.bak") << name;
+    EXPECT_EQ(readBytes(*league.BackupPath()), files.original);
+    for (const fs::path& path : taken) EXPECT_EQ(readBytes(path), foreign) << path;
+    for (const fs::path& path : dangling) {
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path))) << path;
+        EXPECT_FALSE(fs::exists(path)) << "still dangling: nothing was written through it";
+    }
+}
+
+TEST(Backup, ASaveSoonAfterAnotherKeepsBothBackups)
+{
+    LeagueFiles files;
+    Bytes afterFirst;
+    {
+        Tleague first(files.league.string());
+        ASSERT_TRUE(saveOne(first, 100, 44).ok());
+        afterFirst = readBytes(files.playerFile);
+    }
+    Tleague second(files.league.string());
+    ASSERT_TRUE(saveOne(second, 101, 45).ok());
+    std::vector<Bytes> contents;
+    for (const fs::path& backup : backupsIn(files.dir.path())) contents.push_back(readBytes(backup));
+    ASSERT_EQ(contents.size(), 2U);
+    EXPECT_TRUE((contents[0] == files.original && contents[1] == afterFirst) ||
+                (contents[1] == files.original && contents[0] == afterFirst));
+}
+
+TEST(Backup, OnlyOurOwnAbandonedTemporaryFileIsRemoved)
+{
+    LeagueFiles files;
+    const fs::path dir = files.dir.path();
+    const Bytes user{'u', 's', 'e', 'r'};
+    const fs::path ours = dir / ".trivane-backup-0123456789abcdef.tmp";
+    writeBytes(ours, user);
+    // Names that only look like ours, and a link of our exact pattern to a user's file.
+    const char* lookalikes[] = {
+        ".trivane-backup-0123456789ABCDEF.tmp", // upper-case digits
+        ".trivane-backup-0123456789abcde.tmp",  // a digit short
+        ".trivane-backup-0123456789abcdef.tmp~",
+        "x.trivane-backup-0123456789abcdef.tmp",
+        "trivane-backup-0123456789abcdef.tmp",
+    };
+    for (const char* name : lookalikes) writeBytes(dir / name, user);
+    writeBytes(dir / "users-file", user);
+    fs::create_symlink(dir / "users-file", dir / ".trivane-backup-fedcba9876543210.tmp");
+    // One of our pattern that another save is still writing: it holds the lock.
+    const fs::path busy = dir / ".trivane-backup-00000000000000ff.tmp";
+    writeBytes(busy, user);
+    std::error_code ec;
+    SystemFile holder = SystemFile::open(busy, SystemFile::Access::Read, ec);
+    ASSERT_EQ(holder.tryLockExclusive(ec), SystemFile::LockResult::Locked);
+
+    Tleague league(files.league.string());
+    ASSERT_TRUE(saveOne(league, 100, 44).ok());
+    EXPECT_FALSE(fs::exists(ours)) << "ours, abandoned: removed";
+    for (const char* name : lookalikes) EXPECT_EQ(readBytes(dir / name), user) << name;
+    EXPECT_TRUE(fs::is_symlink(dir / ".trivane-backup-fedcba9876543210.tmp"));
+    EXPECT_EQ(readBytes(dir / "users-file"), user);
+    EXPECT_EQ(readBytes(busy), user) << "in use by another save: kept";
+    // The save leaves no temporary file of its own.
+    for (const std::string& name : namesIn(dir)) {
+        if (isBackupTempName(name)) {
+            EXPECT_TRUE(name == busy.filename().string() || name == ".trivane-backup-fedcba9876543210.tmp") << name;
+        }
+    }
+}
+
+TEST(Backup, TemporaryNamePatternIsExact)
+{
+    EXPECT_TRUE(isBackupTempName(".trivane-backup-0123456789abcdef.tmp"));
+    for (const char* name : {".trivane-backup-0123456789abcdeg.tmp", ".trivane-backup-0123456789abcdef.tm",
+                             "trivane-backup-0123456789abcdef.tmp", ".trivane-backup-0123456789abcdef0.tmp",
+                             ".trivane-backup-.tmp", ""})
+        EXPECT_FALSE(isBackupTempName(name)) << name;
+}
+
+#if !defined(_WIN32)
+// A copy that cannot be finished (the file-size limit stops it halfway, as a
+// full disk would) leaves no file under a backup name, no temporary file,
+// and says why.
+TEST(Backup, AFailedCopyLeavesNothingAndSaysWhy)
+{
+    LeagueFiles files;
+    const auto before = namesIn(files.dir.path());
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max = files.original.size() / 2;
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(2);
+            Tleague league(files.league.string());
+            const SaveResult saved = saveOne(league, 100, 44);
+            const bool refused = saved.outcome.status == WriteStatus::BackupFailed && saved.written == 0 &&
+                                 saved.outcome.message.find("File too large") != std::string::npos;
+            if (!refused) std::fprintf(stderr, "%s\n", saved.outcome.message.c_str());
+            const bool untouched = readBytes(files.playerFile) == files.original &&
+                                   namesIn(files.dir.path()) == before && !league.BackupPath();
+            std::_Exit(refused && untouched ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+#endif
+
+} // namespace
+} // namespace trivane

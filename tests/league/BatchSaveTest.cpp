@@ -1,0 +1,234 @@
+// A save of many records in one go: one read of their range, as few writes
+// as cover them, and after a write that fails partway every record wholly
+// old or wholly new, with the league's idea of the file still matching it.
+
+#include "league/Tleague.h"
+#include "testing/LeagueFixture.h"
+#include "testing/SaveTesting.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace trivane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Bytes;
+using testing::readBytes;
+
+constexpr std::size_t kRecord = 60;
+
+struct LeagueFiles {
+    testing::TempDir dir;
+    testing::LeagueFixture fx = testing::makeSmallLeague(2, 2, true, true);
+    fs::path league = fx.writeTo(dir.path());
+    fs::path playerFile = dir.path() / "LEAGUE.PYR";
+    Bytes original = readBytes(playerFile);
+};
+
+// Every player of `ids` with a speed it does not have yet.
+std::vector<TPlayer> changed(const Tleague& league, const std::vector<std::uint16_t>& ids)
+{
+    std::vector<TPlayer> players;
+    for (const std::uint16_t id : ids) {
+        TPlayer player = league.entryOf(id)->Player;
+        player.Actual[kSpeed] = static_cast<std::uint8_t>((player.Actual[kSpeed] + 7) % 100);
+        players.push_back(player);
+    }
+    return players;
+}
+
+Bytes recordOf(const Bytes& file, std::uint16_t id)
+{
+    const auto at = static_cast<std::ptrdiff_t>((id - 99) * kRecord);
+    return Bytes(file.begin() + at, file.begin() + at + static_cast<std::ptrdiff_t>(kRecord));
+}
+
+// Counts the writes and their bytes on their way to the file.
+class CountingWriter final : public RecordWriter {
+public:
+    bool writeAt(const fs::path& file, std::uint64_t offset, std::span<const std::uint8_t> bytes) override
+    {
+        ++calls;
+        written += bytes.size();
+        return m_real.writeAt(file, offset, bytes);
+    }
+    int calls = 0;
+    std::size_t written = 0;
+
+private:
+    FileRecordWriter m_real;
+};
+
+// Puts down the first `keep` bytes of its first write and reports failure,
+// as a full disk cuts a write short; later writes go through.
+class ShortWriter final : public RecordWriter {
+public:
+    explicit ShortWriter(std::size_t keep) : m_keep(keep) {}
+    bool writeAt(const fs::path& file, std::uint64_t offset, std::span<const std::uint8_t> bytes) override
+    {
+        if (m_cut) return m_real.writeAt(file, offset, bytes);
+        m_cut = true;
+        if (m_keep > 0) (void)m_real.writeAt(file, offset, bytes.first(std::min(m_keep, bytes.size())));
+        return false;
+    }
+
+private:
+    FileRecordWriter m_real;
+    std::size_t m_keep;
+    bool m_cut = false;
+};
+
+TEST(BatchSave, WritesWhatRecordByRecordWritesInOneWrite)
+{
+    const std::vector<std::vector<std::uint16_t>> idSets = {
+        {100, 101, 102, 103},
+        {300, 100, 250, 101, 180}, // out of file order, with gaps
+        {359},
+    };
+    for (const auto& ids : idSets) {
+        SCOPED_TRACE(::testing::PrintToString(ids));
+        LeagueFiles batch;
+        LeagueFiles single;
+        Tleague batchLeague(batch.league.string());
+        Tleague singleLeague(single.league.string());
+        batchLeague.setBackupEnabled(false);
+        singleLeague.setBackupEnabled(false);
+        auto counting = std::make_unique<CountingWriter>();
+        CountingWriter& counter = *counting;
+        batchLeague.setRecordWriter(std::move(counting));
+
+        const SaveResult saved = batchLeague.WritePlayers(changed(batchLeague, ids));
+        ASSERT_TRUE(saved.ok()) << saved.outcome.message;
+        EXPECT_EQ(saved.written, ids.size());
+        for (const TPlayer& player : changed(singleLeague, ids)) ASSERT_TRUE(singleLeague.WritePlayer(player).ok());
+        ASSERT_TRUE(singleLeague.CommitWrites().ok());
+
+        EXPECT_EQ(readBytes(batch.playerFile), readBytes(single.playerFile));
+        EXPECT_EQ(counter.calls, 1);
+        const auto [lo, hi] = std::minmax_element(ids.begin(), ids.end());
+        EXPECT_EQ(counter.written, static_cast<std::size_t>(*hi - *lo + 1) * kRecord) << "the span of the records, nothing around it";
+    }
+}
+
+TEST(BatchSave, AWriteCutShortLeavesEveryRecordWhollyOldOrNew)
+{
+    // Given out of file order: the records written are the leading ones of
+    // this order that hold their new bytes after the cut.
+    const std::vector<std::uint16_t> ids = {104, 100, 102, 101, 103};
+    LeagueFiles reference;
+    {
+        Tleague league(reference.league.string());
+        ASSERT_TRUE(league.WritePlayers(changed(league, ids)).ok());
+    }
+    const Bytes saved = readBytes(reference.playerFile);
+    // Where the cut write starts: the record of the lowest id.
+    const std::size_t start = (100 - 99) * kRecord;
+
+    for (const std::size_t keep : {std::size_t{0}, std::size_t{30}, 2 * kRecord, 2 * kRecord + 30, 4 * kRecord + 1}) {
+        SCOPED_TRACE(keep);
+        LeagueFiles files;
+        Tleague league(files.league.string());
+        const std::vector<TPlayer> players = changed(league, ids);
+        league.setRecordWriter(std::make_unique<ShortWriter>(keep));
+        const auto holdsNew = [&](std::uint16_t id) {
+            for (std::size_t j = (id - 99U) * kRecord; j < (id - 98U) * kRecord; ++j)
+                if (j >= start + keep && saved[j] != files.original[j]) return false;
+            return true;
+        };
+        std::size_t expectedWritten = 0;
+        while (expectedWritten < ids.size() && holdsNew(ids[expectedWritten])) ++expectedWritten;
+        ASSERT_LT(expectedWritten, ids.size()) << "each cut must leave a record short";
+
+        const SaveResult result = league.WritePlayers(players);
+        EXPECT_EQ(result.outcome.status, WriteStatus::WriteFailed);
+        EXPECT_EQ(result.written, expectedWritten);
+        EXPECT_EQ(result.outcome.playerId, ids[expectedWritten]);
+        EXPECT_NE(result.outcome.message.find("left as it was"), std::string::npos) << result.outcome.message;
+
+        const Bytes after = readBytes(files.playerFile);
+        Bytes expected = files.original;
+        for (std::size_t i = 0; i < expectedWritten; ++i) {
+            const Bytes record = recordOf(saved, ids[i]);
+            std::copy(record.begin(), record.end(), expected.begin() + static_cast<std::ptrdiff_t>((ids[i] - 99) * kRecord));
+        }
+        EXPECT_EQ(after, expected) << "the records before the stop new, every other byte as it was";
+
+        // The league knows what it wrote: the same save again meets no change on disk.
+        league.setRecordWriter(nullptr);
+        const SaveResult again = league.WritePlayers(players);
+        EXPECT_TRUE(again.ok()) << again.outcome.message;
+        EXPECT_EQ(readBytes(files.playerFile), saved);
+    }
+}
+
+TEST(BatchSave, StopsAtTheFirstRecordChangedOnDiskAndWritesTheOnesBefore)
+{
+    LeagueFiles files;
+    Tleague league(files.league.string());
+    const std::vector<std::uint16_t> ids = {120, 110, 130};
+    Bytes edited = files.original;
+    edited[(110 - 99) * kRecord + 45] ^= 0x5A; // another program changes player 110
+    testing::writeBytes(files.playerFile, edited);
+
+    const SaveResult saved = league.WritePlayers(changed(league, ids));
+    EXPECT_EQ(saved.outcome.status, WriteStatus::ChangedOnDisk);
+    EXPECT_EQ(saved.written, 1U);
+    EXPECT_EQ(saved.outcome.playerId, 110U);
+    const Bytes after = readBytes(files.playerFile);
+    EXPECT_NE(recordOf(after, 120), recordOf(edited, 120));
+    EXPECT_EQ(recordOf(after, 110), recordOf(edited, 110)) << "the other program's record stays";
+    EXPECT_EQ(recordOf(after, 130), recordOf(edited, 130)) << "nothing after the stop is written";
+}
+
+TEST(BatchSave, WholeRecordsFromABackupGoBackThroughTheSameSave)
+{
+    LeagueFiles files;
+    Tleague league(files.league.string());
+    std::vector<std::uint16_t> ids;
+    for (std::uint16_t id = 100; id < 360; id += 3) ids.push_back(id);
+    ASSERT_TRUE(league.WritePlayers(changed(league, ids)).ok());
+    ASSERT_TRUE(league.BackupPath().has_value());
+    const Bytes backup = readBytes(*league.BackupPath());
+
+    const std::span<const std::uint8_t> records(backup.data() + kRecord, backup.size() - kRecord);
+    const SaveResult restored = league.WriteRecords(100, records);
+    ASSERT_TRUE(restored.ok()) << restored.outcome.message;
+    EXPECT_EQ(restored.written, records.size() / kRecord);
+    EXPECT_EQ(readBytes(files.playerFile), files.original);
+    const Tleague fresh(files.league.string());
+    for (const std::uint16_t id : ids) EXPECT_EQ(league.entryOf(id)->Player, fresh.entryOf(id)->Player) << id;
+}
+
+TEST(BatchSave, RecordsThatAreNotWholeOrOutOfRangeAreRefused)
+{
+    LeagueFiles files;
+    Tleague league(files.league.string());
+    const Bytes two = Bytes(2 * kRecord, 0x11);
+    const struct {
+        const char* what;
+        std::uint16_t firstId;
+        std::size_t size;
+    } cases[] = {
+        {"part of a record", 100, kRecord + 1},
+        {"the header's place", 99, kRecord},
+        {"past id 65535", 65535, 2 * kRecord},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SaveResult saved = league.WriteRecords(c.firstId, std::span(two).first(c.size));
+        EXPECT_FALSE(saved.ok());
+        EXPECT_EQ(saved.written, 0U);
+        EXPECT_NE(saved.outcome.message.find("LEAGUE.PYR"), std::string::npos) << saved.outcome.message;
+    }
+    EXPECT_EQ(readBytes(files.playerFile), files.original);
+    EXPECT_TRUE(testing::backupsIn(files.dir.path()).empty());
+}
+
+} // namespace
+} // namespace trivane

@@ -1,0 +1,138 @@
+// One save at a time: while a save holds the player file, a second save, in
+// this process or another, is refused at once and changes nothing.
+
+#include "league/Tleague.h"
+#include "testing/LeagueFixture.h"
+#include "testing/SaveTesting.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace trivane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::backupsIn;
+using testing::readBytes;
+
+struct LeagueFiles {
+    testing::TempDir dir;
+    testing::LeagueFixture fx = testing::makeSmallLeague(2, 2, true, true);
+    fs::path league = fx.writeTo(dir.path());
+    fs::path playerFile = dir.path() / "LEAGUE.PYR";
+};
+
+std::vector<TPlayer> faster(const Tleague& league, std::initializer_list<std::uint16_t> ids, std::uint8_t speed)
+{
+    std::vector<TPlayer> players;
+    for (const std::uint16_t id : ids) {
+        TPlayer player = league.entryOf(id)->Player;
+        player.Actual[kSpeed] = speed;
+        players.push_back(player);
+    }
+    return players;
+}
+
+void expectRefusedAsLocked(const SaveResult& saved, const fs::path& playerFile)
+{
+    EXPECT_EQ(saved.outcome.status, WriteStatus::Locked);
+    EXPECT_EQ(saved.written, 0U);
+    const std::string& message = saved.outcome.message;
+    EXPECT_NE(message.find("another program is saving"), std::string::npos) << message;
+    EXPECT_NE(message.find("nothing was written"), std::string::npos) << message;
+    EXPECT_NE(message.find(playerFile.string()), std::string::npos) << message;
+}
+
+TEST(SaveLock, ASecondLeagueInTheSameProcessIsRefusedWhileOneSaves)
+{
+    LeagueFiles files;
+    Tleague first(files.league.string());
+    Tleague second(files.league.string());
+    const auto original = readBytes(files.playerFile);
+
+    first.BeginWrites();
+    expectRefusedAsLocked(second.WritePlayers(faster(second, {100, 101}, 12)), files.playerFile);
+    EXPECT_EQ(second.WritePlayer(faster(second, {102}, 12).front()).status, WriteStatus::Locked);
+    EXPECT_EQ(readBytes(files.playerFile), original);
+    EXPECT_TRUE(backupsIn(files.dir.path()).empty()) << "a refused save makes no backup";
+    EXPECT_FALSE(second.BackupPath().has_value());
+
+    // The holder's own writes go on under its lock; its commit lets the other in.
+    ASSERT_TRUE(first.WritePlayer(faster(first, {110}, 33).front()).ok());
+    ASSERT_TRUE(first.CommitWrites().ok());
+    const SaveResult after = second.WritePlayers(faster(second, {100, 101}, 12));
+    ASSERT_TRUE(after.ok()) << after.outcome.message;
+    EXPECT_EQ(after.written, 2U);
+    EXPECT_EQ(second.ReadPlayer(100).Actual[kSpeed], 12);
+    EXPECT_EQ(second.ReadPlayer(110).Actual[kSpeed], 33) << "the first save's record stays";
+}
+
+TEST(SaveLock, EachSaveGivesTheLockUpWhenItEnds)
+{
+    LeagueFiles files;
+    Tleague first(files.league.string());
+    Tleague second(files.league.string());
+    for (int round = 0; round < 3; ++round) {
+        const auto speed = static_cast<std::uint8_t>(20 + round);
+        ASSERT_TRUE(first.WritePlayers(faster(first, {100}, speed)).ok());
+        ASSERT_TRUE(second.WritePlayers(faster(second, {101}, speed)).ok());
+        ASSERT_TRUE(first.WritePlayer(faster(first, {102}, speed).front()).ok());
+        ASSERT_TRUE(second.WritePlayer(faster(second, {103}, speed).front()).ok());
+    }
+    // A failed save gives it up too.
+    first.setRecordWriter(std::make_unique<testing::CorruptingWriter>());
+    EXPECT_FALSE(first.WritePlayers(faster(first, {104}, 50)).ok());
+    EXPECT_TRUE(second.WritePlayers(faster(second, {105}, 50)).ok());
+}
+
+#if !defined(_WIN32)
+// The child opens the league, takes the lock and holds it until told to go on.
+TEST(SaveLock, AnotherProcessHoldingTheLockRefusesTheSave)
+{
+    LeagueFiles files;
+    Tleague league(files.league.string());
+    const auto original = readBytes(files.playerFile);
+    int locked[2];
+    int release[2];
+    ASSERT_EQ(::pipe(locked), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Tleague holder(files.league.string());
+        holder.BeginWrites();
+        char byte = 'L';
+        if (::write(locked[1], &byte, 1) != 1) std::_Exit(2);
+        if (::read(release[0], &byte, 1) != 1) std::_Exit(3);
+        std::_Exit(holder.CommitWrites().ok() ? 0 : 4);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(locked[0], &byte, 1), 1);
+
+    expectRefusedAsLocked(league.WritePlayers(faster(league, {100, 150}, 17)), files.playerFile);
+    EXPECT_EQ(readBytes(files.playerFile), original);
+    EXPECT_TRUE(backupsIn(files.dir.path()).empty());
+
+    ASSERT_EQ(::write(release[1], &byte, 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (const int fd : {locked[0], locked[1], release[0], release[1]}) ::close(fd);
+
+    // Once the other process is done, the same save goes through.
+    const SaveResult saved = league.WritePlayers(faster(league, {100, 150}, 17));
+    EXPECT_TRUE(saved.ok()) << saved.outcome.message;
+    EXPECT_EQ(league.ReadPlayer(150).Actual[kSpeed], 17);
+}
+#endif
+
+} // namespace
+} // namespace trivane

@@ -5,7 +5,11 @@
 #include "cli/DecimalRange.h"
 #include "cli/JsonOutput.h"
 #include "cli/LeagueOpener.h"
+#include "recipes/RecipeJson.h"
+#include "view/RecipeRun.h"
 #include "view/RespreadRun.h"
+
+#include <array>
 
 namespace trivane::cli {
 
@@ -13,21 +17,29 @@ RespreadCommand::RespreadCommand(CLI::App& parent)
     : Command(parent.add_subcommand("respread", "Re-spread one rating over a group of players and save it"))
 {
     m_app->add_option("LEAGUE", m_league, "The league file (.LGE)")->required();
-    m_app
-        ->add_option("--group", m_group,
-                     "Position group 0..20: 0 QB, 1 FB, 2 HB, 3 TE, 4 WR, 5 C, 6 G, 7 T, 8 DE, 9 DT, 10 LB, 11 CB, "
-                     "12 S, 13 K, 14 P, 15 Runningbacks, 16 Receivers, 17 Offensive Linemen, "
-                     "18 Defensive Linemen, 19 Defensive Backs, 20 K/P")
-        ->required()
-        ->transform(DecimalRange(0, view::kPositionGroupCount - 1));
-    m_app->add_option("--players", m_players, "Kinds of players, any of starters,free-agents,college")->required();
-    m_app->add_option("--rating", m_rating, "The rating: 1..8 or AC, AG, DI, EN, HA, IN, SP, ST")->required();
-    m_app->add_flag("--potential", m_potential, "Re-spread the potential rating instead of the actual one");
-    m_app->add_option("--min", m_min, "Value of the last row (0..99)")->required()->transform(DecimalRange(0, 99));
-    m_app->add_option("--max", m_max, "Value of the first row (0..99)")->required()->transform(DecimalRange(0, 99));
-    m_app->add_option("--curve", m_curve, "The curve to save: straight, bell, log or exp")
-        ->required()
-        ->check(CLI::IsMember({"straight", "bell", "log", "exp"}));
+    // Each is needed unless --recipe names the re-spreads instead.
+    m_stepOptions = {
+        m_app
+            ->add_option("--group", m_group,
+                         "Position group 0..20: 0 QB, 1 FB, 2 HB, 3 TE, 4 WR, 5 C, 6 G, 7 T, 8 DE, 9 DT, 10 LB, "
+                         "11 CB, 12 S, 13 K, 14 P, 15 Runningbacks, 16 Receivers, 17 Offensive Linemen, "
+                         "18 Defensive Linemen, 19 Defensive Backs, 20 K/P")
+            ->transform(DecimalRange(0, view::kPositionGroupCount - 1)),
+        m_app->add_option("--players", m_players, "Kinds of players, any of starters,free-agents,college"),
+        m_app->add_option("--rating", m_rating, "The rating: 1..8 or AC, AG, DI, EN, HA, IN, SP, ST"),
+        m_app->add_option("--min", m_min, "Value of the last row (0..99)")->transform(DecimalRange(0, 99)),
+        m_app->add_option("--max", m_max, "Value of the first row (0..99)")->transform(DecimalRange(0, 99)),
+        m_app->add_option("--curve", m_curve, "The curve to save: straight, bell, log or exp")
+            ->check(CLI::IsMember({"straight", "bell", "log", "exp"})),
+    };
+    CLI::Option* potential =
+        m_app->add_flag("--potential", m_potential, "Re-spread the potential rating instead of the actual one");
+    CLI::Option* recipe = m_app->add_option(
+        "--recipe", m_recipe,
+        "Run the re-spreads of a recipe file instead, in order, all or nothing: when one fails the player file "
+        "is put back as it was before the first (see the README for the format)");
+    for (CLI::Option* option : m_stepOptions) recipe->excludes(option);
+    recipe->excludes(potential);
     m_app->add_flag("--dry-run", m_dryRun, "List the rows and values only; change no file");
     m_app->add_flag("--no-backup", m_noBackup, "Do not copy the player file to a .bak beside it before writing");
 }
@@ -59,6 +71,10 @@ Json stepJson(const view::StepResult& step)
 
 void RespreadCommand::run(std::ostream& out)
 {
+    if (!m_recipe.empty()) return runRecipe(out);
+    for (const CLI::Option* option : m_stepOptions)
+        if (option->count() == 0) throw CliError::usage(option->get_name() + " is required (or give --recipe)");
+
     view::RespreadStep step;
     step.group = m_group;
     parsePlayerKinds(m_players, "--players", step);
@@ -87,6 +103,39 @@ void RespreadCommand::run(std::ostream& out)
     writeJson(out, document);
 
     if (!result.saved.ok()) throw CliError::files(result.saved.errorText());
+}
+
+void RespreadCommand::runRecipe(std::ostream& out)
+{
+    // A recipe that cannot be run is refused before the league is even read.
+    view::Recipe recipe;
+    try {
+        recipe = recipes::readRecipeFile(m_recipe);
+    } catch (const view::RecipeError& e) {
+        throw CliError::usage(std::string("--recipe: ") + e.what());
+    }
+    const auto league = openLeague(m_league);
+    if (m_noBackup) league->setBackupEnabled(false);
+    view::RecipeOutcome outcome;
+    try {
+        outcome = view::runRecipe(*league, recipe, !m_dryRun);
+    } catch (const view::RecipeError& e) {
+        throw CliError::usage(std::string("--recipe: ") + e.what()); // a step the league cannot take
+    }
+
+    Json steps = Json::array();
+    for (const view::StepResult& step : outcome.steps) {
+        Json item = stepJson(step);
+        item["saved"] = outcome.saved() ? 1 : 0;
+        steps.push_back(std::move(item));
+    }
+    Json document = Json::object();
+    document["steps"] = std::move(steps);
+    document["saved"] = outcome.saved() ? 1 : 0;
+    document["backup"] = league->BackupPath() ? Json(league->BackupPath()->string()) : Json(nullptr);
+    document["failed_step"] = outcome.failedStep != 0 ? Json(outcome.failedStep) : Json(nullptr);
+    writeJson(out, document);
+    if (outcome.failedStep != 0) throw CliError::files(outcome.failureText(league->BackupPath()));
 }
 
 } // namespace trivane::cli

@@ -151,10 +151,12 @@ std::vector<BackupInfo> listBackups(const fs::path& playerFile, std::span<const 
     backups.reserve(found.size());
     for (auto& [age, info] : found) {
         if (info.misfit.empty()) {
-            const auto bytes = readWholeFile(info.path);
+            std::error_code readError;
+            // It may have grown since it was listed: one byte past the file's size tells.
+            const auto bytes = readBounded(info.path, current.size() + 1, readError);
             if (!bytes) info.misfit = "it cannot be read";
-            else info.misfit = backupMisfit(current, *bytes, recordSize);
-            if (info.misfit.empty()) info.differingRecords = differingRecords(current, *bytes, recordSize);
+            else info.misfit = backupMisfit(current, bytes->bytes.span(), recordSize);
+            if (info.misfit.empty()) info.differingRecords = differingRecords(current, bytes->bytes.span(), recordSize);
         }
         backups.push_back(std::move(info));
     }

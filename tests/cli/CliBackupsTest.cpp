@@ -57,5 +57,82 @@ TEST(Backups, ListsTheSavesBackupsNewestFirst)
     EXPECT_NE(misfit["refused"].get<std::string>().find("bytes"), std::string::npos) << misfit.dump();
 }
 
+// ---- restore -------------------------------------------------------------------
+
+TEST(Restore, PutsTheOriginalBackByteForByte)
+{
+    WrittenLeague w(linemenLeague());
+    const testing::Bytes original = testing::readBytes(w.pyr());
+    const std::string backup = runOk(respread(w))["backup"];
+    const testing::Bytes respreadFile = testing::readBytes(w.pyr());
+    ASSERT_NE(respreadFile, original);
+
+    const json doc = runOk({"restore", w.path(), backup});
+    EXPECT_EQ(testing::readBytes(w.pyr()), original);
+    EXPECT_EQ(doc["restored"], backup);
+    // The straight 90..40 changed four of the six speeds; those four go back.
+    EXPECT_EQ(doc["written"], 4);
+    ASSERT_TRUE(doc["backup"].is_string()) << doc.dump();
+    EXPECT_EQ(testing::readBytes(doc["backup"].get<std::string>()), respreadFile) << "the file before the restore is kept";
+    EXPECT_EQ(testing::readBytes(backup), original) << "the restored backup stays";
+
+    // Once more: nothing differs, nothing is written, no copy is made.
+    const auto files = fileNames(w.dir.path());
+    EXPECT_EQ(runOk({"restore", w.path(), backup}), (json{{"restored", backup}, {"backup", nullptr}, {"written", 0}}));
+    EXPECT_EQ(fileNames(w.dir.path()), files);
+
+    // Without a copy.
+    runOk(respread(w, "70"));
+    const auto before = fileNames(w.dir.path());
+    const json bare = runOk({"restore", w.path(), backup, "--no-backup"});
+    EXPECT_EQ(bare["backup"], nullptr);
+    EXPECT_EQ(testing::readBytes(w.pyr()), original);
+    EXPECT_EQ(fileNames(w.dir.path()), before);
+}
+
+TEST(Restore, ABackupThatDoesNotFitTheLeagueIsRefusedAndChangesNothing)
+{
+    WrittenLeague w(linemenLeague());
+    const std::string backup = runOk(respread(w))["backup"];
+    const testing::Bytes current = testing::readBytes(w.pyr());
+    const testing::Bytes copy = testing::readBytes(backup);
+
+    // Another league's player file of the very same size: other header, other ids.
+    testing::LeagueFixture other = linemenLeague();
+    other.playerFileHeader = testing::Bytes(60, 0x33);
+    for (TPlayer& p : other.players) p.Id = static_cast<std::uint16_t>(p.Id + 1000);
+    testing::Bytes shifted = copy;
+    shifted[w.fx.recordOffset(100)] ^= 0xFF; // record 1 holds another player
+    testing::Bytes shorter = copy;
+    shorter.resize(shorter.size() - 60);
+    testing::Bytes ragged = copy;
+    ragged.resize(ragged.size() - 7);
+    struct Case {
+        const char* what;
+        testing::Bytes bytes;
+        std::string fragment;
+    };
+    const std::vector<Case> cases{
+        {"another header", other.playerFileBytes(), "header"},
+        {"another player's record", shifted, "record 1"},
+        {"one record fewer", shorter, "bytes"},
+        {"another record length", ragged, "60-byte"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path foreign = w.dir.path() / "foreign.bak";
+        testing::writeBytes(foreign, c.bytes);
+        const auto files = fileNames(w.dir.path());
+        const CliResult r = runCli({"restore", w.path(), foreign.string()});
+        expectFailure(r, 1, {"foreign.bak", c.fragment, "Nothing was changed"});
+        EXPECT_EQ(testing::readBytes(w.pyr()), current);
+        EXPECT_EQ(fileNames(w.dir.path()), files) << "no copy made";
+        fs::remove(foreign);
+    }
+    expectFailure(runCli({"restore", w.path(), (w.dir.path() / "none.bak").string()}), 1, {"none.bak"});
+    expectFailure(runCli({"restore", w.path(), w.dir.path().string()}), 1, {"Cannot restore"});
+    EXPECT_EQ(testing::readBytes(w.pyr()), current);
+}
+
 } // namespace
 } // namespace trivane::cli::test

@@ -6,6 +6,7 @@
 #include "ui/Prompts.h"
 #include "ui/RadioGroupBox.h"
 #include "view/CurveSelection.h"
+#include "view/RespreadStep.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -22,15 +23,15 @@ namespace trivane::ui {
 
 namespace {
 
-const QStringList kPositionItems = {
-    QStringLiteral("Quarterbacks"),      QStringLiteral("Fullbacks"),         QStringLiteral("Halfbacks"),
-    QStringLiteral("Tight Ends"),        QStringLiteral("Wide Receivers"),    QStringLiteral("Centers"),
-    QStringLiteral("Guards"),            QStringLiteral("Tackles"),           QStringLiteral("Defensive Ends"),
-    QStringLiteral("Defensive Tackles"), QStringLiteral("Linebackers"),       QStringLiteral("Cornerbacks"),
-    QStringLiteral("Safeties"),          QStringLiteral("Kickers"),           QStringLiteral("Punters"),
-    QStringLiteral("Runningbacks"),      QStringLiteral("Receivers"),         QStringLiteral("Offensive Linemen"),
-    QStringLiteral("Defensive Linemen"), QStringLiteral("Defensive Backs"),   QStringLiteral("K/P"),
-};
+QStringList positionItems()
+{
+    QStringList items;
+    for (int group = 0; group < view::kPositionGroupCount; ++group) {
+        const std::string_view name = view::positionGroupName(group);
+        items.append(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+    }
+    return items;
+}
 
 const QStringList kRatingItems = {
     QStringLiteral("Acceleration"), QStringLiteral("Agility"),      QStringLiteral("Discipline"),
@@ -47,7 +48,7 @@ TfEdit::TfEdit(TfMain& owner)
     setWindowTitle(QStringLiteral("Options"));
     setFont(defaultFormFont(11));
 
-    PosGrp = new RadioGroupBox(QStringLiteral("&Positions"), kPositionItems, 2, this);
+    PosGrp = new RadioGroupBox(QStringLiteral("&Positions"), positionItems(), 2, this);
     PosGrp->setObjectName(QStringLiteral("PosGrp"));
     PosGrp->setItemIndex(0);
 

@@ -9,7 +9,38 @@ namespace {
 
 constexpr std::array<std::string_view, kCurveKinds> kCurveNames{"straight", "bell", "log", "exp"};
 
+constexpr std::array<std::string_view, kPositionGroupCount> kGroupNames{
+    "Quarterbacks", "Fullbacks",         "Halfbacks",    "Tight Ends",        "Wide Receivers",
+    "Centers",      "Guards",            "Tackles",      "Defensive Ends",    "Defensive Tackles",
+    "Linebackers",  "Cornerbacks",       "Safeties",     "Kickers",           "Punters",
+    "Runningbacks", "Receivers",         "Offensive Linemen", "Defensive Linemen", "Defensive Backs",
+    "K/P",
+};
+
 } // namespace
+
+std::string_view positionGroupName(int group) noexcept
+{
+    if (group < 0 || group >= kPositionGroupCount) return {};
+    return kGroupNames[static_cast<std::size_t>(group)];
+}
+
+std::string describeStep(const RespreadStep& step)
+{
+    std::string kinds;
+    const auto add = [&](bool on, const char* name) {
+        if (!on) return;
+        if (!kinds.empty()) kinds += ", ";
+        kinds += name;
+    };
+    add(step.starters, "starters");
+    add(step.freeAgents, "free agents");
+    add(step.college, "college");
+    return std::string(positionGroupName(step.group)) + " (" + kinds + "): " +
+           std::string(ratingName(step.ratingIndex)) + (step.potential ? " (potential), " : " (actual), ") +
+           std::to_string(step.max) + " down to " + std::to_string(step.min) + ", " +
+           std::string(curveName(step.curve));
+}
 
 std::string_view curveName(CurveKind kind) noexcept
 {

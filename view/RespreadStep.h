@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace trivane::view {
@@ -27,6 +28,14 @@ struct RespreadStep {
 
     bool operator==(const RespreadStep&) const = default;
 };
+
+// The Options dialog's caption of position group 0..20 ("Quarterbacks" ..
+// "K/P"); empty for any other group.
+std::string_view positionGroupName(int group) noexcept;
+
+// One line for a person: "Offensive Linemen (starters, free agents): Speed
+// (actual), 90 down to 30, bell".
+std::string describeStep(const RespreadStep& step);
 
 // "straight", "bell", "log", "exp".
 std::string_view curveName(CurveKind kind) noexcept;

@@ -134,7 +134,7 @@ void TfBackups::FillBackupList()
             row.caption = backup.time;
             row.data = static_cast<std::int64_t>(i);
             const QString size = locale.toString(static_cast<qulonglong>(backup.size)) + QStringLiteral(" bytes");
-            const QString differing = backup.differingRecords ? QString::number(*backup.differingRecords)
+            const QString differing = backup.differingRecords ? locale.toString(*backup.differingRecords)
                                                                : QStringLiteral("does not fit");
             row.subItems = {size.toStdString(), differing.toStdString(),
                             QFile::encodeName(fileNameOf(backup.path)).toStdString()};
@@ -176,7 +176,7 @@ void TfBackups::updateChoice()
         lNote->setText(QStringLiteral("This backup holds what the file holds."));
     else
         lNote->setText(QStringLiteral("Restore puts back the %1 player records that differ, after backing up the file as it is.")
-                           .arg(*chosen->differingRecords));
+                           .arg(QLocale().toString(*chosen->differingRecords)));
 }
 
 void TfBackups::bRestoreClick()

@@ -303,6 +303,11 @@ void CurveChart::paintEvent(QPaintEvent*)
         }
     }
 
+    if (std::all_of(m_histogram.current.begin(), m_histogram.current.end(), [](int c) { return c == 0; })) {
+        p.setPen(faint);
+        p.drawText(plot, Qt::AlignCenter, QStringLiteral("No players listed"));
+    }
+
     // The legend.
     const auto legendEntry = [&](const QRect& r, const QString& title, const QColor& colour, bool bar, bool bold,
                                  bool dim) {

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QLocale>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -553,7 +554,7 @@ void TfMain::bRunRecipeClick(QObject* /*sender*/)
         question += QStringLiteral("\nStep %1: %2: %3 players")
                         .arg(k + 1)
                         .arg(QString::fromStdString(view::describeStep(recipe.steps[k])))
-                        .arg(counts[k]);
+                        .arg(QLocale().toString(counts[k]));
     }
     question += QStringLiteral("\n\nThe player file is backed up first. If a step fails, every step is undone.");
     if (!prompts().askYesNo(this, question)) return;
@@ -578,7 +579,7 @@ void TfMain::bRunRecipeClick(QObject* /*sender*/)
         for (const view::StepResult& step : outcome.steps) saved += step.saved.written;
         prompts().showMessage(this, QStringLiteral("Ran the recipe: %1 steps, %2 players saved.%3")
                                         .arg(outcome.steps.size())
-                                        .arg(saved)
+                                        .arg(QLocale().toString(saved))
                                         .arg(backupText));
     } else {
         prompts().showError(this, QString::fromLocal8Bit(outcome.failureText(backup).c_str()));

@@ -23,7 +23,7 @@ bool saveShot(QWidget& window, const QString& dir, const char* name)
     return ok;
 }
 
-int runShots(int argc, char** argv, const char* tool, const std::function<bool(ShotRun&)>& shoot)
+int runShots(int argc, char** argv, const char* tool, const std::function<bool(ShotRun&)>& shoot, std::size_t players)
 {
     QApplication app(argc, argv);
     if (argc != 2) {
@@ -35,7 +35,7 @@ int runShots(int argc, char** argv, const char* tool, const std::function<bool(S
 
     try {
         testing::TempDir leagueDir;
-        const auto league = testing::makeDemoLeague().writeTo(leagueDir.path(), "DEMO");
+        const auto league = testing::makeDemoLeague(players).writeTo(leagueDir.path(), "DEMO");
 
         ScopedPrompts prompts;
         startRun();

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 
 class QWidget;
@@ -28,6 +29,8 @@ struct ShotRun {
 // creates the forms, shows the main window and runs `shoot`. Returns the exit
 // code: 0 when `shoot` says every shot was written, 1 when one was not or an
 // error stopped the run, 2 for a wrong command line.
-int runShots(int argc, char** argv, const char* tool, const std::function<bool(ShotRun&)>& shoot);
+// `players`: the demo league's size (0: its default).
+int runShots(int argc, char** argv, const char* tool, const std::function<bool(ShotRun&)>& shoot,
+             std::size_t players = 0);
 
 } // namespace trivane::ui

@@ -3,6 +3,9 @@
 #include "testing/TempDir.h"
 #include "view/CurveSession.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -75,6 +78,19 @@ view::CurveSelection largestGroup(const Tleague& league, std::uint8_t ratingInde
         }
     }
     return best;
+}
+
+void writeEachRecord(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                     const std::vector<std::uint64_t>& offsets, std::size_t recordSize, bool flush)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("cannot open " + path);
+    for (const std::uint64_t offset : offsets) {
+        const auto written = ::pwrite(fd, bytes.data() + offset, recordSize, static_cast<off_t>(offset));
+        benchmark::DoNotOptimize(written);
+    }
+    if (flush) ::fsync(fd);
+    ::close(fd);
 }
 
 std::int64_t iterationsFor(std::size_t players)

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace trivane::bench {
@@ -43,6 +44,12 @@ std::vector<std::uint8_t> readInOneGo(const std::filesystem::path& path);
 // The group (0..20, every kind of player admitted, the actual rating
 // `ratingIndex`) that lists the most players: the largest save there is.
 view::CurveSelection largestGroup(const Tleague& league, std::uint8_t ratingIndex);
+
+// One positioned write per record, as a save did before it was batched: the
+// record at each of `offsets` from `bytes` into the file at `path`, then,
+// with `flush`, the flush to the disk.
+void writeEachRecord(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                     const std::vector<std::uint64_t>& offsets, std::size_t recordSize, bool flush);
 
 // Iterations per run: enough for a stable mean at small sizes, few at the
 // largest so that the whole suite stays short.

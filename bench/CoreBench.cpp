@@ -320,15 +320,7 @@ void saveBaseline(benchmark::State& state, std::size_t players)
         offsets.push_back((static_cast<std::uint64_t>(s.curveRows.data(r)) - 99) * recordSize);
     // Into a copy of the player file, so that the league's own file is what it loaded.
     const std::string path = s.files->scratchPlayerFile.string();
-    for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-        if (fd < 0) throw std::runtime_error("cannot open " + path);
-        for (const std::uint64_t offset : offsets) {
-            const auto written = ::pwrite(fd, s.playerBytes.data() + offset, recordSize, static_cast<off_t>(offset));
-            benchmark::DoNotOptimize(written);
-        }
-        ::close(fd);
-    }
+    for (auto _ : state) writeEachRecord(path, s.playerBytes, offsets, recordSize, false);
 }
 
 void save(benchmark::State& state, std::size_t players)

@@ -108,16 +108,7 @@ void groupSaveBaseline(benchmark::State& state, std::size_t players)
     for (int r = 0; r < s.session->curveCount(); ++r)
         offsets.push_back((static_cast<std::uint64_t>(s.rows.data(r)) - 99) * recordSize);
     const std::string path = s.scratchFile.string();
-    for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-        if (fd < 0) throw std::runtime_error("cannot open " + path);
-        for (const std::uint64_t offset : offsets) {
-            const auto written = ::pwrite(fd, s.playerBytes.data() + offset, recordSize, static_cast<off_t>(offset));
-            benchmark::DoNotOptimize(written);
-        }
-        ::fsync(fd);
-        ::close(fd);
-    }
+    for (auto _ : state) writeEachRecord(path, s.playerBytes, offsets, recordSize, true);
     state.counters["rows"] = s.session->curveCount();
 }
 

@@ -13,16 +13,6 @@ namespace trivane {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::optional<FileSnapshot> failed(std::error_code& ec, std::error_code why)
-{
-    ec = why;
-    return std::nullopt;
-}
-
-} // namespace
-
 std::optional<FileSnapshot> readBounded(SystemFile& file, std::size_t maxBytes, std::error_code& ec)
 {
     const auto size = file.size(ec);
@@ -63,7 +53,7 @@ std::optional<FileSnapshot> readBounded(SystemFile& file, std::size_t maxBytes, 
 std::optional<FileSnapshot> readBounded(const fs::path& path, std::size_t maxBytes, std::error_code& ec)
 {
     SystemFile file = SystemFile::open(path, SystemFile::Access::Read, ec);
-    if (!file.isOpen()) return failed(ec, ec);
+    if (!file.isOpen()) return std::nullopt;
     return readBounded(file, maxBytes, ec);
 }
 
@@ -156,10 +146,16 @@ void removeAbandonedTemps(const fs::path& folder)
         std::error_code statEc;
         if (fs::symlink_status(entry, statEc).type() != fs::file_type::regular) continue;
         std::error_code openEc;
-        SystemFile temp = SystemFile::open(entry, SystemFile::Access::Read, openEc);
-        if (!temp.isOpen() || temp.tryLockExclusive(openEc) != SystemFile::LockResult::Locked) continue;
+        bool abandoned = false;
+        {
+            SystemFile temp = SystemFile::open(entry, SystemFile::Access::Read, openEc);
+            abandoned = temp.isOpen() && temp.tryLockExclusive(openEc) == SystemFile::LockResult::Locked;
+        }
+        // No save writes it now, and none ever opens an existing one again:
+        // each creates its own name. Closed first, as some systems refuse to
+        // remove an open file.
         std::error_code removeEc;
-        fs::remove(entry, removeEc); // while we hold its lock, so no save is writing it
+        if (abandoned) fs::remove(entry, removeEc);
     }
 }
 

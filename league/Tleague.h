@@ -91,13 +91,16 @@ public:
     // successfully, nor over a record that changed on disk since the league
     // loaded (or last wrote) it, and before the first write since the league
     // was opened the player file is backed up beside itself. A failed write
-    // leaves no record half-written, and memory agrees with the file after it.
+    // leaves no record half-written: each is wholly old or wholly new, and the
+    // league's record of what the file holds matches it.
 
     // Saves `players` in one go: encodes each (potential raised to actual on
     // the written copy) over the record of its Id, reading the records' range
     // once, writing it back in as few writes as cover the changed records,
     // then putting them on the disk and reading them back. Stops at the first
-    // player whose record cannot be written; the ones before it are written.
+    // player whose record cannot be written; the ones before it are written
+    // (SaveResult::written says how many, for the caller's database). Each Id
+    // at most once. The database itself is left to the caller.
     SaveResult WritePlayers(std::span<const TPlayer> players);
 
     // Writes whole stored records as they are (bytes from a backup, say):

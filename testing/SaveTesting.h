@@ -4,6 +4,8 @@
 // a save left behind, and a writer whose damage only a read-back can see.
 
 #include "league/RecordWriter.h"
+#include "testing/LeagueFixture.h"
+#include "testing/TempDir.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +14,16 @@
 #include <vector>
 
 namespace trivane::testing {
+
+// A small league (two teams, both lists, 260 players) written to a folder of
+// its own, and its player file's bytes as written.
+struct SmallLeagueOnDisk {
+    TempDir dir;
+    LeagueFixture fx = makeSmallLeague(2, 2, true, true);
+    std::filesystem::path league = fx.writeTo(dir.path());
+    std::filesystem::path playerFile = dir.path() / "LEAGUE.PYR";
+    Bytes original = readBytes(playerFile);
+};
 
 // The backup copies (*.bak) in `dir`, in directory order.
 inline std::vector<std::filesystem::path> backupsIn(const std::filesystem::path& dir)

@@ -16,7 +16,8 @@ TfAbout::TfAbout(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("fAbout"));
     setWindowTitle(QStringLiteral("About"));
     // A dialog border: fixed size, no help or size buttons.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setFont(defaultFormFont(11));
 
     Panel1 = new QFrame(this);

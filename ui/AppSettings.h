@@ -15,7 +15,7 @@ class AppSettings {
 public:
     static constexpr int kMaxRecentLeagues = 8;
 
-    // Empty until a league was opened from a folder.
+    // The folder of the league opened last (or chosen in the dialog); empty at first.
     static QString lastFolder();
     static void setLastFolder(const QString& folder);
 

@@ -107,14 +107,9 @@ TfCurve::TfCurve(TfMain& owner)
     // Each column as wide as its widest cell or its caption, the widest of
     // the rating captions for the rating column; the names take the rest.
     const QFontMetrics metrics(lvCurve->font());
-    QString widestPosition;
-    for (std::uint8_t code = 0; code < 15; ++code) {
-        const QString name = QString::fromStdString(Tleague::PositionName(code));
-        if (metrics.horizontalAdvance(name) > metrics.horizontalAdvance(widestPosition)) widestPosition = name;
-    }
     lvCurve->setColumnWidthTo(0, std::max(lvCurve->cellWidthFor(widestName(metrics)),
                                           lvCurve->headerWidthFor(QStringLiteral("Name"))));
-    lvCurve->setColumnWidthTo(1, std::max(lvCurve->cellWidthFor(widestPosition),
+    lvCurve->setColumnWidthTo(1, std::max(lvCurve->cellWidthFor(widestPosition(metrics)),
                                           lvCurve->headerWidthFor(QStringLiteral("Pos"))));
     int ratingCaption = lvCurve->headerWidthFor(QStringLiteral("Rat"));
     for (std::uint8_t index = 1; index <= 8; ++index)

@@ -1,9 +1,10 @@
 #include "ui/FormLayout.h"
 
+#include "league/Tleague.h"
+
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QFontMetrics>
-#include <QLabel>
 #include <QLayout>
 #include <QRect>
 #include <QScreen>
@@ -29,22 +30,6 @@ QFont defaultFormFont(int pixels)
     return formFont(QStringLiteral("MS Sans Serif"), pixels);
 }
 
-void fitLabelToText(QLabel& label)
-{
-    const QSize need = label.sizeHint();
-    QRect rect = label.geometry();
-    if (need.width() <= rect.width() && need.height() <= rect.height()) return;
-    const QPoint centre = rect.center();
-    rect.setSize(rect.size().expandedTo(need));
-    rect.moveCenter(centre);
-    if (const QWidget* parent = label.parentWidget()) {
-        const QRect room = parent->contentsRect();
-        if (rect.right() > room.right()) rect.moveRight(room.right());
-        if (rect.left() < room.left()) rect.moveLeft(room.left());
-    }
-    label.setGeometry(rect);
-}
-
 QString widestName(const QFontMetrics& metrics)
 {
     QChar widest = QLatin1Char('W');
@@ -53,6 +38,16 @@ QString widestName(const QFontMetrics& metrics)
         if (letter.isLetter() && metrics.horizontalAdvance(letter) > metrics.horizontalAdvance(widest)) widest = letter;
     }
     return QString(kNameLettersShown, widest);
+}
+
+QString widestPosition(const QFontMetrics& metrics)
+{
+    QString widest;
+    for (int code = 0; code < kPositionCount; ++code) {
+        const QString name = QString::fromStdString(Tleague::PositionName(static_cast<std::uint8_t>(code)));
+        if (metrics.horizontalAdvance(name) > metrics.horizontalAdvance(widest)) widest = name;
+    }
+    return widest;
 }
 
 void setDesignedMinimum(QWidget& control, QSize designed)

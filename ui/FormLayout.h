@@ -8,7 +8,6 @@
 #include <QString>
 
 class QFontMetrics;
-class QLabel;
 class QWidget;
 
 namespace trivane::ui {
@@ -21,14 +20,12 @@ QFont formFont(const QString& family, int pixels);
 // The face the windows are laid out for ("MS Sans Serif", or its stand-in).
 QFont defaultFormFont(int pixels);
 
-// Widens `label` to its text where the stand-in face needs more room than
-// the layout gave it, keeping the label's centre and staying inside its parent.
-void fitLabelToText(QLabel& label);
-
 // The longest player name the lists show uncut: this many of the widest letter.
 inline constexpr int kNameLettersShown = 13;
 // kNameLettersShown copies of the widest letter of `metrics`.
 QString widestName(const QFontMetrics& metrics);
+// The widest short position name ("QB" .. "P") in `metrics`.
+QString widestPosition(const QFontMetrics& metrics);
 
 // Keeps `control` at least `designed` big, and never below what its own
 // contents need.

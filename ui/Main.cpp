@@ -26,10 +26,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
-#include <QLocale>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLocale>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -257,21 +258,20 @@ void TfMain::createLayout()
     left->addWidget(ToolBar1);
     left->addWidget(lvPlayers, 1);
 
-    auto* openRow = new QHBoxLayout;
-    openRow->setSpacing(2);
-    openRow->addWidget(bOpen, 1);
-    openRow->addWidget(bRecent);
-
-    auto* buttons = new QVBoxLayout;
+    // The recent leagues' menu button sits just right of Open League, outside
+    // the column, so the buttons keep one width.
+    auto* buttons = new QGridLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(15);
-    buttons->addSpacing(96);
-    buttons->addLayout(openRow);
-    for (QPushButton* button : {bEdit, bRunRecipe, bBackups, bExit, bAbout}) buttons->addWidget(button);
-    buttons->addStretch(1);
+    buttons->setHorizontalSpacing(2);
+    buttons->setVerticalSpacing(15);
+    buttons->setRowMinimumHeight(0, 96 - 15);
+    int row = 1;
+    for (QPushButton* button : {bOpen, bEdit, bRunRecipe, bBackups, bExit, bAbout}) buttons->addWidget(button, row++, 0);
+    buttons->addWidget(bRecent, 1, 1);
+    buttons->setRowStretch(row, 1);
 
     auto* window = new QHBoxLayout(this);
-    window->setContentsMargins(0, 0, 8, 0);
+    window->setContentsMargins(0, 0, 2, 0);
     window->setSpacing(12);
     window->addLayout(left, 1);
     window->addLayout(buttons);
@@ -287,17 +287,13 @@ void TfMain::fitColumnsToFont()
     std::array<QString, view::PlayerColumn::Count> widest{};
     widest[view::PlayerColumn::Name] = widestName(listMetrics);
     widest[view::PlayerColumn::Number] = QStringLiteral("254");
-    for (std::uint8_t code = 0; code < 15; ++code) {
-        const QString name = QString::fromStdString(Tleague::PositionName(code));
-        if (listMetrics.horizontalAdvance(name) > listMetrics.horizontalAdvance(widest[view::PlayerColumn::Pos]))
-            widest[view::PlayerColumn::Pos] = name;
-    }
+    widest[view::PlayerColumn::Pos] = widestPosition(listMetrics);
     for (int column = view::PlayerColumn::Years; column < view::PlayerColumn::Order; ++column)
         widest[static_cast<std::size_t>(column)] = QStringLiteral("99");
 
     for (const view::SortButtonInfo& info : view::SortToolbar::buttons()) {
         const int column = info.tag - 1;
-        const SpeedButton* button = static_cast<SpeedButton*>(m_speedButtons[static_cast<std::size_t>(info.tag - 1)]);
+        const QToolButton* button = m_speedButtons[static_cast<std::size_t>(column)];
         const int width = std::max({lvPlayers->cellWidthFor(widest[static_cast<std::size_t>(column)]),
                                     button->sizeHint().width(), info.width});
         lvPlayers->setColumnWidthTo(column, width);
@@ -322,8 +318,12 @@ void TfMain::alignToolbar()
         button->setGeometry(start, 2, std::max(0, end - start), button->sizeHint().height());
         right = std::max(right, end);
     }
-    // The bar ends where its last button does, as it was drawn.
-    ToolBar1->setMaximumWidth(std::max(right + 1, ToolBar1->minimumWidth()));
+    // The bar ends where its last button does, as it was drawn, never beyond
+    // the list. Resized at once: the scroll bar that comes or goes with the
+    // rows changes the names' width after the window's layout has run.
+    const int width = std::max(right + 1, ToolBar1->minimumWidth());
+    ToolBar1->setMaximumWidth(width);
+    ToolBar1->resize(std::min(width, lvPlayers->width()), ToolBar1->height());
 }
 
 void TfMain::arrangeTabOrder()
@@ -669,6 +669,9 @@ void TfMain::dropEvent(QDropEvent* event)
 
 void TfMain::rememberOpened(const QString& path)
 {
+    // However it was opened (dialog, recent list, drop, command line), the
+    // next Open League starts beside it.
+    AppSettings::setLastFolder(QFileInfo(path).absolutePath());
     AppSettings::addRecentLeague(path);
     fillRecentMenu();
 }

@@ -31,13 +31,7 @@ using testing::Bytes;
 using testing::readBytes;
 using testing::writeBytes;
 
-struct LeagueFiles {
-    testing::TempDir dir;
-    testing::LeagueFixture fx = testing::makeSmallLeague(2, 2, true, true);
-    fs::path league = fx.writeTo(dir.path());
-    fs::path playerFile = dir.path() / "LEAGUE.PYR";
-    Bytes original = readBytes(playerFile);
-};
+using LeagueFiles = testing::SmallLeagueOnDisk;
 
 SaveResult saveOne(Tleague& league, std::uint16_t id, std::uint8_t speed)
 {
@@ -50,7 +44,11 @@ std::string stampAt(std::chrono::system_clock::time_point when)
 {
     const std::time_t t = std::chrono::system_clock::to_time_t(when);
     std::tm local{};
+#if defined(_WIN32)
+    localtime_s(&local, &t);
+#else
     localtime_r(&t, &local);
+#endif
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     return stamp;
@@ -64,6 +62,7 @@ std::vector<std::string> namesIn(const fs::path& dir)
     return names;
 }
 
+#if !defined(_WIN32) // links need privileges there
 TEST(Backup, TakenAndDanglingNamesAreSkippedAndKept)
 {
     LeagueFiles files;
@@ -94,6 +93,8 @@ TEST(Backup, TakenAndDanglingNamesAreSkippedAndKept)
     }
 }
 
+#endif
+
 TEST(Backup, ASaveSoonAfterAnotherKeepsBothBackups)
 {
     LeagueFiles files;
@@ -112,6 +113,7 @@ TEST(Backup, ASaveSoonAfterAnotherKeepsBothBackups)
                 (contents[1] == files.original && contents[0] == afterFirst));
 }
 
+#if !defined(_WIN32)
 TEST(Backup, OnlyOurOwnAbandonedTemporaryFileIsRemoved)
 {
     LeagueFiles files;
@@ -151,6 +153,8 @@ TEST(Backup, OnlyOurOwnAbandonedTemporaryFileIsRemoved)
         }
     }
 }
+
+#endif
 
 TEST(Backup, TemporaryNamePatternIsExact)
 {

@@ -23,13 +23,7 @@ using testing::readBytes;
 
 constexpr std::size_t kRecord = 60;
 
-struct LeagueFiles {
-    testing::TempDir dir;
-    testing::LeagueFixture fx = testing::makeSmallLeague(2, 2, true, true);
-    fs::path league = fx.writeTo(dir.path());
-    fs::path playerFile = dir.path() / "LEAGUE.PYR";
-    Bytes original = readBytes(playerFile);
-};
+using LeagueFiles = testing::SmallLeagueOnDisk;
 
 // Every player of `ids` with a speed it does not have yet.
 std::vector<TPlayer> changed(const Tleague& league, const std::vector<std::uint16_t>& ids)

@@ -5,6 +5,7 @@
 #include "league/LeagueError.h"
 #include "league/Tleague.h"
 #include "testing/LeagueFixture.h"
+#include "testing/SaveTesting.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct LeagueFiles {
-    testing::TempDir dir;
-    testing::LeagueFixture fx = testing::makeSmallLeague(2, 2, true, true);
-    fs::path league = fx.writeTo(dir.path());
-};
+using LeagueFiles = testing::SmallLeagueOnDisk;
 
 bool contains(const std::string& text, const std::string& part)
 {

@@ -23,12 +23,7 @@ namespace fs = std::filesystem;
 using testing::backupsIn;
 using testing::readBytes;
 
-struct LeagueFiles {
-    testing::TempDir dir;
-    testing::LeagueFixture fx = testing::makeSmallLeague(2, 2, true, true);
-    fs::path league = fx.writeTo(dir.path());
-    fs::path playerFile = dir.path() / "LEAGUE.PYR";
-};
+using LeagueFiles = testing::SmallLeagueOnDisk;
 
 std::vector<TPlayer> faster(const Tleague& league, std::initializer_list<std::uint16_t> ids, std::uint8_t speed)
 {

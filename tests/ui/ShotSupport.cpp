@@ -2,16 +2,19 @@
 
 #include "testing/LeagueFixture.h"
 #include "testing/TempDir.h"
+#include "tests/ui/DarkPalette.h"
 #include "tests/ui/TestRun.h"
 #include "ui/Main.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QWidget>
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 namespace trivane::ui {
 
@@ -23,15 +26,41 @@ bool saveShot(QWidget& window, const QString& dir, const char* name)
     return ok;
 }
 
-int runShots(int argc, char** argv, const char* tool, const std::function<bool(ShotRun&)>& shoot, std::size_t players)
+bool saveShotAndEnlarged(QWidget& window, const QString& dir, const char* name)
+{
+    bool ok = saveShot(window, dir, name);
+    const QSize size = window.size();
+    window.resize(size * 3 / 2);
+    QCoreApplication::processEvents();
+    ok = saveShot(window, dir, (std::string(name) + "_enlarged").c_str()) && ok;
+    window.resize(size);
+    QCoreApplication::processEvents();
+    return ok;
+}
+
+int runShots(int argc, char** argv, const char* tool, const std::function<bool(ShotRun&)>& shoot)
 {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s DIR\n", tool);
+    const QStringList args = QApplication::arguments().mid(1);
+    bool dark = false;
+    std::size_t players = 0;
+    bool good = !args.isEmpty() && !args.front().startsWith(QLatin1Char('-'));
+    for (qsizetype i = 1; good && i < args.size(); ++i) {
+        if (args[i] == QStringLiteral("--dark")) {
+            dark = true;
+        } else if (args[i] == QStringLiteral("--players") && i + 1 < args.size()) {
+            players = args[++i].toULong(&good);
+        } else {
+            good = false;
+        }
+    }
+    if (!good) {
+        std::fprintf(stderr, "usage: %s DIR [--dark] [--players N]\n", tool);
         return 2;
     }
-    const QString dir = QString::fromLocal8Bit(argv[1]);
+    const QString dir = args.front();
     QDir().mkpath(dir);
+    if (dark) QApplication::setPalette(darkPalette());
 
     try {
         testing::TempDir leagueDir;

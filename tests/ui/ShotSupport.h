@@ -7,7 +7,6 @@
 
 #include <QString>
 
-#include <cstddef>
 #include <functional>
 
 class QWidget;
@@ -17,6 +16,9 @@ namespace trivane::ui {
 // Grabs `window` into DIR/NAME.png and says on stdout whether it was written.
 bool saveShot(QWidget& window, const QString& dir, const char* name);
 
+// Grabs `window` as it is and enlarged by half, as NAME.png and NAME_enlarged.png.
+bool saveShotAndEnlarged(QWidget& window, const QString& dir, const char* name);
+
 // What a tool's shots start from: the main window is shown, no league open.
 struct ShotRun {
     QString dir;              // where the PNGs go
@@ -24,13 +26,14 @@ struct ShotRun {
     ScriptedPrompts& prompts; // answers every prompt, so nothing blocks
 };
 
-// The main of a screenshot tool called `tool`: takes DIR from the command
-// line, writes the demo league into a temp folder, installs scripted prompts,
-// creates the forms, shows the main window and runs `shoot`. Returns the exit
-// code: 0 when `shoot` says every shot was written, 1 when one was not or an
-// error stopped the run, 2 for a wrong command line.
-// `players`: the demo league's size (0: its default).
-int runShots(int argc, char** argv, const char* tool, const std::function<bool(ShotRun&)>& shoot,
-             std::size_t players = 0);
+// The main of a screenshot tool called `tool`:
+//   TOOL DIR [--dark] [--players N]
+// writes the demo league (of N players when given) into a temp folder, sets
+// a dark palette when asked, installs scripted prompts and scratch settings,
+// creates the main window, shows it and runs `shoot`. The scale is the
+// caller's, through QT_SCALE_FACTOR. Returns the exit code: 0 when `shoot`
+// says every shot was written, 1 when one was not or an error stopped the
+// run, 2 for a wrong command line.
+int runShots(int argc, char** argv, const char* tool, const std::function<bool(ShotRun&)>& shoot);
 
 } // namespace trivane::ui

@@ -57,6 +57,13 @@ inline void startRun()
     test_run::window() = std::make_unique<TfMain>();
 }
 
+// Ends the run and starts the next with what it remembered, as a restart of the program does.
+inline void restartRun()
+{
+    test_run::window().reset();
+    test_run::window() = std::make_unique<TfMain>();
+}
+
 // Ends the run: destroying the main window releases the league and its dialogs.
 inline void endRun()
 {

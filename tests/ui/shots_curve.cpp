@@ -2,7 +2,7 @@
 // and saves what the user would see into DIR: the Options dialog as it opens
 // and with a choice made, the Apply Curve dialog after the fill and after
 // Apply, the Save dialog, and the message boxes of a save and of a failed
-// one. Run with QT_QPA_PLATFORM=offscreen.
+// one. Run with QT_QPA_PLATFORM=offscreen; see ShotSupport.h for the options.
 
 #include "league/RecordWriter.h"
 #include "tests/ui/ShotSupport.h"
@@ -72,7 +72,7 @@ bool shoot(ShotRun& run)
     TfEdit::DoEdit(*mainWindow());
     ok = saveShot(*mainWindow()->curve(), dir, "curve_filled") && ok;
     mainWindow()->curve()->bApply->click();
-    ok = saveShot(*mainWindow()->curve(), dir, "curve_applied") && ok;
+    ok = saveShotAndEnlarged(*mainWindow()->curve(), dir, "curve_applied") && ok;
     mainWindow()->curve()->bSave->click();
     if (!prompts.messages.isEmpty())
         ok = saveMessage(prompts.messages.back(), QMessageBox::Information, dir, "message_saved") && ok;

@@ -1,7 +1,8 @@
 // trivane-shots DIR: opens a freshly written demo league in the main window
 // and saves what the user would see into DIR: the empty main window, a team,
 // the all-teams view summed by two ratings, the potential ratings sorted by
-// name, the Working box and the About box. Run with QT_QPA_PLATFORM=offscreen.
+// name (each also enlarged by half), the Working box and the About box. Run
+// with QT_QPA_PLATFORM=offscreen; see ShotSupport.h for the options.
 
 #include "tests/ui/ShotSupport.h"
 #include "tests/ui/TestRun.h"
@@ -24,7 +25,7 @@ bool save(QWidget& window, const QString& dir, const char* name)
     // Let pending layouts (the list's scroll bars) happen, as the event loop would.
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    return saveShot(window, dir, name);
+    return saveShotAndEnlarged(window, dir, name);
 }
 
 void click(int tag)
@@ -52,11 +53,11 @@ bool shoot(ShotRun& run)
     ok = save(*mainWindow(), dir, "main_potential_by_name") && ok;
 
     mainWindow()->working()->showNow();
-    ok = save(*mainWindow()->working(), dir, "working") && ok;
+    ok = saveShot(*mainWindow()->working(), dir, "working") && ok;
     mainWindow()->working()->hide();
 
     mainWindow()->about()->show();
-    ok = save(*mainWindow()->about(), dir, "about") && ok;
+    ok = saveShot(*mainWindow()->about(), dir, "about") && ok;
     mainWindow()->about()->hide();
     return ok;
 }

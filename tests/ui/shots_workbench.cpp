@@ -1,9 +1,9 @@
-// trivane-workbench-shots DIR: the re-spread workbench as the user sees it,
-// on a demo league of 65,436 players: the Apply Curve chart after a fill and
-// an Apply of the largest group (at its default size and enlarged), the chart
-// of an empty result, the Save dialog, the Run recipe question, the Backups
-// window and the message of a restore. Run with QT_QPA_PLATFORM=offscreen,
-// and with QT_SCALE_FACTOR=2 for the 200 % shots.
+// trivane-workbench-shots DIR [--dark] [--players N]: the re-spread workbench
+// as the user sees it: the Apply Curve chart after a fill and an Apply of the
+// largest group (at its default size and enlarged), the chart of an empty
+// result, the Save dialog, the Run recipe question, the Backups window and
+// the message of a restore. Run with QT_QPA_PLATFORM=offscreen, with
+// --players 65436 for the largest league, and QT_SCALE_FACTOR=2 for 200 %.
 
 #include "testing/LeagueFixture.h"
 #include "testing/TempDir.h"
@@ -153,5 +153,5 @@ bool shoot(ShotRun& run)
 
 int main(int argc, char** argv)
 {
-    return runShots(argc, argv, "trivane-workbench-shots", shoot, 65436);
+    return runShots(argc, argv, "trivane-workbench-shots", shoot);
 }

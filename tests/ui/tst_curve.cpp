@@ -9,8 +9,10 @@
 #include "testing/TempDir.h"
 #include "testing/TestLeagues.h"
 #include "tests/ui/ListClicks.h"
+#include "ui/CurveChart.h"
 #include "ui/CurveForm.h"
 #include "ui/EditDialog.h"
+#include "tests/ui/ListFit.h"
 #include "tests/ui/TestRun.h"
 #include "ui/Main.h"
 #include "ui/Prompts.h"
@@ -28,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -570,6 +573,76 @@ private slots:
         }
         QCOMPARE(mainWindow()->curve()->eMin->text(), minAfter);
         QCOMPARE(mainWindow()->curve()->eMax->text(), maxAfter);
+    }
+
+    void typingIntoAClearedBoundWorksWhereverTheCaretIs_data()
+    {
+        QTest::addColumn<int>("clickAt"); // where in the cleared field the user clicks: 0 left .. 2 right
+        QTest::newRow("at the left") << 0;
+        QTest::newRow("in the middle") << 1;
+        QTest::newRow("at the right") << 2;
+    }
+
+    void typingIntoAClearedBoundWorksWhereverTheCaretIs()
+    {
+        QFETCH(int, clickAt);
+        QVERIFY(openLeague(testing::linemenLeague()));
+        edit({17, kStarters});
+        TfCurve& curve = *mainWindow()->curve();
+        QVERIFY(QTest::qWaitForWindowExposed(&curve));
+        for (QLineEdit* field : {curve.eMin, curve.eMax}) {
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Delete);
+            QCOMPARE(field->text(), QString());
+            const QPoint at(2 + clickAt * (field->width() - 4) / 2, field->height() / 2);
+            QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, at);
+            // Letters and a third digit are refused; the digits land.
+            QTest::keyClicks(field, field == curve.eMin ? "4x07" : "8a8");
+            QCOMPARE(field->text(), field == curve.eMin ? QStringLiteral("40") : QStringLiteral("88"));
+        }
+
+        // Enter applies what was typed; it never saves.
+        QTest::keyClick(curve.eMin, Qt::Key_Return);
+        const auto top = columnValues(*curve.lvCurve, 3);
+        QCOMPARE(top.front(), 88);
+        QCOMPARE(top.back(), 40);
+        QCOMPARE(m_saveRuns, 0);
+        QVERIFY(curve.bSave->isEnabled());
+        QVERIFY(curve.isVisible());
+    }
+
+    void theCurveListGrowsWithItsDialogAndShowsTheWidestName()
+    {
+        testing::LeagueFixture fx = testing::linemenLeague();
+        const auto [first, last] = widestNames(*mainWindow()->curve()->lvCurve);
+        fx.players[3].FirstName = first; // a centre, listed first
+        fx.players[3].LastName = last;
+        fx.players[3].Name = first + " " + last;
+        QVERIFY(openLeague(fx));
+        edit({17, kStarters});
+        TfCurve& curve = *mainWindow()->curve();
+        QVERIFY(QTest::qWaitForWindowExposed(&curve));
+        TEnhListView& list = *curve.lvCurve;
+        apply(QStringLiteral("35"), QStringLiteral("90"));
+        bool listed = false;
+        for (int row = 0; row < list.rowCount(); ++row) listed = listed || list.store().row(row).caption == first + " " + last;
+        QVERIFY(listed);
+        for (int row = 0; row < list.rowCount(); ++row)
+            for (int column = 0; column < list.columnCount(); ++column)
+                QVERIFY2(cellNeed(list, row, column) <= list.columnWidth(column),
+                         qPrintable(QStringLiteral("row %1 column %2").arg(row).arg(column)));
+        QVERIFY(!list.horizontalScrollBar()->isVisible());
+
+        // The list and the chart beside it share the room a bigger dialog gives.
+        const QSize before = list.size();
+        const int chart = curve.chartCurve->width();
+        const int name = list.columnWidth(0);
+        curve.resize(curve.size() + QSize(200, 150));
+        QTRY_COMPARE(list.height(), before.height() + 150);
+        QCOMPARE(list.width() + curve.chartCurve->width(), before.width() + chart + 200);
+        QVERIFY(list.width() > before.width() && curve.chartCurve->width() > chart);
+        QCOMPARE(list.columnWidth(0), name + list.width() - before.width());
+        QCOMPARE(list.columnWidth(3), list.column(3).width);
     }
 
     void boundsThatAreNoNumbersChangeNoCell_data()

@@ -5,7 +5,15 @@
 
 #include "testing/LeagueFixture.h"
 #include "testing/TempDir.h"
+#include "TrivaneVersion.h"
+#include "tests/ui/DarkPalette.h"
+#include "tests/ui/ListFit.h"
 #include "ui/About.h"
+#include "ui/AppSettings.h"
+#include "ui/CurveForm.h"
+#include "ui/EditDialog.h"
+#include "ui/SaveCurve.h"
+#include "ui/UpDownSpinner.h"
 #include "tests/ui/TestRun.h"
 #include "ui/Main.h"
 #include "ui/Prompts.h"
@@ -13,6 +21,8 @@
 #include "ui/Working.h"
 
 #include <QAbstractItemModel>
+#include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -20,19 +30,27 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -971,6 +989,250 @@ private slots:
         openThroughDialog(write(sortLeague()));
         mainWindow()->bExit->click();
         QVERIFY(!mainWindow()->isVisible());
+    }
+
+    // ---- A window that fits in --------------------------------------------------------
+
+    void theWidestNameAndNumberShowWholeAtTheDefaultSize()
+    {
+        LeagueFixture fx = sortLeague();
+        const auto [first, last] = widestNames(*mainWindow()->lvPlayers);
+        fx.players[0].FirstName = first;
+        fx.players[0].LastName = last;
+        fx.players[0].Name = first + " " + last;
+        fx.teams[0].rosterNumbers[0] = 254;
+        fx.teams[0].rosterNumbers[1] = 99;
+        openThroughDialog(write(fx));
+        TEnhListView& list = *mainWindow()->lvPlayers;
+        mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
+        QCOMPARE(columnTexts(0).front().size(), 13);
+        QCOMPARE(columnTexts(kNumberColumn).front(), QStringLiteral("254"));
+
+        // Every cell of every row, the longest name and "254" among them.
+        for (int row = 0; row < list.rowCount(); ++row)
+            for (int column = 0; column < 12; ++column)
+                QVERIFY2(cellNeed(list, row, column) <= list.columnWidth(column),
+                         qPrintable(QStringLiteral("row %1 column %2: %3 > %4")
+                                        .arg(row).arg(column).arg(cellNeed(list, row, column)).arg(list.columnWidth(column))));
+        // The list shows every column without scrolling sideways.
+        QVERIFY(!list.horizontalScrollBar()->isVisible());
+    }
+
+    void resizingGrowsTheListAndTheNames()
+    {
+        // A team longer than the list, and one that fits into it.
+        openThroughDialog(write(trivane::testing::makeDemoLeague()));
+        mainWindow()->cbPos->setCurrentIndex(3); // QB
+        TfMain& w = *mainWindow();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QSize list = w.lvPlayers->size();
+        const int name = w.lvPlayers->columnWidth(0);
+        const int number = w.lvPlayers->columnWidth(1);
+        const int openTop = w.bOpen->y();
+
+        w.resize(w.size() + QSize(300, 200));
+        QTRY_COMPARE(w.lvPlayers->size(), list + QSize(300, 200));
+        // The names take the width; the other columns keep theirs, the toolbar follows.
+        QCOMPARE(w.lvPlayers->columnWidth(0), name + 300);
+        QCOMPARE(w.lvPlayers->columnWidth(1), number);
+        QCOMPARE(speedButton(Name)->width(), w.lvPlayers->frameWidth() + name + 300);
+        QCOMPARE(speedButton(Number)->x(), w.lvPlayers->frameWidth() + name + 300);
+        // The buttons stay beside the list, at the top.
+        QVERIFY(w.bOpen->mapTo(&w, QPoint(0, 0)).x() > w.lvPlayers->width());
+        QCOMPARE(w.bOpen->y(), openTop);
+
+        // The bar ends under its last button whether or not the rows need a scroll bar.
+        const auto barCoversItsButtons = [&] { return w.ToolBar1->width() > speedButton(12)->geometry().right(); };
+        QVERIFY(barCoversItsButtons());
+
+        w.resize(w.minimumSize());
+        QTRY_VERIFY(w.lvPlayers->height() < list.height());
+        QVERIFY(!w.lvPlayers->verticalScrollBar()->isVisible());
+        w.cbPos->setCurrentIndex(0); // All: more rows than the list shows
+        QTRY_VERIFY(w.lvPlayers->verticalScrollBar()->isVisible());
+        QVERIFY(barCoversItsButtons());
+        w.cbPos->setCurrentIndex(3);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(!w.lvPlayers->verticalScrollBar()->isVisible());
+        QVERIFY(barCoversItsButtons());
+        w.resize(w.minimumSize());
+        // Never narrower than the longest name needs: the list scrolls instead.
+        QVERIFY(w.lvPlayers->columnWidth(0) >= w.lvPlayers->column(0).width);
+        QVERIFY(w.lvPlayers->column(0).width >= w.lvPlayers->cellWidthFor(QString(13, QLatin1Char('W'))));
+    }
+
+    void settingsRoundTripThroughTheSettingsFile()
+    {
+        TfMain* w = mainWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QString league = write(sortLeague(), "ROUND");
+        openThroughDialog(league);
+        const QRect placed(QPoint(40, 30), w->size() + QSize(120, 80));
+        w->setGeometry(placed);
+        QTRY_COMPARE(w->geometry(), placed);
+        w->bExit->click(); // Exit remembers the window's place
+
+        // What the file holds, read as any other program would.
+        QSettings file(ScratchSettings::fileName(), QSettings::IniFormat);
+        QCOMPARE(file.value("open/recentLeagues").toStringList(), QStringList{QFileInfo(league).absoluteFilePath()});
+        QCOMPARE(QDir(file.value("open/lastFolder").toString()), QDir(qpath(m_dir->path())));
+        QVERIFY(!file.value("mainWindow/geometry").toByteArray().isEmpty());
+
+        // The next run starts where this one ended.
+        restartRun();
+        w = mainWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->geometry(), placed);
+        openThroughDialog(std::nullopt);
+        QCOMPARE(QDir(scripted().lastFolder), QDir(qpath(m_dir->path())));
+        QVERIFY(w->bRecent->isEnabled());
+        QList<QAction*> actions = w->bRecent->menu()->actions();
+        QCOMPARE(actions.size(), 1);
+        QVERIFY(actions.front()->text().endsWith(QDir::toNativeSeparators(QFileInfo(league).absoluteFilePath())));
+        actions.front()->trigger();
+        QVERIFY(w->league());
+        QCOMPARE(rowIds(), idRange(100, 109));
+    }
+
+    void recentLeaguesKeepTheLastEightAndDropAMissingOne()
+    {
+        QStringList opened;
+        for (int i = 0; i < 10; ++i) {
+            opened.prepend(QFileInfo(write(trivane::testing::makeSmallLeague(1, 1, false, false),
+                                           "L" + std::to_string(i))).absoluteFilePath());
+            mainWindow()->openLeagueFile(opened.front());
+        }
+        // Opening one again moves it to the top, once.
+        mainWindow()->openLeagueFile(opened[5]);
+        QStringList expected = opened.mid(0, 8);
+        expected.removeAll(opened[5]);
+        expected.prepend(opened[5]);
+        QCOMPARE(AppSettings::recentLeagues(), expected.mid(0, 8));
+        QCOMPARE(mainWindow()->bRecent->menu()->actions().size(), 8);
+
+        // One that is gone: a clear message, off the list, the open league stays.
+        const QString gone = AppSettings::recentLeagues()[1];
+        fs::remove(gone.toStdString());
+        mainWindow()->openRecentLeague(gone);
+        QCOMPARE(scripted().errors.size(), 1);
+        QVERIFY2(scripted().errors.front().contains(QDir::toNativeSeparators(gone)) &&
+                     scripted().errors.front().contains(QStringLiteral("no longer there")),
+                 qPrintable(scripted().errors.front()));
+        QVERIFY(!AppSettings::recentLeagues().contains(gone));
+        QCOMPARE(AppSettings::recentLeagues().size(), 7);
+        QCOMPARE(mainWindow()->bRecent->menu()->actions().size(), 7);
+        QVERIFY(mainWindow()->league());
+        QCOMPARE(QFileInfo(QString::fromStdString(mainWindow()->league()->Path())).absoluteFilePath(), opened[5]);
+    }
+
+    void aDroppedLeagueFileOpensTheLeague()
+    {
+        const QString league = write(sortLeague(), "DROPPED");
+        const auto drag = [](const QString& path, QMimeData& data) {
+            data.setUrls({QUrl::fromLocalFile(path)});
+            QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(mainWindow(), &enter);
+            return enter.isAccepted();
+        };
+        // Only a league file is taken.
+        QMimeData other;
+        QVERIFY(!drag(qpath(m_dir->path() / "DROPPED.PYR"), other));
+
+        QMimeData data;
+        QVERIFY(drag(league, data));
+        QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(mainWindow(), &drop);
+        QVERIFY(drop.isAccepted());
+        QVERIFY(mainWindow()->league());
+        QVERIFY(mainWindow()->bEdit->isEnabled());
+        QCOMPARE(rowIds(), idRange(100, 109));
+        QCOMPARE(AppSettings::recentLeagues().value(0), QFileInfo(league).absoluteFilePath());
+        QCOMPARE(QDir(AppSettings::lastFolder()), QDir(qpath(m_dir->path())));
+        QCOMPARE(scripted().fileDialogs, 0);
+    }
+
+    void pressedButtonsStandOutInLightAndDarkPalettes_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("default palette") << false;
+        QTest::newRow("dark palette") << true;
+    }
+
+    void pressedButtonsStandOutInLightAndDarkPalettes()
+    {
+        QFETCH(bool, dark);
+        const QPalette before = QApplication::palette();
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+        if (dark) QApplication::setPalette(darkPalette());
+        openThroughDialog(write(sortLeague()));
+        mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
+
+        // The mean lightness of a button's face, pressed and released.
+        const auto lightness = [](QWidget* button) {
+            const QImage image = button->grab().toImage();
+            double sum = 0;
+            for (int y = 3; y < image.height() - 3; ++y)
+                for (int x = 3; x < image.width() - 3; ++x) sum += QColor(image.pixel(x, y)).lightnessF();
+            return sum / ((image.width() - 6) * (image.height() - 6));
+        };
+        const double up = lightness(speedButton(SP));
+        speedButton(SP)->click();
+        QVERIFY(speedButton(SP)->isChecked());
+        const double down = lightness(speedButton(SP));
+        QVERIFY2(std::abs(up - down) > 0.15, qPrintable(QStringLiteral("released %1, pressed %2").arg(up).arg(down)));
+    }
+
+    void everyControlHasAnAccessibleName()
+    {
+        openThroughDialog(write(sortLeague()));
+        TfEdit options(*mainWindow());
+        const QList<QWidget*> windows{mainWindow(), mainWindow()->curve(), mainWindow()->saveDialog(),
+                                      mainWindow()->about(), mainWindow()->working(), &options};
+        for (QWidget* window : windows) {
+            for (QWidget* control : window->findChildren<QWidget*>()) {
+                const bool isControl = qobject_cast<QAbstractButton*>(control) || qobject_cast<QComboBox*>(control) ||
+                                       qobject_cast<QLineEdit*>(control) || qobject_cast<TEnhListView*>(control) ||
+                                       qobject_cast<QGroupBox*>(control) || qobject_cast<UpDownSpinner*>(control);
+                // Parts of a composite control (a combo box's popup, a list's header) are named by it.
+                bool inner = false;
+                for (QWidget* p = control->parentWidget(); p != nullptr && p != window; p = p->parentWidget())
+                    inner = inner || qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractItemView*>(p) || p->isWindow();
+                if (!isControl || inner) continue;
+                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+                QVERIFY(accessible != nullptr);
+                QVERIFY2(!accessible->text(QAccessible::Name).remove('&').trimmed().isEmpty(),
+                         qPrintable(window->objectName() + '/' + control->objectName() + " (" +
+                                    control->metaObject()->className() + ") has no accessible name"));
+            }
+        }
+    }
+
+    void dialogsOfferNeitherMinimiseNorMaximise()
+    {
+        openThroughDialog(write(sortLeague()));
+        TfEdit options(*mainWindow());
+        const QList<QWidget*> dialogs{mainWindow()->curve(), mainWindow()->saveDialog(), mainWindow()->about(), &options};
+        for (QWidget* dialog : dialogs) {
+            const Qt::WindowFlags flags = dialog->windowFlags();
+            QVERIFY2(flags.testFlag(Qt::CustomizeWindowHint) && !flags.testFlag(Qt::WindowMinimizeButtonHint) &&
+                         !flags.testFlag(Qt::WindowMaximizeButtonHint),
+                     qPrintable(dialog->objectName()));
+            QCOMPARE(dialog->parentWidget(), mainWindow()); // owned by the main window
+        }
+        // The About box and the Apply Curve dialog's list are the only ones whose size may change.
+        QCOMPARE(options.minimumSize(), options.maximumSize());
+        QCOMPARE(mainWindow()->saveDialog()->minimumSize(), mainWindow()->saveDialog()->maximumSize());
+    }
+
+    void versionShownIsTheBuildsVersion()
+    {
+        QCOMPARE(TfAbout::productLine(), QStringLiteral("Trivane " TRIVANE_VERSION_TEXT));
     }
 };
 

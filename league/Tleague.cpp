@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 
 namespace trivane {
@@ -90,7 +91,7 @@ bool listHasEntries(const fs::path& path)
 
 bool sameBytes(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
 }
 
 } // namespace
@@ -326,12 +327,11 @@ WriteResult Tleague::WritePlayer(TPlayer player)
     return std::move(saved.outcome);
 }
 
-SaveResult Tleague::WritePlayers(std::span<const TPlayer> players)
+SaveResult Tleague::WritePlayers(std::vector<TPlayer> players)
 {
-    std::vector<TPlayer> raised(players.begin(), players.end());
     std::vector<Change> changes;
-    changes.reserve(raised.size());
-    for (TPlayer& player : raised) {
+    changes.reserve(players.size());
+    for (TPlayer& player : players) {
         for (int i = 1; i <= kRatingCount; ++i)
             if (player.Actual[i] > player.Potential[i]) player.Potential[i] = player.Actual[i];
         changes.push_back({player.Id, &player, {}});
@@ -401,6 +401,101 @@ SaveResult Tleague::save(std::span<const Change> changes, bool verifyNow)
     return saveLocked(file, changes, verifyNow); // the lock goes with the file, after the read-back
 }
 
+// The records of one save where they lie in the file: the range they span,
+// read once and patched, the old bytes of the records to write, and the runs
+// of nearby records that go out as one write each.
+class Tleague::Batch {
+public:
+    struct Run {
+        std::size_t begin; // in the range
+        std::size_t end;
+    };
+
+    Batch(std::span<const Change> changes, std::size_t recordSize) : m_changes(changes), m_recordSize(recordSize)
+    {
+        for (const Change& change : changes) {
+            if (change.id < kFirstPlayerId) continue;
+            m_lo = std::min(m_lo, recordOffset(change.id, recordSize));
+            m_hi = std::max(m_hi, recordOffset(change.id, recordSize) + recordSize);
+        }
+        m_range = ByteBuffer(m_hi - m_lo);
+    }
+
+    std::size_t lo() const noexcept { return m_lo; }
+    ByteBuffer& range() noexcept { return m_range; }
+    const std::vector<Run>& runs() const noexcept { return m_runs; }
+    std::size_t recordSize() const noexcept { return m_recordSize; }
+    bool isSkipped(std::size_t i) const noexcept { return m_changes[i].id < kFirstPlayerId; }
+    // Where change `i`'s record lies in the range.
+    std::size_t at(std::size_t i) const noexcept { return recordOffset(m_changes[i].id, m_recordSize) - m_lo; }
+    std::span<std::uint8_t> record(std::size_t i) noexcept { return m_range.span().subspan(at(i), m_recordSize); }
+    std::span<const std::uint8_t> run(std::size_t r) const noexcept
+    {
+        return m_range.span().subspan(m_runs[r].begin, m_runs[r].end - m_runs[r].begin);
+    }
+
+    // Keeps the old bytes of the first `limit` changes' records, writes their
+    // new bytes into the range, and groups them into runs.
+    void patch(std::size_t limit, const CodeTables& tables)
+    {
+        for (std::size_t i = 0; i < limit; ++i)
+            if (m_changes[i].id >= kFirstPlayerId) m_offsets.push_back(at(i));
+        std::sort(m_offsets.begin(), m_offsets.end());
+        m_offsets.erase(std::unique(m_offsets.begin(), m_offsets.end()), m_offsets.end());
+        m_old = ByteBuffer(m_offsets.size() * m_recordSize);
+        for (std::size_t k = 0; k < m_offsets.size(); ++k)
+            std::copy_n(m_range.data() + m_offsets[k], m_recordSize, m_old.data() + k * m_recordSize);
+        for (std::size_t i = 0; i < limit; ++i) {
+            const Change& change = m_changes[i];
+            if (change.id < kFirstPlayerId) continue;
+            if (change.player != nullptr)
+                encodeRecordInPlace(*change.player, record(i), m_recordSize, tables);
+            else
+                std::copy(change.stored.begin(), change.stored.end(), record(i).begin());
+        }
+        for (const std::size_t at : m_offsets) {
+            if (!m_runs.empty() && at - m_runs.back().end <= kMergeGap)
+                m_runs.back().end = at + m_recordSize;
+            else
+                m_runs.push_back({at, at + m_recordSize});
+        }
+    }
+
+    // The run that holds the record at `at` in the range.
+    std::size_t runOf(std::size_t at) const
+    {
+        const auto run = std::upper_bound(m_runs.begin(), m_runs.end(), at,
+                                          [](std::size_t value, const Run& r) { return value < r.begin; });
+        return static_cast<std::size_t>(run - m_runs.begin()) - 1;
+    }
+
+    // The range as it must end when only the first `written` changes stand:
+    // their records new, every other record old, the bytes between as read.
+    ByteBuffer keeping(std::size_t written) const
+    {
+        ByteBuffer wanted = ByteBuffer::copyOf(m_range.span());
+        std::vector<bool> keepNew(m_offsets.size(), false);
+        for (std::size_t i = 0; i < written; ++i) {
+            if (m_changes[i].id < kFirstPlayerId) continue;
+            const auto k = std::lower_bound(m_offsets.begin(), m_offsets.end(), at(i)) - m_offsets.begin();
+            keepNew[static_cast<std::size_t>(k)] = true;
+        }
+        for (std::size_t k = 0; k < m_offsets.size(); ++k)
+            if (!keepNew[k]) std::copy_n(m_old.data() + k * m_recordSize, m_recordSize, wanted.data() + m_offsets[k]);
+        return wanted;
+    }
+
+private:
+    std::span<const Change> m_changes;
+    std::size_t m_recordSize;
+    std::size_t m_lo = SIZE_MAX;
+    std::size_t m_hi = 0;
+    ByteBuffer m_range;
+    std::vector<std::size_t> m_offsets; // of the records to write, in the range, in file order
+    ByteBuffer m_old;                    // their bytes as read, in that order
+    std::vector<Run> m_runs;
+};
+
 SaveResult Tleague::saveLocked(SystemFile& file, std::span<const Change> changes, bool verifyNow)
 {
     const std::size_t recordSize = RecordSize();
@@ -414,18 +509,11 @@ SaveResult Tleague::saveLocked(SystemFile& file, std::span<const Change> changes
     };
 
     // The span of every record to write, read in one go.
-    std::size_t lo = SIZE_MAX;
-    std::size_t hi = 0;
-    for (const Change& change : changes) {
-        if (change.id < kFirstPlayerId) continue;
-        lo = std::min(lo, recordOffset(change.id, recordSize));
-        hi = std::max(hi, recordOffset(change.id, recordSize) + recordSize);
-    }
+    Batch batch(changes, recordSize);
     std::size_t firstWritten = 0;
     while (changes[firstWritten].id < kFirstPlayerId) ++firstWritten;
-    ByteBuffer range(hi - lo);
     std::error_code ec;
-    const auto got = file.readAt(lo, range.span(), ec);
+    const auto got = file.readAt(batch.lo(), batch.range().span(), ec);
     // Never write a record back from bytes we failed to read.
     if (!got) {
         fail(firstWritten, WriteStatus::ShortRead, "its stored record could not be read.");
@@ -437,16 +525,16 @@ SaveResult Tleague::saveLocked(SystemFile& file, std::span<const Change> changes
     std::size_t limit = changes.size();
     for (std::size_t i = 0; i < changes.size(); ++i) {
         if (changes[i].id < kFirstPlayerId) continue;
-        const std::size_t offset = recordOffset(changes[i].id, recordSize);
-        if (offset + recordSize > lo + *got) {
+        if (batch.at(i) + recordSize > *got) {
             fail(i, WriteStatus::BeyondEnd, "its record lies beyond the end of the file.");
             limit = i;
             break;
         }
         // Another program may have changed the file while the league was open;
         // our in-memory player would then overwrite its work with stale values.
-        const auto stored = range.span().subspan(offset - lo, recordSize);
-        if (offset + recordSize <= m_known.size() && !sameBytes(stored, m_known.span().subspan(offset, recordSize))) {
+        const std::size_t offset = batch.lo() + batch.at(i);
+        if (offset + recordSize <= m_known.size() &&
+            !sameBytes(batch.record(i), m_known.span().subspan(offset, recordSize))) {
             fail(i, WriteStatus::ChangedOnDisk,
                  "the file changed on disk since the league was opened. Nothing more was written; "
                  "reopen the league.");
@@ -455,9 +543,7 @@ SaveResult Tleague::saveLocked(SystemFile& file, std::span<const Change> changes
         }
     }
     const auto toWrite = changes.first(limit);
-    const bool anyToWrite = std::any_of(toWrite.begin(), toWrite.end(),
-                                        [](const Change& c) { return c.id >= kFirstPlayerId; });
-    if (!anyToWrite) {
+    if (std::none_of(toWrite.begin(), toWrite.end(), [](const Change& c) { return c.id >= kFirstPlayerId; })) {
         if (limit == changes.size()) result.written = limit;
         return result;
     }
@@ -472,87 +558,17 @@ SaveResult Tleague::saveLocked(SystemFile& file, std::span<const Change> changes
         }
     }
 
-    std::vector<std::size_t> offsets; // of the records to write, in the range, in file order
-    offsets.reserve(toWrite.size());
-    for (const Change& change : toWrite)
-        if (change.id >= kFirstPlayerId) offsets.push_back(recordOffset(change.id, recordSize) - lo);
-    std::sort(offsets.begin(), offsets.end());
-    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
-    // What those records held, for a write that fails; the bytes between them stay as read.
-    ByteBuffer old(offsets.size() * recordSize);
-    for (std::size_t k = 0; k < offsets.size(); ++k)
-        std::copy_n(range.data() + offsets[k], recordSize, old.data() + k * recordSize);
-    for (const Change& change : toWrite) {
-        if (change.id < kFirstPlayerId) continue;
-        const auto record = range.span().subspan(recordOffset(change.id, recordSize) - lo, recordSize);
-        if (change.player != nullptr)
-            encodeRecordInPlace(*change.player, record, recordSize, m_tables);
-        else
-            std::copy(change.stored.begin(), change.stored.end(), record.begin());
-    }
-
-    // Runs of records close together, each one write.
-    struct Run {
-        std::size_t begin;
-        std::size_t end;
-    };
-    std::vector<Run> runs;
-    for (const std::size_t at : offsets) {
-        if (!runs.empty() && at - runs.back().end <= kMergeGap)
-            runs.back().end = at + recordSize;
-        else
-            runs.push_back({at, at + recordSize});
-    }
+    batch.patch(limit, m_tables);
     std::size_t runsDone = 0;
-    while (runsDone < runs.size()) {
-        const Run& run = runs[runsDone];
-        const auto bytes = range.span().subspan(run.begin, run.end - run.begin);
-        if (!m_writer->writeHeldAt(file, m_playerFile, lo + run.begin, bytes)) break;
+    while (runsDone < batch.runs().size() &&
+           m_writer->writeHeldAt(file, m_playerFile, batch.lo() + batch.runs()[runsDone].begin, batch.run(runsDone)))
         ++runsDone;
-    }
 
     std::size_t written = limit;
-    if (runsDone < runs.size()) {
-        // A write failed partway. What reached the file decides: the records
-        // that read back whole and new stay written up to the first that does
-        // not (in the order given); everything else is put back as it was.
-        ByteBuffer onDisk(range.size());
-        const auto back = file.readAt(lo, onDisk.span(), ec);
-        const bool readBack = back && *back == range.size();
-        // A record of a run written whole is written; one of the failed run
-        // when it now holds its new bytes; one of a later run is not.
-        const auto reachedDisk = [&](std::size_t at) {
-            const auto run = std::upper_bound(runs.begin(), runs.end(), at,
-                                              [](std::size_t value, const Run& r) { return value < r.begin; }) - 1;
-            const auto done = static_cast<std::size_t>(run - runs.begin());
-            if (done < runsDone) return true;
-            return done == runsDone && readBack &&
-                   sameBytes(onDisk.span().subspan(at, recordSize), range.span().subspan(at, recordSize));
-        };
-        written = 0;
-        while (written < limit) {
-            const Change& change = changes[written];
-            if (change.id >= kFirstPlayerId && !reachedDisk(recordOffset(change.id, recordSize) - lo)) break;
-            ++written;
-        }
-        // The range as it must end: the records written new, every other one old.
-        ByteBuffer wanted = ByteBuffer::copyOf(range.span());
-        std::vector<bool> keepNew(offsets.size(), false);
-        for (std::size_t i = 0; i < written; ++i) {
-            if (changes[i].id < kFirstPlayerId) continue;
-            const std::size_t at = recordOffset(changes[i].id, recordSize) - lo;
-            keepNew[static_cast<std::size_t>(std::lower_bound(offsets.begin(), offsets.end(), at) - offsets.begin())] =
-                true;
-        }
-        for (std::size_t k = 0; k < offsets.size(); ++k)
-            if (!keepNew[k]) std::copy_n(old.data() + k * recordSize, recordSize, wanted.data() + offsets[k]);
-        // Every run tried is written again as wanted, whatever it reads back as:
-        // the failed write leaves nothing about it to trust.
+    result = stopped;
+    if (runsDone < batch.runs().size()) {
         bool restored = true;
-        for (std::size_t r = 0; r <= runsDone && r < runs.size(); ++r) {
-            const auto span = wanted.span().subspan(runs[r].begin, runs[r].end - runs[r].begin);
-            restored = m_writer->writeHeldAt(file, m_playerFile, lo + runs[r].begin, span) && restored;
-        }
+        written = putBackAfterFailedWrite(file, batch, limit, runsDone, restored);
         std::string why = "the write failed; ";
         if (restored) {
             why += "the record was left as it was.";
@@ -566,23 +582,18 @@ SaveResult Tleague::saveLocked(SystemFile& file, std::span<const Change> changes
             // Every record reads back as meant, but bytes between them may not.
             fail(limit - 1, WriteStatus::WriteFailed, why);
             result.written = limit;
-        } else {
-            result = stopped;
         }
-    } else {
-        result = stopped;
     }
 
     // What this league wrote is what the records must hold at the next save.
     std::vector<Expected> expected;
     expected.reserve(written);
     for (std::size_t i = 0; i < written; ++i) {
-        const Change& change = changes[i];
-        if (change.id < kFirstPlayerId) continue;
-        const std::size_t offset = recordOffset(change.id, recordSize);
-        const auto record = range.span().subspan(offset - lo, recordSize);
+        if (changes[i].id < kFirstPlayerId) continue;
+        const std::size_t offset = batch.lo() + batch.at(i);
+        const auto record = batch.record(i);
         if (offset + recordSize <= m_known.size()) std::copy(record.begin(), record.end(), m_known.data() + offset);
-        expected.push_back({change.id, record, change.player});
+        expected.push_back({changes[i].id, record, changes[i].player});
     }
     if (result.outcome.ok()) result.written = written;
     if (expected.empty()) return result;
@@ -611,39 +622,87 @@ SaveResult Tleague::saveLocked(SystemFile& file, std::span<const Change> changes
     return result;
 }
 
+// A write failed partway. What reached the file decides: the records that
+// read back whole and new stay written up to the first that does not (in the
+// order given); everything else is put back as it was. Returns how many of
+// the changes stand written; `restored` tells whether the put-back went through.
+std::size_t Tleague::putBackAfterFailedWrite(SystemFile& file, Batch& batch, std::size_t limit, std::size_t runsDone,
+                                             bool& restored)
+{
+    const ByteBuffer& range = batch.range();
+    ByteBuffer onDisk(range.size());
+    std::error_code ec;
+    const auto back = file.readAt(batch.lo(), onDisk.span(), ec);
+    const bool readBack = back && *back == range.size();
+    const std::size_t recordSize = batch.recordSize();
+    // A record of a run written whole is written; one of the failed run when
+    // it now holds its new bytes; one of a later run is not.
+    const auto reachedDisk = [&](std::size_t i) {
+        const std::size_t at = batch.at(i);
+        const std::size_t run = batch.runOf(at);
+        if (run < runsDone) return true;
+        return run == runsDone && readBack &&
+               sameBytes(onDisk.span().subspan(at, recordSize), range.span().subspan(at, recordSize));
+    };
+    std::size_t written = 0;
+    while (written < limit && (batch.isSkipped(written) || reachedDisk(written))) ++written;
+
+    // Every run tried is written again as wanted, whatever it reads back as:
+    // the failed write leaves nothing about it to trust.
+    const ByteBuffer wanted = batch.keeping(written);
+    restored = true;
+    for (std::size_t r = 0; r <= runsDone && r < batch.runs().size(); ++r) {
+        const auto& run = batch.runs()[r];
+        const auto bytes = wanted.span().subspan(run.begin, run.end - run.begin);
+        restored = m_writer->writeHeldAt(file, m_playerFile, batch.lo() + run.begin, bytes) && restored;
+    }
+    return written;
+}
+
 WriteResult Tleague::verifyOnDisk(std::span<const Expected> written) const
 {
     const std::size_t recordSize = RecordSize();
-    std::size_t lo = SIZE_MAX;
-    std::size_t hi = 0;
-    for (const Expected& e : written) {
-        lo = std::min(lo, recordOffset(e.id, recordSize));
-        hi = std::max(hi, recordOffset(e.id, recordSize) + recordSize);
-    }
+    // Walked in file order, read in chunks through one small buffer; the
+    // failure reported is the first in the order the records were given.
+    std::vector<std::size_t> order(written.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return written[a].id < written[b].id; });
+
     // Read by the file's name anew: the save must have reached the league's
     // file, not one removed or replaced while it was held open.
     std::error_code ec;
     SystemFile file = SystemFile::open(m_playerFile, SystemFile::Access::Read, ec);
-    ByteBuffer onDisk(hi - lo);
-    const auto got = file.isOpen() ? file.readAt(lo, onDisk.span(), ec) : std::nullopt;
-    for (const Expected& e : written) {
-        const std::size_t at = recordOffset(e.id, recordSize) - lo;
-        bool good = got && *got >= at + recordSize && sameBytes(onDisk.span().subspan(at, recordSize), e.record);
+    constexpr std::size_t kChunkRecords = 4096;
+    ByteBuffer chunk(kChunkRecords * recordSize);
+    std::size_t chunkStart = 0;
+    std::size_t chunkHeld = 0; // bytes of the chunk read from chunkStart
+    std::size_t firstBad = written.size();
+    for (const std::size_t i : order) {
+        const Expected& e = written[i];
+        const std::size_t offset = recordOffset(e.id, recordSize);
+        if (offset < chunkStart || offset + recordSize > chunkStart + chunkHeld) {
+            chunkStart = offset;
+            const auto got = file.isOpen() ? file.readAt(offset, chunk.span(), ec) : std::nullopt;
+            chunkHeld = got.value_or(0);
+        }
+        bool good = offset + recordSize <= chunkStart + chunkHeld;
+        const auto onDisk = good ? chunk.span().subspan(offset - chunkStart, recordSize) : std::span<const std::uint8_t>{};
+        good = good && sameBytes(onDisk, e.record);
         if (good && e.meant != nullptr) {
-            const TPlayer readBack = decodeRecord(onDisk.span().subspan(at, recordSize), recordSize, m_tables);
+            const TPlayer readBack = decodeRecord(onDisk, recordSize, m_tables);
             // The ratings and the id are what a save changes; the substitution
             // must give them back exactly, and the disk must hold them.
             good = readBack.Id == e.meant->Id && readBack.Actual == e.meant->Actual &&
                    readBack.Potential == e.meant->Potential;
         }
-        if (!good) {
-            return {WriteStatus::VerifyFailed,
-                    "The save could not be verified: player " + std::to_string(e.id) + " in " +
-                        quoted(m_playerFile) + " does not read back as written.",
-                    e.id};
-        }
+        if (!good) firstBad = std::min(firstBad, i);
     }
-    return {};
+    if (firstBad == written.size()) return {};
+    const std::uint16_t id = written[firstBad].id;
+    return {WriteStatus::VerifyFailed,
+            "The save could not be verified: player " + std::to_string(id) + " in " + quoted(m_playerFile) +
+                " does not read back as written.",
+            id};
 }
 
 WriteResult Tleague::CommitWrites()

@@ -101,7 +101,7 @@ public:
     // player whose record cannot be written; the ones before it are written
     // (SaveResult::written says how many, for the caller's database). Each Id
     // at most once. The database itself is left to the caller.
-    SaveResult WritePlayers(std::span<const TPlayer> players);
+    SaveResult WritePlayers(std::vector<TPlayer> players);
 
     // Writes whole stored records as they are (bytes from a backup, say):
     // `records` holds a whole number of records, the first for `firstId`
@@ -163,7 +163,10 @@ private:
     void applyRosters();
     void applyList(const std::vector<std::uint16_t>& ids, std::uint8_t team, std::uint8_t section);
     SaveResult save(std::span<const Change> changes, bool verifyNow);
+    class Batch;
     SaveResult saveLocked(SystemFile& file, std::span<const Change> changes, bool verifyNow);
+    std::size_t putBackAfterFailedWrite(SystemFile& file, Batch& batch, std::size_t limit, std::size_t runsDone,
+                                        bool& restored);
     WriteResult verifyOnDisk(std::span<const Expected> written) const;
 
     std::filesystem::path m_playerFile;

@@ -208,7 +208,9 @@ SaveOutcome CurveSession::save(Tleague& league, CurveKind kind)
     const int column = curveColumn(kind);
     // The rows up to the first that cannot be saved at all, saved in one go.
     std::vector<TPlayer> players;
+    std::vector<std::pair<std::uint16_t, std::uint8_t>> values; // each player's id and new rating
     players.reserve(static_cast<std::size_t>(n));
+    values.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const ListRow& row = m_rows.row(i);
         const auto id = static_cast<std::uint16_t>(row.data);
@@ -231,22 +233,21 @@ SaveOutcome CurveSession::save(Tleague& league, CurveKind kind)
         TPlayer copy = entry->Player;
         ratingOf(copy, m_selection.UseActual, m_selection.RatingIndex) = static_cast<std::uint8_t>(*value);
         players.push_back(std::move(copy));
+        values.emplace_back(id, static_cast<std::uint8_t>(*value));
     }
     if (players.empty()) return outcome;
 
-    const SaveResult saved = league.WritePlayers(players);
+    const SaveResult saved = league.WritePlayers(std::move(players));
     // The database takes the values only of the records on the disk, so a
     // failed save leaves memory and file telling the same story.
-    for (std::size_t i = 0; i < saved.written; ++i) {
-        TPlayerDB* entry = league.entryOf(players[i].Id);
-        const std::uint8_t value = ratingOf(players[i], m_selection.UseActual, m_selection.RatingIndex);
-        ratingOf(entry->Player, m_selection.UseActual, m_selection.RatingIndex) = value;
-    }
+    for (std::size_t i = 0; i < saved.written; ++i)
+        ratingOf(league.entryOf(values[i].first)->Player, m_selection.UseActual, m_selection.RatingIndex) =
+            values[i].second;
     outcome.written = static_cast<int>(saved.written);
     if (saved.ok()) return outcome;
 
     const WriteResult& failure = saved.outcome;
-    if (failure.status == WriteStatus::VerifyFailed && saved.written == players.size()) {
+    if (failure.status == WriteStatus::VerifyFailed && saved.written == values.size()) {
         // Every record was written; reading them back disagreed.
         if (outcome.status == SaveStatus::WriteFailed) {
             outcome.reason += "\n" + failure.message;
@@ -260,7 +261,7 @@ SaveOutcome CurveSession::save(Tleague& league, CurveKind kind)
     }
     const ListRow& row = m_rows.row(static_cast<int>(saved.written));
     outcome.status = SaveStatus::WriteFailed;
-    outcome.failedId = players[saved.written].Id;
+    outcome.failedId = values[saved.written].first;
     outcome.failedName = row.caption;
     outcome.reason = failure.message;
     return outcome;

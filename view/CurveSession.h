@@ -148,9 +148,10 @@ public:
     // For each row in display order: the cell of `kind`'s column becomes the
     // selected rating of that player (the rating chosen at fill), written
     // first to the player file and then, once written, into the league's
-    // database. Stops at the first record that cannot be written, leaving
-    // that player and the rest as they were; the records before stay
-    // written. Ends every save by committing the written records.
+    // database. The rows are saved in one batch (Tleague::WritePlayers), put
+    // on the disk and read back. Stops at the first record that cannot be
+    // written, leaving that player and the rest as they were; the records
+    // before stay written.
     SaveOutcome save(Tleague& league, CurveKind kind);
 
     // Empties the list (Cancel); the session then has nothing to apply or save.

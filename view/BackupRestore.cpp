@@ -60,7 +60,11 @@ RestoreOutcome restoreBackup(Tleague& league, const fs::path& backup)
         outcome.ok = true;
         return outcome;
     }
+    // The records of the span before the failure are written; count the ones that differed.
     outcome.written = 0;
+    for (std::size_t n = first; n < first + result.written && n <= last; ++n)
+        if (std::memcmp(current->data() + n * recordSize, saved.data() + n * recordSize, recordSize) != 0)
+            ++outcome.written;
     outcome.error = "Could not restore " + quoted(backup) + ": " + result.outcome.message;
     if (result.written > 0 && outcome.backup)
         outcome.error += "\nThe file as it was before the restore is kept as " + quoted(*outcome.backup) + ".";

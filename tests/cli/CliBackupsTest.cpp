@@ -134,5 +134,34 @@ TEST(Restore, ABackupThatDoesNotFitTheLeagueIsRefusedAndChangesNothing)
     EXPECT_EQ(testing::readBytes(w.pyr()), current);
 }
 
+TEST(Restore, AWriteThatFailsPartwaySaysHowManyRecordsWentBack)
+{
+    WrittenLeague w(linemenLeague());
+    const testing::Bytes original = testing::readBytes(w.pyr());
+    const std::string backup = runOk(respread(w))["backup"];
+    const testing::Bytes respreadFile = testing::readBytes(w.pyr());
+    // Writes reach the file only below Zed Ames' record (102): of the four
+    // records to put back (101, 102, 104, 110) only Al Adams' (101) can go.
+    CliOptions limited;
+    limited.fileSizeLimit = w.fx.recordOffset(102);
+    const CliResult r = runCli({"restore", w.path(), backup, "--no-backup"}, limited);
+    EXPECT_EQ(r.status, 1) << r.err;
+    ASSERT_EQ(r.errLines().size(), 1U) << r.err;
+    EXPECT_NE(r.errLines()[0].find("Could not restore"), std::string::npos) << r.err;
+    const json doc = r.json();
+    const testing::Bytes now = testing::readBytes(w.pyr());
+    int putBack = 0;
+    for (std::size_t i = 0; i < w.fx.players.size(); ++i) {
+        const auto id = static_cast<std::uint16_t>(100 + i);
+        const auto at = static_cast<std::ptrdiff_t>(w.fx.recordOffset(id));
+        const auto record = [&](const testing::Bytes& b) { return testing::Bytes(b.begin() + at, b.begin() + at + 60); };
+        const bool wasRestored = record(now) == record(original);
+        EXPECT_TRUE(wasRestored || record(now) == record(respreadFile)) << "record " << id << " wholly old or new";
+        if (wasRestored && record(original) != record(respreadFile)) ++putBack;
+    }
+    EXPECT_EQ(doc["written"], putBack);
+    EXPECT_EQ(putBack, 1);
+}
+
 } // namespace
 } // namespace trivane::cli::test

@@ -9,8 +9,6 @@
 #include "view/RecipeRun.h"
 #include "view/RespreadRun.h"
 
-#include <array>
-
 namespace trivane::cli {
 
 RespreadCommand::RespreadCommand(CLI::App& parent)
@@ -37,7 +35,8 @@ RespreadCommand::RespreadCommand(CLI::App& parent)
     CLI::Option* recipe = m_app->add_option(
         "--recipe", m_recipe,
         "Run the re-spreads of a recipe file instead, in order, all or nothing: when one fails the player file "
-        "is put back as it was before the first (see the README for the format)");
+        "is put back as it was before the first (see the README for the format). Prints {\"steps\": [each "
+        "step's document], \"saved\", \"backup\", \"failed_step\"}");
     for (CLI::Option* option : m_stepOptions) recipe->excludes(option);
     recipe->excludes(potential);
     m_app->add_flag("--dry-run", m_dryRun, "List the rows and values only; change no file");

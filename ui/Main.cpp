@@ -3,8 +3,8 @@
 #include "league/LeagueError.h"
 #include "recipes/RecipeJson.h"
 #include "ui/About.h"
-#include "ui/BackupsForm.h"
 #include "ui/AppSettings.h"
+#include "ui/BackupsForm.h"
 #include "ui/CurveForm.h"
 #include "ui/EditDialog.h"
 #include "ui/FormLayout.h"
@@ -30,8 +30,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLocale>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -266,7 +266,8 @@ void TfMain::createLayout()
     buttons->setVerticalSpacing(15);
     buttons->setRowMinimumHeight(0, 96 - 15);
     int row = 1;
-    for (QPushButton* button : {bOpen, bEdit, bRunRecipe, bBackups, bExit, bAbout}) buttons->addWidget(button, row++, 0);
+    for (QPushButton* button : {bOpen, bEdit, bRunRecipe, bBackups, bExit, bAbout})
+        buttons->addWidget(button, row++, 0);
     buttons->addWidget(bRecent, 1, 1);
     buttons->setRowStretch(row, 1);
 
@@ -331,7 +332,8 @@ void TfMain::arrangeTabOrder()
     // The toolbar is one stop, at whichever of its buttons takes the Tab focus.
     std::vector<QWidget*> order{cbTeam, cbPos};
     order.insert(order.end(), m_speedButtons.begin(), m_speedButtons.end());
-    order.insert(order.end(), {lvPlayers, bOpen, bRecent, bEdit, bRunRecipe, bBackups, bExit, bAbout, grpRatActual, grpRatPotential});
+    order.insert(order.end(), {lvPlayers, bOpen, bRecent, bEdit, bRunRecipe, bBackups, bExit, bAbout, grpRatActual,
+                               grpRatPotential});
     for (std::size_t i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
@@ -577,8 +579,10 @@ void TfMain::bRunRecipeClick(QObject* /*sender*/)
     if (outcome.saved()) {
         int saved = 0;
         for (const view::StepResult& step : outcome.steps) saved += step.saved.written;
-        prompts().showMessage(this, QStringLiteral("Ran the recipe: %1 steps, %2 players saved.%3")
-                                        .arg(outcome.steps.size())
+        const qsizetype steps = static_cast<qsizetype>(outcome.steps.size());
+        prompts().showMessage(this, QStringLiteral("Ran the recipe: %1 %2, %3 players saved.%4")
+                                        .arg(steps)
+                                        .arg(steps == 1 ? QStringLiteral("step") : QStringLiteral("steps"))
                                         .arg(QLocale().toString(saved))
                                         .arg(backupText));
     } else {

@@ -229,7 +229,7 @@ private slots:
         scripted().answers = {true};
         mainWindow()->bRunRecipe->click();
         QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join('\n')));
-        QVERIFY2(scripted().messages.last().startsWith(QStringLiteral("Ran the recipe: 1 steps, 6 players saved.")),
+        QVERIFY2(scripted().messages.last().startsWith(QStringLiteral("Ran the recipe: 1 step, 6 players saved.")),
                  qPrintable(scripted().messages.last()));
         QCOMPARE(testing::readBytes(m_pyr), testing::readBytes(other.path() / "LEAGUE.PYR"));
         QCOMPARE(testing::backupsIn(m_dir->path()).size(), std::size_t{1});

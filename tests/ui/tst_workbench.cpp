@@ -202,6 +202,19 @@ private slots:
         QCOMPARE(saved.steps.size(), std::size_t{1});
         QVERIFY(saved.steps[0] == (view::RespreadStep{17, true, false, false, kSpeed, false, 30, 90, view::CurveKind::Bell}));
         QCOMPARE(testing::readBytes(m_pyr), original);
+
+        // A place it cannot be written to is named, and nothing is left there.
+        const QString nowhere = QFile::decodeName((m_dir->path() / "gone" / "season.json").string().c_str());
+        scripted().nextSaveFileName = nowhere;
+        saveWith(1, [](TfSave& s) {
+            s.bRecipe->click();
+            s.bCancel->click();
+        });
+        QCOMPARE(scripted().errors.size(), 1);
+        QVERIFY2(scripted().errors[0].startsWith(QStringLiteral("Could not save the recipe to %1").arg(QDir::toNativeSeparators(nowhere))),
+                 qPrintable(scripted().errors[0]));
+        QVERIFY(!QFile::exists(nowhere));
+        scripted().errors.clear();
         curve().bCancel->click();
 
         // Run recipe..., answered No: nothing written.

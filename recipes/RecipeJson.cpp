@@ -91,11 +91,23 @@ view::RespreadStep parseStep(const Json& object, int step)
 
 view::Recipe parseRecipe(std::string_view text)
 {
+    // A recipe nests four deep (document, steps, step, players). Far deeper
+    // nesting is no recipe, and a document nested hundreds of thousands deep
+    // would overflow the stack when its values are taken apart.
+    constexpr int kDeepest = 16;
+    struct TooDeep {};
+    const Json::parser_callback_t limitDepth = [](int depth, Json::parse_event_t event, Json&) {
+        if (depth > kDeepest && (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start))
+            throw TooDeep{};
+        return true;
+    };
     Json document;
     try {
-        document = Json::parse(text.begin(), text.end());
+        document = Json::parse(text.begin(), text.end(), limitDepth);
     } catch (const Json::parse_error& e) {
         throw RecipeError(0, "", std::string("not a JSON document (") + e.what() + ")");
+    } catch (const TooDeep&) {
+        throw RecipeError(0, "", "its values are nested deeper than a recipe's " + std::to_string(kDeepest) + " levels");
     }
     if (!document.is_object()) throw RecipeError(0, "", "not a JSON object");
     for (const auto& [key, value] : document.items()) {

@@ -106,9 +106,14 @@ TEST(RecipeJson, BadRecipesAreRefusedWithTheStepAndFieldNamed)
         {twoSteps(replaced("curve", "\"Bell\"")), 2, "curve", "\"Bell\""},
         {R"({"version": 1, "steps": [)" + replaced("potential", "false, \"potental\": true") + "]}", 1, "potental",
          "not a field"},
+        // Nested far past any recipe: refused, not a stack overflow.
+        {R"({"version": 1, "steps": )" + std::string(500000, '[') + std::string(500000, ']') + "}", 0, "",
+         "nested deeper"},
+        {R"({"version": 1, "steps": [{"group": 1, "players": [[[[[[[[[[[[[[[[[[["starters"]]]]]]]]]]]]]]]]]]]}]})", 0, "",
+         "nested deeper"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.document);
+        SCOPED_TRACE(c.document.substr(0, 200));
         try {
             parseRecipe(c.document);
             ADD_FAILURE() << "accepted";

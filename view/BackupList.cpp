@@ -67,8 +67,9 @@ std::string bytesText(std::uintmax_t n)
     return std::to_string(n) + (n == 1 ? " byte" : " bytes");
 }
 
-// What the sizes alone say, before any byte is read.
-std::string sizeMisfit(std::size_t current, std::uintmax_t backup, std::size_t recordSize)
+} // namespace
+
+std::string backupSizeMisfit(std::uintmax_t current, std::uintmax_t backup, std::size_t recordSize)
 {
     if (backup % recordSize != current % recordSize)
         return "it is not made of this league's " + std::to_string(recordSize) + "-byte player records (" +
@@ -79,8 +80,6 @@ std::string sizeMisfit(std::size_t current, std::uintmax_t backup, std::size_t r
     return {};
 }
 
-} // namespace
-
 bool isBackupName(const std::string& name, const std::string& playerFileName)
 {
     return stampOf(name, playerFileName).has_value();
@@ -89,7 +88,7 @@ bool isBackupName(const std::string& name, const std::string& playerFileName)
 std::string backupMisfit(std::span<const std::uint8_t> current, std::span<const std::uint8_t> backup,
                          std::size_t recordSize)
 {
-    if (std::string bySize = sizeMisfit(current.size(), backup.size(), recordSize); !bySize.empty()) return bySize;
+    if (std::string bySize = backupSizeMisfit(current.size(), backup.size(), recordSize); !bySize.empty()) return bySize;
     if (current.size() < recordSize) return "the player file holds no record";
     const std::size_t whole = current.size() / recordSize * recordSize;
     // The header record and any bytes after the last whole record are never
@@ -138,7 +137,7 @@ std::vector<BackupInfo> listBackups(const fs::path& playerFile, std::span<const 
         info.size = it->file_size(statusError);
         if (statusError) continue;
         // One of another size is not read at all.
-        info.misfit = sizeMisfit(current.size(), info.size, recordSize);
+        info.misfit = backupSizeMisfit(current.size(), info.size, recordSize);
         found.emplace_back(ageOf(*stamp), std::move(info));
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {

@@ -42,6 +42,9 @@ std::vector<BackupInfo> backupsOf(const Tleague& league);
 std::string backupMisfit(std::span<const std::uint8_t> current, std::span<const std::uint8_t> backup,
                          std::size_t recordSize);
 
+// What the sizes alone say (see backupMisfit), before any byte is read.
+std::string backupSizeMisfit(std::uintmax_t currentSize, std::uintmax_t backupSize, std::size_t recordSize);
+
 // The player records (1..) whose bytes differ; both files must be of one size.
 int differingRecords(std::span<const std::uint8_t> current, std::span<const std::uint8_t> backup,
                      std::size_t recordSize);

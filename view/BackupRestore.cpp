@@ -33,6 +33,12 @@ RestoreOutcome restoreBackup(Tleague& league, const fs::path& backup)
     // One byte more than the file holds is enough to tell another size.
     const auto copy = readBounded(backup, current->size() + 1, ec);
     if (!copy) return refuse(ec ? ec.message() : std::string("it cannot be read"));
+    if (copy->cut) {
+        // Only the first bytes were read; the message tells the whole size.
+        std::error_code sizeError;
+        const std::uintmax_t size = fs::file_size(backup, sizeError);
+        return refuse(backupSizeMisfit(current->size(), sizeError ? copy->bytes.size() : size, league.RecordSize()));
+    }
     const std::span<const std::uint8_t> saved = copy->bytes.span();
     if (const std::string misfit = backupMisfit(*current, saved, league.RecordSize()); !misfit.empty())
         return refuse(misfit);

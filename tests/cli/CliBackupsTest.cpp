@@ -129,6 +129,12 @@ TEST(Restore, ABackupThatDoesNotFitTheLeagueIsRefusedAndChangesNothing)
         EXPECT_EQ(fileNames(w.dir.path()), files) << "no copy made";
         fs::remove(foreign);
     }
+    // Far larger than the player file (sparse): refused by its size, which is named, without reading it all.
+    const fs::path huge = w.dir.path() / "huge.bak";
+    testing::writeBytes(huge, copy);
+    fs::resize_file(huge, std::uintmax_t{1} << 33);
+    expectFailure(runCli({"restore", w.path(), huge.string()}), 1, {"huge.bak", "8589934592 bytes", "Nothing was changed"});
+    fs::remove(huge);
     expectFailure(runCli({"restore", w.path(), (w.dir.path() / "none.bak").string()}), 1, {"none.bak"});
     expectFailure(runCli({"restore", w.path(), w.dir.path().string()}), 1, {"Cannot restore"});
     EXPECT_EQ(testing::readBytes(w.pyr()), current);

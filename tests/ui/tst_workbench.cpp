@@ -266,7 +266,52 @@ private slots:
         QCOMPARE(testing::readBytes(m_pyr), original);
     }
 
+    void aRecipeRunThatCannotSaveSaysSoAndWritesNothing()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        const testing::Bytes original = testing::readBytes(m_pyr);
+        const fs::path recipe = m_dir->path() / "season.json";
+        view::Recipe steps;
+        steps.steps.push_back({17, true, false, false, kSpeed, false, 30, 90, view::CurveKind::Bell});
+        const std::string text = recipes::recipeText(steps);
+        testing::writeBytes(recipe, testing::Bytes(text.begin(), text.end()));
+        // Another program is saving the player file meanwhile.
+        Tleague other(m_lge.string());
+        QVERIFY(other.BeginWrites());
+        scripted().nextFileName = QFile::decodeName(recipe.string().c_str());
+        scripted().answers = {true};
+        mainWindow()->bRunRecipe->click();
+        QVERIFY(other.CommitWrites().ok());
+        QCOMPARE(scripted().errors.size(), 1);
+        QVERIFY2(scripted().errors[0].contains(QStringLiteral("another program is saving")) &&
+                     scripted().errors[0].contains(QStringLiteral("Nothing was kept")),
+                 qPrintable(scripted().errors[0]));
+        QVERIFY(scripted().messages.isEmpty());
+        QCOMPARE(testing::readBytes(m_pyr), original);
+        QVERIFY(testing::backupsIn(m_dir->path()).empty());
+        QVERIFY(mainWindow()->league() != nullptr);
+    }
+
     // ---- backups and restore ---------------------------------------------------
+
+    void withoutBackupsThereIsNothingToRestore()
+    {
+        // Both need an open league.
+        QVERIFY(!mainWindow()->bBackups->isEnabled() && !mainWindow()->bRunRecipe->isEnabled());
+        QVERIFY(openLeague(testing::linemenLeague()));
+        QVERIFY(mainWindow()->bBackups->isEnabled() && mainWindow()->bRunRecipe->isEnabled());
+        m_backupsAnswer = [](TfBackups& b) {
+            [&] {
+                QCOMPARE(b.lvBackups->rowCount(), 0);
+                QVERIFY(b.lCaption->text().contains(QStringLiteral("has no backups yet")));
+                QVERIFY(!b.bRestore->isEnabled());
+            }();
+            b.bClose->click();
+            return b.result();
+        };
+        mainWindow()->bBackups->click();
+        QVERIFY(scripted().errors.isEmpty());
+    }
 
     void restorePutsTheBackupBackAndReloadsTheLeague()
     {

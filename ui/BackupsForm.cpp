@@ -63,7 +63,6 @@ TfBackups::TfBackups(TfMain& owner)
     lvBackups->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvBackups->setSelectionMode(QAbstractItemView::SingleSelection);
     lvBackups->setVisibleRowsHint(8);
-    const QFontMetrics metrics(lvBackups->font());
     lvBackups->setColumnWidthTo(kTimeColumn, std::max(lvBackups->cellWidthFor(QStringLiteral("2026-12-22 08:54:24")),
                                                       lvBackups->headerWidthFor(QStringLiteral("Date and time"))));
     lvBackups->setColumnWidthTo(kSizeColumn, std::max(lvBackups->cellWidthFor(QStringLiteral("3,926,220 bytes")),

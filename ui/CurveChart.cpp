@@ -33,8 +33,6 @@ QColor curveColour(CurveKind kind)
 
 const QColor kCurrentColour(0x9A, 0x9A, 0x9A);
 
-const QString kCurrentTitle = QStringLiteral("Now");
-
 // A round step for the count axis: 1, 2 or 5 times a power of ten, giving at most `ticks` steps.
 int niceStep(int top, int ticks)
 {
@@ -64,8 +62,8 @@ CurveChart::CurveChart(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("chartCurve"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setToolTip(QStringLiteral("Players per rating value: grey now, a line for each curve after Apply. "
-                              "Click a curve to pick it."));
+    setToolTip(QStringLiteral("Players per rating value: grey as the list shows them, a line for each curve "
+                              "after Apply. Click a curve to pick it."));
     relayout();
 }
 
@@ -91,6 +89,13 @@ void CurveChart::setHistogram(const view::CurveHistogram& histogram, bool curves
 void CurveChart::setRatingTitle(const QString& title)
 {
     m_ratingTitle = title;
+    update();
+}
+
+void CurveChart::setCurrentTitle(const QString& title)
+{
+    m_currentTitle = title;
+    relayout();
     update();
 }
 
@@ -163,7 +168,7 @@ void CurveChart::relayout()
         x += w + 8;
         return r;
     };
-    m_layout.currentLegend = place(kCurrentTitle);
+    m_layout.currentLegend = place(m_currentTitle);
     for (int k = 0; k < kCurveKinds; ++k)
         m_layout.legends[static_cast<std::size_t>(k)] = place(curveTitle(static_cast<CurveKind>(k)));
 
@@ -325,7 +330,7 @@ void CurveChart::paintEvent(QPaintEvent*)
         p.drawText(QPointF(r.left() + kSwatch + 4, mid + fm.ascent() / 2.0 - 1), title);
         p.setFont(font());
     };
-    legendEntry(m_layout.currentLegend, kCurrentTitle, kCurrentColour, true, false, false);
+    legendEntry(m_layout.currentLegend, m_currentTitle, kCurrentColour, true, false, false);
     for (int k = 0; k < kCurveKinds; ++k) {
         const auto kind = static_cast<CurveKind>(k);
         legendEntry(m_layout.legends[static_cast<std::size_t>(k)], curveTitle(kind), curveColour(kind), false,

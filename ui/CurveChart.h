@@ -1,7 +1,7 @@
 #pragma once
 
 // The chart beside the Apply Curve list: how many listed players hold each
-// rating value 0..99 now (grey bars) and under each of the four curves (one
+// rating value 0..99 as the list shows them (grey bars) and under each of the four curves (one
 // line each, once Apply has filled them). A click on a curve's legend entry
 // or near its line selects it; the selected curve is drawn in front, bold.
 
@@ -27,6 +27,10 @@ public:
     void setHistogram(const view::CurveHistogram& histogram, bool curvesApplied);
     const view::CurveHistogram& histogram() const noexcept { return m_histogram; }
     bool curvesShown() const noexcept { return m_curvesShown; }
+
+    // The legend's text for the bars: the list's rating column caption ("SP").
+    void setCurrentTitle(const QString& title);
+    const QString& currentTitle() const noexcept { return m_currentTitle; }
 
     // The rating axis' title, e.g. "Speed (actual)".
     void setRatingTitle(const QString& title);
@@ -75,6 +79,7 @@ private:
     bool m_curvesShown = false;
     std::optional<view::CurveKind> m_highlighted;
     QString m_ratingTitle = QStringLiteral("Rating");
+    QString m_currentTitle = QStringLiteral("Now");
     Layout m_layout;
 };
 

@@ -243,8 +243,9 @@ void TfCurve::FillCurveList()
     updateChart();
 
     show();
-    lvCurve->setColumnCaption(view::kRatingColumn,
-                              QString::fromStdString(view::ratingColumnCaption(selection.RatingIndex)));
+    const QString ratingCaption = QString::fromStdString(view::ratingColumnCaption(selection.RatingIndex));
+    lvCurve->setColumnCaption(view::kRatingColumn, ratingCaption);
+    chartCurve->setCurrentTitle(ratingCaption);
     Label3->setText(QString::number(CurveCount) + QStringLiteral(" players"));
     const std::string_view rating = ratingName(selection.RatingIndex);
     chartCurve->setRatingTitle(QStringLiteral("%1 (%2)").arg(

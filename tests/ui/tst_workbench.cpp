@@ -138,6 +138,7 @@ private slots:
         QCOMPARE(chart.histogram().current, counted(*curve().lvCurve, view::kRatingColumn));
         QVERIFY(!chart.curvesShown());
         QCOMPARE(chart.ratingTitle(), QStringLiteral("Speed (actual)"));
+        QCOMPARE(chart.currentTitle(), QStringLiteral("SP")); // the bars count the list's SP column
 
         curve().bApply->click();
         QVERIFY(chart.curvesShown());

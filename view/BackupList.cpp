@@ -88,7 +88,8 @@ bool isBackupName(const std::string& name, const std::string& playerFileName)
 std::string backupMisfit(std::span<const std::uint8_t> current, std::span<const std::uint8_t> backup,
                          std::size_t recordSize)
 {
-    if (std::string bySize = backupSizeMisfit(current.size(), backup.size(), recordSize); !bySize.empty()) return bySize;
+    if (std::string bySize = backupSizeMisfit(current.size(), backup.size(), recordSize); !bySize.empty())
+        return bySize;
     if (current.size() < recordSize) return "the player file holds no record";
     const std::size_t whole = current.size() / recordSize * recordSize;
     // The header record and any bytes after the last whole record are never

@@ -69,7 +69,8 @@ view::RespreadStep parseStep(const Json& object, int step)
     if (rating.is_string()) index = view::ratingFromText(rating.get_ref<const std::string&>());
     else if (rating.is_number_integer() && rating.get<long long>() >= 1 && rating.get<long long>() <= kRatingCount)
         index = static_cast<int>(rating.get<long long>());
-    if (!index) throw RecipeError(step, "rating", shown(rating) + " is not a rating (1..8 or AC, AG, DI, EN, HA, IN, SP, ST)");
+    if (!index)
+        throw RecipeError(step, "rating", shown(rating) + " is not a rating (1..8 or AC, AG, DI, EN, HA, IN, SP, ST)");
     parsed.ratingIndex = *index;
 
     if (const auto potential = object.find("potential"); potential != object.end()) {
@@ -97,8 +98,8 @@ view::Recipe parseRecipe(std::string_view text)
     constexpr int kDeepest = 16;
     struct TooDeep {};
     const Json::parser_callback_t limitDepth = [](int depth, Json::parse_event_t event, Json&) {
-        if (depth > kDeepest && (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start))
-            throw TooDeep{};
+        const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+        if (opens && depth > kDeepest) throw TooDeep{};
         return true;
     };
     Json document;
@@ -107,7 +108,8 @@ view::Recipe parseRecipe(std::string_view text)
     } catch (const Json::parse_error& e) {
         throw RecipeError(0, "", std::string("not a JSON document (") + e.what() + ")");
     } catch (const TooDeep&) {
-        throw RecipeError(0, "", "its values are nested deeper than a recipe's " + std::to_string(kDeepest) + " levels");
+        throw RecipeError(0, "",
+                          "its values are nested deeper than a recipe's " + std::to_string(kDeepest) + " levels");
     }
     if (!document.is_object()) throw RecipeError(0, "", "not a JSON object");
     for (const auto& [key, value] : document.items()) {
@@ -132,7 +134,9 @@ view::Recipe readRecipeFile(const std::filesystem::path& path)
     std::error_code ec;
     // A FIFO or a device would block the read or never end.
     if (!std::filesystem::is_regular_file(path, ec))
-        throw RecipeError(0, "", "the file " + name + (std::filesystem::exists(path, ec) ? " is not a regular file" : " does not exist"));
+        throw RecipeError(0, "",
+                          "the file " + name +
+                              (std::filesystem::exists(path, ec) ? " is not a regular file" : " does not exist"));
     const auto bytes = readFilePrefix(path, kMaxRecipeBytes + 1);
     if (!bytes) throw RecipeError(0, "", "the file " + name + " cannot be read");
     if (bytes->size() > kMaxRecipeBytes)

@@ -70,7 +70,8 @@ TfBackups::TfBackups(TfMain& owner)
     lvBackups->setColumnWidthTo(kDifferingColumn,
                                 std::max(lvBackups->cellWidthFor(QStringLiteral("does not fit")),
                                          lvBackups->headerWidthFor(QStringLiteral("Differing records"))));
-    lvBackups->setColumnWidthTo(kFileColumn, lvBackups->cellWidthFor(QStringLiteral("LEAGUE.PYR.20261222-085424-2.bak")));
+    lvBackups->setColumnWidthTo(kFileColumn,
+                                lvBackups->cellWidthFor(QStringLiteral("LEAGUE.PYR.20261222-085424-2.bak")));
     lvBackups->setStretchColumn(kFileColumn);
 
     lNote = new QLabel(this);
@@ -170,12 +171,14 @@ void TfBackups::updateChoice()
     if (chosen == nullptr)
         lNote->clear();
     else if (!chosen->misfit.empty())
-        lNote->setText(QStringLiteral("This backup cannot be restored: %1.").arg(QString::fromLocal8Bit(chosen->misfit.c_str())));
+        lNote->setText(QStringLiteral("This backup cannot be restored: %1.")
+                           .arg(QString::fromLocal8Bit(chosen->misfit.c_str())));
     else if (chosen->differingRecords == 0)
         lNote->setText(QStringLiteral("This backup holds what the file holds."));
     else
-        lNote->setText(QStringLiteral("Restore puts back the %1 player records that differ, after backing up the file as it is.")
-                           .arg(QLocale().toString(*chosen->differingRecords)));
+        lNote->setText(
+            QStringLiteral("Restore puts back the %1 player records that differ, after backing up the file as it is.")
+                .arg(QLocale().toString(*chosen->differingRecords)));
 }
 
 void TfBackups::bRestoreClick()

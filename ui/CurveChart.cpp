@@ -268,8 +268,9 @@ void CurveChart::paintEvent(QPaintEvent*)
         p.drawText(QPointF(x - fm.horizontalAdvance(label) / 2.0, plot.bottom() + 3 + fm.ascent()), label);
     }
     p.setPen(text);
-    p.drawText(QPointF(plot.center().x() - fm.horizontalAdvance(m_ratingTitle) / 2.0, height() - kMargin - fm.descent()),
-               m_ratingTitle);
+    p.drawText(
+        QPointF(plot.center().x() - fm.horizontalAdvance(m_ratingTitle) / 2.0, height() - kMargin - fm.descent()),
+        m_ratingTitle);
     const QString countTitle = QStringLiteral("Players");
     p.save();
     p.translate(kMargin + fm.ascent(), plot.center().y() + fm.horizontalAdvance(countTitle) / 2.0);

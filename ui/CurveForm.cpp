@@ -290,14 +290,14 @@ void TfCurve::saveRecipe()
     if (!path) return;
     QSaveFile file(*path);
     const std::string text = recipes::recipeText(recipe);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
-                         file.commit();
+    const auto size = static_cast<qint64>(text.size());
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(text.data(), size) == size && file.commit();
     const QString shown = QDir::toNativeSeparators(*path);
     if (written)
         prompts().showMessage(parent, QStringLiteral("Saved the recipe to %1").arg(shown));
     else
-        prompts().showError(parent, QStringLiteral("Could not save the recipe to %1: %2").arg(shown, file.errorString()));
+        prompts().showError(parent,
+                            QStringLiteral("Could not save the recipe to %1: %2").arg(shown, file.errorString()));
 }
 
 void TfCurve::UpDown1Click()

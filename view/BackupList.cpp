@@ -167,7 +167,8 @@ std::vector<BackupInfo> backupsOf(const Tleague& league)
 {
     const fs::path playerFile = league.PlayerFilePath();
     const auto current = readWholeFile(playerFile);
-    if (!current) throw LeagueError("Cannot list the backups: the player file \"" + playerFile.string() + "\" cannot be read.");
+    if (!current)
+        throw LeagueError("Cannot list the backups: the player file \"" + playerFile.string() + "\" cannot be read.");
     return listBackups(playerFile, *current, league.RecordSize());
 }
 

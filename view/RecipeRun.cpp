@@ -38,7 +38,8 @@ std::vector<CurveSelection> recipeSelections(const Tleague& league, const Recipe
     for (const RespreadStep& step : recipe.steps) {
         ++number;
         const auto selection = selectionFor(step, league);
-        if (!selection) throw RecipeError(number, "players", "the league has no list of the kinds of players asked for");
+        if (!selection)
+            throw RecipeError(number, "players", "the league has no list of the kinds of players asked for");
         selections.push_back(*selection);
     }
     return selections;

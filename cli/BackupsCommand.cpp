@@ -15,9 +15,9 @@ BackupsCommand::BackupsCommand(CLI::App& parent)
                   "would be refused; null when it fits).");
 }
 
-void BackupsCommand::run(std::ostream& out)
+void BackupsCommand::run(std::ostream& out, std::ostream& err)
 {
-    const auto league = openLeague(m_league);
+    const auto league = openLeague(m_league, err);
     Json list = Json::array();
     for (const view::BackupInfo& backup : view::backupsOf(*league)) {
         Json item = Json::object();

@@ -11,7 +11,7 @@ namespace trivane::cli {
 class BackupsCommand : public Command {
 public:
     explicit BackupsCommand(CLI::App& parent);
-    void run(std::ostream& out) override;
+    void run(std::ostream& out, std::ostream& err) override;
 
 private:
     std::string m_league;

@@ -28,20 +28,9 @@ namespace trivane::cli {
 
 namespace {
 
-constexpr const char* kPrefix = "trivane-cli: ";
-
-// Scripts read one line per failure, whatever the message held.
-std::string oneLine(std::string text)
-{
-    for (char& c : text)
-        if (c == '\n' || c == '\r') c = ' ';
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
-
 int fail(std::ostream& err, ExitStatus status, const std::string& message)
 {
-    err << kPrefix << oneLine(message) << '\n' << std::flush;
+    err << kMessagePrefix << oneLine(message) << '\n' << std::flush;
     return static_cast<int>(status);
 }
 
@@ -59,6 +48,9 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     CLI::App app("Reads the game's league files and re-spreads player ratings; prints JSON.", "trivane-cli");
     app.set_version_flag("--version", std::string("trivane-cli ") + TRIVANE_VERSION);
     app.require_subcommand(1);
+    app.footer("Exit status: 0 done; 1 a file could not be read or written (a respread that stopped names "
+               "how many players were saved); 2 a usage error; 3 respread saved every record, but its output "
+               "could not be written (stderr says so and names the backup): do not run it again.");
 
     std::vector<std::unique_ptr<Command>> commands;
     commands.push_back(std::make_unique<InfoCommand>(app));
@@ -102,7 +94,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     try {
         for (const auto& command : commands) {
             if (!command->selected()) continue;
-            command->run(out);
+            command->run(out, err);
             out.flush();
             if (!out) return fail(err, ExitStatus::Files, "Cannot write the output.");
             return static_cast<int>(ExitStatus::Ok);

@@ -10,7 +10,22 @@ enum class ExitStatus : int {
     Ok = 0,
     Files = 1, // a league could not be built, a file could not be written
     Usage = 2, // an unknown subcommand or option, a value out of range
+    // respread saved every record but could not write its document: done,
+    // and not to be run again as if it had failed
+    SavedWithoutOutput = 3,
 };
+
+// The prefix of every line the tool writes to stderr.
+inline constexpr const char* kMessagePrefix = "trivane-cli: ";
+
+// Scripts read one line per message, whatever the message held.
+inline std::string oneLine(std::string text)
+{
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
 
 // A failure a subcommand reports: the one-line message for stderr (without
 // the program's prefix) and the exit status it ends the run with.

@@ -14,7 +14,7 @@ CurvesCommand::CurvesCommand(CLI::App& parent)
     m_app->add_option("MAX", m_max, "Value of the top row (0..99)")->required()->transform(DecimalRange(0, 99));
 }
 
-void CurvesCommand::run(std::ostream& out)
+void CurvesCommand::run(std::ostream& out, std::ostream& /*err*/)
 {
     const CurveSet curves = ApplyCurves(static_cast<std::uint16_t>(m_count), static_cast<std::uint8_t>(m_min),
                                         static_cast<std::uint8_t>(m_max));

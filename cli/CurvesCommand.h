@@ -8,7 +8,7 @@ namespace trivane::cli {
 class CurvesCommand : public Command {
 public:
     explicit CurvesCommand(CLI::App& parent);
-    void run(std::ostream& out) override;
+    void run(std::ostream& out, std::ostream& err) override;
 
 private:
     int m_count = 0;

@@ -25,7 +25,7 @@ DemoCommand::DemoCommand(CLI::App& parent)
         ->transform(DecimalRange(static_cast<long long>(testing::kDemoRosterPlayers), static_cast<long long>(testing::kMaxPlayers)));
 }
 
-void DemoCommand::run(std::ostream& out)
+void DemoCommand::run(std::ostream& out, std::ostream& /*err*/)
 {
     const fs::path dir = fs::absolute(fs::path(m_dir));
     std::error_code ec;

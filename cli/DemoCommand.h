@@ -12,7 +12,7 @@ namespace trivane::cli {
 class DemoCommand : public Command {
 public:
     explicit DemoCommand(CLI::App& parent);
-    void run(std::ostream& out) override;
+    void run(std::ostream& out, std::ostream& err) override;
 
 private:
     std::string m_dir;

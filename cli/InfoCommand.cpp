@@ -12,9 +12,9 @@ InfoCommand::InfoCommand(CLI::App& parent)
     m_app->add_option("LEAGUE", m_league, "The league file (.LGE)")->required();
 }
 
-void InfoCommand::run(std::ostream& out)
+void InfoCommand::run(std::ostream& out, std::ostream& err)
 {
-    const auto league = openLeague(m_league);
+    const auto league = openLeague(m_league, err);
 
     Json entries = Json::array();
     for (const std::string& entry : view::teamEntries(*league)) entries.push_back(gameText(entry));

@@ -11,7 +11,7 @@ namespace trivane::cli {
 class InfoCommand : public Command {
 public:
     explicit InfoCommand(CLI::App& parent);
-    void run(std::ostream& out) override;
+    void run(std::ostream& out, std::ostream& err) override;
 
 private:
     std::string m_league;

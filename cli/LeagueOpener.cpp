@@ -3,16 +3,16 @@
 #include "cli/CliError.h"
 #include "league/FileIO.h"
 #include "league/LeagueError.h"
+#include "league/SystemFile.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace trivane::cli {
 
 namespace fs = std::filesystem;
 
-std::unique_ptr<Tleague> openLeague(const std::string& path)
+std::unique_ptr<Tleague> openLeague(const std::string& path, std::ostream& err)
 {
     const fs::path wanted(path);
     const fs::path found = resolveCaseInsensitive(wanted);
@@ -22,15 +22,23 @@ std::unique_ptr<Tleague> openLeague(const std::string& path)
     if (!fs::exists(status)) throw CliError::files("Cannot open the league: " + named + " does not exist.");
     if (fs::is_directory(status)) throw CliError::files("Cannot open the league: " + named + " is a folder.");
     // The league core reads an unreadable league file as one without teams;
-    // from a script that would pass for an empty league.
-    if (!std::ifstream(found, std::ios::binary))
-        throw CliError::files("Cannot open the league: " + named + " cannot be read.");
+    // from a script that would pass for an empty league. The file layer's
+    // open never waits on a FIFO or device and refuses them at once.
+    if (!SystemFile::open(found, SystemFile::Access::Read, ec).isOpen()) {
+        const bool special = ec == FileError::NotRegular;
+        throw CliError::files("Cannot open the league: " + named +
+                              (special ? " is not a regular file (a device, FIFO or socket)." : " cannot be read."));
+    }
 
+    std::unique_ptr<Tleague> league;
     try {
-        return std::make_unique<Tleague>(found.string());
+        league = std::make_unique<Tleague>(found.string());
     } catch (const LeagueError& error) {
         throw CliError::files(error.what());
     }
+    for (const std::string& note : league->Notes()) err << kMessagePrefix << "note: " << oneLine(note) << '\n';
+    err.flush();
+    return league;
 }
 
 } // namespace trivane::cli

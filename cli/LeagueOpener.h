@@ -3,6 +3,7 @@
 #include "league/Tleague.h"
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace trivane::cli {
@@ -10,7 +11,9 @@ namespace trivane::cli {
 // Builds the league of the league file `path`. The file must exist (found
 // without regard to letter case, as its sibling files are): a league file
 // that is not there is a mistyped path, not a league without teams. Every
-// failure is a CliError with exit status 1 naming the file.
-std::unique_ptr<Tleague> openLeague(const std::string& path);
+// failure is a CliError with exit status 1 naming the file. What the load
+// noticed (a file larger than its format can address) goes to `err`, one
+// "trivane-cli: note: " line each, before the command's output.
+std::unique_ptr<Tleague> openLeague(const std::string& path, std::ostream& err);
 
 } // namespace trivane::cli

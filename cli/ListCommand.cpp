@@ -100,7 +100,7 @@ ListCommand::ListCommand(CLI::App& parent)
     addFormatOption(*m_app, m_format);
 }
 
-void ListCommand::run(std::ostream& out)
+void ListCommand::run(std::ostream& out, std::ostream& err)
 {
     std::vector<int> ratingsPressed;
     // An empty --sum is a mistake, not "no rating buttons".
@@ -113,7 +113,7 @@ void ListCommand::run(std::ostream& out)
         }
     }
 
-    const auto league = openLeague(m_league);
+    const auto league = openLeague(m_league, err);
     const auto entryCount = static_cast<int>(view::teamEntries(*league).size());
     if (m_team < 1 || m_team > entryCount)
         throw CliError::usage("--team: " + std::to_string(m_team) + " is not a team choice of this league (1.." +
@@ -128,9 +128,9 @@ void ListCommand::run(std::ostream& out)
     if (!m_sort.empty()) toolbar.clickAndHandle(sortButtonTag(m_sort), rows);
     for (const int index : ratingsPressed) toolbar.clickAndHandle(ratingButtonTag(index), rows);
 
-    if (m_format.format() == OutputFormat::Csv) {
+    if (m_format.isCsv()) {
         std::ostringstream text;
-        CsvWriter csv(text);
+        CsvWriter csv(text, m_format.csvCells());
         csv.writeRow(csvHeader());
         for (int r = 0; r < rows.rowCount(); ++r) csv.writeRow(csvRow(rows, r));
         out << text.str();

@@ -13,7 +13,7 @@ namespace trivane::cli {
 class ListCommand : public Command {
 public:
     explicit ListCommand(CLI::App& parent);
-    void run(std::ostream& out) override;
+    void run(std::ostream& out, std::ostream& err) override;
 
 private:
     std::string m_league;

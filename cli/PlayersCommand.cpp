@@ -49,14 +49,14 @@ PlayersCommand::PlayersCommand(CLI::App& parent)
     addFormatOption(*m_app, m_format);
 }
 
-void PlayersCommand::run(std::ostream& out)
+void PlayersCommand::run(std::ostream& out, std::ostream& err)
 {
-    const auto league = openLeague(m_league);
+    const auto league = openLeague(m_league, err);
     const auto& players = league->Players();
 
-    if (m_format.format() == OutputFormat::Csv) {
+    if (m_format.isCsv()) {
         std::ostringstream text;
-        CsvWriter csv(text);
+        CsvWriter csv(text, m_format.csvCells());
         csv.writeRow(csvHeader());
         for (const TPlayerDB& entry : players) csv.writeRow(csvRow(entry));
         out << text.str();

@@ -15,9 +15,9 @@ ReadCommand::ReadCommand(CLI::App& parent)
         ->transform(DecimalRange(0, 65535));
 }
 
-void ReadCommand::run(std::ostream& out)
+void ReadCommand::run(std::ostream& out, std::ostream& err)
 {
-    const auto league = openLeague(m_league);
+    const auto league = openLeague(m_league, err);
     writeJson(out, Json{{"player", playerJson(league->ReadPlayer(static_cast<std::uint16_t>(m_id)))}});
 }
 

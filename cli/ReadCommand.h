@@ -10,7 +10,7 @@ namespace trivane::cli {
 class ReadCommand : public Command {
 public:
     explicit ReadCommand(CLI::App& parent);
-    void run(std::ostream& out) override;
+    void run(std::ostream& out, std::ostream& err) override;
 
 private:
     std::string m_league;

@@ -41,9 +41,24 @@ RespreadCommand::RespreadCommand(CLI::App& parent)
     recipe->excludes(potential);
     m_app->add_flag("--dry-run", m_dryRun, "List the rows and values only; change no file");
     m_app->add_flag("--no-backup", m_noBackup, "Do not copy the player file to a .bak beside it before writing");
+    m_app->footer("Exit status 3: every record was saved, but the output could not be written; stderr says "
+                  "so and names the backup. Do not run it again as if it had failed.");
 }
 
 namespace {
+
+// A script that took a saved run whose output was lost for a failure might
+// save again over the saved records; say what was done instead.
+void checkOutputOfSave(std::ostream& out, const Tleague& league, const std::string& saved)
+{
+    out.flush();
+    if (out) return;
+    const auto& backup = league.BackupPath();
+    throw CliError(ExitStatus::SavedWithoutOutput,
+                   "The save was done: " + saved + " (" +
+                       (backup ? "backup \"" + backup->string() + "\"" : std::string("no backup")) +
+                       "), but the output could not be written.");
+}
 
 // One re-spread's rows, counts and what its save wrote.
 Json stepJson(const view::StepResult& step)
@@ -68,9 +83,9 @@ Json stepJson(const view::StepResult& step)
 
 } // namespace
 
-void RespreadCommand::run(std::ostream& out)
+void RespreadCommand::run(std::ostream& out, std::ostream& err)
 {
-    if (!m_recipe.empty()) return runRecipe(out);
+    if (!m_recipe.empty()) return runRecipe(out, err);
     for (const CLI::Option* option : m_stepOptions)
         if (option->count() == 0) throw CliError::usage(option->get_name() + " is required (or give --recipe)");
 
@@ -83,7 +98,7 @@ void RespreadCommand::run(std::ostream& out)
     step.max = m_max;
     step.curve = *view::curveFromName(m_curve); // checked by the option
 
-    const auto league = openLeague(m_league);
+    const auto league = openLeague(m_league, err);
     // The Options dialog disables the box of a list the league lacks, and
     // Finished needs one checked box.
     const auto selection = view::selectionFor(step, *league);
@@ -102,9 +117,13 @@ void RespreadCommand::run(std::ostream& out)
     writeJson(out, document);
 
     if (!result.saved.ok()) throw CliError::files(result.saved.errorText());
+    if (result.saveTried)
+        checkOutputOfSave(out, *league,
+                          std::to_string(result.saved.written) + " of " + std::to_string(result.saved.listed) +
+                              " listed players were saved");
 }
 
-void RespreadCommand::runRecipe(std::ostream& out)
+void RespreadCommand::runRecipe(std::ostream& out, std::ostream& err)
 {
     // A recipe that cannot be run is refused before the league is even read.
     view::Recipe recipe;
@@ -113,7 +132,7 @@ void RespreadCommand::runRecipe(std::ostream& out)
     } catch (const view::RecipeError& e) {
         throw CliError::usage(std::string("--recipe: ") + e.what());
     }
-    const auto league = openLeague(m_league);
+    const auto league = openLeague(m_league, err);
     if (m_noBackup) league->setBackupEnabled(false);
     view::RecipeOutcome outcome;
     try {
@@ -135,6 +154,8 @@ void RespreadCommand::runRecipe(std::ostream& out)
     document["failed_step"] = outcome.failedStep != 0 ? Json(outcome.failedStep) : Json(nullptr);
     writeJson(out, document);
     if (outcome.failedStep != 0) throw CliError::files(outcome.failureText(league->BackupPath()));
+    if (outcome.saved())
+        checkOutputOfSave(out, *league, "every step of the recipe was saved");
 }
 
 } // namespace trivane::cli

@@ -13,10 +13,10 @@ namespace trivane::cli {
 class RespreadCommand : public Command {
 public:
     explicit RespreadCommand(CLI::App& parent);
-    void run(std::ostream& out) override;
+    void run(std::ostream& out, std::ostream& err) override;
 
 private:
-    void runRecipe(std::ostream& out);
+    void runRecipe(std::ostream& out, std::ostream& err);
 
     std::vector<CLI::Option*> m_stepOptions; // the one re-spread's options, which --recipe replaces
     std::string m_recipe;

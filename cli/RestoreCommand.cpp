@@ -18,9 +18,9 @@ RestoreCommand::RestoreCommand(CLI::App& parent)
                   "player file, is refused (exit 1) and nothing changes.");
 }
 
-void RestoreCommand::run(std::ostream& out)
+void RestoreCommand::run(std::ostream& out, std::ostream& err)
 {
-    const auto league = openLeague(m_league);
+    const auto league = openLeague(m_league, err);
     if (m_noBackup) league->setBackupEnabled(false);
     const view::RestoreOutcome outcome = view::restoreBackup(*league, m_backup);
     if (outcome.refused) throw CliError::files(outcome.error);

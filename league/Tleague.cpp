@@ -32,6 +32,10 @@ constexpr std::size_t kLargestRecord = recordSizeForVersion(2);
 // between them with them: far cheaper than a system call per record.
 constexpr std::size_t kMergeGap = std::size_t{1} << 16;
 
+// The system copies a write into a file one page at a time, and a process
+// killed meanwhile stops between two pages. Any page size is a multiple of this.
+constexpr std::size_t kPageSize = 4096;
+
 std::size_t recordOffset(std::uint16_t id, std::size_t recordSize)
 {
     return (static_cast<std::size_t>(id) - (kFirstPlayerId - 1)) * recordSize;
@@ -453,11 +457,30 @@ public:
             else
                 std::copy(change.stored.begin(), change.stored.end(), record(i).begin());
         }
+        std::vector<Run> merged;
         for (const std::size_t at : m_offsets) {
-            if (!m_runs.empty() && at - m_runs.back().end <= kMergeGap)
-                m_runs.back().end = at + m_recordSize;
+            if (!merged.empty() && at - merged.back().end <= kMergeGap)
+                merged.back().end = at + m_recordSize;
             else
-                m_runs.push_back({at, at + m_recordSize});
+                merged.push_back({at, at + m_recordSize});
+        }
+        // A kill in the middle of a long write leaves the file cut at a page
+        // boundary: a record whose changes lie on both sides of one would be
+        // left half new. Each such record is written alone, so a cut falls
+        // between whole records (or in the instant between the two pages of
+        // one record's own write). Few records are: a re-spread changes one
+        // or two bytes of each.
+        for (const Run& run : merged) {
+            std::size_t from = run.begin;
+            for (std::size_t page = (m_lo + run.begin) / kPageSize + 1; page * kPageSize < m_lo + run.end; ++page) {
+                const std::size_t into = page * kPageSize % m_recordSize; // how far into its record it falls
+                const std::size_t record = page * kPageSize - m_lo - into;
+                if (into == 0 || !changesAcross(record, into)) continue;
+                if (record > from) m_runs.push_back({from, record});
+                m_runs.push_back({record, record + m_recordSize});
+                from = record + m_recordSize;
+            }
+            if (from < run.end) m_runs.push_back({from, run.end});
         }
     }
 
@@ -486,6 +509,17 @@ public:
     }
 
 private:
+    // Whether the patched record at `at` differs from its old bytes both
+    // before and after `into` bytes into it.
+    bool changesAcross(std::size_t at, std::size_t into) const
+    {
+        const auto found = std::lower_bound(m_offsets.begin(), m_offsets.end(), at);
+        if (found == m_offsets.end() || *found != at) return false; // between the records to write: as read
+        const std::uint8_t* was = m_old.data() + static_cast<std::size_t>(found - m_offsets.begin()) * m_recordSize;
+        const std::uint8_t* now = m_range.data() + at;
+        return !std::equal(now, now + into, was) && !std::equal(now + into, now + m_recordSize, was + into);
+    }
+
     std::span<const Change> m_changes;
     std::size_t m_recordSize;
     std::size_t m_lo = SIZE_MAX;
@@ -554,6 +588,7 @@ SaveResult Tleague::saveLocked(SystemFile& file, std::span<const Change> changes
         if (!m_backupPath) {
             fail(firstWritten, WriteStatus::BackupFailed,
                  "no backup of the file could be made beside it (" + errorText(ec) + ").");
+            m_backupError = errorText(ec); // a caller may offer to save without one
             return result;
         }
     }

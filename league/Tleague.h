@@ -126,6 +126,9 @@ public:
 
     // The backup made before the first write, once there is one.
     const std::optional<std::filesystem::path>& BackupPath() const noexcept { return m_backupPath; }
+    // Why the latest backup that failed could not be made, in the system's
+    // words ("Permission denied"); empty until one failed.
+    const std::string& BackupError() const noexcept { return m_backupError; }
     // Backups are on unless the caller asks otherwise (a scripted run with --no-backup).
     void setBackupEnabled(bool enabled) noexcept { m_backupEnabled = enabled; }
 
@@ -183,6 +186,7 @@ private:
     std::vector<Pending> m_pending; // written by WritePlayer, not yet read back
     bool m_backupEnabled = true;
     std::optional<std::filesystem::path> m_backupPath;
+    std::string m_backupError;
     std::unique_ptr<RecordWriter> m_writer;
     std::optional<SystemFile> m_held; // open and locked between BeginWrites and CommitWrites
 };

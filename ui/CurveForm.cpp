@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -330,7 +331,23 @@ void TfCurve::bSaveClick()
         return;
     }
     const auto kind = static_cast<view::CurveKind>(std::clamp(saveDialog.SaveGrp->itemIndex(), 0, view::kCurveKinds - 1));
-    const view::SaveOutcome outcome = m_session->save(*league, kind);
+    view::SaveOutcome outcome = m_session->save(*league, kind);
+    // A folder that takes no copy need not stop a save of a writable file,
+    // but only the user can choose to go on without one.
+    if (outcome.status == view::SaveStatus::WriteFailed && outcome.failedStatus == WriteStatus::BackupFailed &&
+        outcome.written == 0) {
+        const QString file = QDir::toNativeSeparators(QFile::decodeName(league->PlayerFilePath().string().c_str()));
+        const QString question = QStringLiteral("No backup of %1 can be made (%2). Save without a backup?")
+                                     .arg(file, QString::fromLocal8Bit(league->BackupError().c_str()));
+        if (!prompts().askYesNo(this, question)) {
+            prompts().showMessage(this, QStringLiteral("Cancelled"));
+            return;
+        }
+        league->setBackupEnabled(false);
+        // Only this save goes without: the next one tries a backup again.
+        const auto backupsAgain = qScopeGuard([league] { league->setBackupEnabled(true); });
+        outcome = m_session->save(*league, kind);
+    }
     // The copy made before the first write is named below the first line, so
     // the user knows where to go back to, also after a save that failed.
     const auto withBackup = [league](QString text) {

@@ -40,6 +40,7 @@
 #include <QShowEvent>
 #include <QScopeGuard>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -460,6 +461,14 @@ bool TfMain::OpenLeague(const QString& path)
         SortButtons[static_cast<std::size_t>(i)] =
             qobject_cast<QToolButton*>(findComponent(QStringLiteral("Speedbutton%1").arg(i)));
     updateEditButton();
+
+    // A file larger than its format was read only as far as the format goes:
+    // one message, with the league already on screen.
+    if (!League->Notes().empty()) {
+        QStringList notes;
+        for (const std::string& note : League->Notes()) notes.append(QString::fromLocal8Bit(note.c_str()));
+        prompts().showMessage(this, notes.join(QStringLiteral("\n\n")));
+    }
     return true;
 }
 

@@ -114,7 +114,7 @@ std::optional<QString> ScriptedPrompts::askSaveFileName(QWidget*, const QString&
 bool ScriptedPrompts::askYesNo(QWidget*, const QString& text)
 {
     questions.append(text);
-    return answers.isEmpty() ? false : answers.takeFirst();
+    return onQuestion ? onQuestion(text) : false;
 }
 
 } // namespace trivane::ui

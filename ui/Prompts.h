@@ -4,7 +4,6 @@
 // the real Qt dialogs, a test installs scripted answers so no handler blocks.
 
 #include <QString>
-#include <QList>
 #include <QStringList>
 
 #include <functional>
@@ -34,7 +33,8 @@ public:
     // replacing a file. Nothing when the user cancels.
     virtual std::optional<QString> askSaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                                                    const QString& filter) = 0;
-    // A question with Yes and No, No the default; true for Yes.
+    // A question answered Yes or No, with No the default (Enter and Escape
+    // answer No): true for Yes.
     virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
 };
 
@@ -68,13 +68,13 @@ public:
     std::function<int(QDialog&)> onModal;           // runs instead of exec(); default: Rejected
     QStringList messages;                           // every showMessage text, in order
     QStringList errors;                             // every showError text, in order
+    std::function<bool(const QString&)> onQuestion; // answers askYesNo; default: No
+    QStringList questions;                          // every askYesNo text, in order
     int fileDialogs = 0;                            // how often askOpenFileName ran
     QString lastFilter;
     QString lastFolder;                             // where the last file dialog started
     std::optional<QString> nextSaveFileName;       // consumed by the next askSaveFileName
     QString lastSuggested;                          // what the last save-file dialog proposed
-    QList<bool> answers;                            // consumed by askYesNo, in order; No when none is left
-    QStringList questions;                          // every askYesNo text, in order
 
     std::optional<QString> askOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                            const QString& filter) override;

@@ -264,6 +264,7 @@ SaveOutcome CurveSession::save(Tleague& league, CurveKind kind)
     outcome.failedId = values[saved.written].first;
     outcome.failedName = row.caption;
     outcome.reason = failure.message;
+    outcome.failedStatus = failure.status;
     return outcome;
 }
 

@@ -89,6 +89,7 @@ struct SaveOutcome {
     std::uint16_t failedId = 0;  // the player whose record failed
     std::string failedName;      // that player's Name (Latin-1, as stored)
     std::string reason;          // what the league reported
+    WriteStatus failedStatus = WriteStatus::Written; // how the failed record's write failed
 
     bool ok() const noexcept { return status == SaveStatus::Saved; }
     // The sentence for the user (UTF-8); empty when saved.

@@ -234,7 +234,54 @@ TEST(FileErrors, DemoIntoAFolderThatCannotBeMade)
     EXPECT_EQ(testing::readBytes(blocker), (testing::Bytes{1, 2, 3}));
 }
 
-// A document that cannot be written is a failure, whatever was done before.
+// A file larger than its format can address is read as far as the format
+// goes; the run goes on and says so on stderr, one note a file, while stdout
+// keeps its one document.
+TEST(FileNotes, AFileLargerThanItsFormatGetsANoteAndTheRunGoesOn)
+{
+    const std::vector<std::pair<std::string, std::function<void(WrittenLeague&)>>> cases{
+        {"LEAGUE.PYR",
+         [](WrittenLeague& w) {
+             // A hole past the last record the ids address (65,436 of them).
+             fs::resize_file(w.pyr(), (testing::kMaxPlayers + 1) * w.fx.recordSize() + 1);
+         }},
+        {"LEAGUE.PYF",
+         [](WrittenLeague& w) {
+             // The count word and 65,535 ids are all a list can hold.
+             fs::resize_file(w.dir.path() / "LEAGUE.PYF", 10 + 2 * 65535 + 2);
+         }},
+    };
+    const std::vector<std::vector<std::string>> commands{
+        {"info"},
+        {"players", "--format", "csv"},
+        {"list", "--team", "1"},
+        {"respread", "--group", "17", "--players", "starters,free-agents", "--rating", "SP", "--min", "35", "--max",
+         "90", "--curve", "bell", "--dry-run"},
+    };
+    for (const auto& [file, enlarge] : cases) {
+        WrittenLeague w(linemenLeague());
+        enlarge(w);
+        for (const auto& command : commands) {
+            SCOPED_TRACE(file + ": " + command.front());
+            std::vector<std::string> args{command.front(), w.path()};
+            args.insert(args.end(), command.begin() + 1, command.end());
+            const CliResult run = runCli(args);
+            EXPECT_EQ(run.status, 0) << run.err;
+            const std::vector<std::string> lines = run.errLines();
+            ASSERT_EQ(lines.size(), 1U) << run.err;
+            EXPECT_EQ(lines[0].rfind("trivane-cli: note: ", 0), 0U) << lines[0];
+            EXPECT_NE(lines[0].find((w.dir.path() / file).string()), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find("larger than"), std::string::npos) << lines[0];
+            EXPECT_EQ(run.out.find("note"), std::string::npos) << "stdout holds the document alone";
+            EXPECT_FALSE(run.out.empty());
+        }
+        // What the format addresses still reads as it was written.
+        const json info = runCli({"info", w.path()}).json();
+        EXPECT_EQ(info["player_count"], file == "LEAGUE.PYR" ? testing::kMaxPlayers : w.fx.players.size());
+    }
+}
+
+// A document that cannot be written is a failure when nothing was saved.
 TEST(OutputErrors, AFullDiskForStdoutExitsOne)
 {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
@@ -250,12 +297,14 @@ TEST(OutputErrors, AFullDiskForStdoutExitsOne)
         {"players", w.path(), "--format", "csv"},
         {"list", w.path(), "--format", "csv"},
         {"respread", w.path(), "--group", "17", "--players", "starters", "--rating", "SP", "--min", "35", "--max",
-         "90", "--curve", "bell"},
+         "90", "--curve", "bell", "--dry-run"},
     };
+    const testing::Bytes original = testing::readBytes(w.pyr());
     for (const auto& args : runs) {
         SCOPED_TRACE(::testing::PrintToString(args));
         expectFailure(runCli(args, full), kFiles, {"Cannot write the output"});
     }
+    EXPECT_EQ(testing::readBytes(w.pyr()), original);
 }
 
 } // namespace

@@ -417,6 +417,48 @@ TEST(RespreadFailure, NoWriteWhenTheBackupCannotBeMade)
     EXPECT_EQ(fileNames(w.dir.path()), before) << "no half-made backup left to pass for a whole one";
 }
 
+// A save that was done is reported as done even when its document cannot be
+// written, so a script does not run it again over the saved records.
+TEST(RespreadFailure, ASaveWhoseOutputCannotBeWrittenSaysItWasDoneAndExitsThree)
+{
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    CliOptions full;
+    full.stdoutPath = "/dev/full";
+    const std::vector<int> values = ApplyCurves(6, 40, 90).straight;
+    for (const bool backup : {true, false}) {
+        SCOPED_TRACE(backup ? "with a backup" : "--no-backup");
+        WrittenLeague w(linemenLeague());
+        const testing::Bytes original = testing::readBytes(w.pyr());
+        const std::vector<std::string> args = Respread{}.args(w.path());
+        const CliResult run = runCli(backup ? args : with(args, {"--no-backup"}), full);
+        EXPECT_EQ(run.status, 3) << run.err;
+        const std::vector<std::string> lines = run.errLines();
+        ASSERT_EQ(lines.size(), 1U) << run.err;
+        EXPECT_EQ(lines[0].rfind("trivane-cli: The save was done: 6 of 6 listed players were saved (", 0), 0U)
+            << lines[0];
+        EXPECT_NE(lines[0].find("the output could not be written"), std::string::npos) << lines[0];
+        EXPECT_EQ(testing::readBytes(w.pyr()), savedFile(w.fx, kLinemenOrder, values, kSpeed, false));
+
+        const std::vector<std::string> names = fileNames(w.dir.path());
+        std::smatch named;
+        std::regex_search(lines[0], named, std::regex(R"re(\(backup "([^"]+)"\))re"));
+        if (backup) {
+            ASSERT_EQ(named.size(), 2U) << lines[0];
+            const fs::path path = named[1].str();
+            EXPECT_EQ(path.parent_path(), w.dir.path());
+            EXPECT_EQ(testing::readBytes(path), original) << "the named backup holds the file as it was";
+            EXPECT_EQ(names.size(), 5U);
+        } else {
+            EXPECT_TRUE(named.empty()) << lines[0];
+            EXPECT_NE(lines[0].find("(no backup)"), std::string::npos) << lines[0];
+            EXPECT_EQ(names.size(), 4U);
+        }
+    }
+    const CliResult help = runCli({"respread", "--help"});
+    EXPECT_NE(help.out.find("Exit status 3"), std::string::npos) << help.out;
+    EXPECT_NE(runCli({"--help"}).out.find("3 respread saved every record"), std::string::npos);
+}
+
 // The code tables come from the first 256 records. With fewer players most
 // byte values have no stored form of their own, so a re-encoded record would
 // not read back as meant: the save is refused before anything is written.

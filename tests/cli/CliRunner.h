@@ -3,12 +3,18 @@
 // Runs the built trivane-cli as a separate process and collects what it
 // printed and how it ended.
 
+#include "testing/TempDir.h"
+
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/types.h>
 
 namespace trivane::cli::test {
 
@@ -16,6 +22,8 @@ struct CliResult {
     int status = -1;  // exit status; -signal when it was killed by one
     std::string out;  // everything on stdout
     std::string err;  // everything on stderr
+    std::chrono::steady_clock::duration took{}; // from the start to the end of the process
+    long peakResidentKiB = 0; // the most memory the process had in use at once
 
     // stdout as one JSON document (throws when it is not exactly one).
     nlohmann::json json() const { return nlohmann::json::parse(out); }
@@ -29,6 +37,8 @@ struct CliOptions {
     // SIGXFSZ keeps its default (ending the process): the tool itself must
     // turn a write past the limit into a failure it reports.
     std::optional<unsigned long long> fileSizeLimit;
+    // Most memory (address space, RLIMIT_AS) the process may map.
+    std::optional<unsigned long long> addressSpaceLimit;
     // Where stdout goes instead of the captured file (e.g. /dev/full); `out` stays empty.
     std::optional<std::filesystem::path> stdoutPath;
     // Working folder of the process.
@@ -36,9 +46,38 @@ struct CliOptions {
     // Run as the unprivileged user "nobody" when the tests run as root, who
     // would otherwise ignore a file's permission bits.
     bool dropRoot = false;
+    // The read end of a pipe the process waits on for one byte before it
+    // starts the tool, so that several can be let go at the same moment.
+    int startGate = -1;
 };
 
-// Runs trivane-cli with `args` (without the program name).
+// A trivane-cli process, started by the constructor. One still running when
+// the object goes is killed and reaped, so a failed test leaves no child.
+class CliProcess {
+public:
+    CliProcess(const std::vector<std::string>& args, const CliOptions& options = {});
+    ~CliProcess();
+    CliProcess(const CliProcess&) = delete;
+    CliProcess& operator=(const CliProcess&) = delete;
+
+    pid_t pid() const noexcept { return m_pid; }
+    // Waits up to `timeout` for the end; nothing while it still runs.
+    std::optional<CliResult> waitFor(std::chrono::milliseconds timeout);
+    // Waits for the end, however long it takes.
+    CliResult wait();
+    // Ends the process with SIGKILL (if it still runs) and waits for it.
+    CliResult kill();
+
+private:
+    CliResult finish(int wstatus, const rusage& usage);
+
+    testing::TempDir m_capture; // stdout and stderr go to files, so a large document never blocks on a pipe
+    std::chrono::steady_clock::time_point m_started;
+    pid_t m_pid = -1;
+    int m_outPipe = -1; // stdout's read end, under a file size limit
+};
+
+// Runs trivane-cli with `args` (without the program name) to its end.
 CliResult runCli(const std::vector<std::string>& args, const CliOptions& options = {});
 
 // Path of the binary under test.

@@ -65,11 +65,11 @@ TEST(GameText, NamesMapByteForByteOntoLatin1InEveryDocument)
         EXPECT_EQ(row["name"], utf8(w.decoded(static_cast<std::uint16_t>(row["id"].get<int>())).Name));
 }
 
-TEST(GameText, CsvQuotesWhatASpreadsheetWouldSplit)
+TEST(GameText, RawCsvQuotesWhatASpreadsheetWouldSplitAndKeepsEveryByte)
 {
     WrittenLeague w = everyByteLeague();
 
-    const CliResult players = runCli({"players", w.path(), "--format", "csv"});
+    const CliResult players = runCli({"players", w.path(), "--format", "csv-raw"});
     ASSERT_EQ(players.status, 0) << players.err;
     const std::vector<CsvRecord> rows = parseCsv(players.out);
     ASSERT_EQ(rows.size(), w.fx.players.size() + 1);
@@ -83,7 +83,7 @@ TEST(GameText, CsvQuotesWhatASpreadsheetWouldSplit)
         EXPECT_EQ(row[3], utf8(p.Name)) << id;
     }
 
-    const CliResult list = runCli({"list", w.path(), "--format", "csv"});
+    const CliResult list = runCli({"list", w.path(), "--format", "csv-raw"});
     ASSERT_EQ(list.status, 0) << list.err;
     const std::vector<CsvRecord> listed = parseCsv(list.out);
     ASSERT_EQ(listed.size(), 11U);
@@ -99,6 +99,138 @@ TEST(GameText, CsvQuotesWhatASpreadsheetWouldSplit)
     EXPECT_NE(list.out.find("\r\n" + quoted), std::string::npos) << list.out;
     EXPECT_EQ(listed[0][0], "name");
     EXPECT_EQ(list.out.rfind("name,number,pos,years,", 0), 0U) << "the header is not quoted";
+}
+
+// Names a spreadsheet would run or misread, and the cell --format csv gives
+// each (UTF-8, after the quotes are taken off).
+struct DangerousName {
+    const char* first;
+    const char* last;
+    const char* firstCell;
+    const char* lastCell;
+    const char* nameCell;
+};
+
+#define FFFD "\xEF\xBF\xBD"
+const std::vector<DangerousName>& dangerousNames()
+{
+    static const std::vector<DangerousName> names{
+        {"=1+2", "Doe", "'=1+2", "Doe", "'=1+2 Doe"},
+        {"+SUM(A1:A9)", "Doe", "'+SUM(A1:A9)", "Doe", "'+SUM(A1:A9) Doe"},
+        {"-2+3", "Doe", "'-2+3", "Doe", "'-2+3 Doe"},
+        // What a negative number would get: text, no longer a number.
+        {"-5", "Doe", "'-5", "Doe", "'-5 Doe"},
+        {"-", "Doe", "'-", "Doe", "'- Doe"},
+        {"@A1", "Doe", "'@A1", "Doe", "'@A1 Doe"},
+        {"\tTab", "Doe", "'\tTab", "Doe", "'\tTab Doe"},
+        {"\rCR", "Doe", "'" FFFD "CR", "Doe", "'" FFFD "CR Doe"},
+        {"Joe", "=HYPERLINK()", "Joe", "'=HYPERLINK()", "Joe =HYPERLINK()"},
+        {"A\x01", "B\x1B[2J", "A" FFFD, "B" FFFD "[2J", "A" FFFD " B" FFFD "[2J"},
+        {"Line\nBreak", "Doe\r\n", "Line" FFFD "Break", "Doe" FFFD FFFD, "Line" FFFD "Break Doe" FFFD FFFD},
+        {"Del\x7F", "X\x1F", "Del" FFFD, "X" FFFD, "Del" FFFD " X" FFFD},
+        // Harmless: the characters are only dangerous first, a tab inside is data.
+        {"O'Neil", "Smith-Jones", "O'Neil", "Smith-Jones", "O'Neil Smith-Jones"},
+        {"a=b", "c@d", "a=b", "c@d", "a=b c@d"},
+        {"Tab\tIn", "+\"Q\",x", "Tab\tIn", "'+\"Q\",x", "Tab\tIn +\"Q\",x"},
+        {"\xE9=x", "\x85", "\xC3\xA9=x", "\xC2\x85", "\xC3\xA9=x \xC2\x85"},
+    };
+    return names;
+}
+#undef FFFD
+
+// Team 1 and team 2 (ids 100..119) carry the dangerous names in table order.
+WrittenLeague dangerousLeague()
+{
+    testing::LeagueFixture fx = testing::makeSmallLeague(2, 2, true, true);
+    const auto& names = dangerousNames();
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        TPlayer& p = fx.players[k];
+        p.FirstName = names[k].first;
+        p.LastName = names[k].last;
+        p.Name = p.FirstName + " " + p.LastName;
+    }
+    return WrittenLeague(std::move(fx));
+}
+
+TEST(GameText, CsvKeepsFormulasAndControlCharactersOutOfASpreadsheet)
+{
+    WrittenLeague w = dangerousLeague();
+    const auto& names = dangerousNames();
+    ASSERT_LE(names.size(), 20U) << "the names must fit on the two rosters";
+    for (std::size_t k = 0; k < names.size(); ++k)
+        ASSERT_EQ(w.decoded(static_cast<std::uint16_t>(100 + k)).FirstName, names[k].first) << "the fixture kept it";
+
+    const CliResult players = runCli({"players", w.path(), "--format", "csv"});
+    const CliResult team1 = runCli({"list", w.path(), "--team", "1", "--format", "csv"});
+    const CliResult team2 = runCli({"list", w.path(), "--team", "2", "--format", "csv"});
+    for (const CliResult* run : {&players, &team1, &team2}) {
+        ASSERT_EQ(run->status, 0) << run->err;
+        // Only tab and the records' CRLF are left of the control characters.
+        std::string controls;
+        for (std::size_t i = 0; i < run->out.size(); ++i) {
+            const auto b = static_cast<unsigned char>(run->out[i]);
+            const bool crlf = (b == '\r' && run->out.compare(i, 2, "\r\n") == 0) ||
+                              (b == '\n' && i > 0 && run->out[i - 1] == '\r');
+            if (((b < 0x20 && b != '\t') || b == 0x7F) && !crlf) controls += std::to_string(b) + " ";
+        }
+        EXPECT_EQ(controls, "");
+    }
+    const std::vector<CsvRecord> rows = parseCsv(players.out);
+    std::vector<CsvRecord> listed = parseCsv(team1.out);
+    const std::vector<CsvRecord> listed2 = parseCsv(team2.out);
+    listed.insert(listed.end(), listed2.begin() + 1, listed2.end());
+    ASSERT_EQ(listed.size(), 21U);
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const DangerousName& n = names[k];
+        SCOPED_TRACE(::testing::PrintToString(std::string(n.first) + " " + n.last));
+        EXPECT_EQ(rows[k + 1][1], n.firstCell);
+        EXPECT_EQ(rows[k + 1][2], n.lastCell);
+        EXPECT_EQ(rows[k + 1][3], n.nameCell);
+        EXPECT_EQ(listed[k + 1][0], n.nameCell);
+        // The apostrophe is inside the quotes, where a spreadsheet keeps it as text.
+        for (const char* cell : {n.firstCell, n.lastCell, n.nameCell})
+            if (cell[0] == '\'') {
+                std::string quoted = "\"";
+                for (const char* c = cell; *c != 0; ++c) quoted += *c == '"' ? std::string("\"\"") : std::string(1, *c);
+                EXPECT_NE(players.out.find("," + quoted + "\","), std::string::npos) << cell;
+            }
+    }
+
+    // For scripts, the same rows with the names as the file holds them.
+    const CliResult raw = runCli({"players", w.path(), "--format", "csv-raw"});
+    ASSERT_EQ(raw.status, 0) << raw.err;
+    const std::vector<CsvRecord> rawRows = parseCsv(raw.out);
+    ASSERT_EQ(rawRows.size(), rows.size());
+    EXPECT_EQ(rawRows[0], rows[0]);
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        EXPECT_EQ(rawRows[k + 1][3], utf8(std::string(names[k].first) + " " + names[k].last)) << k;
+        // Only the name cells differ.
+        CsvRecord numbers = rawRows[k + 1];
+        CsvRecord guarded = rows[k + 1];
+        numbers.erase(numbers.begin() + 1, numbers.begin() + 4);
+        guarded.erase(guarded.begin() + 1, guarded.begin() + 4);
+        EXPECT_EQ(numbers, guarded) << k;
+    }
+}
+
+// --help says exactly what the guard does.
+TEST(GameText, FormatHelpNamesTheGuardedCharacters)
+{
+    for (const char* sub : {"players", "list"}) {
+        const CliResult help = runCli({sub, "--help"});
+        ASSERT_EQ(help.status, 0) << help.err;
+        std::string text = help.out;
+        // CLI11 wraps long descriptions; read them as one line.
+        std::string flat;
+        for (const char c : text) {
+            if (c == '\n') continue;
+            if (c == ' ' && !flat.empty() && flat.back() == ' ') continue;
+            flat += c;
+        }
+        for (const char* part : {"csv-raw", "=, +, -, @, a tab or a carriage return", "leading '",
+                                 "no number written here is negative", "U+FFFD"})
+            EXPECT_NE(flat.find(part), std::string::npos) << sub << ": " << part << "\n" << text;
+    }
 }
 
 // A folder name that is not UTF-8 still gives a document, not a crash.

@@ -50,13 +50,44 @@ public:
     {
         ++calls;
         written += bytes.size();
+        writes.emplace_back(offset, bytes.size());
         return m_real.writeAt(file, offset, bytes);
     }
     int calls = 0;
     std::size_t written = 0;
+    std::vector<std::pair<std::uint64_t, std::size_t>> writes; // offset and size, in order
 
 private:
     FileRecordWriter m_real;
+};
+
+// The same players saved on two copies of the fixture: in one batch, its
+// writes counted, and record by record, which the batch must match.
+struct BatchBesideSingle {
+    LeagueFiles batch;
+    LeagueFiles single;
+    Tleague batchLeague{batch.league.string()};
+    Tleague singleLeague{single.league.string()};
+    CountingWriter* counter = nullptr;
+
+    BatchBesideSingle()
+    {
+        batchLeague.setBackupEnabled(false);
+        singleLeague.setBackupEnabled(false);
+        auto counting = std::make_unique<CountingWriter>();
+        counter = counting.get();
+        batchLeague.setRecordWriter(std::move(counting));
+    }
+
+    // Saves what `players` makes of each league's players; the batch's result.
+    template <class Players>
+    SaveResult save(const Players& players)
+    {
+        const SaveResult saved = batchLeague.WritePlayers(players(batchLeague));
+        for (const TPlayer& player : players(singleLeague)) EXPECT_TRUE(singleLeague.WritePlayer(player).ok());
+        EXPECT_TRUE(singleLeague.CommitWrites().ok());
+        return saved;
+    }
 };
 
 // Puts down the first `keep` bytes of its first write and reports failure,
@@ -87,27 +118,38 @@ TEST(BatchSave, WritesWhatRecordByRecordWritesInOneWrite)
     };
     for (const auto& ids : idSets) {
         SCOPED_TRACE(::testing::PrintToString(ids));
-        LeagueFiles batch;
-        LeagueFiles single;
-        Tleague batchLeague(batch.league.string());
-        Tleague singleLeague(single.league.string());
-        batchLeague.setBackupEnabled(false);
-        singleLeague.setBackupEnabled(false);
-        auto counting = std::make_unique<CountingWriter>();
-        CountingWriter& counter = *counting;
-        batchLeague.setRecordWriter(std::move(counting));
-
-        const SaveResult saved = batchLeague.WritePlayers(changed(batchLeague, ids));
+        BatchBesideSingle twice;
+        const SaveResult saved = twice.save([&](const Tleague& league) { return changed(league, ids); });
         ASSERT_TRUE(saved.ok()) << saved.outcome.message;
         EXPECT_EQ(saved.written, ids.size());
-        for (const TPlayer& player : changed(singleLeague, ids)) ASSERT_TRUE(singleLeague.WritePlayer(player).ok());
-        ASSERT_TRUE(singleLeague.CommitWrites().ok());
 
-        EXPECT_EQ(readBytes(batch.playerFile), readBytes(single.playerFile));
-        EXPECT_EQ(counter.calls, 1);
+        EXPECT_EQ(readBytes(twice.batch.playerFile), readBytes(twice.single.playerFile));
+        EXPECT_EQ(twice.counter->calls, 1);
         const auto [lo, hi] = std::minmax_element(ids.begin(), ids.end());
-        EXPECT_EQ(counter.written, static_cast<std::size_t>(*hi - *lo + 1) * kRecord) << "the span of the records, nothing around it";
+        EXPECT_EQ(twice.counter->written, static_cast<std::size_t>(*hi - *lo + 1) * kRecord) << "the span of the records, nothing around it";
     }
+}
+
+// A process killed during a long write leaves the file cut at a page
+// boundary. The record of 167 (bytes 4,080..4,139) crosses the one at 4,096,
+// 16 bytes in, and changes on both sides of it (its first name before, its
+// speed after): it is written alone, so no cut can leave it half new. The
+// record of 235 crosses 8,192 too, 32 bytes in, but changes only after it
+// (its speed): any cut leaves it wholly old or new, so it stays in the write.
+TEST(BatchSave, ARecordChangedAcrossAPageBoundaryIsWrittenAlone)
+{
+    BatchBesideSingle twice;
+    const SaveResult saved = twice.save([](const Tleague& league) {
+        std::vector<TPlayer> players = changed(league, {100, 167, 235, 300});
+        players[1].FirstName = "Renamed";
+        players[1].Name = players[1].FirstName + " " + players[1].LastName;
+        return players;
+    });
+    ASSERT_TRUE(saved.ok()) << saved.outcome.message;
+    EXPECT_EQ(readBytes(twice.batch.playerFile), readBytes(twice.single.playerFile));
+
+    using Write = std::pair<std::uint64_t, std::size_t>;
+    EXPECT_EQ(twice.counter->writes, (std::vector<Write>{{60, 4020}, {4080, 60}, {4140, 12120 - 4140}}));
 }
 
 TEST(BatchSave, AWriteCutShortLeavesEveryRecordWhollyOldOrNew)

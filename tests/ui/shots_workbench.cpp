@@ -117,7 +117,7 @@ bool shoot(ShotRun& run)
              ok;
     }
     prompts.nextFileName = recipe;
-    prompts.answers = {false};
+    prompts.onQuestion = [](const QString&) { return false; };
     main.bRunRecipe->click();
     if (!prompts.questions.isEmpty())
         ok = saveMessage(prompts.questions.back(), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, dir,

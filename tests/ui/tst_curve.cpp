@@ -24,6 +24,7 @@
 #include "view/CurveSelection.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -1047,6 +1048,65 @@ private slots:
         });
         QVERIFY(refused);
         QVERIFY(testing::readBytes(m_playerFile) == original);
+    }
+
+    void aFolderThatTakesNoBackupAsksBeforeSavingWithout_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Yes saves without a backup") << true;
+        QTest::newRow("No writes nothing") << false;
+    }
+
+    // A writable player file in a folder that takes no new file: the save
+    // asks, and goes on only when told to.
+    void aFolderThatTakesNoBackupAsksBeforeSavingWithout()
+    {
+        QFETCH(bool, yes);
+        QVERIFY(openLeague(testing::linemenLeague()));
+        edit({17, kStarters, true, kSpeed});
+        apply(QStringLiteral("35"), QStringLiteral("90"));
+        const auto values = listedValues(3);
+        const auto original = testing::readBytes(m_playerFile);
+        const testing::Bytes expected = yes ? expectedFile(m_fx, values, true, kSpeed) : original;
+        const fs::path dir = m_dir->path();
+        const fs::path file = m_playerFile;
+        const auto read = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+        const auto write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+        const auto enter = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+        fs::permissions(file, read | write);
+        fs::permissions(dir, read | enter);
+        m_saveAnswer = [](TfSave& s) {
+            s.SaveGrp->button(0)->click();
+            s.bSave->click();
+            return s.result();
+        };
+        scripted().onQuestion = [yes](const QString&) { return yes; };
+        const QString question = QStringLiteral("No backup of ") +
+                                 QDir::toNativeSeparators(QFile::decodeName(file.string().c_str())) +
+                                 QStringLiteral(" can be made (Permission denied). Save without a backup?");
+
+        const bool held = unprivileged([&] {
+            mainWindow()->curve()->bSave->click();
+            bool ok = scripted().questions == QStringList{question} && scripted().errors.isEmpty() &&
+                      scripted().messages == QStringList{yes ? QStringLiteral("Saved") : QStringLiteral("Cancelled")};
+            if (!ok)
+                qWarning("asked %s; told %s; errors %s", qPrintable(scripted().questions.join('|')),
+                         qPrintable(scripted().messages.join('|')), qPrintable(scripted().errors.join('|')));
+            const bool bytes = testing::readBytes(file) == expected;
+            std::vector<std::string> names;
+            for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+            std::sort(names.begin(), names.end());
+            const bool nothingBeside =
+                names == std::vector<std::string>{"LEAGUE.LGE", "LEAGUE.PYC", "LEAGUE.PYF", "LEAGUE.PYR"};
+            const bool memory = int(db(103).Actual[kSpeed]) == (yes ? values.at(103) : fixturePlayer(103).Actual[kSpeed]);
+            ok = ok && bytes && nothingBeside && memory;
+            // The choice was for that save: the next one tries a backup and asks again.
+            mainWindow()->curve()->bSave->click();
+            return ok && scripted().questions.size() == 2 && testing::readBytes(file) == expected &&
+                   mainWindow()->curve()->isVisible();
+        });
+        QVERIFY(held);
+        QVERIFY(testing::readBytes(m_playerFile) == expected);
     }
 #endif
 };

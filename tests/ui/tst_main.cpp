@@ -57,6 +57,10 @@
 #include <string>
 #include <vector>
 
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
+
 using namespace trivane;
 using namespace trivane::ui;
 using trivane::testing::LeagueFixture;
@@ -401,6 +405,7 @@ private slots:
 
         QCOMPARE(scripted().fileDialogs, 1);
         QVERIFY(scripted().errors.isEmpty());
+        QVERIFY2(scripted().messages.isEmpty(), qPrintable(scripted().messages.join('\n')));
         QVERIFY(mainWindow()->league());
         QVERIFY(mainWindow()->bEdit->isEnabled());
         QCOMPARE(items(mainWindow()->cbTeam), (QStringList{"Team 1", QStringLiteral("Caf\u00E9 Lions"), "All",
@@ -820,6 +825,11 @@ private slots:
         QTest::newRow("missing player file") << "missing" << "does not exist";
         QTest::newRow("player file is a folder") << "folder" << "is a folder";
         QTest::newRow("player file shorter than one record") << "short" << "less than one record";
+#if !defined(_WIN32)
+        // A FIFO would hold the window forever if it were read like a file.
+        QTest::newRow("player file is a FIFO") << "fifo" << "is not a regular file";
+        QTest::newRow("player file is a device") << "device" << "is not a regular file";
+#endif
     }
 
     void failedOpenShowsTheReasonAndLeavesNoLeague()
@@ -834,6 +844,10 @@ private slots:
         fs::remove(playerFile);
         if (damage == "folder") fs::create_directory(playerFile);
         if (damage == "short") trivane::testing::writeBytes(playerFile, trivane::testing::Bytes(40, 1));
+#if !defined(_WIN32)
+        if (damage == "fifo") QCOMPARE(::mkfifo(playerFile.c_str(), 0644), 0);
+        if (damage == "device") fs::create_symlink("/dev/zero", playerFile);
+#endif
 
         openThroughDialog(bad);
         QCOMPARE(scripted().errors.size(), 1);
@@ -892,6 +906,33 @@ private slots:
         openThroughDialog(path);
         QVERIFY(scripted().errors.isEmpty());
         QCOMPARE(items(mainWindow()->cbTeam), (QStringList{"All", "All (No FA/Rook)", "Free Agents", "Rookies"}));
+    }
+
+    // Files larger than their format can address open as far as the format
+    // goes, and the user hears of it in one message once the list is shown.
+    void oversizedFilesOpenWithOneMessageNamingThem()
+    {
+        const LeagueFixture fx = trivane::testing::makeSmallLeague(2, 2, true, true);
+        const QString path = write(fx);
+        fs::resize_file(m_dir->path() / "LEAGUE.PYR", (trivane::testing::kMaxPlayers + 2) * fx.recordSize());
+        fs::resize_file(m_dir->path() / "LEAGUE.PYF", 10 + 2 * 65535 + 2);
+        openThroughDialog(path);
+
+        QVERIFY(scripted().errors.isEmpty());
+        QVERIFY(mainWindow()->league());
+        QCOMPARE(rowIds(), idRange(100, 109));
+        QCOMPARE(scripted().messages.size(), 1);
+        const QStringList lines = scripted().messages.front().split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        for (const QString& line : lines) QVERIFY2(line.contains(QStringLiteral("is larger than")), qPrintable(line));
+        QVERIFY2(lines[0].contains(qpath(m_dir->path() / "LEAGUE.PYR")), qPrintable(lines[0]));
+        QVERIFY2(lines[1].contains(qpath(m_dir->path() / "LEAGUE.PYF")), qPrintable(lines[1]));
+
+        // What the formats address reads as before, without another word.
+        QVERIFY(mainWindow()->league()->FreeAgentIds() == *fx.freeAgents);
+        mainWindow()->cbTeam->setCurrentIndex(1);
+        QCOMPARE(rowIds(), idRange(110, 119));
+        QCOMPARE(scripted().messages.size(), 1);
     }
 
     void unreadableFilesAfterOpeningAddNoRows()

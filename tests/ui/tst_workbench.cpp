@@ -220,7 +220,7 @@ private slots:
 
         // Run recipe..., answered No: nothing written.
         scripted().nextFileName = recipePath;
-        scripted().answers = {false};
+        scripted().onQuestion = [](const QString&) { return false; };
         mainWindow()->bRunRecipe->click();
         QCOMPARE(scripted().questions.size(), 1);
         QVERIFY2(scripted().questions[0].contains(
@@ -240,7 +240,7 @@ private slots:
             QVERIFY(view::runRespreadStep(league, selection, saved.steps[0], true).saved.ok());
         }
         scripted().nextFileName = recipePath;
-        scripted().answers = {true};
+        scripted().onQuestion = [](const QString&) { return true; };
         mainWindow()->bRunRecipe->click();
         QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join('\n')));
         QVERIFY2(scripted().messages.last().startsWith(QStringLiteral("Ran the recipe: 1 step, 6 players saved.")),
@@ -259,7 +259,7 @@ private slots:
         const fs::path bad = m_dir->path() / "bad.json";
         testing::writeBytes(bad, testing::Bytes{'{', '}'});
         scripted().nextFileName = QFile::decodeName(bad.string().c_str());
-        scripted().answers = {true};
+        scripted().onQuestion = [](const QString&) { return true; };
         mainWindow()->bRunRecipe->click();
         QCOMPARE(scripted().questions.size(), 0);
         QCOMPARE(scripted().errors.size(), 1);
@@ -280,7 +280,7 @@ private slots:
         Tleague other(m_lge.string());
         QVERIFY(other.BeginWrites());
         scripted().nextFileName = QFile::decodeName(recipe.string().c_str());
-        scripted().answers = {true};
+        scripted().onQuestion = [](const QString&) { return true; };
         mainWindow()->bRunRecipe->click();
         QVERIFY(other.CommitWrites().ok());
         QCOMPARE(scripted().errors.size(), 1);

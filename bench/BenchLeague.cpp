@@ -63,6 +63,7 @@ view::CurveSelection largestGroup(const Tleague& league, std::uint8_t ratingInde
 {
     view::CurveSelection best;
     std::size_t bestCount = 0;
+    const PlayerDatabase players = league.Players();
     for (int group = 0; group < view::kPositionGroupCount; ++group) {
         view::CurveSelection selection;
         selection.UseStarters = selection.UseFreeAgents = selection.UseCollege = true;
@@ -70,8 +71,7 @@ view::CurveSelection largestGroup(const Tleague& league, std::uint8_t ratingInde
         selection.PositionGroup = static_cast<std::uint8_t>(group);
         selection.RatingIndex = ratingIndex;
         const auto count = static_cast<std::size_t>(std::count_if(
-            league.Players().begin(), league.Players().end(),
-            [&](const TPlayerDB& entry) { return view::admits(selection, entry); }));
+            players.begin(), players.end(), [&](const TPlayerDB& entry) { return view::admits(selection, entry); }));
         if (count > bestCount) {
             bestCount = count;
             best = selection;

@@ -4,8 +4,10 @@
 // against a stable sort of integer keys, and the Apply Curve steps, Save
 // against one positioned write per record.
 
+#include "bench/AlignedRead.h"
 #include "bench/BenchLeague.h"
 #include "bench/CoreBench.h"
+#include "bench/Processes.h"
 #include "bench/Report.h"
 
 #include "curves/Curves.h"
@@ -107,26 +109,40 @@ SizeState& sizeState(std::size_t players)
 
 // ---- Open --------------------------------------------------------------------
 
+std::array<std::string, 4> leagueFiles(const BenchLeague& files)
+{
+    return {files.leagueFile.string(), files.playerFile.string(), files.freeAgentFile.string(),
+            files.collegeFile.string()};
+}
+
 void openBaseline(benchmark::State& state, std::size_t players)
 {
-    const BenchLeague& files = benchLeague(players);
-    const std::array<std::string, 4> paths{files.leagueFile.string(), files.playerFile.string(),
-                                           files.freeAgentFile.string(), files.collegeFile.string()};
+    const std::array<std::string, 4> paths = leagueFiles(benchLeague(players));
     for (auto _ : state) {
         for (const std::string& path : paths) {
-            std::FILE* file = std::fopen(path.c_str(), "rb");
-            if (file == nullptr) throw std::runtime_error("cannot open " + path);
-            std::fseek(file, 0, SEEK_END);
-            const auto size = static_cast<std::size_t>(std::ftell(file));
-            std::fseek(file, 0, SEEK_SET);
-            const std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size]);
-            const std::size_t got = std::fread(bytes.get(), 1, size, file);
-            std::fclose(file);
+            std::size_t size = 0;
+            const AlignedBytes bytes = readAligned(path.c_str(), size);
+            if (!bytes) throw std::runtime_error("cannot read " + path);
             benchmark::DoNotOptimize(bytes.get());
-            benchmark::DoNotOptimize(got);
         }
     }
 }
+
+#if defined(TRIVANE_BENCH_CLI_EXE)
+// Open as a new process: trivane-cli info against a program that only reads the four files.
+void openProcessBaseline(benchmark::State& state, std::size_t players)
+{
+    std::vector<std::string> argv{TRIVANE_BENCH_READ};
+    for (const std::string& path : leagueFiles(benchLeague(players))) argv.push_back(path);
+    for (auto _ : state) benchmark::DoNotOptimize(runProcess(argv).milliseconds);
+}
+
+void openProcess(benchmark::State& state, std::size_t players)
+{
+    const std::vector<std::string> argv{TRIVANE_BENCH_CLI_EXE, "info", benchLeague(players).leagueFile.string()};
+    for (auto _ : state) benchmark::DoNotOptimize(runProcess(argv).milliseconds);
+}
+#endif
 
 void open(benchmark::State& state, std::size_t players)
 {
@@ -134,7 +150,7 @@ void open(benchmark::State& state, std::size_t players)
     std::optional<Tleague> league;
     for (auto _ : state) {
         league.emplace(path);
-        benchmark::DoNotOptimize(league->Players().data());
+        benchmark::DoNotOptimize(league->PlayerCount());
         // Only the construction is measured; the release is the next open's business.
         state.PauseTiming();
         league.reset();
@@ -144,17 +160,48 @@ void open(benchmark::State& state, std::size_t players)
 
 // ---- The "All" fill -------------------------------------------------------------
 
+// A player as plain values: what the list shows of a record, without a string.
+struct PlainPlayer {
+    std::uint16_t id;
+    std::uint8_t position;
+    std::uint8_t years;
+    std::array<std::uint8_t, 8> actual;
+    std::array<std::uint8_t, 8> potential;
+    std::array<char, 28> name; // first, a space, last
+    std::uint8_t nameLength;
+};
+
+// Decodes the records of `ids` through the substitution table into `out`.
+void decodePlain(std::span<const std::uint8_t> bytes, std::size_t recordSize, const CodeTables& tables,
+                 std::span<const std::uint16_t> ids, std::vector<PlainPlayer>& out)
+{
+    const auto& d = tables.decode;
+    out.resize(ids.size());
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        const std::uint8_t* r = bytes.data() + (static_cast<std::size_t>(ids[k]) - 99) * recordSize;
+        PlainPlayer& p = out[k];
+        p.id = static_cast<std::uint16_t>(d[r[1]] * 256 + d[r[0]]);
+        std::size_t length = 0;
+        for (std::size_t i = 0; i < 13 && d[r[2 + i]] != 0; ++i) p.name[length++] = static_cast<char>(d[r[2 + i]]);
+        p.name[length++] = ' ';
+        for (std::size_t i = 0; i < 13 && d[r[15 + i]] != 0; ++i) p.name[length++] = static_cast<char>(d[r[15 + i]]);
+        p.nameLength = static_cast<std::uint8_t>(length);
+        for (std::size_t i = 0; i < 8; ++i) {
+            p.potential[i] = d[r[28 + i]];
+            p.actual[i] = d[r[42 + i]];
+        }
+        p.position = d[r[41]];
+        p.years = d[r[50]];
+    }
+}
+
 void fillBaseline(benchmark::State& state, std::size_t players)
 {
     const SizeState& s = sizeState(players);
-    const std::size_t recordSize = s.league->RecordSize();
-    const std::span<const std::uint8_t> bytes(s.playerBytes);
+    std::vector<PlainPlayer> decoded;
     for (auto _ : state) {
-        for (const std::uint16_t id : s.fillIds) {
-            const std::size_t offset = (static_cast<std::size_t>(id) - 99) * recordSize;
-            TPlayer player = decodeRecord(bytes.subspan(offset, recordSize), recordSize, s.league->Tables());
-            benchmark::DoNotOptimize(player);
-        }
+        decodePlain(s.playerBytes, s.league->RecordSize(), s.league->Tables(), s.fillIds, decoded);
+        benchmark::DoNotOptimize(decoded.data());
     }
 }
 
@@ -254,7 +301,9 @@ void sortStep(benchmark::State& state, std::size_t players, SortKind kind)
 void curveFillBaseline(benchmark::State& state, std::size_t players)
 {
     const SizeState& s = sizeState(players);
-    const auto& entries = s.league->Players();
+    // Decoded once beforehand: the baseline is the scan and the sorts.
+    const PlayerDatabase database = s.league->Players();
+    const std::vector<TPlayerDB> entries(database.begin(), database.end());
     std::vector<std::uint32_t> nameRank(entries.size());
     {
         std::vector<std::uint32_t> byName(entries.size());
@@ -350,17 +399,21 @@ void save(benchmark::State& state, std::size_t players)
 
 void declareCoreSteps()
 {
-    declareStep({"open", "open.base", "Open (Tleague construction)", "read LGE, PYR, PYF, PYC once each", 5,
+    declareStep({"open", "open.base", "Open (Tleague construction), warm", "read the 4 files, aligned, once each", 3,
                  Growth::Linear});
-    declareStep({"fill.every", "fill.base", "\"All\" fill, every player a row", "decode same records in memory", 4,
+#if defined(TRIVANE_BENCH_CLI_EXE)
+    declareStep({"open.process", "open.process.base", "trivane-cli info, a new process",
+                 "a process that only reads the 4 files", 2, Growth::Linear});
+#endif
+    declareStep({"fill.every", "fill.base", "\"All\" fill, every player a row", "plain-struct decode, same records", 2,
                  Growth::Linear});
     declareStep({"fill.shown", "fill.base", "\"All\" fill as shown (\"All\" -> \"QB\")",
-                 "decode same records in memory", 4, Growth::Linear});
-    declareStep({"sort.name", "sort.name.base", "Sort by \"Name\" (every player)", "stable sort of int keys", 6,
+                 "plain-struct decode, same records", 1.5, Growth::Linear});
+    declareStep({"sort.name", "sort.name.base", "Sort by \"Name\" (every player)", "stable sort of int keys", 3,
                  Growth::NLogN});
-    declareStep({"sort.number", "sort.number.base", "Sort by \"#\" (every player)", "stable sort of int keys", 6,
+    declareStep({"sort.number", "sort.number.base", "Sort by \"#\" (every player)", "stable sort of int keys", 3,
                  Growth::NLogN});
-    declareStep({"sort.sum", "sort.sum.base", "Sort by sum of 8 ratings (every player)", "stable sort of int keys", 6,
+    declareStep({"sort.sum", "sort.sum.base", "Sort by sum of 8 ratings (every player)", "stable sort of int keys", 3,
                  Growth::NLogN});
     declareStep({"curve.fill", "curve.fill.base", "Apply Curve fill + order (largest group)",
                  "scan + 3 stable sorts of int keys", 0, Growth::NLogN});
@@ -373,6 +426,10 @@ void registerCoreBenchmarks(std::size_t players)
 {
     addBenchmark("open.base", players, openBaseline);
     addBenchmark("open", players, open);
+#if defined(TRIVANE_BENCH_CLI_EXE)
+    addBenchmark("open.process.base", players, openProcessBaseline);
+    addBenchmark("open.process", players, openProcess);
+#endif
     addBenchmark("fill.base", players, fillBaseline);
     addBenchmark("fill.every", players, fillEveryPlayer);
     addBenchmark("fill.shown", players, fillAsShown);

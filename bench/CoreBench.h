@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 
 namespace trivane::bench {
 
@@ -10,10 +11,14 @@ void declareCoreSteps();
 void registerCoreBenchmarks(std::size_t players);
 
 #if defined(TRIVANE_BENCH_GUI)
-// The GUI measure: a team change in the main window to the first complete
-// paint of the list's visible rows, headless.
+// The GUI measures: the start with a league and a team change in the main
+// window, each to the first complete paint of the list's visible rows, headless.
 void declareGuiSteps();
 void registerGuiBenchmarks(std::size_t players);
+// The program's peak memory with the largest league against an empty start,
+// beside its limit; returns 1 when the limit was missed.
+int printGuiMemory(std::FILE* out);
+inline constexpr double kGuiMemoryLimitMiB = 10.0;
 #endif
 
 } // namespace trivane::bench

@@ -1,9 +1,12 @@
-// The GUI measure, headless: a change of the team box to "All" in the main
-// window, from the change to the end of the list's first paint of its
-// visible rows, beside the same fill and re-sort done on a bare row store.
+// The GUI measures, headless: the program's start with a league to the
+// list's first paint, beside a bare window's; a change of the team box to
+// "All" in the main window, from the change to the end of the list's first
+// paint of its visible rows, beside the same fill and re-sort done on a bare
+// row store; the program's peak memory with the largest league.
 
 #include "bench/BenchLeague.h"
 #include "bench/CoreBench.h"
+#include "bench/Processes.h"
 #include "bench/Report.h"
 
 #include "league/Tleague.h"
@@ -22,7 +25,11 @@
 #include <QHeaderView>
 #include <QObject>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 #include <stdexcept>
 
 namespace trivane::bench {
@@ -126,18 +133,65 @@ void fillAndResort(benchmark::State& state, std::size_t players)
 }
 
 
+// The program started with the league on its command line, to the list's
+// first paint, against a bare Qt Widgets window's first paint.
+void startBaseline(benchmark::State& state, std::size_t /*players*/)
+{
+    const std::vector<std::string> argv{TRIVANE_BENCH_GUI_PROBE, "--minimal"};
+    for (auto _ : state) benchmark::DoNotOptimize(runProcess(argv).milliseconds);
+}
+
+void startWithLeague(benchmark::State& state, std::size_t players)
+{
+    const std::vector<std::string> argv{TRIVANE_BENCH_GUI_PROBE, benchLeague(players).leagueFile.string()};
+    for (auto _ : state) benchmark::DoNotOptimize(runProcess(argv).milliseconds);
+}
+
+// The probe's own peak memory, which it prints as it ends.
+long medianPeakKiB(const std::vector<std::string>& argv)
+{
+    std::vector<long> peaks;
+    for (int run = 0; run < 5; ++run) {
+        const std::string out = runProcess(argv, true).out;
+        const auto at = out.find("peak-kib ");
+        if (at == std::string::npos) throw std::runtime_error("the GUI probe did not tell its peak memory");
+        peaks.push_back(std::stol(out.substr(at + 9)));
+    }
+    std::sort(peaks.begin(), peaks.end());
+    return peaks[peaks.size() / 2];
+}
+
 } // namespace
 
 void declareGuiSteps()
 {
+    declareStep({"gui.start", "gui.start.base", "GUI: start with the league to list painted",
+                 "a bare Qt Widgets window's first paint", 1.5, Growth::Linear});
     declareStep({"gui.team", "gui.team.base", "GUI: team -> \"All\", to list painted",
                  "same fill + re-sort, no window", 0, Growth::Linear});
 }
 
 void registerGuiBenchmarks(std::size_t players)
 {
+    addBenchmark("gui.start.base", players, startBaseline);
+    addBenchmark("gui.start", players, startWithLeague);
     addBenchmark("gui.team.base", players, fillAndResort);
     addBenchmark("gui.team", players, teamChangeToAll);
+}
+
+int printGuiMemory(std::FILE* out)
+{
+    const std::size_t players = kSizes.back();
+    const long empty = medianPeakKiB({TRIVANE_BENCH_GUI_PROBE});
+    const long withLeague = medianPeakKiB({TRIVANE_BENCH_GUI_PROBE, benchLeague(players).leagueFile.string()});
+    const double aboveMiB = static_cast<double>(withLeague - empty) / 1024.0;
+    const bool held = aboveMiB <= kGuiMemoryLimitMiB;
+    std::fprintf(out,
+                 "GUI peak memory to the list's first paint: %.1f MiB with the %zu-player league, %.1f MiB "
+                 "started empty: %+.1f MiB (target <= %.0f MiB above) %s\n",
+                 static_cast<double>(withLeague) / 1024.0, players, static_cast<double>(empty) / 1024.0, aboveMiB,
+                 kGuiMemoryLimitMiB, held ? "held" : "MISSED");
+    return held ? 0 : 1;
 }
 
 } // namespace trivane::bench

@@ -142,10 +142,16 @@ int MedianCollector::printTable(std::FILE* out) const
                 const double firstMs = median(step.key, smallest);
                 if (firstMs > 0) {
                     char text[64];
+                    const double expected = step.growth == Growth::Linear ? linear : nlogn;
                     std::snprintf(text, sizeof text, "x%.1f (%s x%.1f)", stepMs / firstMs,
-                                  step.growth == Growth::Linear ? "n" : "n log n",
-                                  step.growth == Growth::Linear ? linear : nlogn);
+                                  step.growth == Growth::Linear ? "n" : "n log n", expected);
                     growth = text;
+                    // Fixed costs make small leagues dear, so growth below the bound is fine.
+                    if (stepMs / firstMs > kGrowthSlack * expected) {
+                        verdict += verdict.empty() ? "" : ", ";
+                        verdict += "GROWS FASTER";
+                        ++missed;
+                    }
                 }
             }
             char ratioText[16] = "-";

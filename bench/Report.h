@@ -51,5 +51,9 @@ private:
 
 // The absolute limit for a user-visible step at the largest size.
 inline constexpr double kUserVisibleLimitMs = 100.0;
+// A step grows as it should while its growth from the smallest to the
+// largest league stays within this factor of n (or n log n); the rest is
+// the noise of a shared machine.
+inline constexpr double kGrowthSlack = 1.25;
 
 } // namespace trivane::bench

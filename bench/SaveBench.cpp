@@ -5,6 +5,7 @@
 #include "bench/SaveBench.h"
 
 #include "bench/BenchLeague.h"
+#include "bench/Processes.h"
 #include "bench/Report.h"
 
 #include "league/Tleague.h"
@@ -14,19 +15,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace trivane::bench {
 
@@ -75,25 +69,6 @@ void removeBackups(const fs::path& dir)
 {
     for (const auto& entry : fs::directory_iterator(dir))
         if (entry.path().extension() == ".bak") fs::remove(entry.path());
-}
-
-// Runs a program to its end, its output discarded; throws unless it exits 0.
-void runProcess(const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) throw std::runtime_error("cannot start " + args.front());
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error(args.front() + " failed");
 }
 
 // ---- The largest group's save --------------------------------------------------

@@ -60,7 +60,10 @@ int main(int argc, char** argv)
     MedianCollector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRuns(stdout);
-    const int missed = reporter.printTable(stdout);
+    int missed = reporter.printTable(stdout);
+#if defined(TRIVANE_BENCH_GUI)
+    missed += printGuiMemory(stdout);
+#endif
     std::printf("%s\n", missed == 0 ? "All targets held." : "Some targets were missed (marked above).");
     benchmark::Shutdown();
     return 0;

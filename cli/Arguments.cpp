@@ -2,8 +2,7 @@
 
 #include "cli/CliError.h"
 #include "league/PlayerRecords.h"
-
-#include <algorithm>
+#include "view/CurveSession.h"
 
 namespace trivane::cli {
 
@@ -32,18 +31,30 @@ std::vector<std::string> splitCommas(std::string_view text)
 int parseRating(std::string_view text, std::string_view option)
 {
     if (const auto index = view::ratingFromText(text)) return *index;
-    refuse(option, text, "a rating (1..8 or AC, AG, DI, EN, HA, IN, SP, ST)");
+    refuse(option, text, "a rating (1..8 or " + ratingNames(", ") + ")");
 }
 
-std::vector<int> parseRatingSet(std::string_view text, std::string_view option)
+std::string ratingNames(std::string_view separator)
 {
-    std::vector<int> ratings;
-    for (const std::string& part : splitCommas(text)) {
-        const int index = parseRating(part, option);
-        if (std::find(ratings.begin(), ratings.end(), index) == ratings.end()) ratings.push_back(index);
+    std::string names;
+    for (int index = 1; index <= kRatingCount; ++index) {
+        if (index > 1) names += separator;
+        names += ratingShortName(index);
     }
-    std::sort(ratings.begin(), ratings.end());
-    return ratings;
+    return names;
+}
+
+std::string positionGroupChoices()
+{
+    std::string text;
+    for (int group = 0; group < view::kPositionGroupCount; ++group) {
+        if (group > 0) text += ", ";
+        // A single position by its short name, as the lists show it; a combined group by its caption.
+        text += std::to_string(group) + " ";
+        text += group < view::kFirstCombinedGroup ? positionShortName(static_cast<std::uint8_t>(group))
+                                                  : view::positionGroupName(group);
+    }
+    return text;
 }
 
 void parsePlayerKinds(std::string_view text, std::string_view option, view::RespreadStep& step)

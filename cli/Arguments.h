@@ -14,9 +14,11 @@ namespace trivane::cli {
 // A rating: its index 1..8, or its short name AC AG DI EN HA IN SP ST in any case.
 int parseRating(std::string_view text, std::string_view option);
 
-// One or more ratings separated by commas; a rating named twice counts once.
-// Returned in rating index order.
-std::vector<int> parseRatingSet(std::string_view text, std::string_view option);
+// The ratings' short names in rating index order, AC first, joined by `separator`.
+std::string ratingNames(std::string_view separator);
+
+// "0 QB, 1 FB, ..., 20 K/P": every position group by its number, for the help.
+std::string positionGroupChoices();
 
 // A non-empty comma-separated subset of starters, free-agents, college,
 // set as the kinds of players of `step`.

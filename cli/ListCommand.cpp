@@ -94,8 +94,8 @@ ListCommand::ListCommand(CLI::App& parent)
     auto* sort = m_app->add_option("--sort", m_sort, "Press a sort button: name, number, pos or years")
                      ->check(CLI::IsMember({"name", "number", "pos", "years"}));
     auto* sum = m_app->add_option("--sum", m_sums,
-                                  "Press rating buttons, in the order given (R[,R...], each 1..8 or "
-                                  "AC AG DI EN HA IN SP ST): rows by the sum of those ratings, highest first");
+                                  "Press rating buttons, in the order given (R[,R...], each 1..8 or " +
+                                      ratingNames(" ") + "): rows by the sum of those ratings, highest first");
     sort->excludes(sum);
     addFormatOption(*m_app, m_format);
 }

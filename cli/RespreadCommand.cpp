@@ -19,12 +19,11 @@ RespreadCommand::RespreadCommand(CLI::App& parent)
     m_stepOptions = {
         m_app
             ->add_option("--group", m_group,
-                         "Position group 0..20: 0 QB, 1 FB, 2 HB, 3 TE, 4 WR, 5 C, 6 G, 7 T, 8 DE, 9 DT, 10 LB, "
-                         "11 CB, 12 S, 13 K, 14 P, 15 Runningbacks, 16 Receivers, 17 Offensive Linemen, "
-                         "18 Defensive Linemen, 19 Defensive Backs, 20 K/P")
+                         "Position group 0.." + std::to_string(view::kPositionGroupCount - 1) + ": " +
+                             positionGroupChoices())
             ->transform(DecimalRange(0, view::kPositionGroupCount - 1)),
         m_app->add_option("--players", m_players, "Kinds of players, any of starters,free-agents,college"),
-        m_app->add_option("--rating", m_rating, "The rating: 1..8 or AC, AG, DI, EN, HA, IN, SP, ST"),
+        m_app->add_option("--rating", m_rating, "The rating: 1..8 or " + ratingNames(", ")),
         m_app->add_option("--min", m_min, "Value of the last row (0..99)")->transform(DecimalRange(0, 99)),
         m_app->add_option("--max", m_max, "Value of the first row (0..99)")->transform(DecimalRange(0, 99)),
         m_app->add_option("--curve", m_curve, "The curve to save: straight, bell, log or exp")

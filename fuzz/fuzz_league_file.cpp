@@ -97,8 +97,8 @@ void checkLeague(const Tleague& league, const LeagueFileContents& walked)
     // And every filled slot of a counted team marks its player, if the database holds it.
     for (unsigned t = 1; t <= league.TeamCount(); ++t) {
         for (const std::uint16_t id : walked.rosters[t].ids) {
-            const TPlayerDB* entry = league.entryOf(id);
-            if (entry != nullptr) TRIVANE_FUZZ_CHECK(entry->Unlisted == 0, "a rostered player is listed");
+            const auto entry = league.entryOf(id);
+            if (entry) TRIVANE_FUZZ_CHECK(entry->Unlisted == 0, "a rostered player is listed");
         }
     }
 }

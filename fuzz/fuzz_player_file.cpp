@@ -177,16 +177,16 @@ void checkDatabase(const Tleague& league, bool hasFreeAgentFile, std::span<const
     // The college list is applied last, so every college id the database holds is a college player.
     if (league.HasCollege()) {
         for (const std::uint16_t id : college) {
-            if (const TPlayerDB* entry = league.entryOf(id))
+            if (const auto entry = league.entryOf(id))
                 TRIVANE_FUZZ_CHECK(entry->College == 1, "the college list wins over every other place");
         }
     }
     if (league.HasFreeAgents()) {
         for (const std::uint16_t id : freeAgents) {
-            const TPlayerDB* entry = league.entryOf(id);
+            const auto entry = league.entryOf(id);
             const bool alsoCollege =
                 league.HasCollege() && std::find(college.begin(), college.end(), id) != college.end();
-            if (entry != nullptr && !alsoCollege)
+            if (entry && !alsoCollege)
                 TRIVANE_FUZZ_CHECK(entry->FreeAgent == 1, "the free-agent list wins over the rosters");
         }
     }
@@ -198,7 +198,7 @@ void checkReads(const Tleague& league, const std::vector<std::uint16_t>& ids)
     for (const std::uint16_t id : ids) {
         const TPlayer direct = league.ReadPlayer(id);
         TRIVANE_FUZZ_CHECK(direct == reader.ReadPlayer(id), "ReadPlayer and the reader's ReadPlayer agree");
-        if (const TPlayerDB* entry = league.entryOf(id)) {
+        if (const auto entry = league.entryOf(id)) {
             TRIVANE_FUZZ_CHECK(direct == entry->Player, "a player reads as the load decoded it");
         } else {
             TRIVANE_FUZZ_CHECK(direct == TPlayer{}, "an id without a whole record reads as the empty player");

@@ -71,27 +71,60 @@ TPlayer decodeRecord(std::span<const std::uint8_t> record, std::size_t recordSiz
 {
     assert(record.size() >= recordSize);
     const auto& d = tables.decode;
+    // The fields a list shows are read in one place, for both decodes.
+    const ListedPlayer listed = decodeListed(record, tables);
     TPlayer player;
-    player.Id = HexPairWord(d[record[kIdOffset]], d[record[kIdOffset + 1]]);
+    player.Id = listed.Id;
     player.FirstName = decodeName(record, kFirstNameOffset, tables);
     player.LastName = decodeName(record, kLastNameOffset, tables);
-    player.Name.reserve(player.FirstName.size() + 1 + player.LastName.size());
-    player.Name.append(player.FirstName).append(1, ' ').append(player.LastName);
-    for (int i = 1; i <= kRatingCount; ++i) {
-        player.Potential[i] = d[record[kPotentialOffset + static_cast<std::size_t>(i - 1)]];
-        player.Actual[i] = d[record[kActualOffset + static_cast<std::size_t>(i - 1)]];
-    }
+    player.Name = listed.Name();
+    player.Actual = listed.Actual;
+    player.Potential = listed.Potential;
     player.MiscWord = HexPairWord(d[record[kMiscWordOffset]], d[record[kMiscWordOffset + 1]]);
     player.MiscA = d[record[kMiscAOffset]];
     player.MiscB = decodeMiscB(d[record[kMiscBOffset]]);
     player.MiscC = d[record[kMiscCOffset]];
-    player.Position = d[record[kPositionOffset]];
-    player.Years = d[record[kYearsOffset]];
+    player.Position = listed.Position;
+    player.Years = listed.Years;
     if (recordSize == kRecordSizeLong) {
         player.ExtraByte = d[record[kExtraByteOffset]];
         player.ExtraValue = HexPairWord(d[record[kExtraValueOffset]], d[record[kExtraValueOffset + 1]]);
     }
     return player;
+}
+
+ListedPlayer decodeListed(std::span<const std::uint8_t> record, const CodeTables& tables)
+{
+    assert(record.size() > kYearsOffset);
+    const auto& d = tables.decode;
+    ListedPlayer player;
+    player.Id = HexPairWord(d[record[kIdOffset]], d[record[kIdOffset + 1]]);
+    std::size_t length = 0;
+    // The same reading as decodeName: characters up to the first zero, at most 13.
+    const auto appendName = [&](std::size_t offset) {
+        for (std::size_t i = 0; i < kNameFieldLength; ++i) {
+            const std::uint8_t c = d[record[offset + i]];
+            if (c == 0) break;
+            player.name[length++] = static_cast<char>(c);
+        }
+    };
+    appendName(kFirstNameOffset);
+    player.name[length++] = ' ';
+    appendName(kLastNameOffset);
+    player.nameLength = static_cast<std::uint8_t>(length);
+    for (int i = 1; i <= kRatingCount; ++i) {
+        player.Potential[i] = d[record[kPotentialOffset + static_cast<std::size_t>(i - 1)]];
+        player.Actual[i] = d[record[kActualOffset + static_cast<std::size_t>(i - 1)]];
+    }
+    player.Position = d[record[kPositionOffset]];
+    player.Years = d[record[kYearsOffset]];
+    return player;
+}
+
+std::uint8_t decodePosition(std::span<const std::uint8_t> record, const CodeTables& tables)
+{
+    assert(record.size() > kPositionOffset);
+    return tables.decode[record[kPositionOffset]];
 }
 
 void encodeRecordInPlace(const TPlayer& player, std::span<std::uint8_t> record, std::size_t recordSize,

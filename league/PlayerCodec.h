@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace trivane {
 
@@ -39,6 +40,25 @@ CodeTables buildCodeTables(std::span<const std::uint8_t> playerFile, std::size_t
 
 // Decodes one stored record. `record` must hold at least `recordSize` bytes.
 TPlayer decodeRecord(std::span<const std::uint8_t> record, std::size_t recordSize, const CodeTables& tables);
+
+// What a list shows of a player, decoded from its record without a string:
+// the fields a list row takes, the name as FirstName + " " + LastName.
+struct ListedPlayer {
+    std::uint16_t Id = 0;
+    std::uint8_t Position = 0;
+    std::uint8_t Years = 0;
+    RatingSet Actual;
+    RatingSet Potential;
+    std::array<char, 2 * kNameFieldLength + 1> name{};
+    std::uint8_t nameLength = 0;
+
+    std::string_view Name() const { return {name.data(), nameLength}; }
+};
+ListedPlayer decodeListed(std::span<const std::uint8_t> record, const CodeTables& tables);
+
+// The position code of one stored record alone: a filter decodes the rest
+// only of the players it keeps.
+std::uint8_t decodePosition(std::span<const std::uint8_t> record, const CodeTables& tables);
 
 // Overwrites the interpreted bytes of a stored record in place with `player`.
 // `record` holds the stored bytes as read from the file: bytes behind a name's

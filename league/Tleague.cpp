@@ -105,12 +105,19 @@ PlayerReader::PlayerReader(ByteBuffer bytes, std::size_t recordSize, const CodeT
 {
 }
 
-TPlayer PlayerReader::ReadPlayer(std::uint16_t id) const
+std::span<const std::uint8_t> PlayerReader::recordOf(std::uint16_t id) const
 {
     if (id < kFirstPlayerId) return {};
     const std::size_t offset = recordOffset(id, m_recordSize);
     if (offset > m_bytes.size() || m_bytes.size() - offset < m_recordSize) return {};
-    return decodeRecord(m_bytes.span().subspan(offset, m_recordSize), m_recordSize, m_tables);
+    return m_bytes.span().subspan(offset, m_recordSize);
+}
+
+TPlayer PlayerReader::ReadPlayer(std::uint16_t id) const
+{
+    const auto record = recordOf(id);
+    if (record.empty()) return {};
+    return decodeRecord(record, m_recordSize, m_tables);
 }
 
 Tleague::Tleague(const std::string& path) : m_path(path)
@@ -142,17 +149,8 @@ Tleague::Tleague(const std::string& path) : m_path(path)
     const std::size_t records = stored.size() / recordSize - 1; // whole records after the header
     m_playerCount = static_cast<std::uint16_t>(std::min(records, kMaxPlayers));
 
-    // Each entry is built once, in place: the database is the largest thing a
-    // league holds, and touching its memory twice would double the load's cost.
-    m_players.reserve(m_playerCount);
-    const std::span<const std::uint8_t> bytes = stored.span();
-    for (std::size_t i = 0; i < m_playerCount; ++i) {
-        TPlayerDB& entry = m_players.emplace_back();
-        entry.Player = decodeRecord(bytes.subspan((i + 1) * recordSize, recordSize), recordSize, m_tables);
-        entry.Section = kSectionNowhere;
-        entry.Unlisted = 1;
-    }
-
+    // Every entry starts on no list; its record stays as stored until asked for.
+    m_places.assign(m_playerCount, PlayerPlace{});
     m_known = std::move(stored); // the one copy of the file's bytes the league keeps
     m_writer = std::make_unique<FileRecordWriter>();
 
@@ -188,14 +186,9 @@ void Tleague::applyRosters()
         const RosterEntry& roster = m_contents.rosters[t];
         for (int s = 0; s < kRosterSlots; ++s) {
             const auto slot = static_cast<std::size_t>(s);
-            TPlayerDB* entry = entryOf(roster.ids[slot]);
-            if (entry == nullptr) continue; // empty slot, or an id the player file does not hold
-            entry->Unlisted = 0;
-            entry->FreeAgent = 0;
-            entry->College = 0;
-            entry->Team = t;
-            entry->Number = roster.numbers[slot];
-            entry->Section = sectionOfSlot(s);
+            PlayerPlace* place = placeOf(roster.ids[slot]);
+            if (place == nullptr) continue; // empty slot, or an id the player file does not hold
+            *place = PlayerPlace{t, roster.numbers[slot], sectionOfSlot(s), 0};
         }
     }
 }
@@ -203,14 +196,10 @@ void Tleague::applyRosters()
 void Tleague::applyList(const std::vector<std::uint16_t>& ids, std::uint8_t team, std::uint8_t section)
 {
     for (const std::uint16_t id : ids) {
-        TPlayerDB* entry = entryOf(id);
-        if (entry == nullptr) continue; // not in the player file: nothing to mark
-        entry->Unlisted = 0;
-        entry->FreeAgent = section == kSectionFreeAgent ? 1 : 0;
-        entry->College = section == kSectionCollege ? 1 : 0;
-        entry->Section = section;
-        entry->Team = team;
-        entry->Number = 0;
+        PlayerPlace* place = placeOf(id);
+        if (place == nullptr) continue; // not in the player file: nothing to mark
+        const auto flag = section == kSectionFreeAgent ? PlayerPlace::kFreeAgent : PlayerPlace::kCollege;
+        *place = PlayerPlace{team, 0, section, flag};
     }
 }
 
@@ -276,15 +265,16 @@ std::vector<std::uint16_t> Tleague::CollegeIds() const
     return readListFile(CollegeFilePath());
 }
 
-TPlayerDB* Tleague::entryOf(std::uint16_t id) noexcept
+PlayerPlace* Tleague::placeOf(std::uint16_t id) noexcept
 {
-    if (id < kFirstPlayerId || static_cast<std::size_t>(id - kFirstPlayerId) >= m_players.size()) return nullptr;
-    return &m_players[static_cast<std::size_t>(id - kFirstPlayerId)];
+    if (id < kFirstPlayerId || static_cast<std::size_t>(id - kFirstPlayerId) >= m_places.size()) return nullptr;
+    return &m_places[static_cast<std::size_t>(id - kFirstPlayerId)];
 }
 
-const TPlayerDB* Tleague::entryOf(std::uint16_t id) const noexcept
+std::optional<TPlayerDB> Tleague::entryOf(std::uint16_t id) const
 {
-    return const_cast<Tleague*>(this)->entryOf(id);
+    if (id < kFirstPlayerId || static_cast<std::size_t>(id - kFirstPlayerId) >= m_places.size()) return std::nullopt;
+    return Players()[static_cast<std::size_t>(id - kFirstPlayerId)];
 }
 
 TPlayer Tleague::ReadPlayer(std::uint16_t id) const
@@ -357,11 +347,8 @@ SaveResult Tleague::WriteRecords(std::uint16_t firstId, std::span<const std::uin
     std::vector<Change> changes(count);
     for (std::size_t i = 0; i < count; ++i)
         changes[i] = {static_cast<std::uint16_t>(firstId + i), nullptr, records.subspan(i * recordSize, recordSize)};
-    SaveResult saved = save(changes, true);
-    // The database tells what the file holds, for the records now written.
-    for (std::size_t i = 0; i < saved.written; ++i)
-        if (TPlayerDB* entry = entryOf(changes[i].id)) entry->Player = decodeRecord(changes[i].stored, recordSize, m_tables);
-    return saved;
+    // The database tells what the file holds: the save keeps the league's bytes current.
+    return save(changes, true);
 }
 
 SaveResult Tleague::save(std::span<const Change> changes, bool verifyNow)

@@ -3,6 +3,7 @@
 #include "ByteBuffer.h"
 #include "LeagueFile.h"
 #include "PlayerCodec.h"
+#include "PlayerDatabase.h"
 #include "PlayerRecords.h"
 #include "RecordWriter.h"
 #include "WriteResult.h"
@@ -26,6 +27,9 @@ public:
 
     // Empty player for ids below 100 and for records beyond the end of the snapshot.
     TPlayer ReadPlayer(std::uint16_t id) const;
+    // The stored record of `id`, or an empty span where ReadPlayer gives the empty player.
+    std::span<const std::uint8_t> recordOf(std::uint16_t id) const;
+    const CodeTables& tables() const noexcept { return m_tables; }
 
 private:
     ByteBuffer m_bytes;
@@ -34,7 +38,9 @@ private:
 };
 
 // One opened league: the league file's teams and rosters, the player file's
-// code tables and the whole player database, loaded at construction.
+// code tables and the player database, loaded at construction. The database
+// is the player file's bytes as read (and as every save since left them)
+// with a compact place per player; a player is decoded when asked for.
 class Tleague {
 public:
     // Loads the league whose league file is `path`. Throws LeagueError naming
@@ -135,13 +141,15 @@ public:
     // Replaces the writer every record goes through; nullptr restores the file writer.
     void setRecordWriter(std::unique_ptr<RecordWriter> writer);
 
-    // The player database: entry i is the player with id i + 100.
-    std::vector<TPlayerDB>& Players() noexcept { return m_players; }
-    const std::vector<TPlayerDB>& Players() const noexcept { return m_players; }
+    // The player database: entry i is the player with id i + 100. A record
+    // written by a save is what the next look at its entry decodes.
+    PlayerDatabase Players() const noexcept
+    {
+        return PlayerDatabase(m_known.span(), RecordSize(), m_tables, m_places);
+    }
 
-    // The entry of a player id, or nullptr for an id the database does not hold.
-    TPlayerDB* entryOf(std::uint16_t id) noexcept;
-    const TPlayerDB* entryOf(std::uint16_t id) const noexcept;
+    // The entry of a player id, or nothing for an id the database does not hold.
+    std::optional<TPlayerDB> entryOf(std::uint16_t id) const;
 
 private:
     // One record a save writes: a player to encode, or stored bytes as they are.
@@ -165,6 +173,7 @@ private:
     void loadLists();
     void applyRosters();
     void applyList(const std::vector<std::uint16_t>& ids, std::uint8_t team, std::uint8_t section);
+    PlayerPlace* placeOf(std::uint16_t id) noexcept;
     SaveResult save(std::span<const Change> changes, bool verifyNow);
     class Batch;
     SaveResult saveLocked(SystemFile& file, std::span<const Change> changes, bool verifyNow);
@@ -178,10 +187,11 @@ private:
     LeagueFileContents m_contents;
     CodeTables m_tables;
     bool m_tablesComplete = false; // m_tables.complete(), fixed at load
-    std::vector<TPlayerDB> m_players;
+    std::vector<PlayerPlace> m_places; // entry i's place, for ids 100 .. PlayerCount + 99
     std::vector<std::string> m_notes;
     // The player file's bytes as loaded, with every record this league wrote
-    // since: what each record must still hold on disk before we overwrite it.
+    // since: the database's records, and what each record must still hold on
+    // disk before we overwrite it.
     ByteBuffer m_known;
     std::vector<Pending> m_pending; // written by WritePlayer, not yet read back
     bool m_backupEnabled = true;

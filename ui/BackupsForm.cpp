@@ -138,7 +138,7 @@ void TfBackups::FillBackupList()
                                                                : QStringLiteral("does not fit");
             row.subItems = {size.toStdString(), differing.toStdString(),
                             QFile::encodeName(fileNameOf(backup.path)).toStdString()};
-            rows.addRow(std::move(row));
+            rows.addRow(row.caption, row.subItems, row.data);
         }
     }
     chooseRow(m_backups.empty() ? -1 : 0);

@@ -5,8 +5,9 @@
 #include "ui/Main.h"
 #include "ui/Prompts.h"
 #include "ui/RadioGroupBox.h"
+#include "league/PlayerRecords.h"
 #include "view/CurveSelection.h"
-#include "view/RespreadStep.h"
+#include "view/CurveSession.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -18,26 +19,33 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 namespace trivane::ui {
 
 namespace {
 
+QString latin1(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The position groups' captions, group 0 first.
 QStringList positionItems()
 {
     QStringList items;
-    for (int group = 0; group < view::kPositionGroupCount; ++group) {
-        const std::string_view name = view::positionGroupName(group);
-        items.append(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
-    }
+    for (int group = 0; group < view::kPositionGroupCount; ++group)
+        items.append(latin1(view::positionGroupName(group)));
     return items;
 }
 
-const QStringList kRatingItems = {
-    QStringLiteral("Acceleration"), QStringLiteral("Agility"),      QStringLiteral("Discipline"),
-    QStringLiteral("Endurance"),    QStringLiteral("Hands"),        QStringLiteral("Intelligence"),
-    QStringLiteral("Speed"),        QStringLiteral("Strength"),
-};
+// The ratings' names; item k is rating index k + 1.
+QStringList ratingItems()
+{
+    QStringList items;
+    for (int index = 1; index <= kRatingCount; ++index) items.append(latin1(ratingName(index)));
+    return items;
+}
 
 } // namespace
 
@@ -70,7 +78,7 @@ TfEdit::TfEdit(TfMain& owner)
     boxes->setSpacing(4);
     for (QCheckBox* box : {cbStart, cbFree, cbRook}) boxes->addWidget(box);
 
-    RatGrp = new RadioGroupBox(QStringLiteral("&Rating"), kRatingItems, 1, this);
+    RatGrp = new RadioGroupBox(QStringLiteral("&Rating"), ratingItems(), 1, this);
     RatGrp->setObjectName(QStringLiteral("RatGrp"));
     RatGrp->setItemIndex(0);
 

@@ -1,13 +1,17 @@
 #include "ui/ListRowModel.h"
 
-#include <string>
+#include <string_view>
 
 namespace trivane::ui {
 
 namespace {
 
-QString latin1(const std::string& text)
+// The cell's text, made as it is shown: numbers in decimal, texts from their bytes.
+QString cellText(view::ListCell cell)
 {
+    if (cell.isNumber())
+        return QString::number(cell.numberValue());
+    const std::string_view text = cell.textValue();
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -88,7 +92,7 @@ QVariant ListRowModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return latin1(m_store.cell(index.row(), index.column()));
+        return cellText(m_store.cellAt(index.row(), index.column()));
     case kRowDataRole:
         return QVariant::fromValue<qlonglong>(m_store.data(index.row()));
     default:
@@ -102,7 +106,7 @@ bool ListRowModel::setData(const QModelIndex& index, const QVariant& value, int 
         return false;
     const QByteArray bytes = value.toString().toLatin1();
     // The store announces the change (cellChanged), which emits dataChanged.
-    m_store.setCell(index.row(), 0, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    m_store.setCell(index.row(), 0, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     return true;
 }
 

@@ -43,7 +43,7 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // Sorts the store with its smart comparison.
+    // Sorts the store.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:

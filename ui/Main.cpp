@@ -495,16 +495,6 @@ void TfMain::FillPlayerList(int teamChoice, int filter)
     view::fillRows(rows, *League, plan, RatingMode);
 }
 
-void TfMain::AddPlayerRow(std::uint32_t& counter, std::uint8_t number)
-{
-    view::AddPlayerRow(lvPlayers->store(), CurrentPlayer, counter, number, RatingMode);
-}
-
-bool TfMain::PositionMatches(int filter, std::uint8_t code)
-{
-    return view::PositionMatches(filter, code);
-}
-
 void TfMain::cbTeamChange(QObject* /*sender*/)
 {
     FillPlayerList(cbTeam->currentIndex() + 1, cbPos->currentIndex());

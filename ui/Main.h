@@ -4,7 +4,6 @@
 // or the free-agent or college list), narrowed to a group of positions, with
 // actual or potential ratings, and sorts the list from the toolbar above it.
 
-#include "league/PlayerRecords.h"
 #include "league/Tleague.h"
 #include "view/CurveSelection.h"
 #include "view/PlayerBrowser.h"
@@ -13,7 +12,6 @@
 #include <QWidget>
 
 #include <array>
-#include <cstdint>
 #include <memory>
 
 class QButtonGroup;
@@ -93,14 +91,6 @@ public:
     // Rebuilds the list for team choice `teamChoice` (the team box's position
     // counted from 1) and position filter `filter` (the position box's index).
     void FillPlayerList(int teamChoice, int filter);
-
-    // Appends the row of CurrentPlayer with the order counter and uniform number.
-    void AddPlayerRow(std::uint32_t& counter, std::uint8_t number);
-
-    static bool PositionMatches(int filter, std::uint8_t code);
-
-    // The player AddPlayerRow takes its cells from.
-    TPlayer CurrentPlayer;
 
     // The open league, or nullptr. The window owns it; its dialogs read it.
     Tleague* league() const { return League.get(); }

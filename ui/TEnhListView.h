@@ -2,8 +2,8 @@
 
 // The report list of the main window and the Apply Curve dialog: a table of
 // columns with fixed or zero width over a view::ListRowStore, which holds
-// the rows (caption, sub-item texts, an integer data value), the update
-// brackets and the "smart" sort. The widget only shows the store; all
+// the rows (typed cells: caption and sub-items; an integer data value), the
+// update brackets and the sort. The widget only shows the store; all
 // changes go through store(), and the view follows them.
 
 #include "view/ListRowStore.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-// Readings of a cell text that the smart comparison tries before falling
+// Readings of a cell text that the lists' comparison tries before falling
 // back to text: a date and/or time, or a decimal number. Both are strict on
 // purpose; a plain integer such as "2024" is a number, never a date.
 

@@ -24,8 +24,14 @@ std::string_view trimmed(std::string_view text)
 }
 
 // A curve cell as Apply wrote it; nothing for anything else.
-std::optional<int> cellValue(const std::string& text)
+std::optional<int> cellValue(ListCell cell)
 {
+    if (cell.isNumber()) {
+        if (cell.numberValue() > 255) return std::nullopt;
+        return static_cast<int>(cell.numberValue());
+    }
+    // A text written into the cell is read as Apply's decimal would be.
+    const std::string_view text = cell.textValue();
     int value = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
@@ -39,6 +45,16 @@ std::uint8_t& ratingOf(TPlayer& player, bool actual, int ratingIndex)
 }
 
 } // namespace
+
+std::string_view positionGroupName(int group) noexcept
+{
+    static constexpr std::array<std::string_view, kPositionGroupCount - kFirstCombinedGroup> kCombined{
+        "Runningbacks", "Receivers", "Offensive Linemen", "Defensive Linemen", "Defensive Backs", "K/P"};
+    if (group >= 0 && group < kFirstCombinedGroup) return positionLongName(static_cast<std::uint8_t>(group));
+    if (group >= kFirstCombinedGroup && group < kPositionGroupCount)
+        return kCombined[static_cast<std::size_t>(group - kFirstCombinedGroup)];
+    return {};
+}
 
 bool groupAdmits(int group, std::uint8_t position) noexcept
 {
@@ -77,27 +93,28 @@ std::string ratingColumnCaption(int ratingIndex)
     return std::string(ratingShortName(ratingIndex));
 }
 
-ListRow curveRow(const TPlayer& player, const CurveSelection& selection)
-{
-    ListRow row;
-    row.caption = player.Name;
-    row.data = player.Id;
-    row.subItems = {Tleague::PositionName(player.Position), std::to_string(chosenRating(selection, player)),
-                    "0", "0", "0", "0"};
-    return row;
-}
-
-std::vector<ListRow> curveRows(const Tleague& league, const CurveSelection& selection)
+int addCurveRows(ListRowStore& rows, const Tleague& league, const CurveSelection& selection)
 {
     if (selection.RatingIndex < 1 || selection.RatingIndex > kRatingCount)
         throw std::invalid_argument("rating index " + std::to_string(selection.RatingIndex) + " is not 1..8");
-    std::vector<ListRow> rows;
-    const auto& players = league.Players();
+    const PlayerDatabase players = league.Players();
     const std::size_t count = std::min<std::size_t>(league.PlayerCount(), players.size());
+    int added = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        if (admits(selection, players[i])) rows.push_back(curveRow(players[i].Player, selection));
+        // Place and position first: only the players admitted are decoded.
+        if (!sectionAdmitted(selection, players.place(i).section) ||
+            !groupAdmits(selection.PositionGroup, players.position(i)))
+            continue;
+        const TPlayer player = players[i].Player;
+        const std::array<ListCell, kCurveListColumns> cells{
+            ListCell::text(player.Name),
+            ListCell::text(positionShortName(player.Position)),
+            ListCell::number(chosenRating(selection, player)),
+            ListCell::number(0), ListCell::number(0), ListCell::number(0), ListCell::number(0)};
+        rows.addRow(cells, player.Id);
+        ++added;
     }
-    return rows;
+    return added;
 }
 
 std::optional<std::uint8_t> parseBound(std::string_view text)
@@ -139,16 +156,11 @@ CurveSession::CurveSession(ListRowStore& rows) : m_rows(rows) {}
 
 int CurveSession::addRows(const Tleague& league, const CurveSelection& selection)
 {
-    std::vector<ListRow> rows = curveRows(league, selection);
     const ListUpdateBracket bracket(m_rows);
     m_rows.clear();
     m_selection = selection;
-    m_count = 0;
     m_applied = false;
-    for (ListRow& row : rows) {
-        m_rows.addRow(std::move(row));
-        ++m_count;
-    }
+    m_count = addCurveRows(m_rows, league, selection);
     return m_count;
 }
 
@@ -185,10 +197,13 @@ void CurveSession::apply(std::uint8_t min, std::uint8_t max)
     const CurveSet curves = ApplyCurves(static_cast<std::uint16_t>(n), min, max);
     const std::array<const std::vector<int>*, kCurveKinds> columns{&curves.straight, &curves.bell, &curves.log,
                                                                    &curves.exp};
+    // Every value lies between Min and Max, so 0..99.
     for (int k = 0; k < kCurveKinds; ++k) {
         const std::vector<int>& values = *columns[static_cast<std::size_t>(k)];
-        for (int i = 0; i < n; ++i)
-            m_rows.setCell(i, kStraightColumn + k, std::to_string(values[static_cast<std::size_t>(i)]));
+        for (int i = 0; i < n; ++i) {
+            const auto value = static_cast<std::uint32_t>(values[static_cast<std::size_t>(i)]);
+            m_rows.setCell(i, kStraightColumn + k, ListCell::number(value));
+        }
     }
     m_applied = true;
     m_min = min;
@@ -208,61 +223,57 @@ SaveOutcome CurveSession::save(Tleague& league, CurveKind kind)
     const int column = curveColumn(kind);
     // The rows up to the first that cannot be saved at all, saved in one go.
     std::vector<TPlayer> players;
-    std::vector<std::pair<std::uint16_t, std::uint8_t>> values; // each player's id and new rating
+    std::vector<std::uint16_t> ids; // each player's id, for a failure's message
     players.reserve(static_cast<std::size_t>(n));
-    values.reserve(static_cast<std::size_t>(n));
+    ids.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        const ListRow& row = m_rows.row(i);
-        const auto id = static_cast<std::uint16_t>(row.data);
-        const TPlayerDB* entry = row.data >= 0 && row.data <= 0xFFFF ? league.entryOf(id) : nullptr;
-        const auto value = cellValue(row.cell(column));
+        const std::int64_t data = m_rows.data(i);
+        const auto id = static_cast<std::uint16_t>(data);
+        const auto entry = data >= 0 && data <= 0xFFFF ? league.entryOf(id) : std::nullopt;
+        const auto value = cellValue(m_rows.cellAt(i, column));
         const auto stop = [&](std::string why) {
             outcome.status = SaveStatus::WriteFailed;
             outcome.failedId = id;
-            outcome.failedName = row.caption;
+            outcome.failedName = m_rows.cell(i, kNameColumn);
             outcome.reason = std::move(why);
         };
-        if (entry == nullptr) {
+        if (!entry) {
             stop("The league holds no player with this id.");
             break;
         }
         if (!value) {
-            stop("Its curve value \"" + row.cell(column) + "\" is not a rating.");
+            stop("Its curve value \"" + m_rows.cell(i, column) + "\" is not a rating.");
             break;
         }
         TPlayer copy = entry->Player;
         ratingOf(copy, m_selection.UseActual, m_selection.RatingIndex) = static_cast<std::uint8_t>(*value);
         players.push_back(std::move(copy));
-        values.emplace_back(id, static_cast<std::uint8_t>(*value));
+        ids.push_back(id);
     }
     if (players.empty()) return outcome;
 
+    // The database is the league's copy of the file's records, which the save
+    // keeps current: memory and file tell the same story, also after a failure.
     const SaveResult saved = league.WritePlayers(std::move(players));
-    // The database takes the values only of the records on the disk, so a
-    // failed save leaves memory and file telling the same story.
-    for (std::size_t i = 0; i < saved.written; ++i)
-        ratingOf(league.entryOf(values[i].first)->Player, m_selection.UseActual, m_selection.RatingIndex) =
-            values[i].second;
     outcome.written = static_cast<int>(saved.written);
     if (saved.ok()) return outcome;
 
     const WriteResult& failure = saved.outcome;
-    if (failure.status == WriteStatus::VerifyFailed && saved.written == values.size()) {
+    if (failure.status == WriteStatus::VerifyFailed && saved.written == ids.size()) {
         // Every record was written; reading them back disagreed.
         if (outcome.status == SaveStatus::WriteFailed) {
             outcome.reason += "\n" + failure.message;
         } else {
             outcome.status = SaveStatus::NotVerified;
             outcome.failedId = static_cast<std::uint16_t>(failure.playerId);
-            if (const TPlayerDB* entry = league.entryOf(outcome.failedId)) outcome.failedName = entry->Player.Name;
+            if (const auto entry = league.entryOf(outcome.failedId)) outcome.failedName = entry->Player.Name;
             outcome.reason = failure.message;
         }
         return outcome;
     }
-    const ListRow& row = m_rows.row(static_cast<int>(saved.written));
     outcome.status = SaveStatus::WriteFailed;
-    outcome.failedId = values[saved.written].first;
-    outcome.failedName = row.caption;
+    outcome.failedId = ids[saved.written];
+    outcome.failedName = m_rows.cell(static_cast<int>(saved.written), kNameColumn);
     outcome.reason = failure.message;
     outcome.failedStatus = failure.status;
     return outcome;
@@ -284,13 +295,12 @@ std::vector<CurveRowSummary> CurveSession::summary(CurveKind kind) const
     const int n = std::min(m_count, m_rows.rowCount());
     out.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        const ListRow& row = m_rows.row(i);
         CurveRowSummary s;
-        s.id = static_cast<std::uint16_t>(row.data);
-        s.name = row.caption;
-        s.position = row.cell(kPosColumn);
-        s.rating = cellValue(row.cell(kRatingColumn)).value_or(0);
-        s.value = cellValue(row.cell(curveColumn(kind))).value_or(0);
+        s.id = static_cast<std::uint16_t>(m_rows.data(i));
+        s.name = m_rows.cell(i, kNameColumn);
+        s.position = m_rows.cell(i, kPosColumn);
+        s.rating = cellValue(m_rows.cellAt(i, kRatingColumn)).value_or(0);
+        s.value = cellValue(m_rows.cellAt(i, curveColumn(kind))).value_or(0);
         out.push_back(std::move(s));
     }
     return out;
@@ -301,7 +311,7 @@ std::vector<int> CurveSession::columnValues(int column) const
     const int n = std::min(m_count, m_rows.rowCount());
     std::vector<int> values;
     values.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) values.push_back(cellValue(m_rows.cell(i, column)).value_or(0));
+    for (int i = 0; i < n; ++i) values.push_back(cellValue(m_rows.cellAt(i, column)).value_or(0));
     return values;
 }
 

@@ -24,6 +24,12 @@ namespace trivane::view {
 inline constexpr int kPositionGroupCount = 21;  // 0..14 single positions, 15..20 combined
 inline constexpr int kFirstCombinedGroup = 15;
 
+// The Options dialog's caption of position group `group`: 0..14 the long
+// position names ("Quarterbacks" .. "Punters"), 15 "Runningbacks", 16
+// "Receivers", 17 "Offensive Linemen", 18 "Defensive Linemen", 19 "Defensive
+// Backs", 20 "K/P"; empty for any other group.
+std::string_view positionGroupName(int group) noexcept;
+
 // Whether position group `group` (0..20) admits position code `position`.
 // 0..14 admit that code alone; 15 FB/HB, 16 TE/WR, 17 C/G/T, 18 DE/DT,
 // 19 CB/S, 20 K/P. QB and LB are in no combined group. Other groups admit nothing.
@@ -59,12 +65,10 @@ constexpr int curveColumn(CurveKind kind) noexcept { return kStraightColumn + st
 // Caption of the rating column for `ratingIndex` ("AC" .. "ST").
 std::string ratingColumnCaption(int ratingIndex);
 
-// One row of the list: caption Name, data Id, sub-items position name, the
-// chosen rating, then "0" for each curve.
-ListRow curveRow(const TPlayer& player, const CurveSelection& selection);
-
-// The rows of every entry the selection admits, in database order (ids 100 up).
-std::vector<ListRow> curveRows(const Tleague& league, const CurveSelection& selection);
+// Appends to `rows` the row of every entry the selection admits, in
+// database order (ids 100 up): caption Name, data Id, then the position
+// name, the chosen rating and 0 for each curve. Returns how many.
+int addCurveRows(ListRowStore& rows, const Tleague& league, const CurveSelection& selection);
 
 // A Min or Max field's value: one or two decimal digits, blanks around them
 // ignored. Nothing for any other text (blank, a sign, a letter, three digits).

@@ -1,18 +1,14 @@
 #include "view/ListRowStore.h"
 
 #include "view/ListUpdateBracket.h"
-#include "view/Prefetch.h"
 
 #include <cstddef>
 #include <stdexcept>
-#include <string_view>
 #include <utility>
 
 namespace trivane::view {
 
 namespace {
-
-const std::string kEmpty;
 
 void checkColumn(int column)
 {
@@ -22,8 +18,11 @@ void checkColumn(int column)
 
 std::size_t at(int index) { return static_cast<std::size_t>(index); }
 
-constexpr std::size_t kRowPrefetchAhead = 32;
-constexpr std::size_t kCellPrefetchAhead = 16;
+// Text bytes no cell refers to any more are dropped once they are this many
+// and outweigh the live ones.
+constexpr std::size_t kDeadTextSlack = 1 << 16;
+
+const std::string kEmpty;
 
 } // namespace
 
@@ -41,9 +40,13 @@ ListRowStore::ListRowStore(bool autoSort) : m_autoSort(autoSort) {}
 ListRowStore::ListRowStore(const ListRowStore& other)
     : m_autoSort(other.m_autoSort), m_sortColumn(other.m_sortColumn), m_sortDirection(other.m_sortDirection)
 {
-    m_rows.reserve(static_cast<std::size_t>(other.rowCount()));
-    for (int i = 0; i < other.rowCount(); ++i)
-        appendRow(other.rowAt(i));
+    std::vector<ListCell> cells(other.m_width);
+    for (int i = 0; i < other.rowCount(); ++i) {
+        const StoredCell* from = other.cellsOf(other.slotOf(i));
+        for (std::size_t c = 0; c < other.m_width; ++c)
+            cells[c] = other.read(from[c]);
+        appendRow(cells, other.m_data[other.slotOf(i)]);
+    }
 }
 
 ListRowStore& ListRowStore::operator=(const ListRowStore& other)
@@ -55,7 +58,11 @@ ListRowStore& ListRowStore::operator=(const ListRowStore& other)
         noteChangeInBracket();
     else if (m_observer != nullptr)
         m_observer->rowsAboutToReset();
-    m_rows.swap(copy.m_rows);
+    m_width = copy.m_width;
+    m_cells.swap(copy.m_cells);
+    m_data.swap(copy.m_data);
+    m_text.swap(copy.m_text);
+    m_deadText = 0;
     m_order.swap(copy.m_order);
     m_front = 0;
     m_deadRows = 0;
@@ -66,7 +73,6 @@ ListRowStore& ListRowStore::operator=(const ListRowStore& other)
         m_observer->rowsReset();
     return *this;
 }
-
 void ListRowStore::checkRow(int index) const
 {
     if (index < 0 || index >= rowCount())
@@ -105,18 +111,28 @@ void ListRowStore::endUpdate()
     }
 }
 
-const ListRow& ListRowStore::row(int index) const
+ListRow ListRowStore::row(int index) const
 {
     checkRow(index);
-    return rowAt(index);
+    const StoredCell* cells = cellsOf(slotOf(index));
+    ListRow row;
+    row.data = m_data[slotOf(index)];
+    std::size_t written = m_width;
+    while (written > 1 && cells[written - 1].length == kAbsent)
+        --written;
+    if (m_width > 0)
+        row.caption = read(cells[0]).toText();
+    for (std::size_t c = 1; c < written; ++c)
+        row.subItems.push_back(read(cells[c]).toText());
+    return row;
 }
 
-int ListRowStore::addRow(ListRow row)
+int ListRowStore::addRow(std::span<const ListCell> cells, std::int64_t data)
 {
     const int position = rowCount();
     if (updating()) {
         noteChangeInBracket();
-        appendRow(std::move(row));
+        appendRow(cells, data);
         if (m_autoSort)
             m_resortPending = true;
         return position;
@@ -125,21 +141,26 @@ int ListRowStore::addRow(ListRow row)
         // A lone insertion is a bracket of its own, so it lands sorted.
         const ListUpdateBracket bracket(*this);
         noteChangeInBracket();
-        appendRow(std::move(row));
+        appendRow(cells, data);
         m_resortPending = true;
         return position;
     }
     if (m_observer != nullptr)
         m_observer->rowsAboutToBeInserted(position, position);
-    appendRow(std::move(row));
+    appendRow(cells, data);
     if (m_observer != nullptr)
         m_observer->rowsInserted(position, position);
     return position;
 }
 
-int ListRowStore::addRow(std::string caption, std::vector<std::string> subItems, std::int64_t data)
+int ListRowStore::addRow(std::string_view caption, const std::vector<std::string>& subItems, std::int64_t data)
 {
-    return addRow(ListRow{std::move(caption), std::move(subItems), data});
+    std::vector<ListCell> cells;
+    cells.reserve(subItems.size() + 1);
+    cells.push_back(ListCell::fromText(caption));
+    for (const std::string& text : subItems)
+        cells.push_back(ListCell::fromText(text));
+    return addRow(cells, data);
 }
 
 void ListRowStore::deleteRow(int index)
@@ -157,28 +178,83 @@ void ListRowStore::deleteRow(int index)
         m_observer->rowsRemoved(index, index);
 }
 
-void ListRowStore::appendRow(ListRow row)
+ListCell ListRowStore::read(const StoredCell& cell) const
 {
-    if (m_rows.size() >= 0xFFFFFFFFu)
+    if (cell.length == kAbsent)
+        return {};
+    if (cell.length == kNumber)
+        return ListCell::number(cell.value);
+    return ListCell::text(std::string_view(m_text).substr(cell.value, cell.length));
+}
+
+ListRowStore::StoredCell ListRowStore::store(ListCell value)
+{
+    switch (value.kind()) {
+    case ListCell::Kind::Absent:
+        return {};
+    case ListCell::Kind::Number:
+        return {value.numberValue(), kNumber};
+    case ListCell::Kind::Text:
+        break;
+    }
+    const std::string_view text = value.textValue();
+    if (m_text.size() + text.size() >= kNumber)
+        throw std::length_error("a list holds less than 4 GiB of text");
+    const auto offset = static_cast<std::uint32_t>(m_text.size());
+    m_text.append(text);
+    return {offset, static_cast<std::uint32_t>(text.size())};
+}
+
+void ListRowStore::forget(const StoredCell& cell)
+{
+    if (cell.length != kAbsent && cell.length != kNumber)
+        m_deadText += cell.length;
+}
+
+void ListRowStore::widen(std::size_t width)
+{
+    if (width <= m_width)
+        return;
+    // Rare: the first row sets the width; a later, wider one re-lays every row.
+    std::vector<StoredCell> cells(m_data.size() * width);
+    for (std::size_t slot = 0; slot < m_data.size(); ++slot)
+        for (std::size_t c = 0; c < m_width; ++c)
+            cells[slot * width + c] = m_cells[slot * m_width + c];
+    m_cells.swap(cells);
+    m_width = width;
+}
+
+void ListRowStore::appendRow(std::span<const ListCell> cells, std::int64_t data)
+{
+    if (m_data.size() >= 0xFFFFFFFFu)
         throw std::length_error("a list holds fewer than 2^32 rows");
-    m_order.push_back(static_cast<std::uint32_t>(m_rows.size()));
-    m_rows.push_back(std::move(row));
+    widen(cells.size());
+    const auto slot = static_cast<std::uint32_t>(m_data.size());
+    const std::size_t at = m_cells.size();
+    m_cells.resize(at + m_width); // absent past `cells`
+    // Numbers go straight in: they are most of the cells a fill adds.
+    StoredCell* to = m_cells.data() + at;
+    for (const ListCell& cell : cells)
+        *to++ = cell.isNumber() ? StoredCell{cell.numberValue(), kNumber} : store(cell);
+    m_data.push_back(data);
+    m_order.push_back(slot);
 }
 
 void ListRowStore::eraseRow(int index)
 {
-    m_rows[slotOf(index)] = ListRow{}; // frees its texts now
+    StoredCell* cells = cellsOf(slotOf(index));
+    for (std::size_t c = 0; c < m_width; ++c) {
+        forget(cells[c]);
+        cells[c] = StoredCell{};
+    }
     ++m_deadRows;
     if (index == 0)
         ++m_front;
     else
         m_order.erase(m_order.begin() + static_cast<std::ptrdiff_t>(m_front + at(index)));
     if (rowCount() == 0) {
-        m_rows.clear();
-        m_order.clear();
-        m_front = 0;
-        m_deadRows = 0;
-    } else if (m_deadRows >= 64 && 2 * m_deadRows >= m_rows.size()) {
+        clearRows();
+    } else if (m_deadRows >= 64 && 2 * m_deadRows >= m_data.size()) {
         // The rows moved are fewer than the deletions since the last
         // compaction, so each deletion pays for at most one move.
         compact();
@@ -188,16 +264,49 @@ void ListRowStore::eraseRow(int index)
 void ListRowStore::compact()
 {
     const std::size_t n = static_cast<std::size_t>(rowCount());
-    std::vector<ListRow> rows;
-    rows.reserve(n);
-    for (std::size_t i = 0; i < n; ++i)
-        rows.push_back(std::move(m_rows[m_order[m_front + i]]));
-    m_rows.swap(rows);
+    std::vector<StoredCell> cells;
+    cells.reserve(n * m_width);
+    std::vector<std::int64_t> data;
+    data.reserve(n);
+    std::string text;
+    text.reserve(m_text.size() - m_deadText);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t slot = m_order[m_front + i];
+        const StoredCell* from = cellsOf(slot);
+        for (std::size_t c = 0; c < m_width; ++c) {
+            StoredCell cell = from[c];
+            if (cell.length != kAbsent && cell.length != kNumber) {
+                const auto offset = static_cast<std::uint32_t>(text.size());
+                text.append(m_text, cell.value, cell.length);
+                cell.value = offset;
+            }
+            cells.push_back(cell);
+        }
+        data.push_back(m_data[slot]);
+    }
+    m_cells.swap(cells);
+    m_data.swap(data);
+    m_text.swap(text);
+    m_deadText = 0;
     m_order.resize(n);
     for (std::size_t i = 0; i < n; ++i)
         m_order[i] = static_cast<std::uint32_t>(i);
     m_front = 0;
     m_deadRows = 0;
+}
+
+void ListRowStore::clearRows()
+{
+    m_cells.clear();
+    m_data.clear();
+    m_text.clear();
+    m_deadText = 0;
+    m_order.clear();
+    m_front = 0;
+    m_deadRows = 0;
+    // Fresh memory for a large list costs more than sorting it, so the sort's
+    // working room stays between sorts; emptying the list gives it back.
+    m_sortRoom = SortRoom{};
 }
 
 void ListRowStore::clear()
@@ -206,44 +315,44 @@ void ListRowStore::clear()
         return;
     if (updating()) {
         noteChangeInBracket();
-        m_rows.clear();
-        m_order.clear();
-        m_front = 0;
-        m_deadRows = 0;
-        releaseSortRoom();
+        clearRows();
         return;
     }
     if (m_observer != nullptr)
         m_observer->rowsAboutToReset();
-    m_rows.clear();
-    m_order.clear();
-    m_front = 0;
-    m_deadRows = 0;
-    releaseSortRoom();
+    clearRows();
     if (m_observer != nullptr)
         m_observer->rowsReset();
 }
 
-const std::string& ListRowStore::cell(int row, int column) const
+ListCell ListRowStore::cellAt(int row, int column) const
 {
     checkRow(row);
-    return rowAt(row).cell(column);
+    checkColumn(column);
+    if (at(column) >= m_width)
+        return {};
+    return read(cellsOf(slotOf(row))[column]);
 }
 
-void ListRowStore::setCell(int row, int column, std::string text)
+std::string ListRowStore::cell(int row, int column) const
+{
+    return cellAt(row, column).toText();
+}
+
+void ListRowStore::setCell(int row, int column, ListCell value)
 {
     checkRow(row);
     checkColumn(column);
     if (updating())
         noteChangeInBracket();
-    ListRow& r = rowAt(row);
-    if (column == 0) {
-        r.caption = std::move(text);
-    } else {
-        if (r.subItems.size() < at(column))
-            r.subItems.resize(at(column));
-        r.subItems[at(column - 1)] = std::move(text);
-    }
+    widen(at(column) + 1);
+    // The old text is forgotten only after the new one is stored: `value` may view it.
+    StoredCell& cell = cellsOf(slotOf(row))[column];
+    const StoredCell old = cell;
+    cell = store(value);
+    forget(old);
+    if (m_deadText > kDeadTextSlack && 2 * m_deadText > m_text.size())
+        compact();
     if (!updating() && m_observer != nullptr)
         m_observer->cellChanged(row, column);
 }
@@ -251,14 +360,14 @@ void ListRowStore::setCell(int row, int column, std::string text)
 std::int64_t ListRowStore::data(int row) const
 {
     checkRow(row);
-    return rowAt(row).data;
+    return m_data[slotOf(row)];
 }
 
 void ListRowStore::setData(int row, std::int64_t value)
 {
     // The data value is never shown, so views need not hear of it.
     checkRow(row);
-    rowAt(row).data = value;
+    m_data[slotOf(row)] = value;
 }
 
 void ListRowStore::sortBy(int column, SortDirection direction)
@@ -288,38 +397,15 @@ void ListRowStore::sortRows(int column, SortDirection direction)
     const std::size_t n = static_cast<std::size_t>(rowCount());
     const std::uint32_t* const shown = m_order.data() + m_front;
 
-    // Each cell is read once, as it is taken. Rows and their texts lie
-    // scattered once the list has been sorted, so the row a good way ahead
-    // and the cell of a row a little ahead are asked for first.
-    SmartKeys& keys = m_sortRoom.keys;
-    keys.begin(n);
-    const auto ahead = [&](std::size_t i) {
-        if (i + kRowPrefetchAhead < n)
-            prefetch(&m_rows[shown[i + kRowPrefetchAhead]]);
-    };
-    if (column == 0) {
-        for (std::size_t i = 0; i < n; ++i) {
-            ahead(i);
-            if (i + kCellPrefetchAhead < n)
-                prefetch(m_rows[shown[i + kCellPrefetchAhead]].caption.data());
-            keys.add(m_rows[shown[i]].caption);
-        }
-    } else {
-        const std::size_t sub = at(column - 1);
-        for (std::size_t i = 0; i < n; ++i) {
-            ahead(i);
-            if (i + kCellPrefetchAhead < n) {
-                const ListRow& later = m_rows[shown[i + kCellPrefetchAhead]];
-                if (sub < later.subItems.size())
-                    prefetch(later.subItems.data() + sub);
-            }
-            const ListRow& r = m_rows[shown[i]];
-            keys.add(sub < r.subItems.size() ? std::string_view(r.subItems[sub]) : std::string_view());
-        }
-    }
-    keys.finish();
+    // Each cell is read once, into the column's keys.
+    std::vector<ListCell>& cells = m_sortRoom.cells;
+    cells.resize(n);
+    const std::size_t c = at(column);
+    for (std::size_t i = 0; i < n; ++i)
+        cells[i] = c < m_width ? read(cellsOf(shown[i])[c]) : ListCell{};
+    m_sortRoom.keys.build(cells);
     std::vector<std::uint32_t>& order = m_sortRoom.order;
-    keys.stableOrder(direction == SortDirection::Descending, order);
+    m_sortRoom.keys.stableOrder(direction == SortDirection::Descending, order);
 
     // Position p shows the row that was at position order[p].
     std::vector<std::uint32_t>& sorted = m_sortRoom.newOrder;
@@ -328,11 +414,6 @@ void ListRowStore::sortRows(int column, SortDirection direction)
         sorted[p] = shown[order[p]];
     m_order.swap(sorted);
     m_front = 0;
-}
-
-void ListRowStore::releaseSortRoom()
-{
-    m_sortRoom = SortRoom{};
 }
 
 } // namespace trivane::view

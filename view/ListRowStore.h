@@ -1,24 +1,28 @@
 #pragma once
 
 // The row store behind the report lists (the main player list, the Apply
-// Curve list): rows of caption + sub-item texts + an integer, nested update
-// brackets, and a stable sort by any column with the "smart" comparison of
-// cell texts. Qt-free, so the GUI and the command-line tool order rows alike.
-// Texts are single-byte Latin-1, as the game's files hold them.
+// Curve list): rows of typed cells (column 0 the caption, then the
+// sub-items) and an integer, nested update brackets, and a stable sort by
+// any column. Numbers are held as integers and texts as their Latin-1 bytes;
+// a cell's decimal text is made only when it is read as text. Qt-free, so
+// the GUI and the command-line tool order rows alike.
 
-#include "view/SmartKeys.h"
+#include "view/ColumnKeys.h"
+#include "view/ListCell.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace trivane::view {
 
+// A row as text, for readers that want it whole.
 struct ListRow {
     std::string caption;               // column 0
-    std::vector<std::string> subItems; // column k >= 1 is subItems[k - 1]
+    std::vector<std::string> subItems; // column k >= 1 is subItems[k - 1], up to the last cell written
     std::int64_t data = 0;
 
     // Column 0 is the caption; a column past the sub-items reads as "".
@@ -76,23 +80,28 @@ public:
 
     // Row indices are display positions; a bad index throws std::out_of_range.
     int rowCount() const { return static_cast<int>(m_order.size() - m_front); }
-    const ListRow& row(int index) const;
+    // The row's texts, made now.
+    ListRow row(int index) const;
     // Appends; returns the position it was appended at (before any re-sort).
-    int addRow(ListRow row);
-    int addRow(std::string caption, std::vector<std::string> subItems, std::int64_t data = 0);
+    // cells[0] is the caption.
+    int addRow(std::span<const ListCell> cells, std::int64_t data = 0);
+    // The same from texts, each taken as ListCell::fromText does.
+    int addRow(std::string_view caption, const std::vector<std::string>& subItems, std::int64_t data = 0);
     void deleteRow(int index);
     void clear();
 
-    // Column 0 is the caption. Reading past the sub-items gives "". Writing
-    // past them first pads the row with empty sub-items. A negative column
-    // throws std::out_of_range.
-    const std::string& cell(int row, int column) const;
-    void setCell(int row, int column, std::string text);
+    // Column 0 is the caption. A cell never written reads as absent (the
+    // text ""). A negative column throws std::out_of_range.
+    ListCell cellAt(int row, int column) const; // a text's bytes stay valid until the store changes
+    std::string cell(int row, int column) const;
+    void setCell(int row, int column, ListCell value);
+    // Writes a text as ListCell::fromText reads it, so it reads back the same.
+    void setCell(int row, int column, std::string_view text) { setCell(row, column, ListCell::fromText(text)); }
 
     std::int64_t data(int row) const;
     void setData(int row, std::int64_t value);
 
-    // Reorders all rows by `column`'s cell texts with smartCompare; stable
+    // Reorders all rows by `column`'s cells as ColumnKeys orders them; stable
     // (ties keep their order) in both directions, Descending reversing the
     // comparison. Becomes the current sort column and direction, which start
     // as column 0 ascending. Throws std::out_of_range for a negative column.
@@ -101,34 +110,50 @@ public:
     SortDirection sortDirection() const { return m_sortDirection; }
 
 private:
+    // A cell as stored: a number, an absent cell, or text bytes in m_text.
+    struct StoredCell {
+        std::uint32_t value = 0;         // the number, or the text's offset
+        std::uint32_t length = kAbsent;  // the text's length, or one of the tags
+    };
+    static constexpr std::uint32_t kAbsent = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kNumber = 0xFFFFFFFEu;
+
     void checkRow(int index) const;
     std::uint32_t slotOf(int index) const { return m_order[m_front + static_cast<std::size_t>(index)]; }
-    ListRow& rowAt(int index) { return m_rows[slotOf(index)]; }
-    const ListRow& rowAt(int index) const { return m_rows[slotOf(index)]; }
-    void appendRow(ListRow row);
+    StoredCell* cellsOf(std::uint32_t slot) { return m_cells.data() + slot * m_width; }
+    const StoredCell* cellsOf(std::uint32_t slot) const { return m_cells.data() + slot * m_width; }
+    ListCell read(const StoredCell& cell) const;
+    StoredCell store(ListCell value);
+    void forget(const StoredCell& cell);
+    void widen(std::size_t width);
+    void appendRow(std::span<const ListCell> cells, std::int64_t data);
     void eraseRow(int index);
-    // Moves the shown rows, in display order, into fresh storage.
+    // Moves the shown rows, in display order, and their texts into fresh storage.
     void compact();
+    void clearRows();
     // Inside a bracket: notes the change and, the first time, announces the reset.
     void noteChangeInBracket();
     void sortRows(int column, SortDirection direction);
-    void releaseSortRoom();
 
-    // The rows live in m_rows, which sorts leave in place: the list's order
-    // is m_order[m_front..], the storage slot of each display position, so a
-    // sort moves 4-byte slots instead of rows. Deleted rows leave an empty
-    // slot behind until there are as many of those as of rows, and deleting
-    // the first row only advances m_front, so that emptying a list from the
-    // front costs O(1) a deletion.
-    std::vector<ListRow> m_rows;
+    // Each row is m_width cells in m_cells (at its storage slot) and an
+    // integer in m_data; texts live in m_text. Sorts leave rows in place:
+    // the list's order is m_order[m_front..], the storage slot of each
+    // display position, so a sort moves 4-byte slots instead of rows.
+    // Deleted rows leave an empty slot behind until there are as many of
+    // those as of rows, and deleting the first row only advances m_front,
+    // so that emptying a list from the front costs O(1) a deletion.
+    std::size_t m_width = 0;
+    std::vector<StoredCell> m_cells;
+    std::vector<std::int64_t> m_data;
+    std::string m_text;
+    std::size_t m_deadText = 0; // bytes of m_text no cell refers to
     std::vector<std::uint32_t> m_order;
     std::size_t m_front = 0;
     std::size_t m_deadRows = 0;
-    // Working room of sorts, kept from one to the next (fresh memory for a
-    // large list costs more than the sort) and given back by clear(). No
-    // part of a store's value, so copies leave it behind.
+    // Working room of sorts. No part of a store's value, so copies leave it behind.
     struct SortRoom {
-        SmartKeys keys;
+        std::vector<ListCell> cells;
+        ColumnKeys keys;
         std::vector<std::uint32_t> order;
         std::vector<std::uint32_t> newOrder;
     };

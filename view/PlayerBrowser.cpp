@@ -2,7 +2,6 @@
 
 #include "view/ListUpdateBracket.h"
 
-#include <charconv>
 #include <utility>
 
 namespace trivane::view {
@@ -11,37 +10,36 @@ namespace {
 
 constexpr std::uint8_t kNoNumber = 255; // a roster slot's "no number" shows as 0
 
-// The row of `player` with `caption` (its Name, copied or handed over) as column 0.
-void addRow(ListRowStore& rows, std::string caption, const TPlayer& player, std::uint32_t& counter,
-            std::uint8_t number, RatingMode mode)
+// The row of a player (a TPlayer or a ListedPlayer): numbers as numbers, the
+// name and position as their bytes; no text is made here.
+template <typename Player>
+void appendRow(ListRowStore& rows, const Player& player, std::string_view name, std::uint32_t& counter,
+               std::uint8_t number, RatingMode mode)
 {
     ++counter;
     const RatingSet& ratings = mode == RatingMode::Actual ? player.Actual : player.Potential;
-
-    // Each cell is built once from a stack buffer: a fill makes thirteen of
-    // them per row, and short decimal texts fit the strings' own buffers.
-    std::vector<std::string> cells;
-    cells.reserve(PlayerColumn::Count - 1);
-    const auto add = [&cells](std::uint32_t value) {
-        std::array<char, 16> text{};
-        const char* end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
-        cells.emplace_back(text.data(), static_cast<std::size_t>(end - text.data()));
-    };
-    add(number == kNoNumber ? 0U : number);
-    cells.emplace_back(positionShortName(player.Position));
-    add(player.Years);
-    for (const int index : kDisplayRatingOrder) add(ratings[index]);
-    add(counter);
-    cells.emplace_back("0");
-    rows.addRow(std::move(caption), std::move(cells), player.Id);
+    std::array<ListCell, PlayerColumn::Count> cells;
+    cells[PlayerColumn::Name] = ListCell::text(name);
+    cells[PlayerColumn::Number] = ListCell::number(number == kNoNumber ? 0U : number);
+    cells[PlayerColumn::Pos] = ListCell::text(positionShortName(player.Position));
+    cells[PlayerColumn::Years] = ListCell::number(player.Years);
+    for (std::size_t k = 0; k < kDisplayRatingOrder.size(); ++k)
+        cells[PlayerColumn::FirstRating + k] = ListCell::number(ratings[kDisplayRatingOrder[k]]);
+    cells[PlayerColumn::Order] = ListCell::number(counter);
+    cells[PlayerColumn::Sum] = ListCell::number(0);
+    rows.addRow(cells, player.Id);
 }
 
-// A player read for the fill is not needed after its row: its name moves into the row.
-void addIfMatching(ListRowStore& rows, TPlayer&& player, int filter, std::uint32_t& counter, std::uint8_t number,
-                   RatingMode mode)
+// A player the file holds and the filter takes becomes a row; the filter
+// looks at the position alone, so the others are not decoded.
+void addIfMatching(ListRowStore& rows, const PlayerReader& reader, std::uint16_t id, int filter,
+                   std::uint32_t& counter, std::uint8_t number, RatingMode mode)
 {
-    if (player.Id == 0 || !PositionMatches(filter, player.Position)) return;
-    addRow(rows, std::move(player.Name), player, counter, number, mode);
+    const std::span<const std::uint8_t> record = reader.recordOf(id);
+    if (record.empty() || !PositionMatches(filter, decodePosition(record, reader.tables()))) return;
+    const ListedPlayer player = decodeListed(record, reader.tables());
+    if (player.Id == 0) return; // an empty slot's record
+    appendRow(rows, player, player.Name(), counter, number, mode);
 }
 
 void walkRoster(ListRowStore& rows, const Tleague& league, const PlayerReader& reader, std::uint8_t team,
@@ -49,16 +47,14 @@ void walkRoster(ListRowStore& rows, const Tleague& league, const PlayerReader& r
 {
     const auto ids = league.RosterIds(team);
     const auto numbers = league.RosterNumbers(team);
-    for (std::size_t slot = 0; slot < ids.size(); ++slot) {
-        addIfMatching(rows, reader.ReadPlayer(ids[slot]), filter, counter, static_cast<std::uint8_t>(numbers[slot]),
-                      mode);
-    }
+    for (std::size_t slot = 0; slot < ids.size(); ++slot)
+        addIfMatching(rows, reader, ids[slot], filter, counter, static_cast<std::uint8_t>(numbers[slot]), mode);
 }
 
 void walkList(ListRowStore& rows, const std::vector<std::uint16_t>& ids, const PlayerReader& reader, int filter,
               std::uint32_t& counter, RatingMode mode)
 {
-    for (const std::uint16_t id : ids) addIfMatching(rows, reader.ReadPlayer(id), filter, counter, 0, mode);
+    for (const std::uint16_t id : ids) addIfMatching(rows, reader, id, filter, counter, 0, mode);
 }
 
 } // namespace
@@ -161,7 +157,7 @@ FillPlan planFill(const Tleague& league, int teamChoice, int filter)
 void AddPlayerRow(ListRowStore& rows, const TPlayer& player, std::uint32_t& counter, std::uint8_t number,
                   RatingMode mode)
 {
-    addRow(rows, player.Name, player, counter, number, mode);
+    appendRow(rows, player, player.Name, counter, number, mode);
 }
 
 int fillRows(ListRowStore& rows, const Tleague& league, const FillPlan& plan, RatingMode mode)

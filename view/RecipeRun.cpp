@@ -1,32 +1,63 @@
 #include "view/RecipeRun.h"
 
 #include "league/FileIO.h"
+#include "view/ListRowStore.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <stdexcept>
 
 namespace trivane::view {
 
 namespace {
 
-std::uint8_t& ratingOf(TPlayer& player, const CurveSelection& selection)
-{
-    return selection.UseActual ? player.Actual[selection.RatingIndex] : player.Potential[selection.RatingIndex];
-}
-
-// The first `rows` rows' values into the database as a save writes them into
-// the records (potential raised to actual), so that the next step ranks the
-// players as a fresh run over the saved file would.
-void keepAsWritten(Tleague& league, const StepResult& result, const CurveSelection& selection, int rows)
-{
-    for (int i = 0; i < rows && i < static_cast<int>(result.rows.size()); ++i) {
-        const CurveRowSummary& row = result.rows[static_cast<std::size_t>(i)];
-        TPlayerDB* entry = league.entryOf(row.id);
-        if (entry == nullptr) continue;
-        ratingOf(entry->Player, selection) = static_cast<std::uint8_t>(row.value);
-        for (int r = 1; r <= kRatingCount; ++r)
-            entry->Player.Potential[r] = std::max(entry->Player.Potential[r], entry->Player.Actual[r]);
+// A copy of the league's files in a folder of its own, removed with it: a
+// look ahead runs the recipe there, so each step sees what the steps before
+// it would have saved, and the league's own files are never opened for writing.
+class ScratchLeague {
+public:
+    explicit ScratchLeague(const Tleague& league)
+    {
+        namespace fs = std::filesystem;
+        std::random_device random;
+        std::error_code ec;
+        const fs::path base = fs::temp_directory_path(ec);
+        for (int attempt = 0; attempt < 8 && m_dir.empty(); ++attempt) {
+            const fs::path dir = base / ("trivane-look-" + std::to_string(random()) + std::to_string(random()));
+            if (fs::create_directory(dir, ec)) m_dir = dir;
+        }
+        if (m_dir.empty()) throw std::runtime_error("no scratch folder could be made in \"" + base.string() + "\"");
+        const std::string stem = fs::path(league.Path()).stem().string();
+        const auto copy = [&](const fs::path& from, const char* extension, bool needed) {
+            if (!needed && !fs::is_regular_file(from, ec)) return;
+            if (!fs::copy_file(from, m_dir / (stem + extension), ec))
+                throw std::runtime_error("\"" + from.string() + "\" could not be copied to look ahead (" +
+                                         ec.message() + ")");
+        };
+        copy(league.Path(), ".LGE", true);
+        copy(league.PlayerFilePath(), ".PYR", true);
+        copy(league.FreeAgentFilePath(), ".PYF", false);
+        copy(league.CollegeFilePath(), ".PYC", false);
+        m_league = std::make_unique<Tleague>((m_dir / (stem + ".LGE")).string());
+        m_league->setBackupEnabled(false);
     }
-}
+    ~ScratchLeague()
+    {
+        m_league.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+    ScratchLeague(const ScratchLeague&) = delete;
+    ScratchLeague& operator=(const ScratchLeague&) = delete;
+
+    Tleague& league() { return *m_league; }
+
+private:
+    std::filesystem::path m_dir;
+    std::unique_ptr<Tleague> m_league;
+};
 
 } // namespace
 
@@ -49,8 +80,10 @@ std::vector<int> recipeStepCounts(const Tleague& league, const Recipe& recipe)
 {
     // Who a step lists depends on lists and positions only, which no step changes.
     std::vector<int> counts;
-    for (const CurveSelection& selection : recipeSelections(league, recipe))
-        counts.push_back(static_cast<int>(curveRows(league, selection).size()));
+    for (const CurveSelection& selection : recipeSelections(league, recipe)) {
+        ListRowStore rows;
+        counts.push_back(addCurveRows(rows, league, selection));
+    }
     return counts;
 }
 
@@ -73,6 +106,16 @@ std::string RecipeOutcome::failureText(const std::optional<std::filesystem::path
 RecipeOutcome runRecipe(Tleague& league, const Recipe& recipe, bool save)
 {
     const std::vector<CurveSelection> selections = recipeSelections(league, recipe);
+    if (!save) {
+        ScratchLeague scratch(league);
+        RecipeOutcome look = runRecipe(scratch.league(), recipe, true);
+        // What the steps would do, as a look: nothing was saved.
+        for (StepResult& step : look.steps) {
+            step.saveTried = false;
+            step.saved = SaveOutcome{};
+        }
+        return look;
+    }
     RecipeOutcome outcome;
     const auto failBeforeAnyStep = [&](std::string why) {
         outcome.failedStep = 1;
@@ -84,7 +127,7 @@ RecipeOutcome runRecipe(Tleague& league, const Recipe& recipe, bool save)
     // bytes to put back, read under it: the file as it is before the first
     // step, which is also what the one backup copies.
     std::optional<std::vector<std::uint8_t>> before;
-    if (save) {
+    {
         const std::string file = "\"" + league.PlayerFilePath().string() + "\"";
         if (!league.BeginWrites())
             return failBeforeAnyStep("Cannot save now: " + file +
@@ -99,11 +142,12 @@ RecipeOutcome runRecipe(Tleague& league, const Recipe& recipe, bool save)
 
     std::vector<std::uint16_t> written;
     for (std::size_t k = 0; k < recipe.steps.size(); ++k) {
-        StepResult result = runRespreadStep(league, selections[k], recipe.steps[k], save);
-        const int kept = save ? result.saved.written : result.count;
-        keepAsWritten(league, result, selections[k], kept);
-        for (int i = 0; i < kept && save; ++i) written.push_back(result.rows[static_cast<std::size_t>(i)].id);
-        const bool failed = save && !result.saved.ok();
+        // The database follows each save, so the next step ranks the players
+        // as a fresh run over the saved file would.
+        StepResult result = runRespreadStep(league, selections[k], recipe.steps[k], true);
+        for (int i = 0; i < result.saved.written; ++i)
+            written.push_back(result.rows[static_cast<std::size_t>(i)].id);
+        const bool failed = !result.saved.ok();
         if (failed) {
             outcome.failedStep = static_cast<int>(k) + 1;
             outcome.error = result.saved.errorText();
@@ -129,7 +173,7 @@ RecipeOutcome runRecipe(Tleague& league, const Recipe& recipe, bool save)
         }
     }
     // Each save was read back as it went; this only gives the hold up.
-    if (save) (void)league.CommitWrites();
+    (void)league.CommitWrites();
     return outcome;
 }
 

@@ -9,21 +9,7 @@ namespace {
 
 constexpr std::array<std::string_view, kCurveKinds> kCurveNames{"straight", "bell", "log", "exp"};
 
-constexpr std::array<std::string_view, kPositionGroupCount> kGroupNames{
-    "Quarterbacks", "Fullbacks",         "Halfbacks",    "Tight Ends",        "Wide Receivers",
-    "Centers",      "Guards",            "Tackles",      "Defensive Ends",    "Defensive Tackles",
-    "Linebackers",  "Cornerbacks",       "Safeties",     "Kickers",           "Punters",
-    "Runningbacks", "Receivers",         "Offensive Linemen", "Defensive Linemen", "Defensive Backs",
-    "K/P",
-};
-
 } // namespace
-
-std::string_view positionGroupName(int group) noexcept
-{
-    if (group < 0 || group >= kPositionGroupCount) return {};
-    return kGroupNames[static_cast<std::size_t>(group)];
-}
 
 std::string describeStep(const RespreadStep& step)
 {

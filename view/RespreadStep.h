@@ -29,10 +29,6 @@ struct RespreadStep {
     bool operator==(const RespreadStep&) const = default;
 };
 
-// The Options dialog's caption of position group 0..20 ("Quarterbacks" ..
-// "K/P"); empty for any other group.
-std::string_view positionGroupName(int group) noexcept;
-
 // One line for a person: "Offensive Linemen (starters, free agents): Speed
 // (actual), 90 down to 30, bell".
 std::string describeStep(const RespreadStep& step);

@@ -5,7 +5,7 @@
 
 #include <charconv>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace trivane::view {
 
@@ -16,14 +16,19 @@ constexpr int kSortGroup = 9;
 std::size_t slot(int tag) { return static_cast<std::size_t>(tag - 1); }
 bool validTag(int tag) { return tag >= 1 && tag <= SortToolbar::kButtonCount; }
 
-// Cells of the list are plain decimal text; anything else adds nothing.
-std::uint16_t cellValue(const std::string& text)
+// A cell's text read as an integer: the fill's cells are numbers; a text
+// that is no plain decimal adds nothing.
+std::uint16_t cellValue(ListCell cell)
 {
+    if (cell.isNumber()) return static_cast<std::uint16_t>(cell.numberValue());
+    const std::string_view text = cell.textValue();
     unsigned value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return 0;
     return static_cast<std::uint16_t>(value);
 }
+
+bool isZero(ListCell cell) { return cell.isNumber() && cell.numberValue() == 0; }
 
 } // namespace
 
@@ -79,7 +84,7 @@ void SortToolbar::SpeedButton1Click(int tag, ListRowStore& rows)
     ListUpdateBracket bracket(rows);
     // Most sums are "0" already (a fill adds them so); only the others change.
     for (int r = 0; r < rows.rowCount(); ++r)
-        if (rows.cell(r, PlayerColumn::Sum) != "0") rows.setCell(r, PlayerColumn::Sum, "0");
+        if (!isZero(rows.cellAt(r, PlayerColumn::Sum))) rows.setCell(r, PlayerColumn::Sum, ListCell::number(0));
     if (isSortButton(tag) && isDown(tag))
         rows.sortBy(tag - 1, SortDirection::Ascending);
     else
@@ -99,8 +104,8 @@ void SortToolbar::SpeedButton5Click(ListRowStore& rows)
         // Toolbar order, 16-bit unsigned arithmetic: at most 8 x 255 = 2040.
         std::uint16_t sum = 0;
         for (int t = kSortButtonCount + 1; t <= kButtonCount; ++t)
-            if (isDown(t)) sum = static_cast<std::uint16_t>(sum + cellValue(rows.cell(r, t - 1)));
-        rows.setCell(r, PlayerColumn::Sum, std::to_string(sum));
+            if (isDown(t)) sum = static_cast<std::uint16_t>(sum + cellValue(rows.cellAt(r, t - 1)));
+        rows.setCell(r, PlayerColumn::Sum, ListCell::number(sum));
     }
     if (anyDown)
         rows.sortBy(PlayerColumn::Sum, SortDirection::Descending);

@@ -1,7 +1,7 @@
 #pragma once
 
 // A stable merge sort that stays sound with any comparator, including ones
-// that are not strict weak orderings (the smart comparison of a mixed
+// that are not strict weak orderings (the comparison of cell texts in a mixed
 // column). Every index it touches is bounded by the loop counters alone, so
 // whatever `before` answers, the result is a permutation of the input and
 // the same input always gives the same output. The standard sorts promise

@@ -59,7 +59,7 @@ TEST(DemoLeague, IsAFullPlausibleLeague)
             ASSERT_NE(ids[s], 0) << "slot " << s;
             EXPECT_TRUE(seen.insert(ids[s]).second) << "id " << ids[s] << " on two rosters";
             EXPECT_TRUE(teamNumbers.insert(numbers[s]).second) << "number " << numbers[s] << " twice";
-            const TPlayerDB& entry = *league.entryOf(ids[s]);
+            const TPlayerDB entry = *league.entryOf(ids[s]);
             EXPECT_EQ(entry.Team, t);
             EXPECT_EQ(entry.Number, numbers[s]);
             EXPECT_EQ(entry.Section, sectionOfSlot(static_cast<int>(s)));

@@ -31,8 +31,8 @@ struct Placement {
 
 void expectPlacement(const Tleague& league, std::uint16_t id, const Placement& p)
 {
-    const TPlayerDB* entry = league.entryOf(id);
-    ASSERT_NE(entry, nullptr) << "id " << id;
+    const auto entry = league.entryOf(id);
+    ASSERT_TRUE(entry.has_value()) << "id " << id;
     EXPECT_EQ(entry->Team, p.team) << "id " << id;
     EXPECT_EQ(entry->Unlisted, p.unlisted) << "id " << id;
     EXPECT_EQ(entry->College, p.college) << "id " << id;
@@ -380,9 +380,9 @@ TEST(LeagueLoad, IdsOutsideThePlayerFileAreIgnored)
     std::size_t listed = 0;
     for (const TPlayerDB& entry : league.Players()) listed += entry.Unlisted == 0 ? 1U : 0U;
     EXPECT_EQ(listed, 20U + 3U);
-    EXPECT_EQ(league.entryOf(99), nullptr);
-    EXPECT_EQ(league.entryOf(360), nullptr);
-    EXPECT_EQ(league.entryOf(65535), nullptr);
+    EXPECT_FALSE(league.entryOf(99).has_value());
+    EXPECT_FALSE(league.entryOf(360).has_value());
+    EXPECT_FALSE(league.entryOf(65535).has_value());
 }
 
 // The one failure that stops a load: no usable player file. The error names

@@ -113,8 +113,18 @@ TEST(RecordCodec, DecodesWhatTheFixtureEncodes)
         const CodeTables tables = tablesOf(fx);
         for (const TPlayer& player : players) {
             const Bytes record = encodePlayer(player, size, table, recordTail(1));
-            EXPECT_EQ(decodeRecord(record, size, tables), decodedForm(player, size))
+            const TPlayer expected = decodedForm(player, size);
+            EXPECT_EQ(decodeRecord(record, size, tables), expected)
                 << player.FirstName << " " << player.LastName << " in " << size << "-byte records";
+            // The lists' decode reads the same fields the same way, without a string.
+            const ListedPlayer listed = decodeListed(record, tables);
+            EXPECT_EQ(listed.Id, expected.Id);
+            EXPECT_EQ(listed.Name(), expected.Name) << expected.Name;
+            EXPECT_EQ(listed.Position, expected.Position);
+            EXPECT_EQ(decodePosition(record, tables), expected.Position);
+            EXPECT_EQ(listed.Years, expected.Years);
+            EXPECT_EQ(listed.Actual, expected.Actual);
+            EXPECT_EQ(listed.Potential, expected.Potential);
         }
     }
     const TPlayer emptyFirst = decodeRecord(encodePlayer(namedPlayer("", "Smith"), 60, table), 60, tablesOf(fx));

@@ -3,6 +3,7 @@
 #include "league/Tleague.h"
 #include "view/CurveSelection.h"
 #include "view/CurveSession.h"
+#include "view/ListRowStore.h"
 
 #include <algorithm>
 #include <set>
@@ -35,7 +36,8 @@ BigLeague::BigLeague()
     recordSize = fx.recordSize();
     const Tleague loaded(lge.string());
     for (int group = 0; group < view::kPositionGroupCount; ++group) {
-        const auto size = static_cast<int>(view::curveRows(loaded, everyKind(group)).size());
+        view::ListRowStore rows;
+        const int size = view::addCurveRows(rows, loaded, everyKind(group));
         if (size > largestGroupSize) {
             largestGroup = group;
             largestGroupSize = size;

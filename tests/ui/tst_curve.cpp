@@ -215,7 +215,7 @@ private:
         mainWindow()->curve()->bApply->click();
     }
 
-    const TPlayer& db(std::int64_t id) const { return mainWindow()->league()->entryOf(static_cast<std::uint16_t>(id))->Player; }
+    TPlayer db(std::int64_t id) const { return mainWindow()->league()->entryOf(static_cast<std::uint16_t>(id))->Player; }
     const TPlayer& fixturePlayer(std::int64_t id) const { return m_fx.players[static_cast<std::size_t>(id - 100)]; }
 
     // The curve column `column` of the list, by player id.
@@ -758,20 +758,20 @@ private slots:
         QVERIFY(testing::readBytes(backups.front()) == original);
 
         QVERIFY(testing::readBytes(m_playerFile) == expectedFile(m_fx, saved, actual, kSpeed));
-        bool raisedOnlyOnDisk = false;
+        // Memory tells what the file holds: a potential saved below the actual
+        // is raised to it in both.
+        bool raised = false;
         for (const auto& [id, value] : saved) {
-            const TPlayer& now = db(id);
+            const TPlayer now = db(id);
             const TPlayer& before = fixturePlayer(id);
-            QCOMPARE(int(actual ? now.Actual[kSpeed] : now.Potential[kSpeed]), value);
-            QCOMPARE(actual ? now.Potential[kSpeed] : now.Actual[kSpeed],
-                     actual ? before.Potential[kSpeed] : before.Actual[kSpeed]);
-            // A potential saved below the actual is raised in the file, not in memory.
-            if (!actual && value < before.Actual[kSpeed]) {
-                raisedOnlyOnDisk = true;
-                QCOMPARE(mainWindow()->league()->ReadPlayer(static_cast<std::uint16_t>(id)).Potential[kSpeed], before.Actual[kSpeed]);
-            }
+            QVERIFY(now == mainWindow()->league()->ReadPlayer(static_cast<std::uint16_t>(id)));
+            const int stored = actual ? value : std::max<int>(value, before.Actual[kSpeed]);
+            QCOMPARE(int(actual ? now.Actual[kSpeed] : now.Potential[kSpeed]), stored);
+            QCOMPARE(int(actual ? now.Potential[kSpeed] : now.Actual[kSpeed]),
+                     actual ? std::max<int>(before.Potential[kSpeed], value) : int(before.Actual[kSpeed]));
+            raised = raised || (!actual && value < before.Actual[kSpeed]);
         }
-        if (!actual) QVERIFY(raisedOnlyOnDisk);
+        if (!actual) QVERIFY(raised);
         // The dialog stays with its cells as listed.
         QVERIFY(mainWindow()->curve()->isVisible());
         QCOMPARE(columnValues(*mainWindow()->curve()->lvCurve, 2), ratingsListed);

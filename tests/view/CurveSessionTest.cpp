@@ -41,7 +41,7 @@ struct OpenedLeague {
     }
     fs::path playerFile() const { return league->PlayerFilePath(); }
     TPlayer& fixturePlayer(std::uint16_t id) { return fx.players[static_cast<std::size_t>(id - 100)]; }
-    const TPlayer& db(std::uint16_t id) const { return league->entryOf(id)->Player; }
+    TPlayer db(std::uint16_t id) const { return league->entryOf(id)->Player; }
 };
 
 using testing::linemenLeague;
@@ -372,21 +372,27 @@ TEST(CurveSave, WritesTheChosenColumnByteForByte)
         EXPECT_EQ(saved.written, 8);
         EXPECT_EQ(testing::readBytes(l.playerFile()), expectedFile(l.fx, rows, c.actual, kSpeed));
 
-        // Memory holds the saved values, with no potential raised there.
+        // Memory tells what the file holds: the saved value, a potential saved
+        // below the actual raised to it (as WritePlayer stores it).
+        const auto stored = [&](const CurveRowSummary& r) {
+            const TPlayer& before = l.fixturePlayer(r.id);
+            return c.actual ? r.value : std::max<int>(r.value, before.Actual[kSpeed]);
+        };
         for (const CurveRowSummary& r : rows) {
             const TPlayer& before = l.fixturePlayer(r.id);
-            const TPlayer& now = l.db(r.id);
-            EXPECT_EQ(c.actual ? now.Actual[kSpeed] : now.Potential[kSpeed], r.value);
+            const TPlayer now = l.db(r.id);
+            EXPECT_EQ(now, l.league->ReadPlayer(r.id));
+            EXPECT_EQ(c.actual ? now.Actual[kSpeed] : now.Potential[kSpeed], stored(r));
             EXPECT_EQ(c.actual ? now.Potential[kSpeed] : now.Actual[kSpeed],
-                      c.actual ? before.Potential[kSpeed] : before.Actual[kSpeed]);
+                      c.actual ? std::max<int>(before.Potential[kSpeed], r.value) : before.Actual[kSpeed]);
         }
-        // Cells stay as listed; a new fill lists the saved values.
+        // Cells stay as listed; a new fill lists the stored values.
         EXPECT_EQ(session.summary(c.kind), rows);
         session.fill(*l.league, selection(17, true, true, true, c.actual, kSpeed));
         for (const CurveRowSummary& r : session.summary(c.kind)) {
             const auto it = std::find_if(rows.begin(), rows.end(), [&](const CurveRowSummary& o) { return o.id == r.id; });
             ASSERT_NE(it, rows.end());
-            EXPECT_EQ(r.rating, it->value);
+            EXPECT_EQ(r.rating, stored(*it));
         }
     }
 }
@@ -396,12 +402,13 @@ TEST(CurveSave, RaisedPotentialReachesTheFileOnly)
     OpenedLeague l(linemenLeague());
     ListRowStore store(true);
     CurveSession session(store);
-    // Bo Brown alone: actual 90, potential 95; saving 99 as actual raises the stored potential.
+    // Bo Brown alone: actual 90, potential 95; saving 99 as actual raises the stored potential,
+    // and the database is what the file holds.
     session.fill(*l.league, selection(T, true, false, false, true, kSpeed));
     ASSERT_TRUE(session.apply("35", "99").ok);
     ASSERT_TRUE(session.save(*l.league, CurveKind::Straight).ok());
     EXPECT_EQ(l.db(103).Actual[kSpeed], 99);
-    EXPECT_EQ(l.db(103).Potential[kSpeed], 95);
+    EXPECT_EQ(l.db(103).Potential[kSpeed], 99);
     EXPECT_EQ(l.league->ReadPlayer(103).Potential[kSpeed], 99);
 }
 

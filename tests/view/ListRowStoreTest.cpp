@@ -1,10 +1,11 @@
 #include "view/ListRowStore.h"
 #include "view/ListUpdateBracket.h"
-#include "view/SmartCompare.h"
+#include "tests/view/CompareTexts.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -80,6 +81,91 @@ TEST(ListRowStore, CellsCaptionSubItemsAndData)
     EXPECT_THROW(store.setCell(1, 0, "x"), std::out_of_range);
     EXPECT_THROW(store.deleteRow(1), std::out_of_range);
     EXPECT_THROW(store.sortBy(-1, SortDirection::Ascending), std::out_of_range);
+}
+
+TEST(ListRowStore, TextsWrittenReadBackExactlyAndPlainDecimalsAreNumbers)
+{
+    struct Case {
+        std::string text;
+        bool number;
+    };
+    // Only the decimal text the list itself would write becomes a number;
+    // everything else stays the text it was, byte for byte.
+    const Case cases[] = {
+        {"0", true},           {"7", true},        {"2040", true},     {"4294967295", true},
+        {"4294967296", false}, {"07", false},      {"00", false},      {"-1", false},
+        {"+1", false},         {" 1", false},      {"1 ", false},      {"", false},
+        {"1.0", false},        {"12345678901", false}, {"Sm\xE9th", false}, {std::string("a\0b", 3), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ListCell::fromText(c.text).isNumber(), c.number) << '"' << c.text << '"';
+        ListRowStore store;
+        store.addRow(c.text, {c.text});
+        store.setCell(0, 3, c.text);
+        for (const int column : {0, 1, 3}) {
+            EXPECT_EQ(store.cell(0, column), c.text) << "column " << column;
+            EXPECT_EQ(store.cellAt(0, column).isNumber(), c.number) << "column " << column;
+        }
+        EXPECT_EQ(store.cellAt(0, 2).kind(), ListCell::Kind::Absent); // padding, never written
+    }
+    // Typed cells read back as the text the list shows.
+    ListRowStore store;
+    const std::array<ListCell, 3> cells{ListCell::text("Ann"), ListCell::number(255), ListCell::number(0)};
+    store.addRow(cells, 7);
+    EXPECT_EQ(store.row(0).caption, "Ann");
+    EXPECT_EQ(store.row(0).subItems, (Strings{"255", "0"}));
+}
+
+TEST(ListRowStore, RewrittenTextsKeepEveryOtherCell)
+{
+    // Texts written again and again leave dead bytes behind until the store
+    // drops them; no cell may lose or mix up its text when it does.
+    ListRowStore store;
+    for (int i = 0; i < 50; ++i)
+        store.addRow("row" + std::to_string(i), {"keep" + std::to_string(i), std::to_string(i)}, i);
+    const std::string filler(1000, 'x');
+    for (int round = 0; round < 300; ++round) {
+        const int row = (round * 7) % 50;
+        store.setCell(row, 2, filler + std::to_string(round));
+        // A cell written from another cell's text, which lives in the same store.
+        store.setCell((row + 1) % 50, 0, store.cellAt(row, 1));
+    }
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(store.cell(i, 1), "keep" + std::to_string(i));
+        EXPECT_EQ(store.data(i), i);
+        const std::string last = store.cell(i, 2);
+        EXPECT_TRUE(last == std::to_string(i) || last.rfind(filler, 0) == 0) << i;
+        const std::string caption = store.cell(i, 0);
+        EXPECT_TRUE(caption == "row" + std::to_string(i) || caption == "keep" + std::to_string((i + 49) % 50)) << i;
+    }
+}
+
+TEST(ListRowStore, NumberColumnsSortLikeAReferenceStableSort)
+{
+    // Small ranges (counted) and one spread over all 32 bits (compared), with ties.
+    std::mt19937 rng(5);
+    for (const std::uint32_t range : {3u, 255u, 70000u, 0xFFFFFFFFu}) {
+        std::vector<std::uint32_t> values(5000);
+        for (std::uint32_t& v : values)
+            v = range == 0xFFFFFFFFu ? static_cast<std::uint32_t>(rng()) & 0xFFFFFF00u : static_cast<std::uint32_t>(rng() % range);
+        for (const SortDirection direction : {SortDirection::Ascending, SortDirection::Descending}) {
+            ListRowStore store;
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                const std::array<ListCell, 2> cells{ListCell::text("r"), ListCell::number(values[i])};
+                store.addRow(cells, static_cast<std::int64_t>(i));
+            }
+            store.sortBy(1, direction);
+            std::vector<std::size_t> expected(values.size());
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                expected[i] = i;
+            std::stable_sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
+                return direction == SortDirection::Ascending ? values[a] < values[b] : values[a] > values[b];
+            });
+            for (int i = 0; i < store.rowCount(); ++i)
+                ASSERT_EQ(store.data(i), static_cast<std::int64_t>(expected[static_cast<std::size_t>(i)]))
+                    << "range " << range << " row " << i;
+        }
+    }
 }
 
 TEST(ListRowStore, OutsideABracketEachChangeIsAnnouncedAroundIt)
@@ -282,7 +368,7 @@ TEST(ListRowStore, DeletingFirstRowsKeepsTheRestInOrder)
         if (round == 120) {
             store.sortBy(0, SortDirection::Descending);
             std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
-                return smartCompare(a.first, b.first) > 0;
+                return compareTexts(a.first, b.first) > 0;
             });
         }
         check("after a deletion");
@@ -385,7 +471,7 @@ TEST(ListRowStore, ConsistentColumnsSortByTheSmartOrder)
                 store.addRow(text, {});
             store.sortBy(0, direction);
             for (int i = 1; i < store.rowCount(); ++i) {
-                const int c = smartCompare(store.cell(i - 1, 0), store.cell(i, 0));
+                const int c = compareTexts(store.cell(i - 1, 0), store.cell(i, 0));
                 EXPECT_TRUE(direction == SortDirection::Ascending ? c <= 0 : c >= 0)
                     << store.cell(i - 1, 0) << " then " << store.cell(i, 0);
             }
@@ -448,7 +534,7 @@ TEST(ListRowStore, LargeColumnsOfOneKindSortLikeAReferenceStableSort)
                 expected[static_cast<std::size_t>(i)] = i;
             const int sign = direction == SortDirection::Ascending ? 1 : -1;
             std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
-                return sign * smartCompare(texts[static_cast<std::size_t>(a)], texts[static_cast<std::size_t>(b)]) < 0;
+                return sign * compareTexts(texts[static_cast<std::size_t>(a)], texts[static_cast<std::size_t>(b)]) < 0;
             });
             for (int i = 0; i < n; ++i)
                 ASSERT_EQ(store.data(i), expected[static_cast<std::size_t>(i)])

@@ -1,0 +1,73 @@
+// trivane-bench-gui [LEAGUE.LGE]: the program's start as app/main.cpp does
+// it, ended right after the list's first paint. trivane-bench-gui --minimal:
+// a bare window of the main window's size, ended after its first paint. One
+// binary for both, so that both are built and linked alike.
+
+#include "ui/Main.h"
+#include "ui/TEnhListView.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Quits once `widget` has been painted.
+class QuitAfterPaint final : public QObject {
+public:
+    explicit QuitAfterPaint(QWidget* widget) { widget->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        // Queued, so the paint itself ends first.
+        if (event->type() == QEvent::Paint) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        return false;
+    }
+};
+
+// Prints the process's peak resident memory so far (its high-water mark) for
+// the bench, which cannot tell a child's own peak from outside.
+void printPeakMemory()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return;
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr)
+        if (std::strncmp(line, "VmHWM:", 6) == 0) std::printf("peak-kib %ld\n", std::atol(line + 6));
+    std::fclose(status);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments().mid(1);
+    if (args.value(0) == QStringLiteral("--minimal")) {
+        QWidget window;
+        window.resize(trivane::ui::TfMain::kClientWidth, trivane::ui::TfMain::kClientHeight);
+        QuitAfterPaint quit(&window);
+        window.show();
+        const int result = QApplication::exec();
+        printPeakMemory();
+        return result;
+    }
+    // The names the program's settings are found under, as app/main.cpp sets them.
+    QApplication::setOrganizationName(QStringLiteral("Trivane"));
+    QApplication::setOrganizationDomain(QStringLiteral("trivane.invalid"));
+    QApplication::setApplicationName(QStringLiteral("Trivane"));
+    trivane::ui::TfMain mainWindow;
+    QuitAfterPaint quit(mainWindow.lvPlayers->viewport());
+    mainWindow.show();
+    if (!args.isEmpty()) mainWindow.openLeagueFile(args.front());
+    const int result = QApplication::exec();
+    printPeakMemory();
+    return result;
+}

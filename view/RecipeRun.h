@@ -36,9 +36,10 @@ struct RecipeOutcome {
 };
 
 // Runs every step of `recipe` (checked with recipeSelections first) on
-// `league`. With `save` false nothing is written: each step still sees the
-// values the steps before it would have saved. The league's database holds
-// the values as the player file does afterwards.
+// `league`. With `save` false the league's files are not written: the recipe
+// runs on a scratch copy of them (in the system's temporary folder, removed
+// afterwards), so each step still sees what the steps before it would have
+// saved. Throws std::runtime_error when no such copy can be made.
 RecipeOutcome runRecipe(Tleague& league, const Recipe& recipe, bool save);
 
 } // namespace trivane::view

@@ -92,7 +92,16 @@ TEST(RecipeRun, ALookSeesWhatTheStepsBeforeWouldHaveSaved)
     const Recipe recipe{{linemen(false, 40, 99), linemen(true, 30, 80)}};
     EXPECT_EQ(recipeStepCounts(league, recipe), (std::vector<int>{6, 6}));
 
+    const auto scratchFolders = [] {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+            n += entry.path().filename().string().rfind("trivane-look-", 0) == 0 ? 1 : 0;
+        return n;
+    };
+    const int before = scratchFolders();
     const RecipeOutcome look = runRecipe(league, recipe, false);
+    EXPECT_EQ(scratchFolders(), before) << "the look's scratch copy is gone";
+    EXPECT_TRUE(testing::backupsIn(w.dir.path()).empty());
     EXPECT_EQ(look.failedStep, 0);
     EXPECT_FALSE(look.saved());
     ASSERT_EQ(look.steps.size(), 2U);

@@ -164,7 +164,7 @@ TfCurve::TfCurve(TfMain& owner)
     list->addWidget(lvCurve, 3);
     list->addWidget(chartCurve, 2);
 
-    const auto bound = [this](QLineEdit* field, UpDownSpinner* spinner) {
+    const auto bound = [](QLineEdit* field, UpDownSpinner* spinner) {
         auto* row = new QHBoxLayout;
         row->setSpacing(0);
         row->addWidget(field);

@@ -21,7 +21,7 @@ void BackupsCommand::run(std::ostream& out, std::ostream& err)
     Json list = Json::array();
     for (const view::BackupInfo& backup : view::backupsOf(*league)) {
         Json item = Json::object();
-        item["path"] = backup.path.string();
+        item["path"] = pathText(backup.path);
         item["time"] = backup.time;
         item["size"] = backup.size;
         item["differing_records"] = backup.differingRecords ? Json(*backup.differingRecords) : Json(nullptr);

@@ -39,7 +39,7 @@ void DemoCommand::run(std::ostream& out, std::ostream& /*err*/)
     } catch (const std::runtime_error& error) {
         throw CliError::files(std::string("Cannot write the demo league: ") + error.what() + ".");
     }
-    writeJson(out, Json{{"league", league.string()}});
+    writeJson(out, Json{{"league", pathText(league)}});
 }
 
 } // namespace trivane::cli

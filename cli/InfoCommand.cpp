@@ -31,8 +31,8 @@ void InfoCommand::run(std::ostream& out, std::ostream& err)
     }
 
     Json document = Json::object();
-    document["path"] = league->Path();
-    document["base_path"] = league->BasePath();
+    document["path"] = pathText(league->Path());
+    document["base_path"] = pathText(league->BasePath());
     document["version"] = league->Version();
     document["record_size"] = league->RecordSize();
     document["team_count"] = league->TeamCount();

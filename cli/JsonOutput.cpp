@@ -12,6 +12,12 @@ Json gameText(std::string_view latin1)
     return latin1ToUtf8(latin1);
 }
 
+Json pathText(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 Json ratingsJson(const RatingSet& ratings)
 {
     Json values = Json::array();

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <ostream>
 #include <string_view>
 
@@ -17,6 +18,11 @@ using Json = nlohmann::ordered_json;
 
 // A game text (Latin-1 bytes) as a JSON string.
 Json gameText(std::string_view latin1);
+
+// A file path as a JSON string: UTF-8 on every system. On Windows a path
+// held in a std::string is in the system's code page and string() differs
+// by library, so the text comes from the path itself.
+Json pathText(const std::filesystem::path& path);
 
 // The eight ratings, rating index 1 first.
 Json ratingsJson(const RatingSet& ratings);

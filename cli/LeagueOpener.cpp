@@ -32,7 +32,10 @@ std::unique_ptr<Tleague> openLeague(const std::string& path, std::ostream& err)
 
     std::unique_ptr<Tleague> league;
     try {
-        league = std::make_unique<Tleague>(found.string());
+        // The name as typed when it is the one found: on Windows string() is
+        // UTF-8, while a path is read back from a string in the code page the
+        // typed name came in, so a Latin-1 letter would not survive the trip.
+        league = std::make_unique<Tleague>(found == wanted ? path : found.string());
     } catch (const LeagueError& error) {
         throw CliError::files(error.what());
     }

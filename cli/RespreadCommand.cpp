@@ -109,7 +109,7 @@ void RespreadCommand::run(std::ostream& out, std::ostream& err)
     const view::StepResult result = view::runRespreadStep(*league, *selection, step, !m_dryRun);
 
     Json document = stepJson(result);
-    document["backup"] = league->BackupPath() ? Json(league->BackupPath()->string()) : Json(nullptr);
+    document["backup"] = league->BackupPath() ? pathText(*league->BackupPath()) : Json(nullptr);
     // "written" alone cannot tell a save whose records all went out but did
     // not read back as written from one that worked.
     document["saved"] = result.saveTried && result.saved.ok() ? 1 : 0;
@@ -149,7 +149,7 @@ void RespreadCommand::runRecipe(std::ostream& out, std::ostream& err)
     Json document = Json::object();
     document["steps"] = std::move(steps);
     document["saved"] = outcome.saved() ? 1 : 0;
-    document["backup"] = league->BackupPath() ? Json(league->BackupPath()->string()) : Json(nullptr);
+    document["backup"] = league->BackupPath() ? pathText(*league->BackupPath()) : Json(nullptr);
     document["failed_step"] = outcome.failedStep != 0 ? Json(outcome.failedStep) : Json(nullptr);
     writeJson(out, document);
     if (outcome.failedStep != 0) throw CliError::files(outcome.failureText(league->BackupPath()));

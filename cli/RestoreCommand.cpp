@@ -26,8 +26,8 @@ void RestoreCommand::run(std::ostream& out, std::ostream& err)
     if (outcome.refused) throw CliError::files(outcome.error);
 
     Json document = Json::object();
-    document["restored"] = m_backup;
-    document["backup"] = outcome.backup ? Json(outcome.backup->string()) : Json(nullptr);
+    document["restored"] = pathText(std::filesystem::path(m_backup));
+    document["backup"] = outcome.backup ? pathText(*outcome.backup) : Json(nullptr);
     document["written"] = outcome.written;
     writeJson(out, document);
     if (!outcome.ok) throw CliError::files(outcome.error);

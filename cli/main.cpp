@@ -4,7 +4,11 @@
 
 #include <iostream>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <csignal>
 #endif
 
@@ -15,6 +19,11 @@ int main(int argc, char** argv)
     // process mid-save without a word; ignored, the write fails and the
     // save reports it like any other failed write.
     std::signal(SIGXFSZ, SIG_IGN);
+#else
+    // The same bytes as on every other system: no "\r" before each "\n" in
+    // a CSV or JSON document sent to a file or another program.
+    (void)_setmode(_fileno(stdout), _O_BINARY);
+    (void)_setmode(_fileno(stderr), _O_BINARY);
 #endif
     return trivane::cli::runCli(argc, argv, std::cout, std::cerr);
 }

@@ -71,6 +71,7 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const fs::path& path)
     return readFilePrefix(path, SIZE_MAX);
 }
 
+#if !defined(_WIN32)
 namespace {
 
 std::string asciiLower(std::string text)
@@ -81,9 +82,15 @@ std::string asciiLower(std::string text)
 }
 
 } // namespace
+#endif
 
 fs::path resolveCaseInsensitive(const fs::path& wanted)
 {
+#if defined(_WIN32)
+    // The system already opens names without regard to case, and a folder
+    // set to tell case apart is meant to.
+    return wanted;
+#else
     std::error_code ec;
     if (fs::exists(wanted, ec)) return wanted;
 
@@ -97,6 +104,7 @@ fs::path resolveCaseInsensitive(const fs::path& wanted)
     std::sort(matches.begin(), matches.end());
     // Keep the caller's folder spelling; only the file name is matched.
     return wanted.has_parent_path() ? wanted.parent_path() / matches.front().filename() : matches.front().filename();
+#endif
 }
 
 namespace {
@@ -213,9 +221,13 @@ std::optional<fs::path> backupBeside(SystemFile& source, const fs::path& file, s
     const std::string stamp = localStamp();
     // Two saves in the same second (after a reopen) must not replace the first backup.
     for (int attempt = 0; attempt < kMaxBackupNames; ++attempt) {
-        std::string name = file.filename().string() + "." + stamp;
+        // Built as a path: on Windows string() is UTF-8 but a path made from
+        // a string reads the code page, which would garble a Latin-1 letter.
+        fs::path name = file.filename();
+        name += "." + stamp;
         if (attempt > 0) name += "-" + std::to_string(attempt);
-        const fs::path target = folder / (name + ".bak");
+        name += ".bak";
+        const fs::path target = folder / name;
         if (renameNoReplace(tempPath, target, ec)) {
             // Without this the new name might not survive a crash; the copy itself is whole.
             if (!syncFolder(folder, ec)) return std::nullopt;

@@ -37,7 +37,8 @@ std::optional<std::vector<std::uint8_t>> readFilePrefix(const std::filesystem::p
 // its folder whose name matches it without regard to ASCII letter case (the
 // game's home platform matches names that way). Prefers the exact name; among
 // several case variants takes the first in byte order. Returns `wanted` itself
-// when nothing matches, so the caller's open reports the missing file.
+// when nothing matches, so the caller's open reports the missing file. On
+// Windows `wanted` itself: the system already matches names that way.
 std::filesystem::path resolveCaseInsensitive(const std::filesystem::path& wanted);
 
 // Copies the open `source` (whose name is `file`) to a new

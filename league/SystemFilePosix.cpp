@@ -16,20 +16,6 @@ namespace trivane {
 
 namespace {
 
-class FileErrorCategory final : public std::error_category {
-public:
-    const char* name() const noexcept override { return "trivane.file"; }
-    std::string message(int value) const override
-    {
-        switch (static_cast<FileError>(value)) {
-        case FileError::NotRegular: return "not a regular file (a device, FIFO or socket)";
-        case FileError::IsFolder: return "a folder, not a file";
-        case FileError::TooLarge: return "larger than the game's files can be";
-        }
-        return "unknown file error";
-    }
-};
-
 std::error_code lastError() noexcept
 {
     return {errno, std::generic_category()};
@@ -50,7 +36,8 @@ int openRegular(const std::filesystem::path& path, int flags, std::error_code& e
 {
     const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        ec = lastError();
+        // A folder opened for writing fails before fstat could tell what it is.
+        ec = errno == EISDIR ? make_error_code(FileError::IsFolder) : lastError();
         return -1;
     }
     struct stat st {};
@@ -75,17 +62,6 @@ int openRegular(const std::filesystem::path& path, int flags, std::error_code& e
 }
 
 } // namespace
-
-const std::error_category& fileErrorCategory() noexcept
-{
-    static const FileErrorCategory category;
-    return category;
-}
-
-std::error_code make_error_code(FileError e) noexcept
-{
-    return {static_cast<int>(e), fileErrorCategory()};
-}
 
 std::string errorText(const std::error_code& ec)
 {

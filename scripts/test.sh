@@ -1,20 +1,29 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: once in a
-# normal build and once under AddressSanitizer + UndefinedBehaviorSanitizer.
+# Installs what is missing, then builds and runs every test in each of these
+# stages, one after another, and says how long each took:
+#   gcc        the normal build with GCC
+#   install-check  what an installation of that build gets
+#   clang-asan Clang with AddressSanitizer + UndefinedBehaviorSanitizer
+#   windows    the MinGW-w64 build of the core and trivane-cli, tests under Wine
+#   fuzz       the libFuzzer targets, a bounded time each
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+stage() {
+  local name=$1
+  shift
+  local start=$SECONDS
+  echo "=== $name"
+  "$@"
+  echo "=== $name: $((SECONDS - start)) s"
+}
+
 scripts/install-deps.sh
-jobs=$(nproc)
-export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
-scripts/check-install.sh build
-
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRIVANE_SANITIZE=ON -DTRIVANE_BENCH=OFF
-cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
-scripts/fuzz.sh
+stage gcc scripts/build-test.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++
+stage install-check scripts/check-install.sh build
+stage clang-asan env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  scripts/build-test.sh build-clang-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+  -DTRIVANE_SANITIZE=ON -DTRIVANE_BENCH=OFF
+stage windows scripts/build-test-windows.sh
+stage fuzz scripts/fuzz.sh

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,15 @@ struct SmallLeagueOnDisk {
     std::filesystem::path playerFile = dir.path() / "LEAGUE.PYR";
     Bytes original = readBytes(playerFile);
 };
+
+// Makes `link` a symbolic link to `target`; false where the system cannot
+// (the Windows runtime here has none).
+inline bool makeSymlink(const std::filesystem::path& target, const std::filesystem::path& link)
+{
+    std::error_code ec;
+    std::filesystem::create_symlink(target, link, ec);
+    return !ec;
+}
 
 // The backup copies (*.bak) in `dir`, in directory order.
 inline std::vector<std::filesystem::path> backupsIn(const std::filesystem::path& dir)

@@ -7,9 +7,18 @@
 #include <filesystem>
 #include <iostream>
 
+#if defined(_WIN32)
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
+#if defined(_WIN32)
+    (void)_setmode(_fileno(stdout), _O_BINARY); // the path ends in "\n" alone, as elsewhere
+#endif
     if (argc != 2) {
         std::cerr << "usage: trivane-demo DIR\n"
                      "Writes DIR/DEMO.LGE, .PYR, .PYF and .PYC unless present; prints the .LGE path.\n";

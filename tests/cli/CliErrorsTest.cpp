@@ -196,6 +196,8 @@ TEST(FileErrors, EveryCommandThatOpensTheLeagueExitsOneNamingTheFile)
          "--curve", "bell", "--dry-run"},
     };
     for (const FileCase& c : fileCases()) {
+        // Windows has no permission bits that keep the owner from reading.
+        if (c.needsPermissions && !kHasPermissionBits) continue;
         WrittenLeague w(testing::makeSmallLeague(2, 2, true, true));
         const std::string named = c.damage(w);
         const auto before = folderBytes(w.dir.path());
@@ -224,12 +226,28 @@ TEST(FileErrors, LetterCaseOfTheFilesDoesNotMatter)
     expectFailure(runCli({"info", (w.dir.path() / "MIXD.LGE").string()}), kFiles, {"MIXD.LGE", "does not exist"});
 }
 
+// Every argument reaches the tool as it was given, whatever it holds: the
+// message quotes the missing league's path back.
+TEST(FileErrors, AMissingLeagueIsNamedExactlyAsGiven)
+{
+    testing::TempDir dir;
+    const std::vector<std::string> names{
+        "two words.LGE", "quote\"d.LGE", "back\\\"slash.LGE", "trailing backslashes\\\\", "tab\tand more", "-dash.LGE",
+    };
+    for (const std::string& name : names) {
+        const std::string path = (dir.path() / name).string();
+        SCOPED_TRACE(path);
+        expectFailure(runCli({"info", path}), kFiles, {"\"" + path + "\" does not exist"});
+    }
+}
+
 TEST(FileErrors, DemoIntoAFolderThatCannotBeMade)
 {
     testing::TempDir dir;
     const fs::path blocker = dir.path() / "file";
     testing::writeBytes(blocker, {1, 2, 3});
-    expectFailure(runCli({"demo", (blocker / "sub").string()}), kFiles, {"demo league", "file/sub"});
+    expectFailure(runCli({"demo", (blocker / "sub").string()}), kFiles,
+                  {"demo league", (fs::path("file") / "sub").string()});
     expectFailure(runCli({"demo", blocker.string()}), kFiles, {"demo league"});
     EXPECT_EQ(testing::readBytes(blocker), (testing::Bytes{1, 2, 3}));
 }

@@ -2,6 +2,7 @@
 // writes, the backup, the dry run, and saves that fail part of the way.
 
 #include "curves/Curves.h"
+#include "league/SystemFile.h"
 #include "league/Tleague.h"
 #include "tests/cli/CliExpect.h"
 #include "view/CurveSelection.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <map>
 #include <regex>
@@ -369,6 +371,11 @@ TEST(RespreadFailure, AReadOnlyPlayerFileOpensButChangesNothing)
     // come before it.
     fs::permissions(w.dir.path(), fs::perms::all);
     fs::permissions(w.pyr(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+#if defined(_WIN32)
+    // Wine keeps the read-only attribute as permission bits, which root ignores.
+    if (std::ofstream(w.pyr(), std::ios::binary | std::ios::app))
+        GTEST_SKIP() << "a read-only file can be written here (Wine run as root)";
+#endif
     const testing::Bytes original = testing::readBytes(w.pyr());
     const auto before = fileNames(w.dir.path());
     CliOptions asUser;
@@ -384,8 +391,30 @@ TEST(RespreadFailure, AReadOnlyPlayerFileOpensButChangesNothing)
     EXPECT_EQ(fileNames(w.dir.path()), before) << "no backup, no stray file";
 }
 
+// The save lock holds across processes: while this one holds it, the tool
+// writes nothing; once it is let go, the same save goes through.
+TEST(RespreadFailure, ALeagueAnotherProgramIsSavingIsNotWritten)
+{
+    WrittenLeague w(linemenLeague());
+    const testing::Bytes original = testing::readBytes(w.pyr());
+    const auto before = fileNames(w.dir.path());
+    std::error_code ec;
+    SystemFile holder = SystemFile::open(w.pyr(), SystemFile::Access::ReadWrite, ec);
+    ASSERT_EQ(holder.tryLockExclusive(ec), SystemFile::LockResult::Locked) << ec.message();
+
+    const json doc = expectFailedSave(runCli(Respread{}.args(w.path())), {"another program is saving", "LEAGUE.PYR"});
+    EXPECT_EQ(doc["written"], 0);
+    EXPECT_EQ(doc["backup"], nullptr);
+    EXPECT_EQ(testing::readBytes(w.pyr()), original);
+    EXPECT_EQ(fileNames(w.dir.path()), before) << "no backup for a save that did not start";
+
+    holder.unlock();
+    EXPECT_EQ(runOk(Respread{}.args(w.path()))["written"], 6);
+}
+
 TEST(RespreadFailure, AWriteThatFailsPartwayKeepsTheRecordsBefore)
 {
+    if (!kHasFileSizeLimit) GTEST_SKIP() << "needs a per-process file-size limit (POSIX)";
     WrittenLeague w(linemenLeague());
     const testing::Bytes original = testing::readBytes(w.pyr());
     // Writes from the record of Ann Baker (110, third in the list) on fail;
@@ -405,6 +434,7 @@ TEST(RespreadFailure, AWriteThatFailsPartwayKeepsTheRecordsBefore)
 
 TEST(RespreadFailure, NoWriteWhenTheBackupCannotBeMade)
 {
+    if (!kHasFileSizeLimit) GTEST_SKIP() << "needs a per-process file-size limit (POSIX)";
     WrittenLeague w(linemenLeague());
     const testing::Bytes original = testing::readBytes(w.pyr());
     CliOptions limited;

@@ -243,7 +243,12 @@ TEST(GameText, APathThatIsNotUtf8StillGivesADocument)
     const json info = runOk({"info", lge.string()});
     EXPECT_EQ(info["team_count"], 2);
     const std::string path = info["path"];
+#if defined(_WIN32)
+    // There a narrow name is in the system's code page, where byte 0xE9 is "é".
+    EXPECT_NE(path.find("caf\xC3\xA9"), std::string::npos) << "the letter comes out as UTF-8";
+#else
     EXPECT_NE(path.find("caf\xEF\xBF\xBD"), std::string::npos) << "the stray byte becomes U+FFFD";
+#endif
 }
 
 TEST(HelpAndVersion, PrintOnStdoutAndExitZero)

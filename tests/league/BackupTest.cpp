@@ -62,7 +62,6 @@ std::vector<std::string> namesIn(const fs::path& dir)
     return names;
 }
 
-#if !defined(_WIN32) // links need privileges there
 TEST(Backup, TakenAndDanglingNamesAreSkippedAndKept)
 {
     LeagueFiles files;
@@ -77,7 +76,8 @@ TEST(Backup, TakenAndDanglingNamesAreSkippedAndKept)
         taken.push_back(files.dir.path() / (base + ".bak"));
         writeBytes(taken.back(), foreign);
         dangling.push_back(files.dir.path() / (base + "-1.bak"));
-        fs::create_symlink(files.dir.path() / "nowhere", dangling.back());
+        if (!testing::makeSymlink(files.dir.path() / "nowhere", dangling.back()))
+            GTEST_SKIP() << "no symbolic links here";
     }
 
     const SaveResult saved = saveOne(league, 100, 44);
@@ -92,8 +92,6 @@ TEST(Backup, TakenAndDanglingNamesAreSkippedAndKept)
         EXPECT_FALSE(fs::exists(path)) << "still dangling: nothing was written through it";
     }
 }
-
-#endif
 
 TEST(Backup, ASaveSoonAfterAnotherKeepsBothBackups)
 {
@@ -113,7 +111,6 @@ TEST(Backup, ASaveSoonAfterAnotherKeepsBothBackups)
                 (contents[1] == files.original && contents[0] == afterFirst));
 }
 
-#if !defined(_WIN32)
 TEST(Backup, OnlyOurOwnAbandonedTemporaryFileIsRemoved)
 {
     LeagueFiles files;
@@ -131,7 +128,8 @@ TEST(Backup, OnlyOurOwnAbandonedTemporaryFileIsRemoved)
     };
     for (const char* name : lookalikes) writeBytes(dir / name, user);
     writeBytes(dir / "users-file", user);
-    fs::create_symlink(dir / "users-file", dir / ".trivane-backup-fedcba9876543210.tmp");
+    if (!testing::makeSymlink(dir / "users-file", dir / ".trivane-backup-fedcba9876543210.tmp"))
+        GTEST_SKIP() << "no symbolic links here";
     // One of our pattern that another save is still writing: it holds the lock.
     const fs::path busy = dir / ".trivane-backup-00000000000000ff.tmp";
     writeBytes(busy, user);
@@ -154,7 +152,27 @@ TEST(Backup, OnlyOurOwnAbandonedTemporaryFileIsRemoved)
     }
 }
 
-#endif
+TEST(Backup, IsNamedAfterAFileWithALatin1Letter)
+{
+    testing::TempDir dir;
+    const fs::path file = dir.path() / fs::path(u8"A\u00d1O.PYR");
+    const Bytes content{1, 2, 3, 4};
+    {
+        std::error_code ec;
+        SystemFile created = SystemFile::createNew(file, ec);
+        ASSERT_TRUE(created.isOpen()) << ec.message();
+        ASSERT_TRUE(created.writeAt(0, content, ec)) << ec.message();
+    }
+    std::error_code ec;
+    SystemFile source = SystemFile::open(file, SystemFile::Access::Read, ec);
+    const auto backup = backupBeside(source, file, ec);
+    ASSERT_TRUE(backup.has_value()) << ec.message();
+    EXPECT_EQ(backup->parent_path(), dir.path());
+    const std::u8string name = backup->filename().u8string();
+    EXPECT_EQ(name.rfind(u8"A\u00d1O.PYR.", 0), 0U) << backup->filename();
+    EXPECT_TRUE(name.ends_with(u8".bak")) << backup->filename();
+    EXPECT_EQ(readBytes(*backup), content);
+}
 
 TEST(Backup, TemporaryNamePatternIsExact)
 {
@@ -165,12 +183,14 @@ TEST(Backup, TemporaryNamePatternIsExact)
         EXPECT_FALSE(isBackupTempName(name)) << name;
 }
 
-#if !defined(_WIN32)
 // A copy that cannot be finished (the file-size limit stops it halfway, as a
 // full disk would) leaves no file under a backup name, no temporary file,
 // and says why.
 TEST(Backup, AFailedCopyLeavesNothingAndSaysWhy)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "needs a per-process file-size limit (setrlimit)";
+#else
     LeagueFiles files;
     const auto before = namesIn(files.dir.path());
     EXPECT_EXIT(
@@ -189,8 +209,8 @@ TEST(Backup, AFailedCopyLeavesNothingAndSaysWhy)
             std::_Exit(refused && untouched ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
-}
 #endif
+}
 
 } // namespace
 } // namespace trivane

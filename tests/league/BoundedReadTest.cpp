@@ -45,9 +45,13 @@ void expectPromptly(Check check)
         },
         ::testing::ExitedWithCode(0), "");
 }
+#endif
 
 TEST(SpecialFiles, EachFileOfTheLeagueMustBeARegularFile)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "needs FIFOs, /dev/zero and fork";
+#else
     const struct {
         const char* kind;
         const char* says;
@@ -84,10 +88,14 @@ TEST(SpecialFiles, EachFileOfTheLeagueMustBeARegularFile)
             });
         }
     }
+#endif
 }
 
 TEST(SpecialFiles, AFileReplacedAfterTheLoadIsNeverWaitedOn)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "needs FIFOs and fork";
+#else
     LeagueFiles files;
     const fs::path playerFile = files.dir.path() / "LEAGUE.PYR";
     const fs::path freeAgents = files.dir.path() / "LEAGUE.PYF";
@@ -103,13 +111,27 @@ TEST(SpecialFiles, AFileReplacedAfterTheLoadIsNeverWaitedOn)
                saved.outcome.status == WriteStatus::CannotOpen && !league.HasFreeAgents() &&
                league.FreeAgentIds().empty();
     });
+#endif
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer reserves far more address space than the limit below
+// leaves; GCC and Clang tell of it in different ways.
+#if defined(__SANITIZE_ADDRESS__)
+#define TRIVANE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TRIVANE_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if !defined(TRIVANE_ADDRESS_SANITIZER)
 // A 4 GB player file, almost all of it a hole, under a 1 GB address-space
 // limit: the league reads the records ids can address and notes the rest.
 TEST(LargeFiles, APlayerFileLargerThanIdsCanAddressIsReadOnlyAsFarAsThey)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "needs an address-space limit (setrlimit) and fork";
+#else
     LeagueFiles files;
     const fs::path playerFile = files.dir.path() / "LEAGUE.PYR";
     fs::resize_file(playerFile, std::uintmax_t{4} << 30);
@@ -127,8 +149,8 @@ TEST(LargeFiles, APlayerFileLargerThanIdsCanAddressIsReadOnlyAsFarAsThey)
         const bool readable = league.OpenReader().ReadPlayer(100) == league.entryOf(100)->Player;
         return noted && bounded && readable;
     });
-}
 #endif
+}
 #endif
 
 TEST(LargeFiles, LeagueAndListFilesPastTheirBoundAreNotedAndStillRead)

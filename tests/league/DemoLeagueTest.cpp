@@ -165,13 +165,24 @@ std::string readText(const fs::path& path)
     return std::string(bytes.begin(), bytes.end());
 }
 
+// std::system hands the line to the shell. cmd.exe drops the first and the
+// last quote of a line that starts with one, so there it gets a pair more.
+int runShell(const std::string& line)
+{
+#if defined(_WIN32)
+    return std::system(("\"" + line + "\"").c_str());
+#else
+    return std::system(line.c_str());
+#endif
+}
+
 TEST(DemoProgram, WritesTheDemoOnceAndPrintsItsPath)
 {
     TempDir dir;
     const fs::path target = dir.path() / "demo folder";
     const fs::path out = dir.path() / "out.txt";
     const std::string command = std::string("\"") + TRIVANE_DEMO_EXE + "\" \"" + target.string() + "\" > \"" + out.string() + "\"";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(runShell(command), 0);
     const fs::path league = target / "DEMO.LGE";
     EXPECT_EQ(readText(out), league.string() + "\n");
     for (const char* ext : {".LGE", ".PYR", ".PYF", ".PYC"}) EXPECT_TRUE(fs::exists(target / (std::string("DEMO") + ext))) << ext;
@@ -181,12 +192,12 @@ TEST(DemoProgram, WritesTheDemoOnceAndPrintsItsPath)
     Bytes pyr = readBytes(target / "DEMO.PYR");
     pyr[60 * 5 + 45] ^= 0x01;
     writeBytes(target / "DEMO.PYR", pyr);
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(runShell(command), 0);
     EXPECT_EQ(readText(out), league.string() + "\n");
     EXPECT_EQ(readBytes(target / "DEMO.PYR"), pyr);
 
     const std::string usage = std::string("\"") + TRIVANE_DEMO_EXE + "\" 2> \"" + out.string() + "\"";
-    EXPECT_NE(std::system(usage.c_str()), 0);
+    EXPECT_NE(runShell(usage), 0);
     EXPECT_NE(readText(out).find("usage"), std::string::npos);
 }
 #endif

@@ -421,9 +421,11 @@ TEST(LeagueLoad, UnusablePlayerFileFailsWithTheFileNamed)
     }
 }
 
-#if !defined(_WIN32)
 TEST(LeagueLoad, UnreadablePlayerFileFailsWithTheFileNamed)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "needs permission bits that keep a file's owner from reading it";
+#else
     TempDir dir;
     const fs::path path = makeSmallLeague(2).writeTo(dir.path());
     fs::permissions(dir.path() / "LEAGUE.PYR", fs::perms::none);
@@ -438,8 +440,8 @@ TEST(LeagueLoad, UnreadablePlayerFileFailsWithTheFileNamed)
             return named;
         }
     });
-}
 #endif
+}
 
 TEST(LeagueLoad, MissingLeagueFileGivesALeagueWithoutTeams)
 {
@@ -456,10 +458,12 @@ TEST(LeagueLoad, MissingLeagueFileGivesALeagueWithoutTeams)
     expectPlacement(league, fx.freeAgents->front(), kFreeAgent);
 }
 
-#if !defined(_WIN32)
 // The league file is only read: a read-only file in a read-only folder opens.
 TEST(LeagueLoad, ReadOnlyLeagueFileAndFolderOpen)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "needs a read-only folder and a process that gives up root";
+#else
     const LeagueFixture fx = makeSmallLeague(2, 3);
     TempDir dir;
     const fs::path folder = dir.path() / "readonly";
@@ -479,11 +483,12 @@ TEST(LeagueLoad, ReadOnlyLeagueFileAndFolderOpen)
         if (!loaded || !untouched) std::fprintf(stderr, "loaded %d, untouched %d\n", loaded, untouched);
         return loaded && untouched;
     });
-}
 #endif
+}
 
 // The game's home platform ignores letter case in file names; here the
-// siblings are found whatever their case.
+// siblings are found whatever their case, by the file system itself where it
+// ignores case too.
 TEST(SiblingFiles, AreFoundWhateverTheirCase)
 {
     struct Case {
@@ -501,14 +506,17 @@ TEST(SiblingFiles, AreFoundWhateverTheirCase)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.league);
         TempDir dir;
-        if (!tellsCaseApart(dir.path())) GTEST_SKIP() << "this file system does not tell letter case apart";
+        const bool caseApart = tellsCaseApart(dir.path());
         const LeagueFixture fx = makeSmallLeague(2);
         writeBytes(dir.path() / c.league, fx.leagueFileBytes());
         writeBytes(dir.path() / c.pyr, fx.playerFileBytes());
         writeBytes(dir.path() / c.pyf, LeagueFixture::listFileBytes(*fx.freeAgents));
         writeBytes(dir.path() / c.pyc, LeagueFixture::listFileBytes(*fx.college));
         Tleague league((dir.path() / c.league).string());
-        EXPECT_EQ(league.PlayerFilePath().filename(), c.pyr);
+        EXPECT_TRUE(fs::equivalent(league.PlayerFilePath(), dir.path() / c.pyr));
+        if (caseApart) {
+            EXPECT_EQ(league.PlayerFilePath().filename(), c.pyr);
+        }
         EXPECT_EQ(league.PlayerCount(), fx.players.size());
         EXPECT_TRUE(league.HasFreeAgents());
         EXPECT_TRUE(league.HasCollege());

@@ -88,10 +88,12 @@ TEST(SaveLock, EachSaveGivesTheLockUpWhenItEnds)
     EXPECT_TRUE(second.WritePlayers(faster(second, {105}, 50)).ok());
 }
 
-#if !defined(_WIN32)
 // The child opens the league, takes the lock and holds it until told to go on.
 TEST(SaveLock, AnotherProcessHoldingTheLockRefusesTheSave)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "needs fork; trivane-cli's tests take the lock across processes there";
+#else
     LeagueFiles files;
     Tleague league(files.league.string());
     const auto original = readBytes(files.playerFile);
@@ -126,8 +128,8 @@ TEST(SaveLock, AnotherProcessHoldingTheLockRefusesTheSave)
     const SaveResult saved = league.WritePlayers(faster(league, {100, 150}, 17));
     EXPECT_TRUE(saved.ok()) << saved.outcome.message;
     EXPECT_EQ(league.ReadPlayer(150).Actual[kSpeed], 17);
-}
 #endif
+}
 
 } // namespace
 } // namespace trivane

@@ -250,6 +250,10 @@ TEST_F(SaveSafety, AHeldFileRemovedDuringTheSaveIsNotReportedSaved)
     league->BeginWrites();
     ASSERT_TRUE(league->WritePlayer(changed(100, 50)).ok());
     fs::remove(playerFile);
+    // Windows takes the name away at once (or refuses opens of it until the
+    // last handle closes); Wine leaves a file that reads as whole until then.
+    if (std::error_code ec; fs::exists(playerFile, ec))
+        GTEST_SKIP() << "a removed file keeps its name while it is open here (Wine)";
     (void)league->WritePlayer(changed(101, 50)); // may land in the removed file, never in a new one
     EXPECT_FALSE(league->CommitWrites().ok()) << "the writes did not reach the league's file";
     EXPECT_FALSE(fs::exists(playerFile)) << "a write never creates the file anew";
@@ -258,9 +262,11 @@ TEST_F(SaveSafety, AHeldFileRemovedDuringTheSaveIsNotReportedSaved)
     EXPECT_EQ(league->WritePlayer(changed(102, 50)).status, WriteStatus::CannotOpen);
 }
 
-#if !defined(_WIN32)
 TEST_F(SaveSafety, AReadOnlyPlayerFileOpensButRefusesTheSave)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "needs a process that gives up root (fork, setuid)";
+#else
     // Root ignores permission bits, so the check runs in a child process that
     // has given up root; the files stay owned by the parent and read-only to it.
     fs::permissions(playerFile, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -279,8 +285,8 @@ TEST_F(SaveSafety, AReadOnlyPlayerFileOpensButRefusesTheSave)
             std::_Exit(browses && refused && unchanged ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
-}
 #endif
+}
 
 TEST_F(SaveSafety, LeagueAndListFilesAreNeverWritten)
 {

@@ -3,7 +3,6 @@
 #include "league/Tleague.h"
 #include "view/CurveSelection.h"
 #include "view/CurveSession.h"
-#include "view/ListRowStore.h"
 
 #include <algorithm>
 #include <set>
@@ -35,9 +34,11 @@ BigLeague::BigLeague()
     playerFile = fx.playerFileBytes();
     recordSize = fx.recordSize();
     const Tleague loaded(lge.string());
+    const PlayerDatabase players = loaded.Players();
     for (int group = 0; group < view::kPositionGroupCount; ++group) {
-        view::ListRowStore rows;
-        const int size = view::addCurveRows(rows, loaded, everyKind(group));
+        const view::CurveSelection selection = everyKind(group);
+        const auto size = static_cast<int>(std::count_if(
+            players.begin(), players.end(), [&](const TPlayerDB& entry) { return view::admits(selection, entry); }));
         if (size > largestGroupSize) {
             largestGroup = group;
             largestGroupSize = size;

@@ -142,6 +142,7 @@ TEST(Restore, ABackupThatDoesNotFitTheLeagueIsRefusedAndChangesNothing)
 
 TEST(Restore, AWriteThatFailsPartwaySaysHowManyRecordsWentBack)
 {
+    if (!kHasFileSizeLimit) GTEST_SKIP() << "needs a per-process file-size limit (POSIX)";
     WrittenLeague w(linemenLeague());
     const testing::Bytes original = testing::readBytes(w.pyr());
     const std::string backup = runOk(respread(w))["backup"];

@@ -84,6 +84,7 @@ TEST(Recipe, TwoStepsWriteWhatTheTwoReSpreadsWriteOneAfterTheOther)
 
 TEST(Recipe, AFailingSecondStepLeavesTheFileAsItWas)
 {
+    if (!kHasFileSizeLimit) GTEST_SKIP() << "needs a per-process file-size limit (POSIX)";
     WrittenLeague w(linemenLeague());
     const testing::Bytes original = testing::readBytes(w.pyr());
     // Step 1 writes records below the free agents' (ids 100..110); step 2's

@@ -6,7 +6,9 @@
 
 #include <fstream>
 #include <regex>
+#if !defined(_WIN32)
 #include <sys/stat.h>
+#endif
 
 namespace trivane::recipes {
 namespace {
@@ -142,19 +144,21 @@ TEST(RecipeJson, RecipeFilesThatCannotBeReadAreRefused)
     }
     EXPECT_EQ(readRecipeFile(path), parseRecipe(kTwoSteps));
 
-    const auto fifo = dir.path() / "fifo.json";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const auto big = dir.path() / "big.json";
     {
         std::ofstream out(big);
         out << std::string(kMaxRecipeBytes + 1, ' ');
     }
-    const std::vector<std::pair<std::filesystem::path, std::string>> cases{
+    std::vector<std::pair<std::filesystem::path, std::string>> cases{
         {dir.path() / "missing.json", "does not exist"},
         {dir.path(), "not a regular file"},
-        {fifo, "not a regular file"},
         {big, "larger than"},
     };
+#if !defined(_WIN32)
+    const auto fifo = dir.path() / "fifo.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    cases.emplace_back(fifo, "not a regular file");
+#endif
     for (const auto& [file, fragment] : cases) {
         try {
             readRecipeFile(file);

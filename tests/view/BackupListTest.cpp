@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#if !defined(_WIN32)
 #include <sys/stat.h>
+#endif
 
 namespace trivane::view {
 namespace {
@@ -116,7 +118,9 @@ TEST(BackupList, NewestFirstWithTheirDifferencesAndMisfits)
     writeFile(dir.path() / "LEAGUE.PYR.bak", f.current);
     writeFile(dir.path() / "OTHER.PYR.20261222-085424.bak", f.current);
     fs::create_directory(dir.path() / "LEAGUE.PYR.20261222-090000.bak");
+#if !defined(_WIN32)
     ASSERT_EQ(mkfifo((dir.path() / "LEAGUE.PYR.20261222-090001.bak").c_str(), 0600), 0);
+#endif
 
     const std::vector<BackupInfo> backups = listBackups(pyr, f.current, f.recordSize);
     std::vector<std::string> names;

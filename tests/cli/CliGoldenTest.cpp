@@ -27,14 +27,23 @@ namespace fs = std::filesystem;
 
 struct Step {
     std::string file; // the expected output's file name in the golden folder
-    std::vector<std::string> args; // "LEAGUE" stands for the league file's path
+    // "LEAGUE" stands for the league file's path, "DIR/name" for a file beside it
+    std::vector<std::string> args;
 };
 
 struct Scenario {
     std::string name;
     std::function<testing::LeagueFixture()> league;
     std::vector<Step> steps; // run in order on one copy of the league
+    std::vector<std::pair<std::string, std::string>> files = {}; // name and text, written beside the league
 };
+
+// Two steps, the second on players the first changed the file of.
+constexpr const char* kTwoStepRecipe = R"({"version": 1, "steps": [
+  {"group": 17, "players": ["starters", "free-agents", "college"], "rating": "SP", "min": 30, "max": 90,
+   "curve": "bell"},
+  {"group": 10, "players": ["starters"], "rating": "AC", "potential": true, "min": 35, "max": 95, "curve": "exp"}
+]})";
 
 // Names that read as numbers, times and dates, accented and cased names:
 // the list's comparison of texts decides their order.
@@ -84,6 +93,14 @@ const std::vector<Scenario>& scenarios()
              {"demo-list-team1-after-respread.json", {"list", "LEAGUE", "--potential", "--sum", "AC"}},
              {"demo-curves.json", {"curves", "12", "35", "90"}},
          }},
+        {"demo-recipe",
+         [] { return testing::makeDemoLeague(); },
+         {
+             {"demo-recipe-dry.json", {"respread", "LEAGUE", "--recipe", "DIR/two-steps.json", "--dry-run"}},
+             {"demo-recipe.json", {"respread", "LEAGUE", "--recipe", "DIR/two-steps.json", "--no-backup"}},
+             {"demo-list-team1-after-recipe.json", {"list", "LEAGUE", "--potential", "--sum", "AC"}},
+         },
+         {{"two-steps.json", kTwoStepRecipe}}},
         {"linemen",
          [] { return testing::linemenLeague(); },
          {
@@ -158,10 +175,13 @@ TEST(CliGolden, EveryCommandPrintsWhatTheGoldenFilesHold)
     const fs::path golden(TRIVANE_GOLDEN_DIR);
     for (const Scenario& scenario : scenarios()) {
         WrittenLeague w(scenario.league());
+        for (const auto& [name, text] : scenario.files) std::ofstream(w.dir.path() / name, std::ios::binary) << text;
         for (const Step& step : scenario.steps) {
             std::vector<std::string> args = step.args;
-            for (std::string& arg : args)
+            for (std::string& arg : args) {
                 if (arg == "LEAGUE") arg = w.path();
+                if (arg.rfind("DIR/", 0) == 0) arg = (w.dir.path() / arg.substr(4)).string();
+            }
             const CliResult run = runCli(args);
             ASSERT_EQ(run.status, 0) << step.file << ": " << run.err;
             const std::string out = withoutFolder(run.out, w.dir.path().string());

@@ -61,8 +61,8 @@ void checkOutputOfSave(std::ostream& out, const Tleague& league, const std::stri
 }
 
 // One re-spread's rows, counts and what its save wrote: members of an
-// object the caller opens and closes. Written as they are made, since a tree
-// of every row would cost more than the rest of the re-spread together.
+// object the caller opens and closes. Written as they are made: a tree of
+// every row would be the largest cost of re-spreading a large group.
 void writeStep(JsonWriter& json, const view::StepResult& step)
 {
     json.key("count");

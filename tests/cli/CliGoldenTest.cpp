@@ -38,7 +38,7 @@ struct Scenario {
     std::vector<std::pair<std::string, std::string>> files = {}; // name and text, written beside the league
 };
 
-// Two steps, the second on players the first changed the file of.
+// Two re-spreads of different groups, one of an actual and one of a potential rating.
 constexpr const char* kTwoStepRecipe = R"({"version": 1, "steps": [
   {"group": 17, "players": ["starters", "free-agents", "college"], "rating": "SP", "min": 30, "max": 90,
    "curve": "bell"},

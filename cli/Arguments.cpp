@@ -4,18 +4,9 @@
 #include "league/PlayerRecords.h"
 #include "view/CurveSession.h"
 
-#include <cctype>
-
 namespace trivane::cli {
 
 namespace {
-
-std::string upper(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return result;
-}
 
 [[noreturn]] void refuse(std::string_view option, std::string_view text, std::string_view expected)
 {
@@ -39,10 +30,7 @@ std::vector<std::string> splitCommas(std::string_view text)
 
 int parseRating(std::string_view text, std::string_view option)
 {
-    if (text.size() == 1 && text[0] >= '1' && text[0] <= '8') return text[0] - '0';
-    const std::string name = upper(text);
-    for (int index = 1; index <= kRatingCount; ++index)
-        if (name == ratingShortName(index)) return index;
+    if (const auto index = view::ratingFromText(text)) return *index;
     refuse(option, text, "a rating (1..8 or " + ratingNames(", ") + ")");
 }
 
@@ -69,16 +57,10 @@ std::string positionGroupChoices()
     return text;
 }
 
-PlayerKinds parsePlayerKinds(std::string_view text, std::string_view option)
+void parsePlayerKinds(std::string_view text, std::string_view option, view::RespreadStep& step)
 {
-    PlayerKinds kinds;
-    for (const std::string& part : splitCommas(text)) {
-        if (part == "starters") kinds.starters = true;
-        else if (part == "free-agents") kinds.freeAgents = true;
-        else if (part == "college") kinds.college = true;
-        else refuse(option, part, "a kind of player (starters, free-agents, college)");
-    }
-    return kinds;
+    for (const std::string& part : splitCommas(text))
+        if (!view::addPlayerKind(step, part)) refuse(option, part, "a kind of player (starters, free-agents, college)");
 }
 
 } // namespace trivane::cli

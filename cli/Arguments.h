@@ -3,6 +3,8 @@
 // Texts of the command line that name the game's things. Each parser throws
 // CliError with exit status 2, naming the option, for a text it does not take.
 
+#include "view/RespreadStep.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,14 +20,9 @@ std::string ratingNames(std::string_view separator);
 // "0 QB, 1 FB, ..., 20 K/P": every position group by its number, for the help.
 std::string positionGroupChoices();
 
-// The kinds of players of a re-spread.
-struct PlayerKinds {
-    bool starters = false;
-    bool freeAgents = false;
-    bool college = false;
-};
-// A non-empty comma-separated subset of starters, free-agents, college.
-PlayerKinds parsePlayerKinds(std::string_view text, std::string_view option);
+// A non-empty comma-separated subset of starters, free-agents, college,
+// set as the kinds of players of `step`.
+void parsePlayerKinds(std::string_view text, std::string_view option, view::RespreadStep& step);
 
 // Splits at commas; empty parts are kept (so the callers can refuse them).
 std::vector<std::string> splitCommas(std::string_view text);

@@ -1,5 +1,6 @@
 #include "cli/CliApp.h"
 
+#include "cli/BackupsCommand.h"
 #include "cli/CliError.h"
 #include "cli/Command.h"
 #include "cli/CurvesCommand.h"
@@ -9,6 +10,7 @@
 #include "cli/PlayersCommand.h"
 #include "cli/ReadCommand.h"
 #include "cli/RespreadCommand.h"
+#include "cli/RestoreCommand.h"
 
 #include <CLI/CLI.hpp>
 
@@ -57,6 +59,8 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     commands.push_back(std::make_unique<ListCommand>(app));
     commands.push_back(std::make_unique<CurvesCommand>(app));
     commands.push_back(std::make_unique<RespreadCommand>(app));
+    commands.push_back(std::make_unique<BackupsCommand>(app));
+    commands.push_back(std::make_unique<RestoreCommand>(app));
     commands.push_back(std::make_unique<DemoCommand>(app));
 
     // Help and version are output like any document: one that cannot be

@@ -1,6 +1,7 @@
 #include "cli/JsonOutput.h"
 
 #include "view/Latin1.h"
+#include "view/RespreadStep.h"
 
 namespace trivane::cli {
 
@@ -75,6 +76,17 @@ Json entryJson(const TPlayerDB& entry)
 void writeJson(std::ostream& out, const Json& document)
 {
     out << document.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+}
+
+Json histogramJson(const view::CurveHistogram& histogram)
+{
+    Json object = Json::object();
+    object["current"] = histogram.current;
+    for (int k = 0; k < view::kCurveKinds; ++k) {
+        const auto kind = static_cast<view::CurveKind>(k);
+        object[std::string(view::curveName(kind))] = histogram.of(kind);
+    }
+    return object;
 }
 
 } // namespace trivane::cli

@@ -4,6 +4,7 @@
 // one document a subcommand prints. Keys keep the order they are added in.
 
 #include "league/PlayerRecords.h"
+#include "view/CurveHistogram.h"
 
 #include <nlohmann/json.hpp>
 
@@ -33,6 +34,9 @@ Json playerJson(const TPlayer& player);
 // A database entry: the player's id and names, then the entry's team, list
 // flags (0/1), number and section, then the player's other fields.
 Json entryJson(const TPlayerDB& entry);
+
+// {"current": [...], "straight": [...], "bell": [...], "log": [...], "exp": [...]}: 100 counts each.
+Json histogramJson(const view::CurveHistogram& histogram);
 
 // Writes `document` as one line followed by a newline. Bytes that are not
 // UTF-8 (only a file path can hold them) are replaced, never thrown over.

@@ -5,11 +5,9 @@
 #include "cli/DecimalRange.h"
 #include "cli/JsonOutput.h"
 #include "cli/LeagueOpener.h"
-#include "view/CurveSelection.h"
-#include "view/CurveSession.h"
-#include "view/ListRowStore.h"
-
-#include <map>
+#include "recipes/RecipeJson.h"
+#include "view/RecipeRun.h"
+#include "view/RespreadRun.h"
 
 namespace trivane::cli {
 
@@ -17,66 +15,55 @@ RespreadCommand::RespreadCommand(CLI::App& parent)
     : Command(parent.add_subcommand("respread", "Re-spread one rating over a group of players and save it"))
 {
     m_app->add_option("LEAGUE", m_league, "The league file (.LGE)")->required();
-    m_app
-        ->add_option("--group", m_group,
-                     "Position group 0.." + std::to_string(view::kPositionGroupCount - 1) + ": " +
-                         positionGroupChoices())
-        ->required()
-        ->transform(DecimalRange(0, view::kPositionGroupCount - 1));
-    m_app->add_option("--players", m_players, "Kinds of players, any of starters,free-agents,college")->required();
-    m_app->add_option("--rating", m_rating, "The rating: 1..8 or " + ratingNames(", "))->required();
-    m_app->add_flag("--potential", m_potential, "Re-spread the potential rating instead of the actual one");
-    m_app->add_option("--min", m_min, "Value of the last row (0..99)")->required()->transform(DecimalRange(0, 99));
-    m_app->add_option("--max", m_max, "Value of the first row (0..99)")->required()->transform(DecimalRange(0, 99));
-    m_app->add_option("--curve", m_curve, "The curve to save: straight, bell, log or exp")
-        ->required()
-        ->check(CLI::IsMember({"straight", "bell", "log", "exp"}));
+    // Each is needed unless --recipe names the re-spreads instead.
+    m_stepOptions = {
+        m_app
+            ->add_option("--group", m_group,
+                         "Position group 0.." + std::to_string(view::kPositionGroupCount - 1) + ": " +
+                             positionGroupChoices())
+            ->transform(DecimalRange(0, view::kPositionGroupCount - 1)),
+        m_app->add_option("--players", m_players, "Kinds of players, any of starters,free-agents,college"),
+        m_app->add_option("--rating", m_rating, "The rating: 1..8 or " + ratingNames(", ")),
+        m_app->add_option("--min", m_min, "Value of the last row (0..99)")->transform(DecimalRange(0, 99)),
+        m_app->add_option("--max", m_max, "Value of the first row (0..99)")->transform(DecimalRange(0, 99)),
+        m_app->add_option("--curve", m_curve, "The curve to save: straight, bell, log or exp")
+            ->check(CLI::IsMember({"straight", "bell", "log", "exp"})),
+    };
+    CLI::Option* potential =
+        m_app->add_flag("--potential", m_potential, "Re-spread the potential rating instead of the actual one");
+    CLI::Option* recipe = m_app->add_option(
+        "--recipe", m_recipe,
+        "Run the re-spreads of a recipe file instead, in order, all or nothing: when one fails the player file "
+        "is put back as it was before the first (see the README for the format). Prints {\"steps\": [each "
+        "step's document], \"saved\", \"backup\", \"failed_step\"}");
+    for (CLI::Option* option : m_stepOptions) recipe->excludes(option);
+    recipe->excludes(potential);
     m_app->add_flag("--dry-run", m_dryRun, "List the rows and values only; change no file");
     m_app->add_flag("--no-backup", m_noBackup, "Do not copy the player file to a .bak beside it before writing");
     m_app->footer("Exit status 3: every record was saved, but the output could not be written; stderr says "
                   "so and names the backup. Do not run it again as if it had failed.");
 }
 
-void RespreadCommand::run(std::ostream& out, std::ostream& err)
+namespace {
+
+// A script that took a saved run whose output was lost for a failure might
+// save again over the saved records; say what was done instead.
+void checkOutputOfSave(std::ostream& out, const Tleague& league, const std::string& saved)
 {
-    const PlayerKinds kinds = parsePlayerKinds(m_players, "--players");
-    const int ratingIndex = parseRating(m_rating, "--rating");
-    static const std::map<std::string, view::CurveKind> curves{{"straight", view::CurveKind::Straight},
-                                                               {"bell", view::CurveKind::Bell},
-                                                               {"log", view::CurveKind::Log},
-                                                               {"exp", view::CurveKind::Exp}};
-    const view::CurveKind curve = curves.at(m_curve);
+    out.flush();
+    if (out) return;
+    const auto& backup = league.BackupPath();
+    throw CliError(ExitStatus::SavedWithoutOutput,
+                   "The save was done: " + saved + " (" +
+                       (backup ? "backup \"" + backup->string() + "\"" : std::string("no backup")) +
+                       "), but the output could not be written.");
+}
 
-    const auto league = openLeague(m_league, err);
-
-    // The Options dialog disables the box of a list the league lacks, and
-    // Finished needs one checked box.
-    view::CurveSelection selection;
-    selection.UseStarters = kinds.starters;
-    selection.UseFreeAgents = kinds.freeAgents && league->HasFreeAgents();
-    selection.UseCollege = kinds.college && league->HasCollege();
-    selection.UseActual = !m_potential;
-    selection.PositionGroup = static_cast<std::uint8_t>(m_group);
-    selection.RatingIndex = static_cast<std::uint8_t>(ratingIndex);
-    if (!selection.UseStarters && !selection.UseFreeAgents && !selection.UseCollege)
-        throw CliError::usage("--players: the league \"" + m_league +
-                              "\" has no list of the kinds of players asked for");
-
-    // A fresh list, as on the first re-spread of a run: its pending re-sort
-    // after the fill is by Name ascending.
-    view::ListRowStore rows(true);
-    view::CurveSession session(rows);
-    session.fill(*league, selection);
-    session.apply(static_cast<std::uint8_t>(m_min), static_cast<std::uint8_t>(m_max));
-
-    view::SaveOutcome saved;
-    if (!m_dryRun) {
-        if (m_noBackup) league->setBackupEnabled(false);
-        saved = session.save(*league, curve);
-    }
-
+// One re-spread's rows, counts and what its save wrote.
+Json stepJson(const view::StepResult& step)
+{
     Json list = Json::array();
-    for (const view::CurveRowSummary& row : session.summary(curve)) {
+    for (const view::CurveRowSummary& row : step.rows) {
         Json item = Json::object();
         item["id"] = row.id;
         item["name"] = gameText(row.name);
@@ -86,27 +73,88 @@ void RespreadCommand::run(std::ostream& out, std::ostream& err)
         list.push_back(std::move(item));
     }
     Json document = Json::object();
-    document["count"] = session.curveCount();
+    document["count"] = step.count;
     document["rows"] = std::move(list);
-    document["written"] = saved.written;
+    document["histogram"] = histogramJson(step.histogram);
+    document["written"] = step.saved.written;
+    return document;
+}
+
+} // namespace
+
+void RespreadCommand::run(std::ostream& out, std::ostream& err)
+{
+    if (!m_recipe.empty()) return runRecipe(out, err);
+    for (const CLI::Option* option : m_stepOptions)
+        if (option->count() == 0) throw CliError::usage(option->get_name() + " is required (or give --recipe)");
+
+    view::RespreadStep step;
+    step.group = m_group;
+    parsePlayerKinds(m_players, "--players", step);
+    step.ratingIndex = parseRating(m_rating, "--rating");
+    step.potential = m_potential;
+    step.min = m_min;
+    step.max = m_max;
+    step.curve = *view::curveFromName(m_curve); // checked by the option
+
+    const auto league = openLeague(m_league, err);
+    // The Options dialog disables the box of a list the league lacks, and
+    // Finished needs one checked box.
+    const auto selection = view::selectionFor(step, *league);
+    if (!selection)
+        throw CliError::usage("--players: the league \"" + m_league +
+                              "\" has no list of the kinds of players asked for");
+
+    if (m_noBackup) league->setBackupEnabled(false);
+    const view::StepResult result = view::runRespreadStep(*league, *selection, step, !m_dryRun);
+
+    Json document = stepJson(result);
     document["backup"] = league->BackupPath() ? pathText(*league->BackupPath()) : Json(nullptr);
     // "written" alone cannot tell a save whose records all went out but did
     // not read back as written from one that worked.
-    document["saved"] = !m_dryRun && saved.ok() ? 1 : 0;
+    document["saved"] = result.saveTried && result.saved.ok() ? 1 : 0;
     writeJson(out, document);
 
-    if (!saved.ok()) throw CliError::files(saved.errorText());
-    out.flush();
-    if (!out && !m_dryRun) {
-        // A script that took this for a failure might save again over the
-        // saved records; say what was done instead.
-        const auto& backup = league->BackupPath();
-        throw CliError(ExitStatus::SavedWithoutOutput,
-                       "The save was done: " + std::to_string(saved.written) + " of " +
-                           std::to_string(saved.listed) + " listed players were saved (" +
-                           (backup ? "backup \"" + backup->string() + "\"" : std::string("no backup")) +
-                           "), but the output could not be written.");
+    if (!result.saved.ok()) throw CliError::files(result.saved.errorText());
+    if (result.saveTried)
+        checkOutputOfSave(out, *league,
+                          std::to_string(result.saved.written) + " of " + std::to_string(result.saved.listed) +
+                              " listed players were saved");
+}
+
+void RespreadCommand::runRecipe(std::ostream& out, std::ostream& err)
+{
+    // A recipe that cannot be run is refused before the league is even read.
+    view::Recipe recipe;
+    try {
+        recipe = recipes::readRecipeFile(m_recipe);
+    } catch (const view::RecipeError& e) {
+        throw CliError::usage(std::string("--recipe: ") + e.what());
     }
+    const auto league = openLeague(m_league, err);
+    if (m_noBackup) league->setBackupEnabled(false);
+    view::RecipeOutcome outcome;
+    try {
+        outcome = view::runRecipe(*league, recipe, !m_dryRun);
+    } catch (const view::RecipeError& e) {
+        throw CliError::usage(std::string("--recipe: ") + e.what()); // a step the league cannot take
+    }
+
+    Json steps = Json::array();
+    for (const view::StepResult& step : outcome.steps) {
+        Json item = stepJson(step);
+        item["saved"] = outcome.saved() ? 1 : 0;
+        steps.push_back(std::move(item));
+    }
+    Json document = Json::object();
+    document["steps"] = std::move(steps);
+    document["saved"] = outcome.saved() ? 1 : 0;
+    document["backup"] = league->BackupPath() ? pathText(*league->BackupPath()) : Json(nullptr);
+    document["failed_step"] = outcome.failedStep != 0 ? Json(outcome.failedStep) : Json(nullptr);
+    writeJson(out, document);
+    if (outcome.failedStep != 0) throw CliError::files(outcome.failureText(league->BackupPath()));
+    if (outcome.saved())
+        checkOutputOfSave(out, *league, "every step of the recipe was saved");
 }
 
 } // namespace trivane::cli

@@ -303,12 +303,13 @@ void Tleague::setRecordWriter(std::unique_ptr<RecordWriter> writer)
     m_writer = writer ? std::move(writer) : std::make_unique<FileRecordWriter>();
 }
 
-void Tleague::BeginWrites()
+bool Tleague::BeginWrites()
 {
     std::error_code ec;
     m_held = SystemFile::open(m_playerFile, SystemFile::Access::ReadWrite, ec);
     // Without the file or its lock each write opens, and reports, on its own.
     if (!m_held->isOpen() || m_held->tryLockExclusive(ec) != SystemFile::LockResult::Locked) m_held.reset();
+    return m_held.has_value();
 }
 
 WriteResult Tleague::WritePlayer(TPlayer player)

@@ -118,10 +118,12 @@ public:
     // One player's save, without the read-back: that waits for CommitWrites.
     WriteResult WritePlayer(TPlayer player);
 
-    // Holds the player file open and locked for the WritePlayer calls that
-    // follow, up to the next CommitWrites. Without it every WritePlayer
-    // opens and locks the file for itself.
-    void BeginWrites();
+    // Holds the player file open and locked for the WritePlayer calls (and
+    // the WritePlayers and WriteRecords saves) that follow, up to the next
+    // CommitWrites. Without it every save opens and locks the file for
+    // itself. True when the hold was taken; false when the file cannot be
+    // opened or another save holds its lock.
+    bool BeginWrites();
 
     // Ends a save of WritePlayer calls: puts every record written since the
     // last call on the disk, reads each back and checks that it decodes to

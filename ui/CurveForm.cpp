@@ -1,5 +1,7 @@
 #include "ui/CurveForm.h"
 
+#include "recipes/RecipeJson.h"
+#include "ui/CurveChart.h"
 #include "ui/FormLayout.h"
 #include "ui/Main.h"
 #include "ui/Prompts.h"
@@ -8,17 +10,21 @@
 #include "ui/UpDownSpinner.h"
 #include "ui/RadioGroupBox.h"
 #include "ui/Working.h"
+#include "view/CurveHistogram.h"
 #include "view/CurveSelection.h"
+#include "view/RespreadStep.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QSaveFile>
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
@@ -147,11 +153,16 @@ TfCurve::TfCurve(TfMain& owner)
     // Enter applies the bounds just typed; it never saves.
     bApply->setDefault(true);
 
-    // Left the list under a strip as high as the label over it; right the
-    // count, the bounds with their spinners and the three buttons.
-    auto* list = new QVBoxLayout;
+    chartCurve = new CurveChart(this);
+    chartCurve->setAccessibleName(QStringLiteral("Players per rating now and under each curve"));
+
+    // Left the list and the chart under a strip as high as the label over
+    // them; right the count, the bounds with their spinners and the three buttons.
+    auto* list = new QHBoxLayout;
     list->setContentsMargins(0, 24, 0, 0);
-    list->addWidget(lvCurve, 1);
+    list->setSpacing(6);
+    list->addWidget(lvCurve, 3);
+    list->addWidget(chartCurve, 2);
 
     const auto bound = [](QLineEdit* field, UpDownSpinner* spinner) {
         auto* row = new QHBoxLayout;
@@ -190,6 +201,15 @@ TfCurve::TfCurve(TfMain& owner)
     connect(bSave, &QPushButton::clicked, this, &TfCurve::bSaveClick);
     connect(bCancel, &QPushButton::clicked, this, &TfCurve::bCancelClick);
     connect(UpDown1, &UpDownSpinner::clicked, this, &TfCurve::UpDown1Click);
+    // Sorting moves the cells with their rows; the chart is drawn anew from them.
+    connect(lvCurve, &TEnhListView::headerSorted, this, &TfCurve::updateChart);
+    // The chart and the Save dialog pick the same curve: the one Save writes.
+    TfSave& saveDialog = *m_owner.saveDialog();
+    connect(chartCurve, &CurveChart::curveClicked, this,
+            [&saveDialog](view::CurveKind kind) { saveDialog.SaveGrp->setItemIndex(static_cast<int>(kind)); });
+    connect(saveDialog.SaveGrp, &RadioGroupBox::clicked, this,
+            [this](int index) { chartCurve->setHighlighted(static_cast<view::CurveKind>(index)); });
+    connect(&saveDialog, &TfSave::recipeRequested, this, &TfCurve::saveRecipe);
 
     setTabOrder(eMin, eMax);
     setTabOrder(eMax, UpDown1);
@@ -221,11 +241,17 @@ void TfCurve::FillCurveList()
     }
     m_session->rank();
     bSave->setEnabled(m_session->curvesApplied());
+    updateChart();
 
     show();
-    lvCurve->setColumnCaption(view::kRatingColumn,
-                              QString::fromStdString(view::ratingColumnCaption(selection.RatingIndex)));
+    const QString ratingCaption = QString::fromStdString(view::ratingColumnCaption(selection.RatingIndex));
+    lvCurve->setColumnCaption(view::kRatingColumn, ratingCaption);
+    chartCurve->setCurrentTitle(ratingCaption);
     Label3->setText(QString::number(CurveCount) + QStringLiteral(" players"));
+    const std::string_view rating = ratingName(selection.RatingIndex);
+    chartCurve->setRatingTitle(QStringLiteral("%1 (%2)").arg(
+        QString::fromLatin1(rating.data(), static_cast<qsizetype>(rating.size())),
+        selection.UseActual ? QStringLiteral("actual") : QStringLiteral("potential")));
 }
 
 void TfCurve::bApplyClick()
@@ -236,6 +262,43 @@ void TfCurve::bApplyClick()
         return;
     }
     bSave->setEnabled(m_session->curvesApplied());
+    updateChart();
+}
+
+void TfCurve::updateChart()
+{
+    chartCurve->setHistogram(view::curveHistogram(*m_session), m_session->curvesApplied());
+    const int chosen = m_owner.saveDialog()->SaveGrp->itemIndex();
+    chartCurve->setHighlighted(chosen >= 0 ? std::optional(static_cast<view::CurveKind>(chosen)) : std::nullopt);
+}
+
+void TfCurve::saveRecipe()
+{
+    const auto bounds = m_session->appliedBounds();
+    const Tleague* league = m_owner.league();
+    if (!bounds || league == nullptr) return; // Save, and so this, needs an Apply
+    const int chosen = std::clamp(m_owner.saveDialog()->SaveGrp->itemIndex(), 0, view::kCurveKinds - 1);
+    view::Recipe recipe;
+    recipe.steps.push_back(view::stepFor(m_session->filledWith(), bounds->first, bounds->second,
+                                         static_cast<view::CurveKind>(chosen)));
+
+    const QFileInfo leagueFile(QFile::decodeName(league->Path().c_str()));
+    const QString suggested = leagueFile.absoluteDir().filePath(leagueFile.completeBaseName() +
+                                                                 QStringLiteral("-respread.json"));
+    QWidget* parent = m_owner.saveDialog()->isVisible() ? static_cast<QWidget*>(m_owner.saveDialog()) : this;
+    const auto path = prompts().askSaveFileName(parent, QStringLiteral("Save recipe"), suggested,
+                                                QStringLiteral("Recipes (*.json)"));
+    if (!path) return;
+    QSaveFile file(*path);
+    const std::string text = recipes::recipeText(recipe);
+    const auto size = static_cast<qint64>(text.size());
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(text.data(), size) == size && file.commit();
+    const QString shown = QDir::toNativeSeparators(*path);
+    if (written)
+        prompts().showMessage(parent, QStringLiteral("Saved the recipe to %1").arg(shown));
+    else
+        prompts().showError(parent,
+                            QStringLiteral("Could not save the recipe to %1: %2").arg(shown, file.errorString()));
 }
 
 void TfCurve::UpDown1Click()
@@ -253,6 +316,7 @@ void TfCurve::bCancelClick()
     m_session->clear();
     CurveCount = 0;
     bSave->setEnabled(false);
+    updateChart();
     hide();
     m_owner.show();
 }

@@ -18,6 +18,7 @@ class QPushButton;
 
 namespace trivane::ui {
 
+class CurveChart;
 class TEnhListView;
 class TfMain;
 class UpDownSpinner;
@@ -55,12 +56,16 @@ public:
     QPushButton* bApply = nullptr;
     QPushButton* bSave = nullptr;
     QPushButton* bCancel = nullptr;
+    CurveChart* chartCurve = nullptr; // beside the list: the values now and under each curve
 
 public slots:
     void bApplyClick();
     void UpDown1Click();
     void bCancelClick();
     void bSaveClick();
+    // "Save recipe..." of the Save dialog: writes the re-spread of the last
+    // Apply, with the curve the dialog has chosen, to a file the user names.
+    void saveRecipe();
     // Esc leaves the way Cancel does, so the main window always comes back.
     void reject() override;
 
@@ -69,6 +74,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The chart follows the cells: after a fill, an Apply, a sort, a Cancel.
+    void updateChart();
+
     TfMain& m_owner;
     std::unique_ptr<view::CurveSession> m_session;
 };

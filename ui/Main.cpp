@@ -1,8 +1,10 @@
 #include "ui/Main.h"
 
 #include "league/LeagueError.h"
+#include "recipes/RecipeJson.h"
 #include "ui/About.h"
 #include "ui/AppSettings.h"
+#include "ui/BackupsForm.h"
 #include "ui/CurveForm.h"
 #include "ui/EditDialog.h"
 #include "ui/FormLayout.h"
@@ -12,6 +14,7 @@
 #include "ui/TEnhListView.h"
 #include "ui/Working.h"
 #include "view/ListUpdateBracket.h"
+#include "view/RecipeRun.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -28,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -192,10 +196,16 @@ void TfMain::createControls()
 
     bOpen = makeButton(this, "bOpen", QStringLiteral("&Open League"));
     bEdit = makeButton(this, "bEdit", QStringLiteral("&Edit"));
+    bRunRecipe = makeButton(this, "bRunRecipe", QStringLiteral("Run &recipe..."));
+    bRunRecipe->setToolTip(QStringLiteral("Run the re-spreads of a recipe file saved from the Save dialog"));
+    bBackups = makeButton(this, "bBackups", QStringLiteral("Bac&kups..."));
+    bBackups->setToolTip(QStringLiteral("The backups of the player file, and putting one back"));
     bExit = makeButton(this, "bExit", QStringLiteral("E&xit"));
     bAbout = makeButton(this, "bAbout", QStringLiteral("&About"));
     connect(bOpen, &QPushButton::clicked, this, [this] { bOpenClick(bOpen); });
     connect(bEdit, &QPushButton::clicked, this, [this] { bEditClick(bEdit); });
+    connect(bRunRecipe, &QPushButton::clicked, this, [this] { bRunRecipeClick(bRunRecipe); });
+    connect(bBackups, &QPushButton::clicked, this, [this] { bBackupsClick(bBackups); });
     connect(bExit, &QPushButton::clicked, this, [this] { bExitClick(bExit); });
     connect(bAbout, &QPushButton::clicked, this, [this] { bAboutClick(bAbout); });
 
@@ -267,14 +277,15 @@ void TfMain::createLayout()
     left->addWidget(lvPlayers, 1);
 
     // The recent leagues' menu button sits just right of Open League, outside
-    // the column, so the four buttons keep one width.
+    // the column, so the buttons keep one width.
     auto* buttons = new QGridLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setHorizontalSpacing(2);
     buttons->setVerticalSpacing(15);
     buttons->setRowMinimumHeight(0, 96 - 15);
     int row = 1;
-    for (QPushButton* button : {bOpen, bEdit, bExit, bAbout}) buttons->addWidget(button, row++, 0);
+    for (QPushButton* button : {bOpen, bEdit, bRunRecipe, bBackups, bExit, bAbout})
+        buttons->addWidget(button, row++, 0);
     buttons->addWidget(bRecent, 1, 1);
     buttons->setRowStretch(row, 1);
 
@@ -339,7 +350,8 @@ void TfMain::arrangeTabOrder()
     // The toolbar is one stop, at whichever of its buttons takes the Tab focus.
     std::vector<QWidget*> order{cbTeam, cbPos};
     order.insert(order.end(), m_speedButtons.begin(), m_speedButtons.end());
-    order.insert(order.end(), {lvPlayers, bOpen, bRecent, bEdit, bExit, bAbout, grpRatActual, grpRatPotential});
+    order.insert(order.end(), {lvPlayers, bOpen, bRecent, bEdit, bRunRecipe, bBackups, bExit, bAbout, grpRatActual,
+                               grpRatPotential});
     for (std::size_t i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
@@ -528,6 +540,74 @@ void TfMain::bEditClick(QObject* /*sender*/)
     TfEdit::DoEdit(*this);
 }
 
+void TfMain::bBackupsClick(QObject* /*sender*/)
+{
+    if (!League) return;
+    TfBackups backups(*this);
+    backups.FillBackupList();
+    prompts().execModal(backups);
+}
+
+void TfMain::bRunRecipeClick(QObject* /*sender*/)
+{
+    if (!League) return;
+    const auto chosen = prompts().askOpenFileName(this, QStringLiteral("Run recipe"), AppSettings::lastFolder(),
+                                                  QStringLiteral("Recipes (*.json)"));
+    if (!chosen) return;
+    const QString leaguePath = QFile::decodeName(League->Path().c_str());
+    view::Recipe recipe;
+    std::vector<int> counts;
+    try {
+        recipe = recipes::readRecipeFile(QFile::encodeName(*chosen).toStdString());
+        counts = view::recipeStepCounts(*League, recipe);
+    } catch (const view::RecipeError& error) {
+        prompts().showError(this, QString::fromLocal8Bit(error.what()));
+        return;
+    }
+
+    // Each step and whom it lists, before anything is written.
+    QString question = QStringLiteral("Run the recipe %1 on %2?\n")
+                           .arg(QDir::toNativeSeparators(*chosen), QDir::toNativeSeparators(leaguePath));
+    for (std::size_t k = 0; k < recipe.steps.size(); ++k) {
+        question += QStringLiteral("\nStep %1: %2: %3 players")
+                        .arg(k + 1)
+                        .arg(QString::fromStdString(view::describeStep(recipe.steps[k])))
+                        .arg(QLocale().toString(counts[k]));
+    }
+    question += QStringLiteral("\n\nThe player file is backed up first. If a step fails, every step is undone.");
+    if (!prompts().askYesNo(this, question)) return;
+
+    view::RecipeOutcome outcome;
+    std::optional<std::filesystem::path> backup;
+    try {
+        // A league read now, so the save's check against other programs'
+        // changes starts from what the file holds.
+        Tleague league(League->Path());
+        outcome = view::runRecipe(league, recipe, true);
+        backup = league.BackupPath();
+    } catch (const std::exception& error) {
+        prompts().showError(this, QString::fromLocal8Bit(error.what()));
+        return;
+    }
+    const QString backupText =
+        backup ? QStringLiteral("\nBackup: ") + QDir::toNativeSeparators(QFile::decodeName(backup->string().c_str()))
+               : QString();
+    if (outcome.saved()) {
+        int saved = 0;
+        for (const view::StepResult& step : outcome.steps) saved += step.saved.written;
+        const qsizetype steps = static_cast<qsizetype>(outcome.steps.size());
+        prompts().showMessage(this, QStringLiteral("Ran the recipe: %1 %2, %3 players saved.%4")
+                                        .arg(steps)
+                                        .arg(steps == 1 ? QStringLiteral("step") : QStringLiteral("steps"))
+                                        .arg(QLocale().toString(saved))
+                                        .arg(backupText));
+    } else {
+        prompts().showError(this, QString::fromLocal8Bit(outcome.failureText(backup).c_str()));
+    }
+    // The list shows the players as the file now holds them.
+    openLeagueFile(leaguePath);
+}
+
 void TfMain::bExitClick(QObject* /*sender*/)
 {
     close();
@@ -658,6 +738,8 @@ void TfMain::releaseLeague()
 void TfMain::updateEditButton()
 {
     bEdit->setEnabled(League != nullptr);
+    bRunRecipe->setEnabled(League != nullptr);
+    bBackups->setEnabled(League != nullptr);
 }
 
 view::SortToolbar TfMain::toolbarState() const

@@ -60,6 +60,8 @@ public:
     QPushButton* bOpen = nullptr;
     QToolButton* bRecent = nullptr; // the recently opened leagues, as a menu
     QPushButton* bEdit = nullptr;
+    QPushButton* bRunRecipe = nullptr; // "Run recipe...": the re-spreads of a recipe file
+    QPushButton* bBackups = nullptr;   // "Backups...": the player file's backups, and Restore
     QPushButton* bExit = nullptr;
     QPushButton* bAbout = nullptr;
 
@@ -70,6 +72,8 @@ public:
     void cbPosChange(QObject* sender);
     void grpRatClick(QObject* sender);
     void bEditClick(QObject* sender);
+    void bRunRecipeClick(QObject* sender);
+    void bBackupsClick(QObject* sender);
     void bExitClick(QObject* sender);
     void bAboutClick(QObject* sender);
     void FormDestroy(QObject* sender);

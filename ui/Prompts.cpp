@@ -62,6 +62,14 @@ int QtPrompts::execModal(QDialog& dialog)
     return dialog.exec();
 }
 
+std::optional<QString> QtPrompts::askSaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                                                  const QString& filter)
+{
+    const QString name = QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+    if (name.isEmpty()) return std::nullopt;
+    return name;
+}
+
 bool QtPrompts::askYesNo(QWidget* parent, const QString& text)
 {
     return QMessageBox::question(parent, QStringLiteral("Trivane"), text, QMessageBox::Yes | QMessageBox::No,
@@ -92,6 +100,15 @@ void ScriptedPrompts::showError(QWidget*, const QString& text)
 int ScriptedPrompts::execModal(QDialog& dialog)
 {
     return onModal ? onModal(dialog) : QDialog::Rejected;
+}
+
+std::optional<QString> ScriptedPrompts::askSaveFileName(QWidget*, const QString&, const QString& suggested,
+                                                       const QString&)
+{
+    lastSuggested = suggested;
+    auto answer = nextSaveFileName;
+    nextSaveFileName.reset();
+    return answer;
 }
 
 bool ScriptedPrompts::askYesNo(QWidget*, const QString& text)

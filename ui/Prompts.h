@@ -29,6 +29,10 @@ public:
     virtual void showError(QWidget* parent, const QString& text) = 0;
     // Runs `dialog` modally and returns its result (QDialog::Accepted / Rejected).
     virtual int execModal(QDialog& dialog) = 0;
+    // The save-file dialog, proposing `suggested` (a path); asks before
+    // replacing a file. Nothing when the user cancels.
+    virtual std::optional<QString> askSaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                                                   const QString& filter) = 0;
     // A question answered Yes or No, with No the default (Enter and Escape
     // answer No): true for Yes.
     virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
@@ -52,6 +56,8 @@ public:
     void showMessage(QWidget* parent, const QString& text) override;
     void showError(QWidget* parent, const QString& text) override;
     int execModal(QDialog& dialog) override;
+    std::optional<QString> askSaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                                           const QString& filter) override;
     bool askYesNo(QWidget* parent, const QString& text) override;
 };
 
@@ -67,12 +73,16 @@ public:
     int fileDialogs = 0;                            // how often askOpenFileName ran
     QString lastFilter;
     QString lastFolder;                             // where the last file dialog started
+    std::optional<QString> nextSaveFileName;       // consumed by the next askSaveFileName
+    QString lastSuggested;                          // what the last save-file dialog proposed
 
     std::optional<QString> askOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                            const QString& filter) override;
     void showMessage(QWidget* parent, const QString& text) override;
     void showError(QWidget* parent, const QString& text) override;
     int execModal(QDialog& dialog) override;
+    std::optional<QString> askSaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                                           const QString& filter) override;
     bool askYesNo(QWidget* parent, const QString& text) override;
 };
 

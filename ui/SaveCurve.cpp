@@ -28,11 +28,15 @@ TfSave::TfSave(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWind
     bSave->setObjectName(QStringLiteral("bSave"));
     bCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     bCancel->setObjectName(QStringLiteral("bCancel"));
-    for (QPushButton* button : {bSave, bCancel}) setDesignedMinimum(*button, {75, 25});
+    bRecipe = new QPushButton(QStringLiteral("Save &recipe..."), this);
+    bRecipe->setObjectName(QStringLiteral("bRecipe"));
+    bRecipe->setToolTip(QStringLiteral("Keep this re-spread in a file, to run it again with Run recipe..."));
+    for (QPushButton* button : {bSave, bCancel, bRecipe}) setDesignedMinimum(*button, {75, 25});
 
     // The choice on the left, the two buttons beside its lower half.
     auto* buttons = new QVBoxLayout;
     buttons->setSpacing(15);
+    buttons->addWidget(bRecipe);
     buttons->addStretch(1);
     buttons->addWidget(bSave);
     buttons->addWidget(bCancel);
@@ -43,11 +47,11 @@ TfSave::TfSave(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWind
     window->addWidget(SaveGrp);
     window->addLayout(buttons);
     // Enter must not save by accident: neither button is the default.
-    bSave->setAutoDefault(false);
-    bCancel->setAutoDefault(false);
+    for (QPushButton* button : {bSave, bCancel, bRecipe}) button->setAutoDefault(false);
 
     connect(bSave, &QPushButton::clicked, this, &QDialog::accept);
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(bRecipe, &QPushButton::clicked, this, &TfSave::recipeRequested);
     sizeToDesign(*this, {kClientWidth, kClientHeight}, true);
 }
 

@@ -23,6 +23,11 @@ public:
     RadioGroupBox* SaveGrp = nullptr; // item j: the curve of list column j + 3
     QPushButton* bSave = nullptr;
     QPushButton* bCancel = nullptr;
+    QPushButton* bRecipe = nullptr;   // "Save recipe...": keeps the re-spread to run again
+
+signals:
+    // "Save recipe..." was clicked; the dialog stays open.
+    void recipeRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -206,6 +206,8 @@ void CurveSession::apply(std::uint8_t min, std::uint8_t max)
         }
     }
     m_applied = true;
+    m_min = min;
+    m_max = max;
 }
 
 SaveOutcome CurveSession::save(Tleague& league, CurveKind kind)
@@ -302,6 +304,15 @@ std::vector<CurveRowSummary> CurveSession::summary(CurveKind kind) const
         out.push_back(std::move(s));
     }
     return out;
+}
+
+std::vector<int> CurveSession::columnValues(int column) const
+{
+    const int n = std::min(m_count, m_rows.rowCount());
+    std::vector<int> values;
+    values.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) values.push_back(cellValue(m_rows.cellAt(i, column)).value_or(0));
+    return values;
 }
 
 } // namespace trivane::view

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace trivane::view {
@@ -136,6 +137,12 @@ public:
     // Whether the curve columns hold an Apply of the current rows, so Save
     // writes a curve and not the "0" the rows were listed with.
     bool curvesApplied() const noexcept { return m_applied; }
+    // The Min and Max of the last Apply of the current rows, once there is one.
+    std::optional<std::pair<std::uint8_t, std::uint8_t>> appliedBounds() const
+    {
+        if (!m_applied) return std::nullopt;
+        return std::pair{m_min, m_max};
+    }
 
     // Reads Max, then Min, and writes the four curves into the curve columns
     // of the rows in display order, inside one update bracket. A bound that
@@ -158,6 +165,9 @@ public:
     // The rows in display order, with `kind`'s column as the value.
     std::vector<CurveRowSummary> summary(CurveKind kind) const;
 
+    // One column's cells in display order as numbers (0 for a cell that holds none).
+    std::vector<int> columnValues(int column) const;
+
     // The selection the current rows were filled with.
     const CurveSelection& filledWith() const noexcept { return m_selection; }
 
@@ -166,6 +176,8 @@ private:
     CurveSelection m_selection;
     int m_count = 0;
     bool m_applied = false;
+    std::uint8_t m_min = 0;
+    std::uint8_t m_max = 0;
 };
 
 } // namespace trivane::view

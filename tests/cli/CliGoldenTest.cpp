@@ -120,11 +120,27 @@ const std::vector<Scenario>& scenarios()
 }
 
 // Paths name the test's temporary folder; the expected files say LEAGUE_DIR.
+// On Windows the folder is written with backslashes, doubled inside JSON
+// strings; the expected files hold the one form, with "/" after the folder.
 std::string withoutFolder(std::string text, const std::string& folder)
 {
     const std::string placeholder = "LEAGUE_DIR";
-    for (std::size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at + placeholder.size()))
-        text.replace(at, folder.size(), placeholder);
+    const auto replaceAll = [&text](const std::string& from, const std::string& to) {
+        if (from.empty()) return;
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    };
+    std::string escaped;
+    for (const char c : folder) {
+        escaped += c;
+        if (c == '\\') escaped += c;
+    }
+    if (escaped != folder) {
+        replaceAll(escaped, placeholder);
+        replaceAll(placeholder + "\\\\", placeholder + "/");
+    }
+    replaceAll(folder, placeholder);
+    replaceAll(placeholder + "\\", placeholder + "/");
     return text;
 }
 

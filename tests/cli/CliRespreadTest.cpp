@@ -186,7 +186,7 @@ TEST(Respread, ListsRanksAndWritesTheChosenCurve)
     EXPECT_EQ(doc["saved"], 1);
     EXPECT_EQ(testing::readBytes(w.pyr()), savedFile(w.fx, kLinemenOrder, values, kSpeed, false));
     EXPECT_EQ(keysInOrder(runCli(with(Respread{}.args(w.path()), {"--dry-run"})).out),
-              (std::vector<std::string>{"count", "rows", "written", "backup", "saved"}));
+              (std::vector<std::string>{"count", "rows", "histogram", "written", "backup", "saved"}));
 }
 
 TEST(Respread, EveryCurveAndBothRatingSetsGoWhereTheyBelong)
@@ -241,9 +241,46 @@ TEST(Respread, AnEmptySelectionWritesNothingAndSucceeds)
     r.group = 13; // kickers: none among the rostered players of this league
     r.players = "college";
     const json doc = runOk(r.args(w.path()));
-    EXPECT_EQ(doc, (json{{"count", 0}, {"rows", json::array()}, {"written", 0}, {"backup", nullptr}, {"saved", 1}}));
+    const json none = std::vector<int>(100, 0);
+    const json histogram{{"current", none}, {"straight", none}, {"bell", none}, {"log", none}, {"exp", none}};
+    EXPECT_EQ(doc, (json{{"count", 0},
+                         {"rows", json::array()},
+                         {"histogram", histogram},
+                         {"written", 0},
+                         {"backup", nullptr},
+                         {"saved", 1}}));
     EXPECT_EQ(testing::readBytes(w.pyr()), original);
     EXPECT_EQ(fileNames(w.dir.path()).size(), 4U) << "no backup without a write";
+}
+
+// Scripts see what the chart shows: 100 counts of the listed players per value.
+TEST(Respread, HistogramCountsTheListedRatingsAndEveryCurve)
+{
+    const auto counted = [](const std::vector<int>& values) {
+        std::vector<int> counts(100, 0);
+        for (const int v : values) ++counts[static_cast<std::size_t>(std::min(v, 99))];
+        return json(counts);
+    };
+    testing::LeagueFixture fx = linemenLeague();
+    fx.players[103 - 100].Actual[kSpeed] = 120; // above the two-digit range: counted as 99
+    for (const bool dryRun : {true, false}) {
+        WrittenLeague w(fx);
+        Respread r;
+        r.players = "starters,free-agents,college";
+        const CliResult run = runCli(dryRun ? with(r.args(w.path()), {"--dry-run"}) : r.args(w.path()));
+        ASSERT_EQ(run.status, 0) << run.err;
+        const json doc = run.json();
+        ASSERT_EQ(doc["count"], 8);
+        const json& h = doc["histogram"];
+        EXPECT_EQ(keysInOrder(run.out, {"histogram"}),
+                  (std::vector<std::string>{"current", "straight", "bell", "log", "exp"}));
+        EXPECT_EQ(h["current"], counted({120, 80, 80, 80, 80, 70, 85, 60})) << "dry run " << dryRun;
+        const CurveSet curves = ApplyCurves(8, 40, 90);
+        EXPECT_EQ(h["straight"], counted(curves.straight)) << "dry run " << dryRun;
+        EXPECT_EQ(h["bell"], counted(curves.bell)) << "dry run " << dryRun;
+        EXPECT_EQ(h["log"], counted(curves.log)) << "dry run " << dryRun;
+        EXPECT_EQ(h["exp"], counted(curves.exp)) << "dry run " << dryRun;
+    }
 }
 
 // ---- backups -------------------------------------------------------------------

@@ -95,6 +95,10 @@ private:
     void* m_process = nullptr; // its HANDLE until it is waited for
 #else
     pid_t m_pid = -1;
+    // Under a file size limit stdout's read end: the limit would cut a
+    // document written to a file, not one written to a pipe.
+    int m_outPipe = -1;
+    void drainStdout();
 #endif
 };
 

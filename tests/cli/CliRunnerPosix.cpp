@@ -50,14 +50,28 @@ CliProcess::CliProcess(const std::vector<std::string>& args, const CliOptions& o
     for (std::string& arg : argvStrings) argv.push_back(arg.data());
     argv.push_back(nullptr);
 
+    // Under a file size limit stdout goes to a pipe, which the limit does not
+    // cover, so the document is not cut where a record write fails. Such runs
+    // print little: the pipe, made large, holds it all until the end.
+    int outPipe[2] = {-1, -1};
+    if (options.fileSizeLimit && !options.stdoutPath) {
+        if (::pipe2(outPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+        (void)::fcntl(outPipe[0], F_SETPIPE_SZ, 1 << 20);
+        m_outPipe = outPipe[0];
+    }
+
     m_started = std::chrono::steady_clock::now();
     m_pid = fork();
     if (m_pid < 0) throw std::runtime_error("fork failed");
-    if (m_pid != 0) return;
+    if (m_pid != 0) {
+        if (outPipe[1] >= 0) ::close(outPipe[1]);
+        return;
+    }
 
     // The child: only async-signal-safe calls from here to the exec.
-    const int outFd = options.stdoutPath ? open(options.stdoutPath->c_str(), O_WRONLY)
-                                         : open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int outFd = outPipe[1] >= 0         ? outPipe[1]
+                      : options.stdoutPath ? open(options.stdoutPath->c_str(), O_WRONLY)
+                                           : open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int errFd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (outFd < 0 || errFd < 0 || dup2(outFd, STDOUT_FILENO) < 0 || dup2(errFd, STDERR_FILENO) < 0) _exit(126);
     if (options.workingDir && chdir(options.workingDir->c_str()) != 0) _exit(126);
@@ -78,8 +92,24 @@ CliProcess::CliProcess(const std::vector<std::string>& args, const CliOptions& o
     _exit(127);
 }
 
+void CliProcess::drainStdout()
+{
+    if (m_outPipe < 0) return;
+    const int file = ::open((m_capture.path() / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(m_outPipe, buffer, sizeof buffer);
+        if (got > 0 && file >= 0 && ::write(file, buffer, static_cast<std::size_t>(got)) != got) break;
+        if (got == 0 || (got < 0 && errno != EINTR)) break;
+    }
+    if (file >= 0) ::close(file);
+    ::close(m_outPipe);
+    m_outPipe = -1;
+}
+
 CliProcess::~CliProcess()
 {
+    if (m_outPipe >= 0) ::close(m_outPipe);
     if (m_pid <= 0) return;
     ::kill(m_pid, SIGKILL);
     int wstatus = 0;
@@ -97,6 +127,7 @@ std::optional<CliResult> CliProcess::waitFor(std::chrono::milliseconds timeout)
         const pid_t done = wait4(m_pid, &wstatus, WNOHANG, &usage);
         if (done == m_pid) {
             m_pid = -1;
+            drainStdout();
             return collect(exitStatus(wstatus), usage.ru_maxrss);
         }
         if (done < 0 && errno != EINTR) throw std::runtime_error("waitpid failed");
@@ -113,6 +144,7 @@ CliResult CliProcess::wait()
     while (wait4(m_pid, &wstatus, 0, &usage) < 0)
         if (errno != EINTR) throw std::runtime_error("waitpid failed");
     m_pid = -1;
+    drainStdout();
     return collect(exitStatus(wstatus), usage.ru_maxrss);
 }
 

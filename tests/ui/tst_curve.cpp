@@ -9,6 +9,7 @@
 #include "testing/TempDir.h"
 #include "testing/TestLeagues.h"
 #include "tests/ui/ListClicks.h"
+#include "ui/CurveChart.h"
 #include "ui/CurveForm.h"
 #include "ui/EditDialog.h"
 #include "tests/ui/ListFit.h"
@@ -633,11 +634,15 @@ private slots:
                          qPrintable(QStringLiteral("row %1 column %2").arg(row).arg(column)));
         QVERIFY(!list.horizontalScrollBar()->isVisible());
 
+        // The list and the chart beside it share the room a bigger dialog gives.
         const QSize before = list.size();
+        const int chart = curve.chartCurve->width();
         const int name = list.columnWidth(0);
         curve.resize(curve.size() + QSize(200, 150));
-        QTRY_COMPARE(list.size(), before + QSize(200, 150));
-        QCOMPARE(list.columnWidth(0), name + 200);
+        QTRY_COMPARE(list.height(), before.height() + 150);
+        QCOMPARE(list.width() + curve.chartCurve->width(), before.width() + chart + 200);
+        QVERIFY(list.width() > before.width() && curve.chartCurve->width() > chart);
+        QCOMPARE(list.columnWidth(0), name + list.width() - before.width());
         QCOMPARE(list.columnWidth(3), list.column(3).width);
     }
 

@@ -1,0 +1,172 @@
+#include "recipes/RecipeJson.h"
+
+#include "league/FileIO.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+
+namespace trivane::recipes {
+
+namespace {
+
+using view::RecipeError;
+using Json = nlohmann::json;
+
+constexpr std::array<std::string_view, 7> kStepFields{"group", "players", "rating", "potential",
+                                                       "min",   "max",     "curve"};
+
+// The value as the document spelt it, for the message.
+std::string shown(const Json& value)
+{
+    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    constexpr std::size_t kLongest = 40;
+    if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
+    return text;
+}
+
+const Json& required(const Json& object, const char* field, int step)
+{
+    const auto found = object.find(field);
+    if (found == object.end()) throw RecipeError(step, field, "missing");
+    return *found;
+}
+
+int integerIn(const Json& value, int low, int high, int step, const char* field)
+{
+    const std::string range = std::to_string(low) + ".." + std::to_string(high);
+    if (!value.is_number_integer()) throw RecipeError(step, field, shown(value) + " is not a whole number " + range);
+    const auto number = value.is_number_unsigned() ? static_cast<long long>(std::min<std::uint64_t>(
+                                                         value.get<std::uint64_t>(), std::uint64_t{1} << 62))
+                                                   : value.get<long long>();
+    if (number < low || number > high) throw RecipeError(step, field, shown(value) + " is not " + range);
+    return static_cast<int>(number);
+}
+
+view::RespreadStep parseStep(const Json& object, int step)
+{
+    if (!object.is_object()) throw RecipeError(step, "", shown(object) + " is not an object");
+    for (const auto& [key, value] : object.items()) {
+        if (std::find(kStepFields.begin(), kStepFields.end(), key) == kStepFields.end())
+            throw RecipeError(step, key, "not a field of a step (group, players, rating, potential, min, max, curve)");
+    }
+
+    view::RespreadStep parsed;
+    parsed.group = integerIn(required(object, "group", step), 0, view::kPositionGroupCount - 1, step, "group");
+
+    const Json& players = required(object, "players", step);
+    if (!players.is_array() || players.empty())
+        throw RecipeError(step, "players", shown(players) + " is not a list of kinds of players");
+    for (const Json& kind : players) {
+        if (!kind.is_string() || !view::addPlayerKind(parsed, kind.get_ref<const std::string&>()))
+            throw RecipeError(step, "players",
+                              shown(kind) + " is not a kind of player (starters, free-agents, college)");
+    }
+
+    const Json& rating = required(object, "rating", step);
+    std::optional<int> index;
+    if (rating.is_string()) index = view::ratingFromText(rating.get_ref<const std::string&>());
+    else if (rating.is_number_integer() && rating.get<long long>() >= 1 && rating.get<long long>() <= kRatingCount)
+        index = static_cast<int>(rating.get<long long>());
+    if (!index)
+        throw RecipeError(step, "rating", shown(rating) + " is not a rating (1..8 or AC, AG, DI, EN, HA, IN, SP, ST)");
+    parsed.ratingIndex = *index;
+
+    if (const auto potential = object.find("potential"); potential != object.end()) {
+        if (!potential->is_boolean()) throw RecipeError(step, "potential", shown(*potential) + " is not true or false");
+        parsed.potential = potential->get<bool>();
+    }
+
+    parsed.min = integerIn(required(object, "min", step), 0, 99, step, "min");
+    parsed.max = integerIn(required(object, "max", step), 0, 99, step, "max");
+
+    const Json& curve = required(object, "curve", step);
+    const auto kind = curve.is_string() ? view::curveFromName(curve.get_ref<const std::string&>()) : std::nullopt;
+    if (!kind) throw RecipeError(step, "curve", shown(curve) + " is not a curve (straight, bell, log, exp)");
+    parsed.curve = *kind;
+    return parsed;
+}
+
+} // namespace
+
+view::Recipe parseRecipe(std::string_view text)
+{
+    // A recipe nests four deep (document, steps, step, players). Far deeper
+    // nesting is no recipe, and a document nested hundreds of thousands deep
+    // would overflow the stack when its values are taken apart.
+    constexpr int kDeepest = 16;
+    struct TooDeep {};
+    const Json::parser_callback_t limitDepth = [](int depth, Json::parse_event_t event, Json&) {
+        const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+        if (opens && depth > kDeepest) throw TooDeep{};
+        return true;
+    };
+    Json document;
+    try {
+        document = Json::parse(text.begin(), text.end(), limitDepth);
+    } catch (const Json::parse_error& e) {
+        throw RecipeError(0, "", std::string("not a JSON document (") + e.what() + ")");
+    } catch (const TooDeep&) {
+        throw RecipeError(0, "",
+                          "its values are nested deeper than a recipe's " + std::to_string(kDeepest) + " levels");
+    }
+    if (!document.is_object()) throw RecipeError(0, "", "not a JSON object");
+    for (const auto& [key, value] : document.items()) {
+        if (key != "version" && key != "steps") throw RecipeError(0, key, "not a field of a recipe (version, steps)");
+    }
+    const Json& version = required(document, "version", 0);
+    if (!version.is_number_integer() || version.get<long long>() != view::kRecipeVersion)
+        throw RecipeError(0, "version", shown(version) + " is not " + std::to_string(view::kRecipeVersion));
+
+    const Json& steps = required(document, "steps", 0);
+    if (!steps.is_array()) throw RecipeError(0, "steps", shown(steps) + " is not a list of steps");
+    view::Recipe recipe;
+    int number = 0;
+    for (const Json& step : steps) recipe.steps.push_back(parseStep(step, ++number));
+    view::validateRecipe(recipe);
+    return recipe;
+}
+
+view::Recipe readRecipeFile(const std::filesystem::path& path)
+{
+    const std::string name = "\"" + path.string() + "\"";
+    std::error_code ec;
+    // A FIFO or a device would block the read or never end.
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw RecipeError(0, "",
+                          "the file " + name +
+                              (std::filesystem::exists(path, ec) ? " is not a regular file" : " does not exist"));
+    const auto bytes = readFilePrefix(path, kMaxRecipeBytes + 1);
+    if (!bytes) throw RecipeError(0, "", "the file " + name + " cannot be read");
+    if (bytes->size() > kMaxRecipeBytes)
+        throw RecipeError(0, "", "the file " + name + " is larger than " + std::to_string(kMaxRecipeBytes) + " bytes");
+    return parseRecipe(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+}
+
+std::string recipeText(const view::Recipe& recipe)
+{
+    using Ordered = nlohmann::ordered_json;
+    Ordered steps = Ordered::array();
+    for (const view::RespreadStep& step : recipe.steps) {
+        Ordered players = Ordered::array();
+        if (step.starters) players.push_back("starters");
+        if (step.freeAgents) players.push_back("free-agents");
+        if (step.college) players.push_back("college");
+        Ordered object = Ordered::object();
+        object["group"] = step.group;
+        object["players"] = std::move(players);
+        object["rating"] = std::string(ratingShortName(step.ratingIndex));
+        object["potential"] = step.potential;
+        object["min"] = step.min;
+        object["max"] = step.max;
+        object["curve"] = std::string(view::curveName(step.curve));
+        steps.push_back(std::move(object));
+    }
+    Ordered document = Ordered::object();
+    document["version"] = view::kRecipeVersion;
+    document["steps"] = std::move(steps);
+    return document.dump(2) + "\n";
+}
+
+} // namespace trivane::recipes

@@ -1,0 +1,33 @@
+#pragma once
+
+// The recipe document:
+//   {"version": 1, "steps": [{"group": 17, "players": ["starters", "free-agents"],
+//     "rating": "SP", "potential": false, "min": 30, "max": 90, "curve": "bell"}, ...]}
+// Each field takes what the matching respread option takes: group 0..20,
+// players any of starters, free-agents, college, rating 1..8 or its short
+// name, min and max 0..99, curve straight, bell, log or exp. "potential" may
+// be left out (false). Any other field is refused, so a misspelt one is not
+// silently ignored.
+
+#include "view/Recipe.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace trivane::recipes {
+
+// Largest recipe file read; far beyond any real recipe.
+inline constexpr std::size_t kMaxRecipeBytes = std::size_t{1} << 20;
+
+// Throws view::RecipeError naming the step and field of the first fault.
+view::Recipe parseRecipe(std::string_view text);
+
+// Reads and parses the file; a file that cannot be read, is not a regular
+// file or is larger than kMaxRecipeBytes is a RecipeError too.
+view::Recipe readRecipeFile(const std::filesystem::path& path);
+
+// The document of `recipe`, indented, ending in a newline; parseRecipe gives `recipe` back.
+std::string recipeText(const view::Recipe& recipe);
+
+} // namespace trivane::recipes

@@ -1,0 +1,174 @@
+#include "recipes/RecipeJson.h"
+
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
+
+namespace trivane::recipes {
+namespace {
+
+using view::CurveKind;
+using view::Recipe;
+using view::RecipeError;
+using view::RespreadStep;
+
+constexpr const char* kTwoSteps = R"({"version": 1, "steps": [
+  {"group": 17, "players": ["starters", "free-agents"], "rating": "SP", "potential": false,
+   "min": 30, "max": 90, "curve": "bell"},
+  {"group": 0, "players": ["college"], "rating": 5, "potential": true, "min": 0, "max": 99, "curve": "exp"}]})";
+
+TEST(RecipeJson, ReadsEveryFieldOfEveryStep)
+{
+    const Recipe recipe = parseRecipe(kTwoSteps);
+    ASSERT_EQ(recipe.steps.size(), 2U);
+    EXPECT_EQ(recipe.steps[0], (RespreadStep{17, true, true, false, kSpeed, false, 30, 90, CurveKind::Bell}));
+    EXPECT_EQ(recipe.steps[1], (RespreadStep{0, false, false, true, kHands, true, 0, 99, CurveKind::Exp}));
+
+    // "potential" may be left out; ratings by name in any case or by number.
+    const Recipe shortForm = parseRecipe(
+        R"({"steps": [{"curve": "log", "max": 9, "min": 1, "rating": "st", "players": ["college", "starters"],
+            "group": 20}], "version": 1})");
+    EXPECT_EQ(shortForm.steps.at(0), (RespreadStep{20, true, false, true, kStrength, false, 1, 9, CurveKind::Log}));
+    EXPECT_EQ(parseRecipe(R"({"version":1,"steps":[{"group":1,"players":["starters"],"rating":"8","min":1,"max":2,"curve":"straight"}]})")
+                  .steps.at(0)
+                  .ratingIndex,
+              kStrength);
+}
+
+TEST(RecipeJson, WrittenDocumentReadsBackAsTheSameRecipe)
+{
+    Recipe recipe;
+    recipe.steps.push_back({17, true, true, true, kSpeed, false, 30, 90, CurveKind::Bell});
+    recipe.steps.push_back({19, false, true, false, kAgility, true, 99, 0, CurveKind::Straight});
+    recipe.steps.push_back({20, true, false, false, kDiscipline, false, 55, 55, CurveKind::Exp});
+    const std::string text = recipeText(recipe);
+    EXPECT_EQ(parseRecipe(text), recipe);
+    // The names a person reads and edits, not their numbers.
+    EXPECT_NE(text.find(R"("rating": "SP")"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("players": [)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("free-agents")"), std::string::npos) << text;
+}
+
+TEST(RecipeJson, BadRecipesAreRefusedWithTheStepAndFieldNamed)
+{
+    // One good step; each case spoils one thing.
+    const std::string good =
+        R"({"group": 17, "players": ["starters"], "rating": "SP", "potential": false, "min": 30, "max": 90, "curve": "bell"})";
+    const auto replaced = [&](const std::string& field, const std::string& value) {
+        // An empty value leaves the field out.
+        const std::regex pattern("\"" + field + "\": (\"[^\"]*\"|\\[[^\\]]*\\]|[a-z0-9.-]+)" +
+                                 (value.empty() ? ", " : ""));
+        return std::regex_replace(good, pattern, value.empty() ? std::string() : "\"" + field + "\": " + value);
+    };
+    const auto twoSteps = [&](const std::string& second) {
+        return R"({"version": 1, "steps": [)" + good + ", " + second + "]}";
+    };
+    struct Case {
+        std::string document;
+        int step;
+        std::string field;
+        std::string fragment; // the value as it was given, or the reason
+    };
+    const std::vector<Case> cases{
+        {"", 0, "", "not a JSON document"},
+        {"{\"version\": 1, \"steps\": [" + good, 0, "", "not a JSON document"},
+        {"[1, 2]", 0, "", "not a JSON object"},
+        {R"({"steps": [)" + good + "]}", 0, "version", "missing"},
+        {R"({"version": 2, "steps": [)" + good + "]}", 0, "version", "2"},
+        {R"({"version": "1", "steps": [)" + good + "]}", 0, "version", "\"1\""},
+        {R"({"version": 1})", 0, "steps", "missing"},
+        {R"({"version": 1, "steps": []})", 0, "steps", "at least one step"},
+        {R"({"version": 1, "steps": {}})", 0, "steps", "not a list"},
+        {R"({"version": 1, "steps": [], "step": []})", 0, "step", "not a field"},
+        {twoSteps("17"), 2, "", "not an object"},
+        {twoSteps(replaced("group", "21")), 2, "group", "21"},
+        {twoSteps(replaced("group", "-1")), 2, "group", "-1"},
+        {twoSteps(replaced("group", "17.5")), 2, "group", "17.5"},
+        {twoSteps(replaced("group", "\"17\"")), 2, "group", "\"17\""},
+        {twoSteps(replaced("group", "")), 2, "group", "missing"},
+        {twoSteps(replaced("players", "[]")), 2, "players", "[]"},
+        {twoSteps(replaced("players", "\"starters\"")), 2, "players", "\"starters\""},
+        {twoSteps(replaced("players", R"(["starters", "pros"])")), 2, "players", "\"pros\""},
+        {twoSteps(replaced("rating", "\"speed\"")), 2, "rating", "\"speed\""},
+        {twoSteps(replaced("rating", "9")), 2, "rating", "9"},
+        {twoSteps(replaced("rating", "0")), 2, "rating", "0"},
+        {twoSteps(replaced("rating", "")), 2, "rating", "missing"},
+        {twoSteps(replaced("potential", "1")), 2, "potential", "1"},
+        {twoSteps(replaced("min", "100")), 2, "min", "100"},
+        {twoSteps(replaced("min", "18446744073709551615")), 2, "min", "18446744073709551615"},
+        {twoSteps(replaced("max", "\"90\"")), 2, "max", "\"90\""},
+        {twoSteps(replaced("max", "")), 2, "max", "missing"},
+        {twoSteps(replaced("curve", "\"spline\"")), 2, "curve", "\"spline\""},
+        {twoSteps(replaced("curve", "\"Bell\"")), 2, "curve", "\"Bell\""},
+        {R"({"version": 1, "steps": [)" + replaced("potential", "false, \"potental\": true") + "]}", 1, "potental",
+         "not a field"},
+        // Nested far past any recipe: refused, not a stack overflow.
+        {R"({"version": 1, "steps": )" + std::string(500000, '[') + std::string(500000, ']') + "}", 0, "",
+         "nested deeper"},
+        {R"({"version": 1, "steps": [{"group": 1, "players": [[[[[[[[[[[[[[[[[[["starters"]]]]]]]]]]]]]]]]]]]}]})", 0, "",
+         "nested deeper"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document.substr(0, 200));
+        try {
+            parseRecipe(c.document);
+            ADD_FAILURE() << "accepted";
+        } catch (const RecipeError& e) {
+            EXPECT_EQ(e.step(), c.step);
+            EXPECT_EQ(e.field(), c.field);
+            const std::string message = e.what();
+            EXPECT_NE(message.find(c.fragment), std::string::npos) << message;
+            if (c.step > 0) {
+                EXPECT_NE(message.find("step " + std::to_string(c.step)), std::string::npos) << message;
+            }
+            if (!c.field.empty()) {
+                EXPECT_NE(message.find("\"" + c.field + "\""), std::string::npos) << message;
+            }
+        }
+    }
+}
+
+TEST(RecipeJson, RecipeFilesThatCannotBeReadAreRefused)
+{
+    testing::TempDir dir;
+    const auto path = dir.path() / "season.json";
+    {
+        std::ofstream out(path);
+        out << kTwoSteps;
+    }
+    EXPECT_EQ(readRecipeFile(path), parseRecipe(kTwoSteps));
+
+    const auto big = dir.path() / "big.json";
+    {
+        std::ofstream out(big);
+        out << std::string(kMaxRecipeBytes + 1, ' ');
+    }
+    std::vector<std::pair<std::filesystem::path, std::string>> cases{
+        {dir.path() / "missing.json", "does not exist"},
+        {dir.path(), "not a regular file"},
+        {big, "larger than"},
+    };
+#if !defined(_WIN32)
+    const auto fifo = dir.path() / "fifo.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    cases.emplace_back(fifo, "not a regular file");
+#endif
+    for (const auto& [file, fragment] : cases) {
+        try {
+            readRecipeFile(file);
+            ADD_FAILURE() << file << " accepted";
+        } catch (const RecipeError& e) {
+            EXPECT_NE(std::string(e.what()).find(fragment), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(file.filename().string()), std::string::npos) << e.what();
+        }
+    }
+}
+
+} // namespace
+} // namespace trivane::recipes

@@ -1,0 +1,399 @@
+// The re-spread workbench in the windows: the Apply Curve chart, Save
+// recipe..., Run recipe... and the Backups window with Restore, driven as a
+// user drives them, offscreen, every modal dialog answered by the scripted prompts.
+
+#include "league/Tleague.h"
+#include "recipes/RecipeJson.h"
+#include "testing/LeagueFixture.h"
+#include "testing/SaveTesting.h"
+#include "testing/TempDir.h"
+#include "testing/TestLeagues.h"
+#include "tests/ui/ListClicks.h"
+#include "tests/ui/TestRun.h"
+#include "ui/BackupsForm.h"
+#include "ui/CurveChart.h"
+#include "ui/CurveForm.h"
+#include "ui/EditDialog.h"
+#include "ui/Main.h"
+#include "ui/Prompts.h"
+#include "ui/RadioGroupBox.h"
+#include "ui/SaveCurve.h"
+#include "ui/TEnhListView.h"
+#include "view/CurveHistogram.h"
+#include "view/RespreadRun.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+using namespace trivane;
+using namespace trivane::ui;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Counts of one list column, by value, counted here from the cells.
+view::Histogram counted(const TEnhListView& list, int column)
+{
+    view::Histogram h{};
+    for (int i = 0; i < list.rowCount(); ++i) ++h[static_cast<std::size_t>(std::min(99, std::stoi(list.store().cell(i, column))))];
+    return h;
+}
+
+} // namespace
+
+class TestWorkbench : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScopedPrompts> m_prompts;
+    std::unique_ptr<testing::TempDir> m_dir;
+    fs::path m_lge;
+    fs::path m_pyr;
+    std::function<int(TfSave&)> m_saveAnswer;
+    std::function<int(TfBackups&)> m_backupsAnswer;
+
+    ScriptedPrompts& scripted() { return m_prompts->scripted; }
+    TfCurve& curve() { return *mainWindow()->curve(); }
+
+    bool openLeague(const testing::LeagueFixture& fx)
+    {
+        m_lge = fx.writeTo(m_dir->path());
+        m_pyr = m_dir->path() / "LEAGUE.PYR";
+        mainWindow()->show();
+        mainWindow()->openLeagueFile(QFile::decodeName(m_lge.string().c_str()));
+        return mainWindow()->league() != nullptr;
+    }
+
+    // Edit with the rostered linemen's actual speed, then Apply 30..90.
+    void listLinemenAndApply()
+    {
+        TfEdit::DoEdit(*mainWindow());
+        curve().eMin->setText(QStringLiteral("30"));
+        curve().eMax->setText(QStringLiteral("90"));
+        curve().bApply->click();
+    }
+
+    // A Save dialog answer: pick curve `item`, then run `then` (which closes it).
+    void saveWith(int item, std::function<void(TfSave&)> then)
+    {
+        m_saveAnswer = [item, then](TfSave& s) {
+            s.SaveGrp->button(item)->click();
+            then(s);
+            return s.result();
+        };
+        curve().bSave->click();
+    }
+
+private slots:
+    void init()
+    {
+        m_prompts = std::make_unique<ScopedPrompts>();
+        m_dir = std::make_unique<testing::TempDir>();
+        m_saveAnswer = nullptr;
+        m_backupsAnswer = nullptr;
+        scripted().onModal = [this](QDialog& dialog) -> int {
+            dialog.show();
+            int result = QDialog::Rejected;
+            if (auto* e = qobject_cast<TfEdit*>(&dialog)) {
+                e->PosGrp->button(17)->click();
+                e->cbStart->click();
+                e->RatGrp->button(kSpeed - 1)->click();
+                e->bNext->click();
+                result = e->result();
+            } else if (auto* s = qobject_cast<TfSave*>(&dialog)) {
+                if (m_saveAnswer) result = m_saveAnswer(*s);
+            } else if (auto* b = qobject_cast<TfBackups*>(&dialog)) {
+                if (m_backupsAnswer) result = m_backupsAnswer(*b);
+            }
+            dialog.hide();
+            return result;
+        };
+        startRun();
+    }
+
+    void cleanup()
+    {
+        endRun();
+        m_dir.reset();
+        m_prompts.reset();
+    }
+
+    // ---- the chart -------------------------------------------------------------
+
+    void chartShowsTheListsCellsAfterEveryFillApplyAndSort()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        TfEdit::DoEdit(*mainWindow());
+        CurveChart& chart = *curve().chartCurve;
+        QVERIFY(chart.isVisible());
+        QCOMPARE(chart.histogram().current, counted(*curve().lvCurve, view::kRatingColumn));
+        QVERIFY(!chart.curvesShown());
+        QCOMPARE(chart.ratingTitle(), QStringLiteral("Speed (actual)"));
+        QCOMPARE(chart.currentTitle(), QStringLiteral("SP")); // the bars count the list's SP column
+
+        curve().bApply->click();
+        QVERIFY(chart.curvesShown());
+        for (int k = 0; k < view::kCurveKinds; ++k) {
+            const auto kind = static_cast<view::CurveKind>(k);
+            QCOMPARE(chart.histogram().of(kind), counted(*curve().lvCurve, view::curveColumn(kind)));
+        }
+        // A sort by Name then Apply: the cells moved, the chart follows them.
+        clickHeader(*curve().lvCurve, view::kNameColumn);
+        curve().eMax->setText(QStringLiteral("70"));
+        curve().bApply->click();
+        QCOMPARE(chart.histogram().of(view::CurveKind::Exp), counted(*curve().lvCurve, view::kExpColumn));
+
+        // Cancel empties it.
+        curve().bCancel->click();
+        QCOMPARE(chart.histogram().current, view::Histogram{});
+    }
+
+    void pickingACurveInTheChartOrTheSaveDialogHighlightsIt()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        listLinemenAndApply();
+        CurveChart& chart = *curve().chartCurve;
+        TfSave& save = *mainWindow()->saveDialog();
+        QCOMPARE(chart.highlighted(), std::optional(view::CurveKind::Straight)); // the Save dialog's choice
+
+        QTest::mouseClick(&chart, Qt::LeftButton, Qt::NoModifier, chart.legendRect(view::CurveKind::Bell).center());
+        QCOMPARE(chart.highlighted(), std::optional(view::CurveKind::Bell));
+        QCOMPARE(save.SaveGrp->itemIndex(), 1); // Save then writes the curve picked
+
+        // In the Save dialog: Logarithmic, then Cancel.
+        saveWith(2, [](TfSave& s) { s.bCancel->click(); });
+        QCOMPARE(chart.highlighted(), std::optional(view::CurveKind::Log));
+
+        // Near a curve's line in the plot: the exp curve puts four of the six at 90.
+        const QRect plot = chart.plotRect();
+        const int top = chart.axisTop();
+        const QPoint onExp(plot.left() + static_cast<int>((90.5) * plot.width() / 100.0),
+                           plot.bottom() - plot.height() * chart.histogram().of(view::CurveKind::Exp)[90] / top);
+        QTest::mouseClick(&chart, Qt::LeftButton, Qt::NoModifier, onExp);
+        QCOMPARE(chart.highlighted(), std::optional(view::CurveKind::Exp));
+        QCOMPARE(save.SaveGrp->itemIndex(), 3);
+    }
+
+    // ---- recipes ---------------------------------------------------------------
+
+    void savedRecipeRunsAgainFromTheMainWindow()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        const testing::Bytes original = testing::readBytes(m_pyr);
+        listLinemenAndApply();
+        const QString recipePath = QFile::decodeName((m_dir->path() / "season.json").string().c_str());
+        scripted().nextSaveFileName = recipePath;
+        saveWith(1, [](TfSave& s) {
+            s.bRecipe->click();
+            QVERIFY(s.isVisible()); // the dialog stays open for Save Ratings or Cancel
+            s.bCancel->click();
+        });
+        QVERIFY(scripted().lastSuggested.endsWith(QStringLiteral("LEAGUE-respread.json")));
+        QCOMPARE(scripted().messages.value(0), QStringLiteral("Saved the recipe to %1").arg(QDir::toNativeSeparators(recipePath)));
+        const view::Recipe saved = recipes::readRecipeFile(QFile::encodeName(recipePath).toStdString());
+        QCOMPARE(saved.steps.size(), std::size_t{1});
+        QVERIFY(saved.steps[0] == (view::RespreadStep{17, true, false, false, kSpeed, false, 30, 90, view::CurveKind::Bell}));
+        QCOMPARE(testing::readBytes(m_pyr), original);
+
+        // A place it cannot be written to is named, and nothing is left there.
+        const QString nowhere = QFile::decodeName((m_dir->path() / "gone" / "season.json").string().c_str());
+        scripted().nextSaveFileName = nowhere;
+        saveWith(1, [](TfSave& s) {
+            s.bRecipe->click();
+            s.bCancel->click();
+        });
+        QCOMPARE(scripted().errors.size(), 1);
+        QVERIFY2(scripted().errors[0].startsWith(QStringLiteral("Could not save the recipe to %1").arg(QDir::toNativeSeparators(nowhere))),
+                 qPrintable(scripted().errors[0]));
+        QVERIFY(!QFile::exists(nowhere));
+        scripted().errors.clear();
+        curve().bCancel->click();
+
+        // Run recipe..., answered No: nothing written.
+        scripted().nextFileName = recipePath;
+        scripted().onQuestion = [](const QString&) { return false; };
+        mainWindow()->bRunRecipe->click();
+        QCOMPARE(scripted().questions.size(), 1);
+        QVERIFY2(scripted().questions[0].contains(
+                     QStringLiteral("Step 1: Offensive Linemen (starters): Speed (actual), 90 down to 30, bell: 6 players")),
+                 qPrintable(scripted().questions[0]));
+        QCOMPARE(testing::readBytes(m_pyr), original);
+
+        // Yes: it writes what the Apply Curve dialog's Bell save writes.
+        testing::TempDir other;
+        const fs::path otherLge = testing::linemenLeague().writeTo(other.path());
+        {
+            Tleague league(otherLge.string());
+            view::CurveSelection selection;
+            selection.UseStarters = true;
+            selection.PositionGroup = 17;
+            selection.RatingIndex = kSpeed;
+            QVERIFY(view::runRespreadStep(league, selection, saved.steps[0], true).saved.ok());
+        }
+        scripted().nextFileName = recipePath;
+        scripted().onQuestion = [](const QString&) { return true; };
+        mainWindow()->bRunRecipe->click();
+        QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join('\n')));
+        QVERIFY2(scripted().messages.last().startsWith(QStringLiteral("Ran the recipe: 1 step, 6 players saved.")),
+                 qPrintable(scripted().messages.last()));
+        QCOMPARE(testing::readBytes(m_pyr), testing::readBytes(other.path() / "LEAGUE.PYR"));
+        QCOMPARE(testing::backupsIn(m_dir->path()).size(), std::size_t{1});
+        // The main window shows the league as the file now holds it.
+        const Tleague reread(m_lge.string());
+        QCOMPARE(mainWindow()->league()->entryOf(103)->Player, reread.entryOf(103)->Player);
+    }
+
+    void aRecipeThatCannotRunIsNamedAndWritesNothing()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        const testing::Bytes original = testing::readBytes(m_pyr);
+        const fs::path bad = m_dir->path() / "bad.json";
+        testing::writeBytes(bad, testing::Bytes{'{', '}'});
+        scripted().nextFileName = QFile::decodeName(bad.string().c_str());
+        scripted().onQuestion = [](const QString&) { return true; };
+        mainWindow()->bRunRecipe->click();
+        QCOMPARE(scripted().questions.size(), 0);
+        QCOMPARE(scripted().errors.size(), 1);
+        QVERIFY2(scripted().errors[0].contains(QStringLiteral("\"version\"")), qPrintable(scripted().errors[0]));
+        QCOMPARE(testing::readBytes(m_pyr), original);
+    }
+
+    void aRecipeRunThatCannotSaveSaysSoAndWritesNothing()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        const testing::Bytes original = testing::readBytes(m_pyr);
+        const fs::path recipe = m_dir->path() / "season.json";
+        view::Recipe steps;
+        steps.steps.push_back({17, true, false, false, kSpeed, false, 30, 90, view::CurveKind::Bell});
+        const std::string text = recipes::recipeText(steps);
+        testing::writeBytes(recipe, testing::Bytes(text.begin(), text.end()));
+        // Another program is saving the player file meanwhile.
+        Tleague other(m_lge.string());
+        QVERIFY(other.BeginWrites());
+        scripted().nextFileName = QFile::decodeName(recipe.string().c_str());
+        scripted().onQuestion = [](const QString&) { return true; };
+        mainWindow()->bRunRecipe->click();
+        QVERIFY(other.CommitWrites().ok());
+        QCOMPARE(scripted().errors.size(), 1);
+        QVERIFY2(scripted().errors[0].contains(QStringLiteral("another program is saving")) &&
+                     scripted().errors[0].contains(QStringLiteral("Nothing was kept")),
+                 qPrintable(scripted().errors[0]));
+        QVERIFY(scripted().messages.isEmpty());
+        QCOMPARE(testing::readBytes(m_pyr), original);
+        QVERIFY(testing::backupsIn(m_dir->path()).empty());
+        QVERIFY(mainWindow()->league() != nullptr);
+    }
+
+    // ---- backups and restore ---------------------------------------------------
+
+    void withoutBackupsThereIsNothingToRestore()
+    {
+        // Both need an open league.
+        QVERIFY(!mainWindow()->bBackups->isEnabled() && !mainWindow()->bRunRecipe->isEnabled());
+        QVERIFY(openLeague(testing::linemenLeague()));
+        QVERIFY(mainWindow()->bBackups->isEnabled() && mainWindow()->bRunRecipe->isEnabled());
+        m_backupsAnswer = [](TfBackups& b) {
+            [&] {
+                QCOMPARE(b.lvBackups->rowCount(), 0);
+                QVERIFY(b.lCaption->text().contains(QStringLiteral("has no backups yet")));
+                QVERIFY(!b.bRestore->isEnabled());
+            }();
+            b.bClose->click();
+            return b.result();
+        };
+        mainWindow()->bBackups->click();
+        QVERIFY(scripted().errors.isEmpty());
+    }
+
+    void restorePutsTheBackupBackAndReloadsTheLeague()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        const testing::Bytes original = testing::readBytes(m_pyr);
+        listLinemenAndApply();
+        saveWith(0, [](TfSave& s) { s.bSave->click(); });
+        curve().bCancel->click();
+        const testing::Bytes respread = testing::readBytes(m_pyr);
+        QVERIFY(respread != original);
+        const fs::path backup = *mainWindow()->league()->BackupPath();
+        // A copy of another size beside it, listed but not to be restored.
+        testing::Bytes shorter = original;
+        shorter.resize(shorter.size() - 60);
+        testing::writeBytes(m_dir->path() / "LEAGUE.PYR.20000101-000000.bak", shorter);
+        scripted().messages.clear();
+
+        m_backupsAnswer = [&](TfBackups& b) {
+            [&] {
+                QCOMPARE(b.lvBackups->rowCount(), 2);
+                QCOMPARE(b.chosenRow(), 0);
+                QCOMPARE(QString::fromStdString(b.lvBackups->store().cell(0, 3)),
+                         QString::fromStdString(backup.filename().string()));
+                QCOMPARE(b.backups()[0].differingRecords, std::optional(5));
+                QCOMPARE(QString::fromStdString(b.lvBackups->store().cell(1, 2)), QStringLiteral("does not fit"));
+                b.chooseRow(1);
+                QVERIFY(!b.bRestore->isEnabled());
+                QVERIFY(b.lNote->text().contains(QStringLiteral("cannot be restored")));
+                b.chooseRow(0);
+                QVERIFY(b.bRestore->isEnabled());
+                b.bRestore->click();
+                QCOMPARE(b.lvBackups->rowCount(), 3); // the file before the restore is listed too
+                QCOMPARE(b.backups()[1].differingRecords, std::optional(0));
+            }();
+            b.bClose->click();
+            return b.result();
+        };
+        mainWindow()->bBackups->click();
+        QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join('\n')));
+        QCOMPARE(testing::readBytes(m_pyr), original);
+        const auto backups = testing::backupsIn(m_dir->path());
+        QCOMPARE(backups.size(), std::size_t{3});
+        fs::path kept;
+        for (const fs::path& b : backups)
+            if (b != backup && testing::readBytes(b) == respread) kept = b;
+        QVERIFY(!kept.empty());
+        QCOMPARE(scripted().messages.value(0),
+                 QStringLiteral("Restored %1; the file before it is kept as %2")
+                     .arg(QDir::toNativeSeparators(QFile::decodeName(backup.string().c_str())),
+                          QDir::toNativeSeparators(QFile::decodeName(kept.string().c_str()))));
+        const Tleague reread(m_lge.string());
+        QCOMPARE(mainWindow()->league()->entryOf(110)->Player, reread.entryOf(110)->Player);
+        QVERIFY(mainWindow()->bEdit->isEnabled());
+    }
+
+    void aForeignBackupIsRefusedAndChangesNothing()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        listLinemenAndApply();
+        saveWith(0, [](TfSave& s) { s.bSave->click(); });
+        curve().bCancel->click();
+        const testing::Bytes current = testing::readBytes(m_pyr);
+        const fs::path backup = *mainWindow()->league()->BackupPath();
+        // Listed as fitting, then swapped for another league's file before Restore.
+        m_backupsAnswer = [&](TfBackups& b) {
+            testing::LeagueFixture other = testing::linemenLeague();
+            other.playerFileHeader = testing::Bytes(60, 0x5A);
+            testing::writeBytes(backup, other.playerFileBytes());
+            b.bRestore->click();
+            b.bClose->click();
+            return b.result();
+        };
+        const auto files = testing::backupsIn(m_dir->path()).size();
+        mainWindow()->bBackups->click();
+        QCOMPARE(scripted().errors.size(), 1);
+        QVERIFY2(scripted().errors[0].contains(QStringLiteral("Nothing was changed")), qPrintable(scripted().errors[0]));
+        QVERIFY(scripted().errors[0].contains(QStringLiteral("header")));
+        QCOMPARE(testing::readBytes(m_pyr), current);
+        QCOMPARE(testing::backupsIn(m_dir->path()).size(), files);
+    }
+};
+
+QTEST_MAIN(TestWorkbench)
+#include "tst_workbench.moc"

@@ -1,0 +1,137 @@
+#include "view/RecipeRun.h"
+
+#include "testing/LeagueFixture.h"
+#include "testing/SaveTesting.h"
+#include "testing/TempDir.h"
+#include "testing/TestLeagues.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace trivane::view {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct WrittenLeague {
+    testing::TempDir dir;
+    testing::LeagueFixture fx = testing::linemenLeague();
+    fs::path lge = fx.writeTo(dir.path());
+    fs::path pyr = dir.path() / "LEAGUE.PYR";
+};
+
+// Group 17, speed from `max` down to `min`, straight; free agents and college too when `all`.
+RespreadStep linemen(bool potential, int min, int max, bool all = false)
+{
+    return {17, true, all, all, kSpeed, potential, min, max, CurveKind::Straight};
+}
+
+TEST(RecipeRun, AFailingStepPutsBackWhatTheStepsBeforeItWrote)
+{
+    WrittenLeague w;
+    const testing::Bytes original = testing::readBytes(w.pyr);
+    Tleague league(w.lge.string());
+    // Step 1 writes the six rostered linemen; step 2 (all eight) writes some
+    // of them again and fails in the write that reaches the college tackle.
+    league.setRecordWriter(std::make_unique<testing::PartialWriter>(
+        std::vector<std::uint64_t>{w.fx.recordOffset(120)}, w.fx.recordOffset(125), w.fx.recordSize(),
+        testing::PartialWriter::Failing::Half));
+    Recipe recipe{{linemen(false, 40, 99), linemen(true, 30, 80, true)}};
+
+    const RecipeOutcome outcome = runRecipe(league, recipe, true);
+    EXPECT_EQ(outcome.failedStep, 2);
+    EXPECT_FALSE(outcome.saved());
+    ASSERT_EQ(outcome.steps.size(), 2U);
+    EXPECT_TRUE(outcome.steps[0].saved.ok());
+    EXPECT_EQ(outcome.steps[0].saved.written, 6);
+    EXPECT_FALSE(outcome.steps[1].saved.ok());
+    EXPECT_GT(outcome.steps[1].saved.written, 0) << "the failed step's own records are put back too";
+    EXPECT_TRUE(outcome.putBack);
+    EXPECT_EQ(outcome.putBackError, "");
+    const std::string text = outcome.failureText(league.BackupPath());
+    EXPECT_NE(text.find("Step 2"), std::string::npos) << text;
+    EXPECT_NE(text.find("Nothing was kept"), std::string::npos) << text;
+
+    EXPECT_EQ(testing::readBytes(w.pyr), original) << "every record as it was before the first step";
+    // One backup, made before the first step's first write.
+    const auto backups = testing::backupsIn(w.dir.path());
+    ASSERT_EQ(backups.size(), 1U);
+    EXPECT_EQ(*league.BackupPath(), backups.front());
+    EXPECT_EQ(testing::readBytes(backups.front()), original);
+    // Memory tells what the file holds.
+    const Tleague reopened(w.lge.string());
+    for (const std::uint16_t id : std::vector<std::uint16_t>{100, 101, 102, 103, 104, 110, 120, 125})
+        EXPECT_EQ(league.entryOf(id)->Player, reopened.entryOf(id)->Player) << id;
+}
+
+TEST(RecipeRun, NothingIsWrittenWhileAnotherSaveHoldsTheFile)
+{
+    WrittenLeague w;
+    const testing::Bytes original = testing::readBytes(w.pyr);
+    Tleague holder(w.lge.string());
+    ASSERT_TRUE(holder.BeginWrites());
+    Tleague league(w.lge.string());
+    const RecipeOutcome outcome = runRecipe(league, Recipe{{linemen(false, 40, 99)}}, true);
+    EXPECT_EQ(outcome.failedStep, 1);
+    EXPECT_TRUE(outcome.steps.empty());
+    EXPECT_NE(outcome.error.find("another program is saving"), std::string::npos) << outcome.error;
+    EXPECT_NE(outcome.failureText(std::nullopt).find("no record had been written"), std::string::npos);
+    EXPECT_TRUE(holder.CommitWrites().ok());
+    EXPECT_EQ(testing::readBytes(w.pyr), original);
+    EXPECT_TRUE(testing::backupsIn(w.dir.path()).empty());
+}
+
+TEST(RecipeRun, ALookSeesWhatTheStepsBeforeWouldHaveSaved)
+{
+    WrittenLeague w;
+    const testing::Bytes original = testing::readBytes(w.pyr);
+    Tleague league(w.lge.string());
+    // Step 1 gives Bo Brown (actual 90, potential 95) an actual 99; the
+    // record then holds potential 99 too, which step 2 ranks by.
+    const Recipe recipe{{linemen(false, 40, 99), linemen(true, 30, 80)}};
+    EXPECT_EQ(recipeStepCounts(league, recipe), (std::vector<int>{6, 6}));
+
+    const auto scratchFolders = [] {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+            n += entry.path().filename().string().rfind("trivane-look-", 0) == 0 ? 1 : 0;
+        return n;
+    };
+    const int before = scratchFolders();
+    const RecipeOutcome look = runRecipe(league, recipe, false);
+    EXPECT_EQ(scratchFolders(), before) << "the look's scratch copy is gone";
+    EXPECT_TRUE(testing::backupsIn(w.dir.path()).empty());
+    EXPECT_EQ(look.failedStep, 0);
+    EXPECT_FALSE(look.saved());
+    ASSERT_EQ(look.steps.size(), 2U);
+    ASSERT_EQ(look.steps[1].rows.size(), 6U);
+    EXPECT_EQ(look.steps[1].rows[0].id, 103);
+    EXPECT_EQ(look.steps[1].rows[0].rating, 99);
+    EXPECT_EQ(testing::readBytes(w.pyr), original);
+
+    // And the run itself lists the same rows and values.
+    Tleague fresh(w.lge.string());
+    const RecipeOutcome run = runRecipe(fresh, recipe, true);
+    ASSERT_TRUE(run.saved()) << run.error;
+    for (std::size_t k = 0; k < 2; ++k) EXPECT_EQ(run.steps[k].rows, look.steps[k].rows) << "step " << k + 1;
+}
+
+TEST(RecipeRun, AStepWhoseKindsOfPlayersTheLeagueLacksIsRefusedUpFront)
+{
+    testing::TempDir dir;
+    const auto lge = testing::linemenLeague(2, false, false).writeTo(dir.path());
+    Tleague league(lge.string());
+    const Recipe recipe{{linemen(false, 40, 99), {17, false, true, true, kSpeed, false, 1, 9, CurveKind::Bell}}};
+    try {
+        runRecipe(league, recipe, true);
+        ADD_FAILURE() << "accepted";
+    } catch (const RecipeError& e) {
+        EXPECT_EQ(e.step(), 2);
+        EXPECT_EQ(e.field(), "players");
+    }
+    EXPECT_TRUE(testing::backupsIn(dir.path()).empty()) << "nothing was written, not even step 1";
+}
+
+} // namespace
+} // namespace trivane::view

@@ -1,0 +1,217 @@
+#include "ui/BackupsForm.h"
+
+#include "ui/FormLayout.h"
+#include "ui/Main.h"
+#include "ui/Prompts.h"
+#include "ui/TEnhListView.h"
+#include "view/BackupRestore.h"
+#include "view/ListUpdateBracket.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace trivane::ui {
+
+namespace {
+
+enum BackupColumn : int { kTimeColumn = 0, kSizeColumn = 1, kDifferingColumn = 2, kFileColumn = 3 };
+
+QString nativePath(const std::filesystem::path& path)
+{
+    return QDir::toNativeSeparators(QFile::decodeName(path.string().c_str()));
+}
+
+QString fileNameOf(const std::filesystem::path& path)
+{
+    return QFile::decodeName(path.filename().string().c_str());
+}
+
+} // namespace
+
+TfBackups::TfBackups(TfMain& owner)
+    : QDialog(&owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_owner(owner)
+{
+    setObjectName(QStringLiteral("fBackups"));
+    setWindowTitle(QStringLiteral("Backups"));
+    setFont(defaultFormFont(11));
+    setSizeGripEnabled(true);
+
+    lCaption = new QLabel(this);
+    lCaption->setObjectName(QStringLiteral("lCaption"));
+    lCaption->setWordWrap(true);
+
+    lvBackups = new TEnhListView(this);
+    lvBackups->setObjectName(QStringLiteral("lvBackups"));
+    lvBackups->setAccessibleName(QStringLiteral("Backups"));
+    lvBackups->addColumn(QStringLiteral("Date and time"), 130);
+    lvBackups->addColumn(QStringLiteral("Size"), 80);
+    lvBackups->addColumn(QStringLiteral("Differing records"), 110);
+    lvBackups->addColumn(QStringLiteral("File"), 200, false);
+    lvBackups->setReadOnly(true);
+    lvBackups->setGridLines(true);
+    // Newest first, as listed; a sort by text would put the dates out of step with the names.
+    lvBackups->setHeaderClickSorts(false);
+    lvBackups->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvBackups->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvBackups->setVisibleRowsHint(8);
+    lvBackups->setColumnWidthTo(kTimeColumn, std::max(lvBackups->cellWidthFor(QStringLiteral("2026-12-22 08:54:24")),
+                                                      lvBackups->headerWidthFor(QStringLiteral("Date and time"))));
+    lvBackups->setColumnWidthTo(kSizeColumn, std::max(lvBackups->cellWidthFor(QStringLiteral("3,926,220 bytes")),
+                                                      lvBackups->headerWidthFor(QStringLiteral("Size"))));
+    lvBackups->setColumnWidthTo(kDifferingColumn,
+                                std::max(lvBackups->cellWidthFor(QStringLiteral("does not fit")),
+                                         lvBackups->headerWidthFor(QStringLiteral("Differing records"))));
+    lvBackups->setColumnWidthTo(kFileColumn,
+                                lvBackups->cellWidthFor(QStringLiteral("LEAGUE.PYR.20261222-085424-2.bak")));
+    lvBackups->setStretchColumn(kFileColumn);
+
+    lNote = new QLabel(this);
+    lNote->setObjectName(QStringLiteral("lNote"));
+    lNote->setWordWrap(true);
+
+    bRestore = new QPushButton(QStringLiteral("&Restore"), this);
+    bRestore->setObjectName(QStringLiteral("bRestore"));
+    bClose = new QPushButton(QStringLiteral("&Close"), this);
+    bClose->setObjectName(QStringLiteral("bClose"));
+    for (QPushButton* button : {bRestore, bClose}) {
+        setDesignedMinimum(*button, {75, 25});
+        button->setAutoDefault(false);
+    }
+    // Enter must not put a backup back by accident.
+    bClose->setDefault(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(bRestore);
+    buttons->addWidget(bClose);
+    auto* window = new QVBoxLayout(this);
+    window->addWidget(lCaption);
+    window->addWidget(lvBackups, 1);
+    window->addWidget(lNote);
+    window->addLayout(buttons);
+
+    connect(bRestore, &QPushButton::clicked, this, &TfBackups::bRestoreClick);
+    connect(bClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(lvBackups->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateChoice(); });
+    sizeToDesign(*this, {560, 300}, false);
+}
+
+void TfBackups::FillBackupList()
+{
+    m_backups.clear();
+    const Tleague* league = m_owner.league();
+    QString caption;
+    if (league != nullptr) {
+        try {
+            m_backups = view::backupsOf(*league);
+        } catch (const std::exception& error) {
+            prompts().showError(this, QString::fromLocal8Bit(error.what()));
+        }
+        const QString file = nativePath(league->PlayerFilePath());
+        caption = m_backups.empty()
+                      ? QStringLiteral("%1 has no backups yet: a save makes one before it writes.").arg(file)
+                      : QStringLiteral("Backups of %1, newest first, compared with the file as it is now:").arg(file);
+    }
+    lCaption->setText(caption);
+
+    const QLocale locale;
+    view::ListRowStore& rows = lvBackups->store();
+    {
+        const view::ListUpdateBracket bracket(rows);
+        rows.clear();
+        for (std::size_t i = 0; i < m_backups.size(); ++i) {
+            const view::BackupInfo& backup = m_backups[i];
+            view::ListRow row;
+            row.caption = backup.time;
+            row.data = static_cast<std::int64_t>(i);
+            const QString size = locale.toString(static_cast<qulonglong>(backup.size)) + QStringLiteral(" bytes");
+            const QString differing = backup.differingRecords ? locale.toString(*backup.differingRecords)
+                                                               : QStringLiteral("does not fit");
+            row.subItems = {size.toStdString(), differing.toStdString(),
+                            QFile::encodeName(fileNameOf(backup.path)).toStdString()};
+            rows.addRow(row.caption, row.subItems, row.data);
+        }
+    }
+    chooseRow(m_backups.empty() ? -1 : 0);
+    updateChoice();
+}
+
+int TfBackups::chosenRow() const
+{
+    const QModelIndex current = lvBackups->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void TfBackups::chooseRow(int row)
+{
+    if (row < 0 || row >= lvBackups->rowCount()) {
+        lvBackups->setCurrentIndex(QModelIndex());
+        return;
+    }
+    lvBackups->setCurrentIndex(lvBackups->model()->index(row, 0));
+    lvBackups->selectRow(row);
+}
+
+void TfBackups::updateChoice()
+{
+    const int row = chosenRow();
+    const view::BackupInfo* chosen = row >= 0 && row < static_cast<int>(m_backups.size())
+                                         ? &m_backups[static_cast<std::size_t>(row)]
+                                         : nullptr;
+    bRestore->setEnabled(chosen != nullptr && chosen->misfit.empty());
+    if (chosen == nullptr)
+        lNote->clear();
+    else if (!chosen->misfit.empty())
+        lNote->setText(QStringLiteral("This backup cannot be restored: %1.")
+                           .arg(QString::fromLocal8Bit(chosen->misfit.c_str())));
+    else if (chosen->differingRecords == 0)
+        lNote->setText(QStringLiteral("This backup holds what the file holds."));
+    else
+        lNote->setText(
+            QStringLiteral("Restore puts back the %1 player records that differ, after backing up the file as it is.")
+                .arg(QLocale().toString(*chosen->differingRecords)));
+}
+
+void TfBackups::bRestoreClick()
+{
+    const int row = chosenRow();
+    const Tleague* open = m_owner.league();
+    if (open == nullptr || row < 0 || row >= static_cast<int>(m_backups.size())) return;
+    const std::filesystem::path backup = m_backups[static_cast<std::size_t>(row)].path;
+    const QString leaguePath = QFile::decodeName(open->Path().c_str());
+
+    view::RestoreOutcome outcome;
+    try {
+        // A league read now: its records are what the file holds, so the
+        // save's check against other programs' changes starts from them.
+        Tleague league(open->Path());
+        outcome = view::restoreBackup(league, backup);
+    } catch (const std::exception& error) {
+        prompts().showError(this, QString::fromLocal8Bit(error.what()));
+        return;
+    }
+    if (!outcome.ok) {
+        prompts().showError(this, QString::fromLocal8Bit(outcome.error.c_str()));
+        if (outcome.refused) return;
+    } else if (outcome.backup) {
+        prompts().showMessage(this, QStringLiteral("Restored %1; the file before it is kept as %2")
+                                        .arg(nativePath(backup), nativePath(*outcome.backup)));
+    } else {
+        prompts().showMessage(this, QStringLiteral("Restored %1: it holds what the file held, so nothing was written.")
+                                        .arg(nativePath(backup)));
+    }
+    // The main window shows the league as the file now holds it.
+    m_owner.openLeagueFile(leaguePath);
+    FillBackupList();
+}
+
+} // namespace trivane::ui

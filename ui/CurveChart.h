@@ -1,0 +1,86 @@
+#pragma once
+
+// The chart beside the Apply Curve list: how many listed players hold each
+// rating value 0..99 as the list shows them (grey bars) and under each of the four curves (one
+// line each, once Apply has filled them). A click on a curve's legend entry
+// or near its line selects it; the selected curve is drawn in front, bold.
+
+#include "view/CurveHistogram.h"
+
+#include <QPolygonF>
+#include <QWidget>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace trivane::ui {
+
+class CurveChart : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CurveChart(QWidget* parent = nullptr);
+
+    // `curvesApplied`: whether the curve counts come from an Apply; before
+    // one only the current values are drawn.
+    void setHistogram(const view::CurveHistogram& histogram, bool curvesApplied);
+    const view::CurveHistogram& histogram() const noexcept { return m_histogram; }
+    bool curvesShown() const noexcept { return m_curvesShown; }
+
+    // The legend's text for the bars: the list's rating column caption ("SP").
+    void setCurrentTitle(const QString& title);
+    const QString& currentTitle() const noexcept { return m_currentTitle; }
+
+    // The rating axis' title, e.g. "Speed (actual)".
+    void setRatingTitle(const QString& title);
+    const QString& ratingTitle() const noexcept { return m_ratingTitle; }
+
+    std::optional<view::CurveKind> highlighted() const noexcept { return m_highlighted; }
+    void setHighlighted(std::optional<view::CurveKind> kind);
+
+    // Where things are drawn, in widget coordinates (for clicks and tests).
+    QRect legendRect(view::CurveKind kind) const;
+    QRect plotRect() const;
+    // The largest count the vertical axis reaches.
+    int axisTop() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // Legend texts, by CurveKind.
+    static QString curveTitle(view::CurveKind kind);
+
+signals:
+    // The user picked a curve in the chart.
+    void curveClicked(trivane::view::CurveKind kind);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Layout {
+        QRect plot;
+        QRect currentLegend;
+        std::array<QRect, view::kCurveKinds> legends;
+    };
+    void relayout();
+    // The curve whose line passes within a few pixels of `point`.
+    std::optional<view::CurveKind> curveNear(QPoint point) const;
+    QPointF valuePoint(int value, int count) const;
+    // A curve's outline: a step line over each run of values it gives to
+    // someone, down to the axis at both ends, so no line runs along the axis.
+    std::vector<QPolygonF> curveOutline(const view::Histogram& counts) const;
+
+    view::CurveHistogram m_histogram;
+    bool m_curvesShown = false;
+    std::optional<view::CurveKind> m_highlighted;
+    QString m_ratingTitle = QStringLiteral("Rating");
+    QString m_currentTitle = QStringLiteral("Now");
+    Layout m_layout;
+};
+
+} // namespace trivane::ui

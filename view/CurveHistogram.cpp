@@ -1,0 +1,25 @@
+#include "view/CurveHistogram.h"
+
+#include <algorithm>
+
+namespace trivane::view {
+
+Histogram countValues(std::span<const int> values)
+{
+    Histogram counts{};
+    for (const int value : values) ++counts[static_cast<std::size_t>(std::clamp(value, 0, kHistogramBins - 1))];
+    return counts;
+}
+
+CurveHistogram curveHistogram(const CurveSession& session)
+{
+    CurveHistogram histogram;
+    histogram.current = countValues(session.columnValues(kRatingColumn));
+    for (int k = 0; k < kCurveKinds; ++k) {
+        const auto kind = static_cast<CurveKind>(k);
+        histogram.curves[static_cast<std::size_t>(k)] = countValues(session.columnValues(curveColumn(kind)));
+    }
+    return histogram;
+}
+
+} // namespace trivane::view

@@ -19,9 +19,24 @@ QStringList cleaned(QStringList paths)
     return paths;
 }
 
-void storeRecent(const QStringList& paths)
+QStringList recentIn(const QSettings& settings)
 {
-    QSettings().setValue(kRecentLeagues, cleaned(paths));
+    // A hand-edited file may hold anything; what comes out is always a clean list.
+    return cleaned(settings.value(kRecentLeagues).toStringList());
+}
+
+void storeRecent(QSettings& settings, const QStringList& paths)
+{
+    settings.setValue(kRecentLeagues, cleaned(paths));
+}
+
+void putOnTop(QSettings& settings, const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QStringList paths = recentIn(settings);
+    paths.removeAll(absolute);
+    paths.prepend(absolute);
+    storeRecent(settings, paths);
 }
 
 } // namespace
@@ -48,24 +63,28 @@ void AppSettings::setMainGeometry(const QByteArray& geometry)
 
 QStringList AppSettings::recentLeagues()
 {
-    // A hand-edited file may hold anything; what comes out is always a clean list.
-    return cleaned(QSettings().value(kRecentLeagues).toStringList());
+    return recentIn(QSettings());
 }
 
 void AppSettings::addRecentLeague(const QString& path)
 {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    QStringList paths = recentLeagues();
-    paths.removeAll(absolute);
-    paths.prepend(absolute);
-    storeRecent(paths);
+    QSettings settings;
+    putOnTop(settings, path);
 }
 
 void AppSettings::removeRecentLeague(const QString& path)
 {
-    QStringList paths = recentLeagues();
+    QSettings settings;
+    QStringList paths = recentIn(settings);
     paths.removeAll(path);
-    storeRecent(paths);
+    storeRecent(settings, paths);
+}
+
+void AppSettings::rememberOpened(const QString& path)
+{
+    QSettings settings;
+    settings.setValue(kLastFolder, QFileInfo(path).absolutePath());
+    putOnTop(settings, path);
 }
 
 } // namespace trivane::ui

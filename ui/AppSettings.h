@@ -29,6 +29,12 @@ public:
     // whatever falls off the end.
     static void addRecentLeague(const QString& path);
     static void removeRecentLeague(const QString& path);
+
+    // A league just opened: its folder becomes lastFolder and it goes to the
+    // top of the recent leagues, as setLastFolder and addRecentLeague do, with
+    // one write of the settings file instead of two (each is a synced file
+    // replacement, on the way to the league's first screen).
+    static void rememberOpened(const QString& path);
 };
 
 } // namespace trivane::ui

@@ -691,8 +691,7 @@ void TfMain::rememberOpened(const QString& path)
 {
     // However it was opened (dialog, recent list, drop, command line), the
     // next Open League starts beside it.
-    AppSettings::setLastFolder(QFileInfo(path).absolutePath());
-    AppSettings::addRecentLeague(path);
+    AppSettings::rememberOpened(path);
     fillRecentMenu();
 }
 

@@ -98,7 +98,8 @@ public:
     view::CurveSelection& curveSelection() { return m_curveSelection; }
 
     // The owned windows, each created hidden when first asked for: nothing
-    // on the first screen needs them, and they would double the start.
+    // on the first screen needs them, and making them (the Apply Curve
+    // dialog's chart above all) would lengthen the start.
     TfWorking* working();
     TfSave* saveDialog();
     TfCurve* curve();

@@ -30,15 +30,6 @@ void storeRecent(QSettings& settings, const QStringList& paths)
     settings.setValue(kRecentLeagues, cleaned(paths));
 }
 
-void putOnTop(QSettings& settings, const QString& path)
-{
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    QStringList paths = recentIn(settings);
-    paths.removeAll(absolute);
-    paths.prepend(absolute);
-    storeRecent(settings, paths);
-}
-
 } // namespace
 
 QString AppSettings::lastFolder()
@@ -66,12 +57,6 @@ QStringList AppSettings::recentLeagues()
     return recentIn(QSettings());
 }
 
-void AppSettings::addRecentLeague(const QString& path)
-{
-    QSettings settings;
-    putOnTop(settings, path);
-}
-
 void AppSettings::removeRecentLeague(const QString& path)
 {
     QSettings settings;
@@ -84,7 +69,11 @@ void AppSettings::rememberOpened(const QString& path)
 {
     QSettings settings;
     settings.setValue(kLastFolder, QFileInfo(path).absolutePath());
-    putOnTop(settings, path);
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QStringList paths = recentIn(settings);
+    paths.removeAll(absolute);
+    paths.prepend(absolute);
+    storeRecent(settings, paths);
 }
 
 } // namespace trivane::ui

@@ -25,15 +25,12 @@ public:
 
     // League files, most recent first, at most kMaxRecentLeagues, no path twice.
     static QStringList recentLeagues();
-    // Puts `path` (made absolute) at the top, dropping its older entry and
-    // whatever falls off the end.
-    static void addRecentLeague(const QString& path);
     static void removeRecentLeague(const QString& path);
 
-    // A league just opened: its folder becomes lastFolder and it goes to the
-    // top of the recent leagues, as setLastFolder and addRecentLeague do, with
-    // one write of the settings file instead of two (each is a synced file
-    // replacement, on the way to the league's first screen).
+    // A league just opened: its folder becomes lastFolder, and `path` (made
+    // absolute) goes to the top of the recent leagues, dropping its older
+    // entry and whatever falls off the end. One write of the settings file
+    // (a synced replacement of it), on the way to the league's first screen.
     static void rememberOpened(const QString& path);
 };
 

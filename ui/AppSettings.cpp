@@ -19,9 +19,15 @@ QStringList cleaned(QStringList paths)
     return paths;
 }
 
-void storeRecent(const QStringList& paths)
+QStringList recentIn(const QSettings& settings)
 {
-    QSettings().setValue(kRecentLeagues, cleaned(paths));
+    // A hand-edited file may hold anything; what comes out is always a clean list.
+    return cleaned(settings.value(kRecentLeagues).toStringList());
+}
+
+void storeRecent(QSettings& settings, const QStringList& paths)
+{
+    settings.setValue(kRecentLeagues, cleaned(paths));
 }
 
 } // namespace
@@ -48,24 +54,26 @@ void AppSettings::setMainGeometry(const QByteArray& geometry)
 
 QStringList AppSettings::recentLeagues()
 {
-    // A hand-edited file may hold anything; what comes out is always a clean list.
-    return cleaned(QSettings().value(kRecentLeagues).toStringList());
-}
-
-void AppSettings::addRecentLeague(const QString& path)
-{
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    QStringList paths = recentLeagues();
-    paths.removeAll(absolute);
-    paths.prepend(absolute);
-    storeRecent(paths);
+    return recentIn(QSettings());
 }
 
 void AppSettings::removeRecentLeague(const QString& path)
 {
-    QStringList paths = recentLeagues();
+    QSettings settings;
+    QStringList paths = recentIn(settings);
     paths.removeAll(path);
-    storeRecent(paths);
+    storeRecent(settings, paths);
+}
+
+void AppSettings::rememberOpened(const QString& path)
+{
+    QSettings settings;
+    settings.setValue(kLastFolder, QFileInfo(path).absolutePath());
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QStringList paths = recentIn(settings);
+    paths.removeAll(absolute);
+    paths.prepend(absolute);
+    storeRecent(settings, paths);
 }
 
 } // namespace trivane::ui

@@ -25,10 +25,13 @@ public:
 
     // League files, most recent first, at most kMaxRecentLeagues, no path twice.
     static QStringList recentLeagues();
-    // Puts `path` (made absolute) at the top, dropping its older entry and
-    // whatever falls off the end.
-    static void addRecentLeague(const QString& path);
     static void removeRecentLeague(const QString& path);
+
+    // A league just opened: its folder becomes lastFolder, and `path` (made
+    // absolute) goes to the top of the recent leagues, dropping its older
+    // entry and whatever falls off the end. One write of the settings file
+    // (a synced replacement of it), on the way to the league's first screen.
+    static void rememberOpened(const QString& path);
 };
 
 } // namespace trivane::ui

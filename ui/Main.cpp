@@ -102,14 +102,31 @@ TfMain::TfMain(QWidget* parent) : QWidget(parent)
     arrangeTabOrder();
     // Never smaller than designed; bigger where the font needs it.
     sizeToDesign(*this, {kClientWidth, kClientHeight}, false);
-
-    // The windows this one owns, created hidden in the order the program
-    // has always made them.
-    m_working = new TfWorking(this);
-    m_save = new TfSave(this);
-    m_curve = new TfCurve(*this);
-    m_about = new TfAbout(this);
     FormCreate(this);
+}
+
+TfWorking* TfMain::working()
+{
+    if (m_working == nullptr) m_working = new TfWorking(this);
+    return m_working;
+}
+
+TfSave* TfMain::saveDialog()
+{
+    if (m_save == nullptr) m_save = new TfSave(this);
+    return m_save;
+}
+
+TfCurve* TfMain::curve()
+{
+    if (m_curve == nullptr) m_curve = new TfCurve(*this);
+    return m_curve;
+}
+
+TfAbout* TfMain::about()
+{
+    if (m_about == nullptr) m_about = new TfAbout(this);
+    return m_about;
 }
 
 TfMain::~TfMain()
@@ -483,10 +500,10 @@ void TfMain::FillPlayerList(int teamChoice, int filter)
     const view::FillPlan plan = view::planFill(*League, teamChoice, filter);
 
     // The box is up and painted before any row changes, and goes whatever happens.
-    const bool working = plan.showsWorking();
-    if (working) m_working->showNow();
-    const auto hideWorking = qScopeGuard([this, working] {
-        if (working) m_working->hide();
+    const bool showWorking = plan.showsWorking();
+    if (showWorking) working()->showNow();
+    const auto hideWorking = qScopeGuard([this, showWorking] {
+        if (showWorking) m_working->hide();
     });
     if (plan.filterChanged()) {
         const QSignalBlocker blocker(cbPos);
@@ -598,7 +615,7 @@ void TfMain::bExitClick(QObject* /*sender*/)
 
 void TfMain::bAboutClick(QObject* /*sender*/)
 {
-    prompts().execModal(*m_about);
+    prompts().execModal(*about());
 }
 
 void TfMain::FormDestroy(QObject* /*sender*/)
@@ -674,8 +691,7 @@ void TfMain::rememberOpened(const QString& path)
 {
     // However it was opened (dialog, recent list, drop, command line), the
     // next Open League starts beside it.
-    AppSettings::setLastFolder(QFileInfo(path).absolutePath());
-    AppSettings::addRecentLeague(path);
+    AppSettings::rememberOpened(path);
     fillRecentMenu();
 }
 

@@ -41,8 +41,8 @@ public:
     static constexpr int kClientWidth = 526;
     static constexpr int kClientHeight = 305;
 
-    // Creates the window and, hidden, the windows it owns: the Working box,
-    // the Save and Apply Curve dialogs and the About box.
+    // Creates the window. The windows it owns (the Working box, the Save and
+    // Apply Curve dialogs, the About box) are made, hidden, on first use.
     explicit TfMain(QWidget* parent = nullptr);
     ~TfMain() override;
 
@@ -97,10 +97,13 @@ public:
     // What the Options dialog chose last; the Apply Curve dialog reads it.
     view::CurveSelection& curveSelection() { return m_curveSelection; }
 
-    TfWorking* working() const { return m_working; }
-    TfSave* saveDialog() const { return m_save; }
-    TfCurve* curve() const { return m_curve; }
-    TfAbout* about() const { return m_about; }
+    // The owned windows, each created hidden when first asked for: nothing
+    // on the first screen needs them, and making them (the Apply Curve
+    // dialog's chart above all) would lengthen the start.
+    TfWorking* working();
+    TfSave* saveDialog();
+    TfCurve* curve();
+    TfAbout* about();
 
     // Opens one of the recently opened leagues, as Open League would; one
     // that is gone is named in a message and dropped from the list.

@@ -230,12 +230,11 @@ void ListRowStore::appendRow(std::span<const ListCell> cells, std::int64_t data)
         throw std::length_error("a list holds fewer than 2^32 rows");
     widen(cells.size());
     const auto slot = static_cast<std::uint32_t>(m_data.size());
-    const std::size_t at = m_cells.size();
-    m_cells.resize(at + m_width); // absent past `cells`
-    // Numbers go straight in: they are most of the cells a fill adds.
-    StoredCell* to = m_cells.data() + at;
+    // A fill appends rows by the thousand: each cell goes straight to the
+    // end, with no zero-filled row to overwrite. Numbers are most of them.
     for (const ListCell& cell : cells)
-        *to++ = cell.isNumber() ? StoredCell{cell.numberValue(), kNumber} : store(cell);
+        m_cells.push_back(cell.isNumber() ? StoredCell{cell.numberValue(), kNumber} : store(cell));
+    m_cells.insert(m_cells.end(), m_width - cells.size(), StoredCell{}); // absent past `cells`
     m_data.push_back(data);
     m_order.push_back(slot);
 }

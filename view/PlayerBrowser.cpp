@@ -16,17 +16,21 @@ template <typename Player>
 void appendRow(ListRowStore& rows, const Player& player, std::string_view name, std::uint32_t& counter,
                std::uint8_t number, RatingMode mode)
 {
+    static_assert(PlayerColumn::Count == 14 && PlayerColumn::FirstRating == 4 && kDisplayRatingOrder.size() == 8,
+                  "the row below lists every column in order");
     ++counter;
     const RatingSet& ratings = mode == RatingMode::Actual ? player.Actual : player.Potential;
-    std::array<ListCell, PlayerColumn::Count> cells;
-    cells[PlayerColumn::Name] = ListCell::text(name);
-    cells[PlayerColumn::Number] = ListCell::number(number == kNoNumber ? 0U : number);
-    cells[PlayerColumn::Pos] = ListCell::text(positionShortName(player.Position));
-    cells[PlayerColumn::Years] = ListCell::number(player.Years);
-    for (std::size_t k = 0; k < kDisplayRatingOrder.size(); ++k)
-        cells[PlayerColumn::FirstRating + k] = ListCell::number(ratings[kDisplayRatingOrder[k]]);
-    cells[PlayerColumn::Order] = ListCell::number(counter);
-    cells[PlayerColumn::Sum] = ListCell::number(0);
+    const auto rating = [&](std::size_t k) { return ListCell::number(ratings[kDisplayRatingOrder[k]]); };
+    // Built whole rather than default-filled and overwritten: a fill makes one per player.
+    const std::array<ListCell, PlayerColumn::Count> cells{
+        ListCell::text(name),
+        ListCell::number(number == kNoNumber ? 0U : number),
+        ListCell::text(positionShortName(player.Position)),
+        ListCell::number(player.Years),
+        rating(0), rating(1), rating(2), rating(3), rating(4), rating(5), rating(6), rating(7),
+        ListCell::number(counter), // Order
+        ListCell::number(0),       // Sum
+    };
     rows.addRow(cells, player.Id);
 }
 

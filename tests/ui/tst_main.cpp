@@ -308,6 +308,30 @@ private slots:
         QCOMPARE(mainWindow()->about()->size(), QSize(253, 213));
     }
 
+    void ownedWindowsAreMadeOnFirstUse()
+    {
+        // Neither the start nor a league's first team needs them; each costs start time.
+        TfMain& w = *mainWindow();
+        const auto made = [&w] {
+            return w.findChildren<TfWorking*>().size() + w.findChildren<TfSave*>().size() +
+                   w.findChildren<TfCurve*>().size() + w.findChildren<TfAbout*>().size();
+        };
+        QCOMPARE(made(), 0);
+        openThroughDialog(write(sortLeague()));
+        QVERIFY(w.league());
+        QCOMPARE(made(), 0);
+
+        // Asked for, each is made once, hidden, owned by the main window.
+        const QList<QWidget*> first{w.working(), w.saveDialog(), w.curve(), w.about()};
+        QCOMPARE(made(), 4);
+        const QList<QWidget*> again{w.working(), w.saveDialog(), w.curve(), w.about()};
+        QCOMPARE(again, first);
+        for (const QWidget* window : first) {
+            QCOMPARE(window->parentWidget(), &w);
+            QVERIFY(!window->isVisible());
+        }
+    }
+
     void tabOrderRunsFromTheTeamBoxToTheRatingGroup()
     {
         openThroughDialog(write(sortLeague()));

@@ -9,6 +9,8 @@ namespace trivane {
 // An owned run of bytes, 64-byte aligned and left uninitialised: a file is
 // read straight into it, so its memory is touched once, by the read. Moves,
 // never copies behind the caller's back (copyOf() says so where one is meant).
+// On Linux a buffer of 2 MiB or more is backed by huge pages where the
+// system offers them.
 class ByteBuffer {
 public:
     static constexpr std::size_t kAlignment = 64;
@@ -38,6 +40,7 @@ public:
 private:
     std::uint8_t* m_data = nullptr;
     std::size_t m_size = 0;
+    std::size_t m_mapped = 0; // the length of its own mapping, or 0 when allocated
 };
 
 } // namespace trivane

@@ -1,5 +1,6 @@
 #include "ui/TEnhListView.h"
 
+#include "ui/ListCellDelegate.h"
 #include "ui/ListRowModel.h"
 
 #include <QAbstractItemView>
@@ -21,6 +22,7 @@ TEnhListView::TEnhListView(QWidget* parent)
     : QTableView(parent), m_model(std::make_unique<ListRowModel>(m_store))
 {
     setModel(m_model.get());
+    setItemDelegate(new ListCellDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setShowGrid(false);

@@ -1,14 +1,19 @@
 // The report list widget over its row store: what the view shows follows the
 // store, brackets cost one reset, sorting (by code and by header click) uses
-// the smart order, and column settings reach the header.
+// the smart order, column settings reach the header, and the cells paint
+// as the standard item delegate paints them.
 
 #include "tests/ui/ListClicks.h"
+#include "ui/ListCellDelegate.h"
 #include "ui/ListRowModel.h"
 #include "ui/TEnhListView.h"
 #include "view/ListUpdateBracket.h"
 
 #include <QHeaderView>
+#include <QImage>
+#include <QPalette>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QStringList>
 #include <QTest>
 
@@ -74,6 +79,8 @@ private slots:
     void changesOutsideBracketsAreSignalledOneByOne();
     void bracketsGiveOneResetAtTheOutermostEnd();
     void paintingInsideABracketIsSafe();
+    void cellsPaintAsTheStandardDelegatePaintsThem_data();
+    void cellsPaintAsTheStandardDelegatePaintsThem();
     void sortsBothWaysInTheSmartOrder_data();
     void sortsBothWaysInTheSmartOrder();
     void autoSortReSortsWhenTheFillBracketCloses();
@@ -194,6 +201,107 @@ void TestEnhListView::paintingInsideABracketIsSafe()
     }
     QCOMPARE(list.model()->rowCount(), 1);
     QCOMPARE(shownColumn(list, 0), QStringList{QStringLiteral("Only")});
+}
+
+namespace {
+
+// The list's viewport as painted at `scale` device pixels per pixel.
+QImage paintedAt(TEnhListView& list, qreal scale)
+{
+    QWidget* viewport = list.viewport();
+    QImage image(viewport->size() * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::magenta);
+    viewport->render(&image);
+    return image;
+}
+
+QPalette darkPalette()
+{
+    QPalette dark;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        dark.setColor(group, QPalette::Base, QColor(30, 30, 32));
+        dark.setColor(group, QPalette::Text, group == QPalette::Disabled ? QColor(120, 120, 120) : QColor(230, 230, 230));
+        dark.setColor(group, QPalette::Highlight, QColor(40, 90, 160));
+        dark.setColor(group, QPalette::HighlightedText, Qt::white);
+    }
+    return dark;
+}
+
+} // namespace
+
+void TestEnhListView::cellsPaintAsTheStandardDelegatePaintsThem_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("enabled");
+    // Every size from small to large: the line's place in the cell rounds
+    // differently as the heights of both change.
+    for (int pixels = 7; pixels <= 20; ++pixels)
+        QTest::addRow("%d px", pixels) << 1.0 << pixels << false << true;
+    QTest::newRow("9 px, 200 %") << 2.0 << 9 << false << true;
+    QTest::newRow("14 px, 200 %, dark") << 2.0 << 14 << true << true;
+    QTest::newRow("13 px, 150 %, dark") << 1.5 << 13 << true << true;
+    QTest::newRow("11 px, dark") << 1.0 << 11 << true << true;
+    QTest::newRow("9 px, disabled") << 1.0 << 9 << false << false;
+}
+
+void TestEnhListView::cellsPaintAsTheStandardDelegatePaintsThem()
+{
+    QFETCH(qreal, scale);
+    QFETCH(int, pixels);
+    QFETCH(bool, dark);
+    QFETCH(bool, enabled);
+
+    TEnhListView list;
+    QFont font = list.font();
+    font.setPixelSize(pixels);
+    // Shown first in a font two pixels smaller: what was laid out in it must
+    // not be drawn in the font the list has after.
+    QFont smaller = font;
+    smaller.setPixelSize(pixels - 2);
+    list.setFont(smaller);
+    if (dark) list.setPalette(darkPalette());
+    list.addColumn(QStringLiteral("Name"), 95);
+    list.addColumn(QStringLiteral("Pos"), 28);
+    list.addColumn(QStringLiteral("Rat"), 35);
+    // Pairs a font kerns, accents, a name too long for its column (elided),
+    // a line break and a tab (laid out apart), empty cells and wide numbers.
+    const std::vector<std::string> names = {"AVATAR Tyler", "Wyatt Lo", "M\xFCller \xC9mile", "Zachary Worthington-Smythe",
+                                            "Line\nBreak", "Tab\tbed", "", "Joe"};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        list.store().addRow(names[i], {i % 2 == 0 ? "QB" : "WWW", i == 6 ? "" : std::to_string(i * 13 % 100)},
+                            static_cast<long long>(i));
+    list.store().addRow("Sel Ected", {"T", "100"}, 99);
+    list.resize(200, 260);
+    list.setEnabled(enabled);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    // A selected, current row paints the standard way; the others take the quick way.
+    list.setCurrentIndex(list.model()->index(static_cast<int>(names.size()), 0));
+
+    auto* quick = qobject_cast<trivane::ui::ListCellDelegate*>(list.itemDelegate());
+    QVERIFY(quick != nullptr);
+    paintedAt(list, scale);
+    list.setFont(font);
+    const QImage ours = paintedAt(list, scale);
+    QVERIFY2(quick->laidOutTexts() >= 10, "the plain cells were not drawn from laid-out texts");
+
+    list.setItemDelegate(new QStyledItemDelegate(&list));
+    const QImage standard = paintedAt(list, scale);
+    QCOMPARE(ours.size(), standard.size());
+    if (ours != standard) {
+        // Where they first differ, for the failure message.
+        for (int y = 0; y < ours.height(); ++y)
+            for (int x = 0; x < ours.width(); ++x)
+                if (ours.pixel(x, y) != standard.pixel(x, y))
+                    QFAIL(qPrintable(QStringLiteral("the pixels differ first at (%1, %2): %3 against %4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(ours.pixel(x, y), 8, 16)
+                                         .arg(standard.pixel(x, y), 8, 16)));
+    }
 }
 
 void TestEnhListView::sortsBothWaysInTheSmartOrder_data()

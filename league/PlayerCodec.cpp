@@ -16,7 +16,6 @@ constexpr std::size_t kMiscWordOffset = 36;
 constexpr std::size_t kMiscAOffset = 38;
 constexpr std::size_t kMiscBOffset = 39;
 constexpr std::size_t kMiscCOffset = 40;
-constexpr std::size_t kPositionOffset = 41;
 constexpr std::size_t kActualOffset = 42;
 constexpr std::size_t kYearsOffset = 50;
 constexpr std::size_t kExtraByteOffset = 51;
@@ -99,18 +98,23 @@ ListedPlayer decodeListed(std::span<const std::uint8_t> record, const CodeTables
     const auto& d = tables.decode;
     ListedPlayer player;
     player.Id = HexPairWord(d[record[kIdOffset]], d[record[kIdOffset + 1]]);
-    std::size_t length = 0;
-    // The same reading as decodeName: characters up to the first zero, at most 13.
-    const auto appendName = [&](std::size_t offset) {
-        for (std::size_t i = 0; i < kNameFieldLength; ++i) {
+    // The same reading as decodeName (characters up to the first zero, at
+    // most 13), done without a branch per character: each field is decoded
+    // whole into place and its length is where its first zero is. The first
+    // name's field leaves room for the space and the whole last name's field.
+    static_assert(sizeof(player.name) == 2 * kNameFieldLength + 1);
+    const auto decodeField = [&](std::size_t offset, char* to) {
+        std::size_t length = kNameFieldLength;
+        for (std::size_t i = kNameFieldLength; i-- > 0;) {
             const std::uint8_t c = d[record[offset + i]];
-            if (c == 0) break;
-            player.name[length++] = static_cast<char>(c);
+            to[i] = static_cast<char>(c);
+            length = c == 0 ? i : length;
         }
+        return length;
     };
-    appendName(kFirstNameOffset);
+    std::size_t length = decodeField(kFirstNameOffset, player.name.data());
     player.name[length++] = ' ';
-    appendName(kLastNameOffset);
+    length += decodeField(kLastNameOffset, player.name.data() + length);
     player.nameLength = static_cast<std::uint8_t>(length);
     for (int i = 1; i <= kRatingCount; ++i) {
         player.Potential[i] = d[record[kPotentialOffset + static_cast<std::size_t>(i - 1)]];
@@ -119,12 +123,6 @@ ListedPlayer decodeListed(std::span<const std::uint8_t> record, const CodeTables
     player.Position = d[record[kPositionOffset]];
     player.Years = d[record[kYearsOffset]];
     return player;
-}
-
-std::uint8_t decodePosition(std::span<const std::uint8_t> record, const CodeTables& tables)
-{
-    assert(record.size() > kPositionOffset);
-    return tables.decode[record[kPositionOffset]];
 }
 
 void encodeRecordInPlace(const TPlayer& player, std::span<std::uint8_t> record, std::size_t recordSize,

@@ -3,6 +3,7 @@
 #include "PlayerRecords.h"
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -12,6 +13,8 @@ namespace trivane {
 
 constexpr std::size_t kRecordSizeShort = 51;
 constexpr std::size_t kRecordSizeLong = 60;
+// Where a record holds its position code (the one field a filter looks at).
+constexpr std::size_t kPositionOffset = 41;
 
 constexpr std::size_t recordSizeForVersion(std::uint8_t version) noexcept
 {
@@ -58,7 +61,11 @@ ListedPlayer decodeListed(std::span<const std::uint8_t> record, const CodeTables
 
 // The position code of one stored record alone: a filter decodes the rest
 // only of the players it keeps.
-std::uint8_t decodePosition(std::span<const std::uint8_t> record, const CodeTables& tables);
+inline std::uint8_t decodePosition(std::span<const std::uint8_t> record, const CodeTables& tables)
+{
+    assert(record.size() > kPositionOffset);
+    return tables.decode[record[kPositionOffset]];
+}
 
 // Overwrites the interpreted bytes of a stored record in place with `player`.
 // `record` holds the stored bytes as read from the file: bytes behind a name's

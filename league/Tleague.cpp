@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstring>
 #include <limits>
 
@@ -105,12 +106,18 @@ PlayerReader::PlayerReader(ByteBuffer bytes, std::size_t recordSize, const CodeT
 {
 }
 
-std::span<const std::uint8_t> PlayerReader::recordOf(std::uint16_t id) const
+PlayerReader::PlayerReader(ByteBuffer records, std::vector<std::uint16_t> ids, std::size_t recordSize,
+                           const CodeTables& tables)
+    : m_bytes(std::move(records)), m_ids(std::move(ids)), m_recordSize(recordSize), m_tables(tables)
 {
-    if (id < kFirstPlayerId) return {};
-    const std::size_t offset = recordOffset(id, m_recordSize);
-    if (offset > m_bytes.size() || m_bytes.size() - offset < m_recordSize) return {};
-    return m_bytes.span().subspan(offset, m_recordSize);
+    assert(std::is_sorted(m_ids.begin(), m_ids.end()) && m_bytes.size() == m_ids.size() * m_recordSize);
+}
+
+std::span<const std::uint8_t> PlayerReader::heldRecordOf(std::uint16_t id) const noexcept
+{
+    const auto at = std::lower_bound(m_ids.begin(), m_ids.end(), id);
+    if (at == m_ids.end() || *at != id) return {};
+    return m_bytes.span().subspan(static_cast<std::size_t>(at - m_ids.begin()) * m_recordSize, m_recordSize);
 }
 
 TPlayer PlayerReader::ReadPlayer(std::uint16_t id) const
@@ -296,6 +303,35 @@ PlayerReader Tleague::OpenReader() const
     std::error_code ec;
     auto snapshot = readBounded(m_playerFile, playerFileBound(RecordSize()), ec);
     return PlayerReader(snapshot ? std::move(snapshot->bytes) : ByteBuffer(), RecordSize(), m_tables);
+}
+
+PlayerReader Tleague::OpenReader(std::span<const std::uint16_t> ids) const
+{
+    // A read per record costs a call into the system; past a few hundred,
+    // one read of the whole file is the cheaper.
+    if (ids.size() > kRecordsReadOneByOne) return OpenReader();
+    std::vector<std::uint16_t> wanted;
+    for (const std::uint16_t id : ids)
+        if (id >= kFirstPlayerId) wanted.push_back(id);
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+
+    const std::size_t size = RecordSize();
+    std::error_code ec;
+    SystemFile file = SystemFile::open(m_playerFile, SystemFile::Access::Read, ec);
+    if (!file.isOpen()) return PlayerReader(ByteBuffer(), RecordSize(), m_tables);
+    ByteBuffer records(wanted.size() * size);
+    std::vector<std::uint16_t> held;
+    std::size_t filled = 0;
+    for (const std::uint16_t id : wanted) {
+        const auto got = file.readAt(recordOffset(id, size), records.span().subspan(filled, size), ec);
+        // A record cut short by the end of the file, or unreadable, is not held.
+        if (!got || *got < size) continue;
+        held.push_back(id);
+        filled += size;
+    }
+    records.shrink(filled);
+    return PlayerReader(std::move(records), std::move(held), size, m_tables);
 }
 
 void Tleague::setRecordWriter(std::unique_ptr<RecordWriter> writer)

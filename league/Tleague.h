@@ -19,20 +19,38 @@
 
 namespace trivane {
 
-// A snapshot of the player file taken in one read: decodes any player by id
-// the way Tleague::ReadPlayer does, without reopening the file per player.
+// A snapshot of the player file taken in one read, or of just some of its
+// records: decodes a player by id the way Tleague::ReadPlayer does, without
+// reopening the file per player.
 class PlayerReader {
 public:
+    // `bytes`: the player file from its start, as far as it was read.
     PlayerReader(ByteBuffer bytes, std::size_t recordSize, const CodeTables& tables);
+    // `records`: the whole records of `ids` (ascending, each once), one after
+    // another; any other id reads as the empty player.
+    PlayerReader(ByteBuffer records, std::vector<std::uint16_t> ids, std::size_t recordSize,
+                 const CodeTables& tables);
 
-    // Empty player for ids below 100 and for records beyond the end of the snapshot.
+    // Empty player for ids below 100 and for records the snapshot does not hold.
     TPlayer ReadPlayer(std::uint16_t id) const;
-    // The stored record of `id`, or an empty span where ReadPlayer gives the empty player.
-    std::span<const std::uint8_t> recordOf(std::uint16_t id) const;
+    // The stored record of `id`, or an empty span where ReadPlayer gives the
+    // empty player. Inline: a fill asks for one per row.
+    std::span<const std::uint8_t> recordOf(std::uint16_t id) const noexcept
+    {
+        if (!m_ids.empty()) return heldRecordOf(id);
+        if (id < kFirstPlayerId) return {};
+        // Record 0 is the header; record k holds the player with id k + 99.
+        const std::size_t offset = (static_cast<std::size_t>(id) - (kFirstPlayerId - 1)) * m_recordSize;
+        if (offset > m_bytes.size() || m_bytes.size() - offset < m_recordSize) return {};
+        return m_bytes.span().subspan(offset, m_recordSize);
+    }
     const CodeTables& tables() const noexcept { return m_tables; }
 
 private:
+    std::span<const std::uint8_t> heldRecordOf(std::uint16_t id) const noexcept;
+
     ByteBuffer m_bytes;
+    std::vector<std::uint16_t> m_ids; // empty: m_bytes is the file from its start
     std::size_t m_recordSize;
     CodeTables m_tables;
 };
@@ -89,6 +107,14 @@ public:
     // Reads the player file once for many ReadPlayer calls (a list fill).
     // A file that cannot be read gives a reader of empty players.
     PlayerReader OpenReader() const;
+    // The same for the players of `ids` alone (a team's roster, a short
+    // list): up to kRecordsReadOneByOne records are read one by one rather
+    // than the whole file, more with the whole file in one read. Either way
+    // each of `ids` reads as OpenReader() would read it (a record the file
+    // does not hold whole as the empty player); ask for no other id.
+    PlayerReader OpenReader(std::span<const std::uint16_t> ids) const;
+    // Up to this many records are read one by one.
+    static constexpr std::size_t kRecordsReadOneByOne = 256;
 
     // Every save below holds the save lock on the player file from its first
     // check to its end: a second save meanwhile, in this program or another,

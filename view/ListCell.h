@@ -61,7 +61,7 @@ public:
 private:
     constexpr ListCell(Kind kind, std::uint32_t value, const char* text) : m_text(text), m_value(value), m_kind(kind) {}
 
-    // 16 bytes: a fill hands fourteen of these over for every row.
+    // 16 bytes, as rows of them are handed to a list whole (ListRowStore::addRow).
     const char* m_text = nullptr;
     std::uint32_t m_value = 0; // the number, or the text's length
     Kind m_kind = Kind::Absent;

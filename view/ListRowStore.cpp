@@ -2,7 +2,10 @@
 
 #include "view/ListUpdateBracket.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -17,6 +20,27 @@ void checkColumn(int column)
 }
 
 std::size_t at(int index) { return static_cast<std::size_t>(index); }
+
+// Copies `text` to `to`. A row's texts are mostly a few bytes: for those,
+// two overlapping fixed-size copies inside the text's bounds beat a call.
+void copyText(char* to, std::string_view text)
+{
+    const char* from = text.data();
+    const std::size_t n = text.size();
+    if (n >= 8 && n <= 16) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0 && n < 4) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    } else if (n > 16) {
+        std::memcpy(to, from, n);
+    }
+}
 
 // Text bytes no cell refers to any more are dropped once they are this many
 // and outweigh the live ones.
@@ -131,10 +155,8 @@ int ListRowStore::addRow(std::span<const ListCell> cells, std::int64_t data)
 {
     const int position = rowCount();
     if (updating()) {
-        noteChangeInBracket();
+        noteRowAddedInBracket();
         appendRow(cells, data);
-        if (m_autoSort)
-            m_resortPending = true;
         return position;
     }
     if (m_autoSort) {
@@ -184,25 +206,75 @@ ListCell ListRowStore::read(const StoredCell& cell) const
         return {};
     if (cell.length == kNumber)
         return ListCell::number(cell.value);
-    return ListCell::text(std::string_view(m_text).substr(cell.value, cell.length));
+    return ListCell::text(std::string_view(m_text.data() + cell.value, cell.length));
 }
 
 ListRowStore::StoredCell ListRowStore::store(ListCell value)
 {
     switch (value.kind()) {
     case ListCell::Kind::Absent:
-        return {};
+        return kAbsentCell;
     case ListCell::Kind::Number:
         return {value.numberValue(), kNumber};
     case ListCell::Kind::Text:
         break;
     }
-    const std::string_view text = value.textValue();
+    return storeText(value.textValue());
+}
+
+ListRowStore::StoredCell ListRowStore::storeText(std::string_view text)
+{
     if (m_text.size() + text.size() >= kNumber)
         throw std::length_error("a list holds less than 4 GiB of text");
     const auto offset = static_cast<std::uint32_t>(m_text.size());
-    m_text.append(text);
+    // A text may be another cell's, in m_text itself, which the growth below
+    // can move: it is then found again at its offset.
+    const std::less<const char*> before;
+    const bool own = !m_text.empty() && !before(text.data(), m_text.data()) &&
+                     before(text.data(), m_text.data() + m_text.size());
+    const std::size_t ownAt = own ? static_cast<std::size_t>(text.data() - m_text.data()) : 0;
+    // Laid out unwritten, then copied in: no zero-fill, and no call for a short text.
+    m_text.resize(offset + text.size());
+    const char* from = own ? m_text.data() + ownAt : text.data();
+    copyText(m_text.data() + offset, std::string_view(from, text.size()));
     return {offset, static_cast<std::uint32_t>(text.size())};
+}
+
+std::size_t ListRowStore::newRow(std::int64_t data)
+{
+    if (m_data.size() >= 0xFFFFFFFFu)
+        throw std::length_error("a list holds fewer than 2^32 rows");
+    const auto slot = static_cast<std::uint32_t>(m_data.size());
+    const std::size_t first = m_cells.size();
+    m_cells.resize(first + m_width);
+    std::fill(m_cells.begin() + static_cast<std::ptrdiff_t>(first), m_cells.end(), kAbsentCell);
+    m_data.push_back(data);
+    m_order.push_back(slot);
+    return first;
+}
+
+void ListRowStore::noteRowAddedInBracket()
+{
+    noteChangeInBracket();
+    if (m_autoSort)
+        m_resortPending = true;
+}
+
+ListRowStore::RowAppender::RowAppender(ListRowStore& store, int width) : m_store(store)
+{
+    m_store.beginUpdate();
+    m_store.widen(static_cast<std::size_t>(std::max(width, 0)));
+}
+
+void ListRowStore::RowAppender::beginRow(std::int64_t data)
+{
+    m_store.noteRowAddedInBracket();
+    m_first = m_store.newRow(data);
+}
+
+void ListRowStore::RowAppender::throwBadColumn(int column)
+{
+    throw std::out_of_range("list column " + std::to_string(column) + " is outside the appended row");
 }
 
 void ListRowStore::forget(const StoredCell& cell)
@@ -216,7 +288,7 @@ void ListRowStore::widen(std::size_t width)
     if (width <= m_width)
         return;
     // Rare: the first row sets the width; a later, wider one re-lays every row.
-    std::vector<StoredCell> cells(m_data.size() * width);
+    std::vector<StoredCell, DefaultInitAllocator<StoredCell>> cells(m_data.size() * width, kAbsentCell);
     for (std::size_t slot = 0; slot < m_data.size(); ++slot)
         for (std::size_t c = 0; c < m_width; ++c)
             cells[slot * width + c] = m_cells[slot * m_width + c];
@@ -226,17 +298,16 @@ void ListRowStore::widen(std::size_t width)
 
 void ListRowStore::appendRow(std::span<const ListCell> cells, std::int64_t data)
 {
-    if (m_data.size() >= 0xFFFFFFFFu)
-        throw std::length_error("a list holds fewer than 2^32 rows");
     widen(cells.size());
-    const auto slot = static_cast<std::uint32_t>(m_data.size());
-    // A fill appends rows by the thousand: each cell goes straight to the
-    // end, with no zero-filled row to overwrite. Numbers are most of them.
-    for (const ListCell& cell : cells)
-        m_cells.push_back(cell.isNumber() ? StoredCell{cell.numberValue(), kNumber} : store(cell));
-    m_cells.insert(m_cells.end(), m_width - cells.size(), StoredCell{}); // absent past `cells`
-    m_data.push_back(data);
-    m_order.push_back(slot);
+    // Absent past `cells`, and wherever a cell is absent.
+    const std::size_t first = newRow(data);
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        const ListCell& cell = cells[c];
+        if (cell.isNumber())
+            m_cells[first + c] = {cell.numberValue(), kNumber};
+        else if (cell.kind() == ListCell::Kind::Text)
+            m_cells[first + c] = storeText(cell.textValue());
+    }
 }
 
 void ListRowStore::eraseRow(int index)
@@ -244,7 +315,7 @@ void ListRowStore::eraseRow(int index)
     StoredCell* cells = cellsOf(slotOf(index));
     for (std::size_t c = 0; c < m_width; ++c) {
         forget(cells[c]);
-        cells[c] = StoredCell{};
+        cells[c] = kAbsentCell;
     }
     ++m_deadRows;
     if (index == 0)
@@ -263,11 +334,11 @@ void ListRowStore::eraseRow(int index)
 void ListRowStore::compact()
 {
     const std::size_t n = static_cast<std::size_t>(rowCount());
-    std::vector<StoredCell> cells;
+    std::vector<StoredCell, DefaultInitAllocator<StoredCell>> cells;
     cells.reserve(n * m_width);
     std::vector<std::int64_t> data;
     data.reserve(n);
-    std::string text;
+    std::vector<char, DefaultInitAllocator<char>> text;
     text.reserve(m_text.size() - m_deadText);
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint32_t slot = m_order[m_front + i];
@@ -276,7 +347,8 @@ void ListRowStore::compact()
             StoredCell cell = from[c];
             if (cell.length != kAbsent && cell.length != kNumber) {
                 const auto offset = static_cast<std::uint32_t>(text.size());
-                text.append(m_text, cell.value, cell.length);
+                const auto bytes = m_text.begin() + cell.value;
+                text.insert(text.end(), bytes, bytes + cell.length);
                 cell.value = offset;
             }
             cells.push_back(cell);

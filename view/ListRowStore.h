@@ -8,6 +8,7 @@
 // the GUI and the command-line tool order rows alike.
 
 #include "view/ColumnKeys.h"
+#include "view/DefaultInitAllocator.h"
 #include "view/ListCell.h"
 
 #include <cstddef>
@@ -90,6 +91,35 @@ public:
     void deleteRow(int index);
     void clear();
 
+    // Appends rows cell by cell, straight into the store, for a fill that
+    // adds thousands of rows: no cell is made and handed over. It holds an
+    // update bracket for its lifetime, so its rows are announced (and, with
+    // autoSort, sorted) as rows added in a bracket are. Each row starts with
+    // every cell absent; setting a cell twice keeps the second value.
+    class RowAppender {
+    public:
+        // Rows of `width` cells (at least the store's width so far).
+        RowAppender(ListRowStore& store, int width);
+        ~RowAppender() { m_store.endUpdate(); }
+        RowAppender(const RowAppender&) = delete;
+        RowAppender& operator=(const RowAppender&) = delete;
+
+        // Starts the next row, with `data` as its integer.
+        void beginRow(std::int64_t data);
+        // A bad column (or no row begun) throws std::out_of_range. Inline:
+        // a fill sets a dozen numbers a row.
+        void number(int column, std::uint32_t value);
+        void text(int column, std::string_view latin1);
+
+    private:
+        std::size_t cellIndex(int column) const;
+        [[noreturn]] static void throwBadColumn(int column);
+
+        static constexpr std::size_t kNoRow = ~std::size_t{0};
+        ListRowStore& m_store;
+        std::size_t m_first = kNoRow; // the current row's first cell in m_cells
+    };
+
     // Column 0 is the caption. A cell never written reads as absent (the
     // text ""). A negative column throws std::out_of_range.
     ListCell cellAt(int row, int column) const; // a text's bytes stay valid until the store changes
@@ -110,13 +140,17 @@ public:
     SortDirection sortDirection() const { return m_sortDirection; }
 
 private:
+    friend class RowAppender;
+
     // A cell as stored: a number, an absent cell, or text bytes in m_text.
+    // Trivial, so that a row's cells can be laid out unwritten and written once.
     struct StoredCell {
-        std::uint32_t value = 0;         // the number, or the text's offset
-        std::uint32_t length = kAbsent;  // the text's length, or one of the tags
+        std::uint32_t value;  // the number, or the text's offset
+        std::uint32_t length; // the text's length, or one of the tags
     };
     static constexpr std::uint32_t kAbsent = 0xFFFFFFFFu;
     static constexpr std::uint32_t kNumber = 0xFFFFFFFEu;
+    static constexpr StoredCell kAbsentCell{0, kAbsent};
 
     void checkRow(int index) const;
     std::uint32_t slotOf(int index) const { return m_order[m_front + static_cast<std::size_t>(index)]; }
@@ -124,6 +158,12 @@ private:
     const StoredCell* cellsOf(std::uint32_t slot) const { return m_cells.data() + slot * m_width; }
     ListCell read(const StoredCell& cell) const;
     StoredCell store(ListCell value);
+    StoredCell storeText(std::string_view text);
+    // Lays out a new row of m_width absent cells at the end, with `data`;
+    // returns where its first cell is in m_cells.
+    std::size_t newRow(std::int64_t data);
+    // What adding a row does to brackets and a pending re-sort, inside a bracket.
+    void noteRowAddedInBracket();
     void forget(const StoredCell& cell);
     void widen(std::size_t width);
     void appendRow(std::span<const ListCell> cells, std::int64_t data);
@@ -143,9 +183,9 @@ private:
     // those as of rows, and deleting the first row only advances m_front,
     // so that emptying a list from the front costs O(1) a deletion.
     std::size_t m_width = 0;
-    std::vector<StoredCell> m_cells;
+    std::vector<StoredCell, DefaultInitAllocator<StoredCell>> m_cells;
     std::vector<std::int64_t> m_data;
-    std::string m_text;
+    std::vector<char, DefaultInitAllocator<char>> m_text;
     std::size_t m_deadText = 0; // bytes of m_text no cell refers to
     std::vector<std::uint32_t> m_order;
     std::size_t m_front = 0;
@@ -166,5 +206,23 @@ private:
     int m_sortColumn = 0;
     SortDirection m_sortDirection = SortDirection::Ascending;
 };
+
+inline std::size_t ListRowStore::RowAppender::cellIndex(int column) const
+{
+    if (column < 0 || static_cast<std::size_t>(column) >= m_store.m_width || m_first == kNoRow)
+        throwBadColumn(column);
+    return m_first + static_cast<std::size_t>(column);
+}
+
+inline void ListRowStore::RowAppender::number(int column, std::uint32_t value)
+{
+    m_store.m_cells[cellIndex(column)] = {value, kNumber};
+}
+
+inline void ListRowStore::RowAppender::text(int column, std::string_view latin1)
+{
+    const std::size_t at = cellIndex(column);
+    m_store.m_cells[at] = m_store.storeText(latin1);
+}
 
 } // namespace trivane::view

@@ -10,55 +10,77 @@ namespace {
 
 constexpr std::uint8_t kNoNumber = 255; // a roster slot's "no number" shows as 0
 
-// The row of a player (a TPlayer or a ListedPlayer): numbers as numbers, the
-// name and position as their bytes; no text is made here.
+// The row of a player (a TPlayer or a ListedPlayer): numbers as numbers,
+// the name and position as their bytes; no text is made here.
 template <typename Player>
-void appendRow(ListRowStore& rows, const Player& player, std::string_view name, std::uint32_t& counter,
+void appendRow(ListRowStore::RowAppender& out, const Player& player, std::string_view name, std::uint32_t order,
                std::uint8_t number, RatingMode mode)
 {
     static_assert(PlayerColumn::Count == 14 && PlayerColumn::FirstRating == 4 && kDisplayRatingOrder.size() == 8,
-                  "the row below lists every column in order");
-    ++counter;
+                  "the row below writes every column");
     const RatingSet& ratings = mode == RatingMode::Actual ? player.Actual : player.Potential;
-    const auto rating = [&](std::size_t k) { return ListCell::number(ratings[kDisplayRatingOrder[k]]); };
-    // Built whole rather than default-filled and overwritten: a fill makes one per player.
-    const std::array<ListCell, PlayerColumn::Count> cells{
-        ListCell::text(name),
-        ListCell::number(number == kNoNumber ? 0U : number),
-        ListCell::text(positionShortName(player.Position)),
-        ListCell::number(player.Years),
-        rating(0), rating(1), rating(2), rating(3), rating(4), rating(5), rating(6), rating(7),
-        ListCell::number(counter), // Order
-        ListCell::number(0),       // Sum
-    };
-    rows.addRow(cells, player.Id);
+    out.beginRow(player.Id);
+    out.text(PlayerColumn::Name, name);
+    out.number(PlayerColumn::Number, number == kNoNumber ? 0U : number);
+    out.text(PlayerColumn::Pos, positionShortName(player.Position));
+    out.number(PlayerColumn::Years, player.Years);
+    for (std::size_t k = 0; k < kDisplayRatingOrder.size(); ++k)
+        out.number(PlayerColumn::FirstRating + static_cast<int>(k), ratings[kDisplayRatingOrder[k]]);
+    out.number(PlayerColumn::Order, order);
+    out.number(PlayerColumn::Sum, 0);
 }
 
-// A player the file holds and the filter takes becomes a row; the filter
-// looks at the position alone, so the others are not decoded.
-void addIfMatching(ListRowStore& rows, const PlayerReader& reader, std::uint16_t id, int filter,
-                   std::uint32_t& counter, std::uint8_t number, RatingMode mode)
-{
-    const std::span<const std::uint8_t> record = reader.recordOf(id);
-    if (record.empty() || !PositionMatches(filter, decodePosition(record, reader.tables()))) return;
-    const ListedPlayer player = decodeListed(record, reader.tables());
-    if (player.Id == 0) return; // an empty slot's record
-    appendRow(rows, player, player.Name(), counter, number, mode);
-}
+// What a fill walks with: where its rows go, the player file as read for
+// it, the filter, the rating mode and the running Order counter.
+struct FillWalk {
+    ListRowStore::RowAppender& rows;
+    const PlayerReader& reader;
+    int filter;
+    RatingMode mode;
+    std::uint32_t counter = 0;
 
-void walkRoster(ListRowStore& rows, const Tleague& league, const PlayerReader& reader, std::uint8_t team,
-                int filter, std::uint32_t& counter, RatingMode mode)
-{
-    const auto ids = league.RosterIds(team);
-    const auto numbers = league.RosterNumbers(team);
-    for (std::size_t slot = 0; slot < ids.size(); ++slot)
-        addIfMatching(rows, reader, ids[slot], filter, counter, static_cast<std::uint8_t>(numbers[slot]), mode);
-}
+    // A player the file holds and the filter takes becomes a row; the filter
+    // looks at the position alone, so the others are not decoded.
+    void add(std::uint16_t id, std::uint8_t number)
+    {
+        const std::span<const std::uint8_t> record = reader.recordOf(id);
+        if (record.empty() || !PositionMatches(filter, decodePosition(record, reader.tables()))) return;
+        const ListedPlayer player = decodeListed(record, reader.tables());
+        if (player.Id == 0) return; // an empty slot's record
+        appendRow(rows, player, player.Name(), ++counter, number, mode);
+    }
 
-void walkList(ListRowStore& rows, const std::vector<std::uint16_t>& ids, const PlayerReader& reader, int filter,
-              std::uint32_t& counter, RatingMode mode)
+    void roster(const Tleague& league, std::uint8_t team)
+    {
+        const auto ids = league.RosterIds(team);
+        const auto numbers = league.RosterNumbers(team);
+        for (std::size_t slot = 0; slot < ids.size(); ++slot) add(ids[slot], static_cast<std::uint8_t>(numbers[slot]));
+    }
+
+    void list(const std::vector<std::uint16_t>& ids)
+    {
+        for (const std::uint16_t id : ids) add(id, 0);
+    }
+};
+
+// The player file as a fill of `choice` reads it: a team's roster or a
+// short list (`listIds`) record by record, "All" in one read of the whole file.
+PlayerReader readerFor(const Tleague& league, const TeamChoice& choice, const std::vector<std::uint16_t>& listIds)
 {
-    for (const std::uint16_t id : ids) addIfMatching(rows, reader, id, filter, counter, 0, mode);
+    switch (choice.kind) {
+    case TeamChoiceKind::SingleTeam: {
+        const auto ids = league.RosterIds(choice.team);
+        return league.OpenReader(ids);
+    }
+    case TeamChoiceKind::FreeAgentList:
+    case TeamChoiceKind::CollegeList:
+        return league.OpenReader(listIds);
+    case TeamChoiceKind::AllTeams:
+    case TeamChoiceKind::AllTeamsNoLists:
+    case TeamChoiceKind::None:
+        break;
+    }
+    return league.OpenReader();
 }
 
 } // namespace
@@ -161,7 +183,8 @@ FillPlan planFill(const Tleague& league, int teamChoice, int filter)
 void AddPlayerRow(ListRowStore& rows, const TPlayer& player, std::uint32_t& counter, std::uint8_t number,
                   RatingMode mode)
 {
-    appendRow(rows, player, player.Name, counter, number, mode);
+    ListRowStore::RowAppender out(rows, PlayerColumn::Count);
+    appendRow(out, player, player.Name, ++counter, number, mode);
 }
 
 int fillRows(ListRowStore& rows, const Tleague& league, const FillPlan& plan, RatingMode mode)
@@ -174,30 +197,30 @@ int fillRows(ListRowStore& rows, const Tleague& league, const FillPlan& plan, Ra
     }
     if (plan.choice.kind == TeamChoiceKind::None) return 0;
 
-    ListUpdateBracket filling(rows);
-    const PlayerReader reader = league.OpenReader();
-    std::uint32_t counter = 0;
-    const int filter = plan.filter;
+    ListRowStore::RowAppender out(rows, PlayerColumn::Count);
+    // A list file is read once: the records read are those of the ids walked.
+    const std::vector<std::uint16_t> listIds = plan.choice.kind == TeamChoiceKind::FreeAgentList ? league.FreeAgentIds()
+                                               : plan.choice.kind == TeamChoiceKind::CollegeList ? league.CollegeIds()
+                                                                                                  : std::vector<std::uint16_t>{};
+    const PlayerReader reader = readerFor(league, plan.choice, listIds);
+    FillWalk walk{out, reader, plan.filter, mode, 0};
 
     switch (plan.choice.kind) {
     case TeamChoiceKind::SingleTeam:
-        walkRoster(rows, league, reader, plan.choice.team, filter, counter, mode);
+        walk.roster(league, plan.choice.team);
         break;
     case TeamChoiceKind::AllTeams:
     case TeamChoiceKind::AllTeamsNoLists:
-        for (int t = 1; t <= league.TeamCount(); ++t)
-            walkRoster(rows, league, reader, static_cast<std::uint8_t>(t), filter, counter, mode);
+        for (int t = 1; t <= league.TeamCount(); ++t) walk.roster(league, static_cast<std::uint8_t>(t));
         if (plan.choice.kind == TeamChoiceKind::AllTeams) {
             // A missing, empty or unreadable list file yields no ids.
-            walkList(rows, league.FreeAgentIds(), reader, filter, counter, mode);
-            walkList(rows, league.CollegeIds(), reader, filter, counter, mode);
+            walk.list(league.FreeAgentIds());
+            walk.list(league.CollegeIds());
         }
         break;
     case TeamChoiceKind::FreeAgentList:
-        walkList(rows, league.FreeAgentIds(), reader, filter, counter, mode);
-        break;
     case TeamChoiceKind::CollegeList:
-        walkList(rows, league.CollegeIds(), reader, filter, counter, mode);
+        walk.list(listIds);
         break;
     case TeamChoiceKind::None:
         break;

@@ -3,6 +3,7 @@
 // a larger file is read only as far as that bound, with a note saying so.
 
 #include "league/LeagueError.h"
+#include "league/Sanitizers.h"
 #include "league/Tleague.h"
 #include "testing/LeagueFixture.h"
 #include "testing/SaveTesting.h"
@@ -114,16 +115,7 @@ TEST(SpecialFiles, AFileReplacedAfterTheLoadIsNeverWaitedOn)
 #endif
 }
 
-// AddressSanitizer reserves far more address space than the limit below
-// leaves; GCC and Clang tell of it in different ways.
-#if defined(__SANITIZE_ADDRESS__)
-#define TRIVANE_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TRIVANE_ADDRESS_SANITIZER 1
-#endif
-#endif
-
+// AddressSanitizer reserves far more address space than the limit below leaves.
 #if !defined(TRIVANE_ADDRESS_SANITIZER)
 // A 4 GB player file, almost all of it a hole, under a 1 GB address-space
 // limit: the league reads the records ids can address and notes the rest.

@@ -144,6 +144,10 @@ TEST(RecordCodec, BytesBehindANameZeroHaveNoInfluence)
     EXPECT_EQ(player.FirstName, "Ethan");
     EXPECT_EQ(player.LastName, "Ng");
     EXPECT_EQ(player.Name, "Ethan Ng");
+    // A later zero behind the first one does not move the end either.
+    record[11] = fx.encodeTable[0];
+    record[22] = fx.encodeTable[0];
+    EXPECT_EQ(decodeListed(record, tables).Name(), "Ethan Ng");
 }
 
 // Byte 39 holds MiscB + 1, or 0; a stored 0 and a stored 1 both read as 0,

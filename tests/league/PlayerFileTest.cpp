@@ -142,6 +142,38 @@ TEST(ReadPlayer, RecordsTheFileDoesNotHoldWholeGiveTheEmptyPlayer)
     EXPECT_EQ(league.ReadPlayer(100), TPlayer{});
 }
 
+// A reader of some players reads each of them as the whole-file reader does,
+// whether it reads them one by one or, when there are many, the whole file.
+TEST(ReadPlayer, AReaderOfSomePlayersReadsEachAsTheWholeFileReaderDoes)
+{
+    LeagueFixture fx = makeSmallLeague(2);
+    fx.players.resize(400);
+    for (std::size_t i = 0; i < fx.players.size(); ++i)
+        fx.players[i] = makePlayer(static_cast<std::uint16_t>(100 + i), static_cast<std::uint8_t>(i % 15), 1);
+    Written w(fx);
+    writeBytes(w.playerFile, concat({w.original, Bytes(30, 0x77)})); // a trailing partial record
+    const Tleague league(w.league.string());
+    const PlayerReader whole = league.OpenReader();
+    const auto past = static_cast<std::uint16_t>(100 + fx.players.size()); // the partial one
+
+    // Unsorted, repeated, below 100, partial, beyond the file.
+    const std::vector<std::uint16_t> few{105, 100, 105, 0, 99, 499, past, 65535, 300};
+    const PlayerReader some = league.OpenReader(few);
+    for (const std::uint16_t id : few) EXPECT_EQ(some.ReadPlayer(id), whole.ReadPlayer(id)) << "id " << id;
+    EXPECT_EQ(some.ReadPlayer(300).Id, 300);
+    EXPECT_TRUE(some.recordOf(past).empty());
+    EXPECT_TRUE(some.recordOf(101).empty()); // not asked for: never another record's bytes
+
+    std::vector<std::uint16_t> many;
+    for (std::uint16_t id = 100; id <= past; ++id) many.push_back(id);
+    ASSERT_GT(many.size(), Tleague::kRecordsReadOneByOne);
+    const PlayerReader all = league.OpenReader(many);
+    for (const std::uint16_t id : many) ASSERT_EQ(all.ReadPlayer(id), whole.ReadPlayer(id)) << "id " << id;
+
+    fs::remove(w.playerFile);
+    EXPECT_EQ(league.OpenReader(few).ReadPlayer(100), TPlayer{});
+}
+
 // The main list shows what is on disk: a record changed after the load reads
 // back changed, while the database keeps what was loaded.
 TEST(ReadPlayer, ReadsTheFileAnewEachTime)

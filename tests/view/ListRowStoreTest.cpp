@@ -116,6 +116,85 @@ TEST(ListRowStore, TextsWrittenReadBackExactlyAndPlainDecimalsAreNumbers)
     EXPECT_EQ(store.row(0).subItems, (Strings{"255", "0"}));
 }
 
+TEST(ListRowStore, TypedTextsOfEveryLengthReadBackExactlyBesideTheirNeighbours)
+{
+    // Texts of 0..40 bytes, each of its own bytes, in one row and spread
+    // over rows, so that a copy that reaches past a text's end or stops
+    // short of it shows in the text or in its neighbour.
+    std::vector<std::string> texts;
+    for (std::size_t length = 0; length <= 40; ++length) {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) text.push_back(static_cast<char>('A' + (length + i) % 26));
+        texts.push_back(text);
+    }
+    std::vector<ListCell> row;
+    for (const std::string& text : texts) row.push_back(ListCell::text(text));
+    ListRowStore store;
+    store.addRow(row, 1);
+    for (const std::string& text : texts) {
+        const std::array<ListCell, 3> cells{ListCell::text(text), ListCell::number(7), ListCell::text(text)};
+        store.addRow(cells);
+    }
+    for (std::size_t c = 0; c < texts.size(); ++c)
+        EXPECT_EQ(store.cell(0, static_cast<int>(c)), texts[c]) << "column " << c;
+    for (std::size_t r = 0; r < texts.size(); ++r) {
+        const int at = static_cast<int>(r) + 1;
+        EXPECT_EQ(store.cell(at, 0), texts[r]) << "row " << at;
+        EXPECT_EQ(store.cell(at, 1), "7") << "row " << at;
+        EXPECT_EQ(store.cell(at, 2), texts[r]) << "row " << at;
+        EXPECT_EQ(store.cellAt(at, 3).kind(), ListCell::Kind::Absent) << "row " << at;
+    }
+}
+
+TEST(ListRowStore, AppendedRowsReadAsAddedRowsAndAreAnnouncedOnceSorted)
+{
+    // The same rows through addRow() and through an appender, into a store
+    // that already holds a row: the cells, data and order agree.
+    ListRowStore added(true);
+    ListRowStore appended(true);
+    for (ListRowStore* store : {&added, &appended}) {
+        store->addRow("first", {"9"}, 1);
+        store->sortBy(1, SortDirection::Descending);
+    }
+    {
+        const ListUpdateBracket bracket(added);
+        added.addRow(std::array<ListCell, 4>{ListCell::text("Ann"), ListCell::number(3), ListCell{},
+                                             ListCell::text("")},
+                     2);
+        added.addRow(std::array<ListCell, 4>{ListCell::text("Bob"), ListCell::number(12)}, 3);
+    }
+    RecordingObserver observer;
+    appended.setObserver(&observer);
+    {
+        ListRowStore::RowAppender out(appended, 4);
+        out.beginRow(2);
+        out.text(0, "Ann");
+        out.number(1, 7);
+        out.number(1, 3); // the second value stands
+        out.text(3, "");
+        out.beginRow(3);
+        out.number(1, 12);
+        out.text(0, "Bob");
+        EXPECT_EQ(observer.events, Strings{"about-reset"}); // the reset waits for the appender to end
+        EXPECT_THROW(out.number(4, 1), std::out_of_range);
+        EXPECT_THROW(out.text(-1, "x"), std::out_of_range);
+    }
+    EXPECT_EQ(observer.events, (Strings{"about-reset", "reset"}));
+    ASSERT_EQ(appended.rowCount(), added.rowCount());
+    for (int r = 0; r < added.rowCount(); ++r) {
+        EXPECT_EQ(appended.data(r), added.data(r)) << "row " << r;
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_EQ(appended.cellAt(r, c).kind(), added.cellAt(r, c).kind()) << "row " << r << " column " << c;
+            EXPECT_EQ(appended.cell(r, c), added.cell(r, c)) << "row " << r << " column " << c;
+        }
+    }
+    EXPECT_EQ(captions(appended), (Strings{"Bob", "first", "Ann"})); // re-sorted by column 1, descending
+
+    ListRowStore empty;
+    ListRowStore::RowAppender out(empty, 2);
+    EXPECT_THROW(out.number(0, 1), std::out_of_range); // no row begun
+}
+
 TEST(ListRowStore, RewrittenTextsKeepEveryOtherCell)
 {
     // Texts written again and again leave dead bytes behind until the store

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -56,8 +57,11 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    trivane::ui::TfMain mainWindow;
+    // The league is read while the window is built.
+    using trivane::ui::TfMain;
+    TfMain::LeagueOpening opening = args.isEmpty() ? TfMain::LeagueOpening() : TfMain::openInBackground(args.front());
+    TfMain mainWindow;
     mainWindow.show();
-    if (!args.isEmpty()) mainWindow.openLeagueFile(args.front());
+    if (!args.isEmpty()) mainWindow.openLeagueFile(args.front(), std::move(opening));
     return QApplication::exec();
 }

@@ -141,6 +141,13 @@ void startBaseline(benchmark::State& state, std::size_t /*players*/)
     for (auto _ : state) benchmark::DoNotOptimize(runProcess(argv).milliseconds);
 }
 
+// For reference: the bare window showing one label, as cheap as a window with text gets.
+void startWithLabel(benchmark::State& state, std::size_t /*players*/)
+{
+    const std::vector<std::string> argv{TRIVANE_BENCH_GUI_PROBE, "--label"};
+    for (auto _ : state) benchmark::DoNotOptimize(runProcess(argv).milliseconds);
+}
+
 void startWithLeague(benchmark::State& state, std::size_t players)
 {
     const std::vector<std::string> argv{TRIVANE_BENCH_GUI_PROBE, benchLeague(players).leagueFile.string()};
@@ -167,6 +174,8 @@ void declareGuiSteps()
 {
     declareStep({"gui.start", "gui.start.base", "GUI: start with the league to list painted",
                  "a bare Qt Widgets window's first paint", 1.5, Growth::Linear});
+    declareStep({"gui.start.label", "gui.start.base", "GUI: a bare window with one label",
+                 "a bare Qt Widgets window's first paint", 0, Growth::Linear});
     declareStep({"gui.team", "gui.team.base", "GUI: team -> \"All\", to list painted",
                  "same fill + re-sort, no window", 0, Growth::Linear});
 }
@@ -175,6 +184,7 @@ void registerGuiBenchmarks(std::size_t players)
 {
     addBenchmark("gui.start.base", players, startBaseline);
     addBenchmark("gui.start", players, startWithLeague);
+    addBenchmark("gui.start.label", players, startWithLabel);
     addBenchmark("gui.team.base", players, fillAndResort);
     addBenchmark("gui.team", players, teamChangeToAll);
 }

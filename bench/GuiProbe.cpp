@@ -1,13 +1,16 @@
 // trivane-bench-gui [LEAGUE.LGE]: the program's start as app/main.cpp does
 // it, ended right after the list's first paint. trivane-bench-gui --minimal:
-// a bare window of the main window's size, ended after its first paint. One
-// binary for both, so that both are built and linked alike.
+// a bare window of the main window's size, ended after its first paint;
+// --label: the same window showing one line of text, which is what the first
+// text costs any window (the font database, a face, its glyphs). One binary
+// for all, so that all are built and linked alike.
 
 #include "ui/Main.h"
 #include "ui/TEnhListView.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -15,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -50,10 +54,11 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments().mid(1);
-    if (args.value(0) == QStringLiteral("--minimal")) {
+    if (args.value(0) == QStringLiteral("--minimal") || args.value(0) == QStringLiteral("--label")) {
         QWidget window;
         window.resize(trivane::ui::TfMain::kClientWidth, trivane::ui::TfMain::kClientHeight);
         QuitAfterPaint quit(&window);
+        if (args.value(0) == QStringLiteral("--label")) new QLabel(QStringLiteral("Trivane"), &window);
         window.show();
         const int result = QApplication::exec();
         printPeakMemory();
@@ -63,10 +68,12 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Trivane"));
     QApplication::setOrganizationDomain(QStringLiteral("trivane.invalid"));
     QApplication::setApplicationName(QStringLiteral("Trivane"));
-    trivane::ui::TfMain mainWindow;
+    using trivane::ui::TfMain;
+    TfMain::LeagueOpening opening = args.isEmpty() ? TfMain::LeagueOpening() : TfMain::openInBackground(args.front());
+    TfMain mainWindow;
     QuitAfterPaint quit(mainWindow.lvPlayers->viewport());
     mainWindow.show();
-    if (!args.isEmpty()) mainWindow.openLeagueFile(args.front());
+    if (!args.isEmpty()) mainWindow.openLeagueFile(args.front(), std::move(opening));
     const int result = QApplication::exec();
     printPeakMemory();
     return result;

@@ -49,7 +49,9 @@ QByteArray AppSettings::mainGeometry()
 
 void AppSettings::setMainGeometry(const QByteArray& geometry)
 {
-    QSettings().setValue(kMainGeometry, geometry);
+    // A window closed where it was opened leaves the file alone.
+    QSettings settings;
+    if (settings.value(kMainGeometry).toByteArray() != geometry) settings.setValue(kMainGeometry, geometry);
 }
 
 QStringList AppSettings::recentLeagues()
@@ -68,12 +70,17 @@ void AppSettings::removeRecentLeague(const QString& path)
 void AppSettings::rememberOpened(const QString& path)
 {
     QSettings settings;
-    settings.setValue(kLastFolder, QFileInfo(path).absolutePath());
-    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QFileInfo file(path);
+    const QString folder = file.absolutePath();
+    const QString absolute = file.absoluteFilePath();
     QStringList paths = recentIn(settings);
     paths.removeAll(absolute);
     paths.prepend(absolute);
-    storeRecent(settings, paths);
+    paths = cleaned(paths);
+    // Reopening the league at the top of the list changes nothing: the file
+    // is left alone rather than rewritten and flushed to disk on every start.
+    if (settings.value(kLastFolder).toString() != folder) settings.setValue(kLastFolder, folder);
+    if (settings.value(kRecentLeagues).toStringList() != paths) settings.setValue(kRecentLeagues, paths);
 }
 
 } // namespace trivane::ui

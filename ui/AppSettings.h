@@ -29,8 +29,9 @@ public:
 
     // A league just opened: its folder becomes lastFolder, and `path` (made
     // absolute) goes to the top of the recent leagues, dropping its older
-    // entry and whatever falls off the end. One write of the settings file
-    // (a synced replacement of it), on the way to the league's first screen.
+    // entry and whatever falls off the end. At most one write of the
+    // settings file (a synced replacement of it), on the way to the league's
+    // first screen; none when the league is already at the top.
     static void rememberOpened(const QString& path);
 };
 

@@ -33,9 +33,15 @@ QFont defaultFormFont(int pixels)
 QString widestName(const QFontMetrics& metrics)
 {
     QChar widest = QLatin1Char('W');
+    int widestWidth = metrics.horizontalAdvance(widest);
     for (char16_t c = u'A'; c <= u'z'; ++c) {
         const QChar letter(c);
-        if (letter.isLetter() && metrics.horizontalAdvance(letter) > metrics.horizontalAdvance(widest)) widest = letter;
+        if (!letter.isLetter()) continue;
+        const int width = metrics.horizontalAdvance(letter);
+        if (width > widestWidth) {
+            widest = letter;
+            widestWidth = width;
+        }
     }
     return QString(kNameLettersShown, widest);
 }
@@ -43,9 +49,14 @@ QString widestName(const QFontMetrics& metrics)
 QString widestPosition(const QFontMetrics& metrics)
 {
     QString widest;
+    int widestWidth = 0;
     for (int code = 0; code < kPositionCount; ++code) {
         const QString name = QString::fromStdString(Tleague::PositionName(static_cast<std::uint8_t>(code)));
-        if (metrics.horizontalAdvance(name) > metrics.horizontalAdvance(widest)) widest = name;
+        const int width = metrics.horizontalAdvance(name);
+        if (width > widestWidth) {
+            widest = name;
+            widestWidth = width;
+        }
     }
     return widest;
 }

@@ -12,6 +12,7 @@
 #include "ui/SaveCurve.h"
 #include "ui/SpeedButton.h"
 #include "ui/TEnhListView.h"
+#include "ui/ToolbarFrame.h"
 #include "ui/Working.h"
 #include "view/ListUpdateBracket.h"
 #include "view/RecipeRun.h"
@@ -47,6 +48,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <future>
 #include <initializer_list>
 #include <string>
 
@@ -85,6 +87,13 @@ QComboBox* makeDropDownList(QWidget* parent, const char* name, int width, const 
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setAccessibleName(accessibleName);
     return box;
+}
+
+// The league of `path` as an open takes it: built at once on another thread
+// (std::launch::async) or when first asked for (std::launch::deferred).
+TfMain::LeagueOpening buildLeague(const QString& path, std::launch when)
+{
+    return std::async(when, [file = QFile::encodeName(path).toStdString()] { return std::make_unique<Tleague>(file); });
 }
 
 } // namespace
@@ -173,6 +182,8 @@ void TfMain::createControls()
     lvPlayers->setObjectName(QStringLiteral("lvPlayers"));
     lvPlayers->setAccessibleName(QStringLiteral("Players"));
     lvPlayers->setFont(defaultFormFont(9));
+    // Hidden before the columns come, so that no caption is measured for it.
+    lvPlayers->setHeadersHidden(true);
     std::vector<TEnhListView::Column> columns;
     for (const auto& column : view::playerColumns()) {
         // The order and sum columns are zero-width and free; the others have a fixed width.
@@ -180,7 +191,6 @@ void TfMain::createControls()
         columns.push_back({latin1(column.caption), column.width, fixed});
     }
     lvPlayers->setColumns(columns);
-    lvPlayers->setHeadersHidden(true);
     lvPlayers->setReadOnly(false);
     lvPlayers->setAutoSort(false);
     lvPlayers->setVisibleRowsHint(16);
@@ -225,13 +235,10 @@ void TfMain::createControls()
 
 void TfMain::createToolbar()
 {
-    ToolBar1 = new QFrame(this);
+    // A raised edge on top, right and bottom; the left side is open.
+    ToolBar1 = new ToolbarFrame(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setAccessibleName(QStringLiteral("Sort and sum"));
-    // A raised edge on top, right and bottom; the left side is open.
-    ToolBar1->setStyleSheet(QStringLiteral("#ToolBar1 { border-top: 1px solid palette(light);"
-                                           " border-right: 1px solid palette(dark);"
-                                           " border-bottom: 1px solid palette(dark); }"));
 
     int height = 0;
     for (const view::SortButtonInfo& info : view::SortToolbar::buttons()) {
@@ -445,11 +452,29 @@ void TfMain::openLeagueFile(const QString& path)
     updateEditButton();
 }
 
+TfMain::LeagueOpening TfMain::openInBackground(const QString& path)
+{
+    return buildLeague(path, std::launch::async);
+}
+
+void TfMain::openLeagueFile(const QString& path, LeagueOpening opening)
+{
+    releaseLeague();
+    openLeague(path, std::move(opening));
+    updateEditButton();
+}
+
 bool TfMain::OpenLeague(const QString& path)
+{
+    // Built here and now, when the handling below asks for it.
+    return openLeague(path, buildLeague(path, std::launch::deferred));
+}
+
+bool TfMain::openLeague(const QString& path, LeagueOpening opening)
 {
     if (League) releaseLeague();
     try {
-        League = std::make_unique<Tleague>(QFile::encodeName(path).toStdString());
+        League = opening.get();
     } catch (const std::exception& error) {
         // The program goes on without a league.
         releaseLeague();

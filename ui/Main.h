@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <array>
+#include <future>
 #include <memory>
 
 class QButtonGroup;
@@ -84,6 +85,15 @@ public:
     // the Open League dialog; bEdit ends enabled exactly when a league is open.
     void openLeagueFile(const QString& path);
 
+    // The league of `path` being built on another thread: the program's
+    // start reads the league while it builds its window. Pure file reading;
+    // no window is touched there.
+    using LeagueOpening = std::future<std::unique_ptr<Tleague>>;
+    static LeagueOpening openInBackground(const QString& path);
+    // As openLeagueFile(path), with the league that `opening` (of the same
+    // path) builds; its failure is reported as a failed open is.
+    void openLeagueFile(const QString& path, LeagueOpening opening);
+
     // Builds the league from `path` and shows its first team. A league that
     // cannot be built is reported and leaves no league open. True on success.
     bool OpenLeague(const QString& path);
@@ -121,6 +131,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // OpenLeague's work, with the league's construction handed in.
+    bool openLeague(const QString& path, LeagueOpening opening);
     void createControls();
     void createToolbar();
     void createLayout();

@@ -16,8 +16,12 @@ SpeedButton::SpeedButton(QWidget* parent) : QToolButton(parent)
 QSize SpeedButton::sizeHint() const
 {
     // As tall as the face needs; the width comes from the column it sits over.
+    if (m_hint.isValid() && m_hintText == text() && m_hintFont == font()) return m_hint;
     const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(text()) + 6, std::max(18, metrics.height() + 4)};
+    m_hint = {metrics.horizontalAdvance(text()) + 6, std::max(18, metrics.height() + 4)};
+    m_hintText = text();
+    m_hintFont = font();
+    return m_hint;
 }
 
 void SpeedButton::paintEvent(QPaintEvent* event)

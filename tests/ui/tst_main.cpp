@@ -10,6 +10,7 @@
 #include "tests/ui/ListFit.h"
 #include "ui/About.h"
 #include "ui/AppSettings.h"
+#include "ui/SpeedButton.h"
 #include "ui/CurveForm.h"
 #include "ui/EditDialog.h"
 #include "ui/SaveCurve.h"
@@ -25,9 +26,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,6 +122,20 @@ std::vector<int> idRange(int first, int last)
     std::vector<int> ids;
     for (int id = first; id <= last; ++id) ids.push_back(id);
     return ids;
+}
+
+// The settings file's time set an hour back, and whether it has been
+// written since: what shows that nothing rewrote it.
+bool backdateSettings()
+{
+    QFile file(ScratchSettings::fileName());
+    return file.open(QIODevice::ReadWrite) &&
+           file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+}
+
+bool settingsTouched()
+{
+    return QFileInfo(ScratchSettings::fileName()).lastModified() > QDateTime::currentDateTime().addSecs(-1800);
 }
 
 QToolButton* speedButton(int tag)
@@ -414,6 +432,39 @@ private slots:
                 const int need = button->fontMetrics().horizontalAdvance(button->text());
                 QVERIFY2(need + 4 <= button->width(), qPrintable(button->objectName() + QStringLiteral(" clips its caption")));
             }
+        }
+    }
+
+    void aSpeedButtonsHintFollowsItsCaptionAndFont()
+    {
+        SpeedButton button;
+        button.setText(QStringLiteral("SP"));
+        const QSize small = button.sizeHint();
+        QCOMPARE(button.sizeHint(), small);
+        button.setText(QStringLiteral("SPSPSP"));
+        QVERIFY(button.sizeHint().width() > small.width());
+        QFont big = button.font();
+        big.setPixelSize(40);
+        button.setFont(big);
+        QVERIFY(button.sizeHint().height() > small.height());
+        button.setText(QStringLiteral("SP"));
+        QVERIFY(button.sizeHint().width() > small.width());
+    }
+
+    void theWindowsControlsShareItsFont()
+    {
+        // The form's face and size on every control but the list, the sort
+        // toolbar's buttons included, whatever the bar is drawn with.
+        TfMain* w = mainWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const int pixels = w->fontInfo().pixelSize();
+        for (QWidget* control : w->findChildren<QWidget*>()) {
+            if (control == w->lvPlayers || w->lvPlayers->isAncestorOf(control) || control->isWindow()) continue;
+            QVERIFY2(control->fontInfo().pixelSize() == pixels,
+                     qPrintable(control->objectName() + QStringLiteral(" shows %1 px, not %2")
+                                                            .arg(control->fontInfo().pixelSize())
+                                                            .arg(pixels)));
         }
     }
 
@@ -981,17 +1032,29 @@ private slots:
 
     void leagueNamedAtStartOpensLikeAChosenOne()
     {
-        mainWindow()->openLeagueFile(write(sortLeague()));
-        QCOMPARE(scripted().fileDialogs, 0);
-        QVERIFY(mainWindow()->league());
-        QVERIFY(mainWindow()->bEdit->isEnabled());
-        QCOMPARE(rowIds(), idRange(100, 109));
+        // Built in place, and built on another thread while the window is made.
+        for (const bool inBackground : {false, true}) {
+            const QString league = write(sortLeague());
+            if (inBackground)
+                mainWindow()->openLeagueFile(league, TfMain::openInBackground(league));
+            else
+                mainWindow()->openLeagueFile(league);
+            QCOMPARE(scripted().fileDialogs, 0);
+            QVERIFY(mainWindow()->league());
+            QVERIFY(mainWindow()->bEdit->isEnabled());
+            QCOMPARE(rowIds(), idRange(100, 109));
 
-        mainWindow()->openLeagueFile(qpath(m_dir->path() / "NOSUCH.LGE"));
-        QCOMPARE(scripted().errors.size(), 1);
-        QVERIFY(!mainWindow()->league());
-        QVERIFY(!mainWindow()->bEdit->isEnabled());
-        QCOMPARE(mainWindow()->cbTeam->count(), 0);
+            const QString missing = qpath(m_dir->path() / "NOSUCH.LGE");
+            if (inBackground)
+                mainWindow()->openLeagueFile(missing, TfMain::openInBackground(missing));
+            else
+                mainWindow()->openLeagueFile(missing);
+            QCOMPARE(scripted().errors.size(), inBackground ? 2 : 1);
+            QVERIFY2(scripted().errors.back().contains(QStringLiteral("NOSUCH")), qPrintable(scripted().errors.back()));
+            QVERIFY(!mainWindow()->league());
+            QVERIFY(!mainWindow()->bEdit->isEnabled());
+            QCOMPARE(mainWindow()->cbTeam->count(), 0);
+        }
     }
 
     void editOpensTheOptionsDialogOnlyWithALeague()
@@ -1162,6 +1225,13 @@ private slots:
         actions.front()->trigger();
         QVERIFY(w->league());
         QCOMPARE(rowIds(), idRange(100, 109));
+
+        // Ending where it began, with the same league, writes nothing.
+        QVERIFY(backdateSettings());
+        w->bExit->click();
+        QVERIFY(!settingsTouched());
+        QCOMPARE(QSettings(ScratchSettings::fileName(), QSettings::IniFormat).value("open/recentLeagues").toStringList(),
+                 QStringList{QFileInfo(league).absoluteFilePath()});
     }
 
     void recentLeaguesKeepTheLastEightAndDropAMissingOne()
@@ -1179,6 +1249,17 @@ private slots:
         expected.prepend(opened[5]);
         QCOMPARE(AppSettings::recentLeagues(), expected.mid(0, 8));
         QCOMPARE(mainWindow()->bRecent->menu()->actions().size(), 8);
+
+        // Opening the league at the top again changes nothing, so the file is
+        // not rewritten (its time stays an hour back); another league is.
+        QVERIFY(backdateSettings());
+        QVERIFY(!settingsTouched());
+        mainWindow()->openLeagueFile(opened[5]);
+        QVERIFY(!settingsTouched());
+        mainWindow()->openLeagueFile(opened[6]);
+        QVERIFY(settingsTouched());
+        QCOMPARE(AppSettings::recentLeagues().mid(0, 2), (QStringList{opened[6], opened[5]}));
+        mainWindow()->openLeagueFile(opened[5]);
 
         // One that is gone: a clear message, off the list, the open league stays.
         const QString gone = AppSettings::recentLeagues()[1];

@@ -1,0 +1,1 @@
+# Windows builds make no package yet.

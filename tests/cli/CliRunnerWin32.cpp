@@ -3,6 +3,7 @@
 
 #include "tests/cli/CliRunner.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include <windows.h>
@@ -111,9 +112,22 @@ CliProcess::CliProcess(const std::vector<std::string>& args, const CliOptions& o
     startup.hStdError = err.get();
     PROCESS_INFORMATION process{};
     const std::wstring workingDir = options.workingDir ? options.workingDir->wstring() : std::wstring();
-    m_started = std::chrono::steady_clock::now();
-    if (!::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                          workingDir.empty() ? nullptr : workingDir.c_str(), &startup, &process))
+    const auto start = [&] {
+        m_started = std::chrono::steady_clock::now();
+        return ::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                workingDir.empty() ? nullptr : workingDir.c_str(), &startup, &process) != 0;
+    };
+    bool started = start();
+    // Wine on a loaded machine now and then fails a start with
+    // ERROR_INTERNAL_ERROR before the program runs at all. Only that start is
+    // tried once more, and said so; the program's own failures never are.
+    if (!started && ::GetLastError() == ERROR_INTERNAL_ERROR) {
+        std::fprintf(stderr, "note: starting %s failed with error %lu; starting it once more\n",
+                     program.string().c_str(), static_cast<unsigned long>(ERROR_INTERNAL_ERROR));
+        ::Sleep(100);
+        started = start();
+    }
+    if (!started)
         throw std::runtime_error("could not start " + program.string() + " (error " +
                                  std::to_string(::GetLastError()) + ")");
     ::CloseHandle(process.hThread);

@@ -11,6 +11,7 @@
 
 class QDialog;
 class QFileDialog;
+class QMessageBox;
 class QWidget;
 
 namespace trivane::ui {
@@ -42,6 +43,10 @@ public:
 // choosing one existing file, its patterns matched in any letter case (the
 // game's files come in any case, the filter reads as the user knows it).
 void prepareOpenDialog(QFileDialog& dialog, const QString& folder, const QString& filter);
+
+// Widens `box` to its title and, as far as the screen allows, to its
+// longest line holding a path or a name, so neither is cut or broken.
+void fitMessageBox(QMessageBox& box);
 
 // The prompts the windows use; the Qt dialogs unless a test installed others.
 Prompts& prompts();

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStringList>
@@ -265,6 +266,25 @@ void TEnhListView::changeEvent(QEvent* event)
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         applyRowHeight();
+}
+
+void TEnhListView::setPlaceholderText(const QString& text)
+{
+    if (text == m_placeholder) return;
+    m_placeholder = text;
+    viewport()->update();
+}
+
+void TEnhListView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (m_placeholder.isEmpty() || rowCount() > 0) return;
+    QPainter painter(viewport());
+    painter.setFont(window()->font());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    const int margin = painter.fontMetrics().averageCharWidth() * 2;
+    painter.drawText(viewport()->rect().adjusted(margin, margin, -margin, -margin),
+                     Qt::AlignCenter | Qt::TextWordWrap, m_placeholder);
 }
 
 } // namespace trivane::ui

@@ -87,6 +87,11 @@ public:
     // The default size shows every visible column at its width and
     // `rows` rows (besides the header, when shown).
     void setVisibleRowsHint(int rows);
+
+    // Shown in the middle of the list, in the window's font, while it has no
+    // rows; empty shows nothing.
+    void setPlaceholderText(const QString& text);
+    const QString& placeholderText() const { return m_placeholder; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -96,6 +101,7 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;
 
@@ -115,6 +121,7 @@ private:
     bool m_headerClickSorts = false;
     int m_stretchColumn = -1;
     int m_visibleRowsHint = 12;
+    QString m_placeholder;
     bool m_fitting = false; // fitStretchColumn() runs; the resize it causes must not re-enter
 };
 

@@ -69,7 +69,7 @@ bool shoot(ShotRun& run)
         dialog.hide();
         return dialog.result();
     };
-    TfEdit::DoEdit(*mainWindow());
+    mainWindow()->bEditClick(mainWindow()->bEdit);
     ok = saveShot(*mainWindow()->curve(), dir, "curve_filled") && ok;
     mainWindow()->curve()->bApply->click();
     ok = saveShotAndEnlarged(*mainWindow()->curve(), dir, "curve_applied") && ok;

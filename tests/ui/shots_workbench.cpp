@@ -79,7 +79,7 @@ bool shoot(ShotRun& run)
     };
 
     TfCurve& curve = *main.curve();
-    TfEdit::DoEdit(main);
+    main.bEditClick(main.bEdit);
     ok = saveShot(curve, dir, "workbench_chart_filled") && ok;
     curve.eMin->setText(QStringLiteral("30"));
     curve.bApply->click();
@@ -97,7 +97,7 @@ bool shoot(ShotRun& run)
     curve.bSave->click();
     curve.bCancel->click();
     main.openLeagueFile(run.league);
-    TfEdit::DoEdit(main);
+    main.bEditClick(main.bEdit);
     curve.eMax->setText(QStringLiteral("80"));
     curve.bApply->click();
     curve.bSave->click();
@@ -142,7 +142,7 @@ bool shoot(ShotRun& run)
     const auto lge = testing::linemenLeague().writeTo(small.path());
     main.openLeagueFile(QFile::decodeName(lge.string().c_str()));
     choice = {13, true, false, false};
-    TfEdit::DoEdit(main);
+    main.bEditClick(main.bEdit);
     curve.bApply->click();
     ok = saveShot(curve, dir, "workbench_chart_empty") && ok;
     curve.bCancel->click();

@@ -194,7 +194,7 @@ private:
     void edit(const Choice& c, bool finish = true)
     {
         m_editAnswer = answer(c, finish);
-        TfEdit::DoEdit(*mainWindow());
+        mainWindow()->bEditClick(mainWindow()->bEdit);
     }
 
     // Save, answered with curve `item` of the Save dialog and "&Save Ratings".
@@ -299,13 +299,13 @@ private slots:
             defaults(e);
             return answer({20, kStarters | kFreeAgents | kCollege, false, kStrength}, false)(e);
         };
-        TfEdit::DoEdit(*mainWindow());
+        mainWindow()->bEditClick(mainWindow()->bEdit);
         QCOMPARE(m_editRuns, 1);
         m_editAnswer = [&](TfEdit& e) {
             defaults(e);
             return answer({17, kStarters}, true)(e);
         };
-        TfEdit::DoEdit(*mainWindow());
+        mainWindow()->bEditClick(mainWindow()->bEdit);
         QCOMPARE(m_editRuns, 2);
         QVERIFY(mainWindow()->curve()->isVisible());
     }
@@ -337,7 +337,7 @@ private slots:
             e.bCancel->click();
             return e.result();
         };
-        TfEdit::DoEdit(*mainWindow());
+        mainWindow()->bEditClick(mainWindow()->bEdit);
         QCOMPARE(m_editRuns, 1);
     }
 
@@ -352,7 +352,7 @@ private slots:
             QTest::keyClick(&e, Qt::Key_Return);
             return e.result();
         };
-        TfEdit::DoEdit(*mainWindow());
+        mainWindow()->bEditClick(mainWindow()->bEdit);
         QVERIFY(stayedOpen);
         QVERIFY(!mainWindow()->curveSelection().EditCancelled);
         QVERIFY(mainWindow()->curveSelection().UseStarters);
@@ -376,7 +376,7 @@ private slots:
             e.bNext->click();
             return e.result();
         };
-        TfEdit::DoEdit(*mainWindow());
+        mainWindow()->bEditClick(mainWindow()->bEdit);
         QVERIFY(!mainWindow()->curveSelection().UseFreeAgents && !mainWindow()->curveSelection().UseCollege);
         QVERIFY(mainWindow()->curve()->isVisible());
     }
@@ -405,7 +405,7 @@ private slots:
                 e.bCancel->click();
             return e.result();
         };
-        TfEdit::DoEdit(*mainWindow());
+        mainWindow()->bEditClick(mainWindow()->bEdit);
         const view::CurveSelection& s = mainWindow()->curveSelection();
         QVERIFY(s.EditCancelled);
         QCOMPARE(int(s.PositionGroup), 20);
@@ -1081,9 +1081,9 @@ private slots:
             return s.result();
         };
         scripted().onQuestion = [yes](const QString&) { return yes; };
-        const QString question = QStringLiteral("No backup of ") +
+        const QString question = QStringLiteral("No backup can be made of\n") +
                                  QDir::toNativeSeparators(QFile::decodeName(file.string().c_str())) +
-                                 QStringLiteral(" can be made (Permission denied). Save without a backup?");
+                                 QStringLiteral("\n(Permission denied). Save without a backup?");
 
         const bool held = unprivileged([&] {
             mainWindow()->curve()->bSave->click();

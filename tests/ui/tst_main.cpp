@@ -10,6 +10,7 @@
 #include "tests/ui/ListFit.h"
 #include "ui/About.h"
 #include "ui/AppSettings.h"
+#include "ui/SortButtonBar.h"
 #include "ui/SpeedButton.h"
 #include "ui/CurveForm.h"
 #include "ui/EditDialog.h"
@@ -1337,7 +1338,7 @@ private slots:
     void everyControlHasAnAccessibleName()
     {
         openThroughDialog(write(sortLeague()));
-        TfEdit options(*mainWindow());
+        TfEdit options(mainWindow()->league(), mainWindow());
         const QList<QWidget*> windows{mainWindow(), mainWindow()->curve(), mainWindow()->saveDialog(),
                                       mainWindow()->about(), mainWindow()->working(), &options};
         for (QWidget* window : windows) {
@@ -1362,7 +1363,7 @@ private slots:
     void dialogsOfferNeitherMinimiseNorMaximise()
     {
         openThroughDialog(write(sortLeague()));
-        TfEdit options(*mainWindow());
+        TfEdit options(mainWindow()->league(), mainWindow());
         const QList<QWidget*> dialogs{mainWindow()->curve(), mainWindow()->saveDialog(), mainWindow()->about(), &options};
         for (QWidget* dialog : dialogs) {
             const Qt::WindowFlags flags = dialog->windowFlags();

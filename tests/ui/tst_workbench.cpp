@@ -20,19 +20,23 @@
 #include "ui/SaveCurve.h"
 #include "ui/TEnhListView.h"
 #include "view/CurveHistogram.h"
+#include "view/PlayerBrowser.h"
 #include "view/RespreadRun.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QtTest>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 using namespace trivane;
 using namespace trivane::ui;
@@ -76,7 +80,7 @@ private:
     // Edit with the rostered linemen's actual speed, then Apply 30..90.
     void listLinemenAndApply()
     {
-        TfEdit::DoEdit(*mainWindow());
+        mainWindow()->bEditClick(mainWindow()->bEdit);
         curve().eMin->setText(QStringLiteral("30"));
         curve().eMax->setText(QStringLiteral("90"));
         curve().bApply->click();
@@ -132,7 +136,7 @@ private slots:
     void chartShowsTheListsCellsAfterEveryFillApplyAndSort()
     {
         QVERIFY(openLeague(testing::linemenLeague()));
-        TfEdit::DoEdit(*mainWindow());
+        mainWindow()->bEditClick(mainWindow()->bEdit);
         CurveChart& chart = *curve().chartCurve;
         QVERIFY(chart.isVisible());
         QCOMPARE(chart.histogram().current, counted(*curve().lvCurve, view::kRatingColumn));
@@ -198,7 +202,7 @@ private slots:
             s.bCancel->click();
         });
         QVERIFY(scripted().lastSuggested.endsWith(QStringLiteral("LEAGUE-respread.json")));
-        QCOMPARE(scripted().messages.value(0), QStringLiteral("Saved the recipe to %1").arg(QDir::toNativeSeparators(recipePath)));
+        QCOMPARE(scripted().messages.value(0), QStringLiteral("Saved the recipe to\n%1").arg(QDir::toNativeSeparators(recipePath)));
         const view::Recipe saved = recipes::readRecipeFile(QFile::encodeName(recipePath).toStdString());
         QCOMPARE(saved.steps.size(), std::size_t{1});
         QVERIFY(saved.steps[0] == (view::RespreadStep{17, true, false, false, kSpeed, false, 30, 90, view::CurveKind::Bell}));
@@ -212,7 +216,7 @@ private slots:
             s.bCancel->click();
         });
         QCOMPARE(scripted().errors.size(), 1);
-        QVERIFY2(scripted().errors[0].startsWith(QStringLiteral("Could not save the recipe to %1").arg(QDir::toNativeSeparators(nowhere))),
+        QVERIFY2(scripted().errors[0].startsWith(QStringLiteral("Could not save the recipe to\n%1").arg(QDir::toNativeSeparators(nowhere))),
                  qPrintable(scripted().errors[0]));
         QVERIFY(!QFile::exists(nowhere));
         scripted().errors.clear();
@@ -304,7 +308,7 @@ private slots:
         m_backupsAnswer = [](TfBackups& b) {
             [&] {
                 QCOMPARE(b.lvBackups->rowCount(), 0);
-                QVERIFY(b.lCaption->text().contains(QStringLiteral("has no backups yet")));
+                QVERIFY(b.lCaption->text().startsWith(QStringLiteral("No backups yet of\n")));
                 QVERIFY(!b.bRestore->isEnabled());
             }();
             b.bClose->click();
@@ -329,6 +333,10 @@ private slots:
         shorter.resize(shorter.size() - 60);
         testing::writeBytes(m_dir->path() / "LEAGUE.PYR.20000101-000000.bak", shorter);
         scripted().messages.clear();
+        // The second team, listed by speed: the reloaded list keeps both.
+        mainWindow()->cbTeam->setCurrentIndex(1);
+        mainWindow()->findChild<QToolButton*>(QStringLiteral("SpeedButton5"))->click();
+        scripted().onQuestion = [](const QString&) { return true; };
 
         m_backupsAnswer = [&](TfBackups& b) {
             [&] {
@@ -359,13 +367,49 @@ private slots:
         for (const fs::path& b : backups)
             if (b != backup && testing::readBytes(b) == respread) kept = b;
         QVERIFY(!kept.empty());
+        QCOMPARE(scripted().questions,
+                 QStringList{QStringLiteral("Put back %1?\nThe file as it is now is kept as a new backup.")
+                                 .arg(QFile::decodeName(backup.filename().string().c_str()))});
         QCOMPARE(scripted().messages.value(0),
-                 QStringLiteral("Restored %1; the file before it is kept as %2")
+                 QStringLiteral("Put back the backup\n%1\n\nThe file as it was is kept as the new backup\n%2")
                      .arg(QDir::toNativeSeparators(QFile::decodeName(backup.string().c_str())),
                           QDir::toNativeSeparators(QFile::decodeName(kept.string().c_str()))));
         const Tleague reread(m_lge.string());
         QCOMPARE(mainWindow()->league()->entryOf(110)->Player, reread.entryOf(110)->Player);
         QVERIFY(mainWindow()->bEdit->isEnabled());
+        // The same team, in the order the pressed speed button stands for.
+        QCOMPARE(mainWindow()->cbTeam->currentIndex(), 1);
+        QVERIFY(mainWindow()->findChild<QToolButton*>(QStringLiteral("SpeedButton5"))->isChecked());
+        const view::ListRowStore& rows = mainWindow()->lvPlayers->store();
+        QVERIFY(rows.rowCount() > 1);
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            QCOMPARE(rows.cell(row, view::PlayerColumn::Sum), rows.cell(row, view::PlayerColumn::FirstRating));
+            if (row > 0)
+                QVERIFY(std::stoi(rows.cell(row - 1, view::PlayerColumn::Sum)) >=
+                        std::stoi(rows.cell(row, view::PlayerColumn::Sum)));
+        }
+    }
+
+    void restoreAnsweredNoWritesNothing()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        listLinemenAndApply();
+        saveWith(0, [](TfSave& s) { s.bSave->click(); });
+        curve().bCancel->click();
+        const testing::Bytes respread = testing::readBytes(m_pyr);
+        const auto files = testing::backupsIn(m_dir->path());
+        m_backupsAnswer = [](TfBackups& b) {
+            b.bRestore->click();
+            b.bClose->click();
+            return b.result();
+        };
+        scripted().onQuestion = nullptr; // No, as Enter and Escape answer
+        scripted().messages.clear();
+        mainWindow()->bBackups->click();
+        QCOMPARE(scripted().questions.size(), 1);
+        QVERIFY(scripted().messages.isEmpty() && scripted().errors.isEmpty());
+        QCOMPARE(testing::readBytes(m_pyr), respread);
+        QCOMPARE(testing::backupsIn(m_dir->path()), files);
     }
 
     void aForeignBackupIsRefusedAndChangesNothing()
@@ -381,6 +425,7 @@ private slots:
             testing::LeagueFixture other = testing::linemenLeague();
             other.playerFileHeader = testing::Bytes(60, 0x5A);
             testing::writeBytes(backup, other.playerFileBytes());
+            scripted().onQuestion = [](const QString&) { return true; };
             b.bRestore->click();
             b.bClose->click();
             return b.result();

@@ -102,7 +102,10 @@ TfCurve::TfCurve(TfSave& saveDialog, QWidget* parent)
     for (int column = 3; column < lvCurve->columnCount(); ++column)
         lvCurve->setColumnWidthTo(column, std::max(lvCurve->headerWidthFor(lvCurve->column(column).caption),
                                                    lvCurve->cellWidthFor(QStringLiteral("99"))));
-    lvCurve->setStretchColumn(0);
+    // The names widen by half at most and the list no further: the chart
+    // beside it takes the rest of a bigger dialog, the ratings stay by the names.
+    lvCurve->setStretchColumn(0, lvCurve->column(0).width * 3 / 2);
+    lvCurve->setMaximumWidth(lvCurve->widthAtStretchLimit());
 
     Label3 = new QLabel(QStringLiteral("Num"), this);
     Label3->setObjectName(QStringLiteral("Label3"));

@@ -213,8 +213,6 @@ void TfMain::createControls()
     lvPlayers->setReadOnly(false);
     lvPlayers->setAutoSort(false);
     lvPlayers->setVisibleRowsHint(16);
-    // The names take the room a bigger window gives.
-    lvPlayers->setStretchColumn(view::PlayerColumn::Name);
     // Tab leaves the list for the next control instead of walking its cells.
     lvPlayers->setTabKeyNavigation(false);
     // The toolbar follows the columns and the list's scrolling.
@@ -325,6 +323,9 @@ void TfMain::fitColumnsToFont()
     int toolbarWidth = lvPlayers->frameWidth();
     for (int column = 0; column < view::PlayerColumn::Order; ++column) toolbarWidth += lvPlayers->column(column).width;
     ToolBar1->setMinimumWidth(toolbarWidth + 1);
+    // A bigger window widens the names by half at most; beyond that a wider
+    // name column only parts the ratings from the names they belong to.
+    lvPlayers->setStretchColumn(view::PlayerColumn::Name, lvPlayers->column(view::PlayerColumn::Name).width * 3 / 2);
     ToolBar1->alignToColumns();
 }
 

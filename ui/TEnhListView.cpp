@@ -133,10 +133,18 @@ void TEnhListView::setColumnWidthTo(int index, int width)
     updateGeometry();
 }
 
-void TEnhListView::setStretchColumn(int index)
+void TEnhListView::setStretchColumn(int index, int limit)
 {
     m_stretchColumn = index >= 0 && index < columnCount() ? index : -1;
+    m_stretchLimit = std::max(0, limit);
     fitStretchColumn();
+}
+
+int TEnhListView::widthAtStretchLimit() const
+{
+    const int hint = sizeHint().width();
+    if (m_stretchColumn < 0 || m_stretchLimit == 0) return hint;
+    return hint + std::max(0, m_stretchLimit - m_columns[static_cast<std::size_t>(m_stretchColumn)].width);
 }
 
 void TEnhListView::setVisibleRowsHint(int rows)
@@ -155,11 +163,13 @@ int TEnhListView::columnsWidth() const
 QSize TEnhListView::sizeHint() const
 {
     // Room for the vertical scroll bar, so the columns keep their widths
-    // once the rows outgrow the list.
+    // once the rows outgrow the list; and a pixel to spare, which a window
+    // system that rounds a scaled window's size may take away.
     const int frame = 2 * frameWidth();
+    const int spare = 1;
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
     const int header = headersHidden() ? 0 : horizontalHeader()->sizeHint().height();
-    return {frame + columnsWidth() + scrollBar,
+    return {frame + columnsWidth() + scrollBar + spare,
             frame + header + m_visibleRowsHint * verticalHeader()->defaultSectionSize()};
 }
 
@@ -175,7 +185,9 @@ void TEnhListView::fitStretchColumn()
     m_fitting = true;
     const Column& c = m_columns[static_cast<std::size_t>(m_stretchColumn)];
     const int others = columnsWidth() - c.width;
-    horizontalHeader()->resizeSection(m_stretchColumn, std::max(c.width, viewport()->width() - others));
+    int width = std::max(c.width, viewport()->width() - others);
+    if (m_stretchLimit > 0) width = std::min(width, std::max(c.width, m_stretchLimit));
+    horizontalHeader()->resizeSection(m_stretchColumn, width);
     m_fitting = false;
 }
 

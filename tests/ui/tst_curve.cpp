@@ -266,6 +266,27 @@ private slots:
 
     // ---- The Options dialog ---------------------------------------------------
 
+    void tabLeavesTheListForSave()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        edit({17, kStarters});
+        apply(QStringLiteral("35"), QStringLiteral("90"));
+        TfCurve& curve = *mainWindow()->curve();
+        curve.activateWindow();
+        QCoreApplication::processEvents();
+        QVERIFY(curve.isActiveWindow());
+        // Once round from Min: the list is one stop, and Save comes right after it.
+        curve.eMin->setFocus();
+        QList<QWidget*> stops;
+        for (int i = 0; i < 12; ++i) {
+            stops.append(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == curve.eMin) break;
+        }
+        QCOMPARE(stops.mid(stops.indexOf(curve.lvCurve), 2), (QList<QWidget*>{curve.lvCurve, curve.bSave}));
+        QCOMPARE(stops.count(curve.lvCurve), 1);
+    }
+
     void optionsDialogOpensWithItsDefaults()
     {
         QVERIFY(openLeague(testing::linemenLeague()));
@@ -634,16 +655,21 @@ private slots:
                          qPrintable(QStringLiteral("row %1 column %2").arg(row).arg(column)));
         QVERIFY(!list.horizontalScrollBar()->isVisible());
 
-        // The list and the chart beside it share the room a bigger dialog gives.
+        // The list and the chart beside it share the room a bigger dialog gives,
+        // the names up to half as wide again; the chart takes the rest.
         const QSize before = list.size();
         const int chart = curve.chartCurve->width();
         const int name = list.columnWidth(0);
-        curve.resize(curve.size() + QSize(200, 150));
+        curve.resize(curve.size() + QSize(40, 150));
         QTRY_COMPARE(list.height(), before.height() + 150);
-        QCOMPARE(list.width() + curve.chartCurve->width(), before.width() + chart + 200);
+        QCOMPARE(list.width() + curve.chartCurve->width(), before.width() + chart + 40);
         QVERIFY(list.width() > before.width() && curve.chartCurve->width() > chart);
         QCOMPARE(list.columnWidth(0), name + list.width() - before.width());
         QCOMPARE(list.columnWidth(3), list.column(3).width);
+        curve.resize(curve.size() + QSize(1000, 0));
+        QTRY_VERIFY(curve.chartCurve->width() > chart + 900);
+        QCOMPARE(list.columnWidth(0), list.column(0).width * 3 / 2);
+        QVERIFY(!list.horizontalScrollBar()->isVisible());
     }
 
     void boundsThatAreNoNumbersChangeNoCell_data()

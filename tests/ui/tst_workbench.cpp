@@ -8,6 +8,7 @@
 #include "testing/SaveTesting.h"
 #include "testing/TempDir.h"
 #include "testing/TestLeagues.h"
+#include "tests/ui/DarkPalette.h"
 #include "tests/ui/ListClicks.h"
 #include "tests/ui/TestRun.h"
 #include "ui/BackupsForm.h"
@@ -33,6 +34,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -50,6 +52,23 @@ view::Histogram counted(const TEnhListView& list, int column)
     view::Histogram h{};
     for (int i = 0; i < list.rowCount(); ++i) ++h[static_cast<std::size_t>(std::min(99, std::stoi(list.store().cell(i, column))))];
     return h;
+}
+
+} // namespace
+
+namespace {
+
+double luminance(const QColor& c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// The contrast ratio of two colours, 1 (none) to 21 (black on white).
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 } // namespace
@@ -185,6 +204,52 @@ private slots:
         QTest::mouseClick(&chart, Qt::LeftButton, Qt::NoModifier, onExp);
         QCOMPARE(chart.highlighted(), std::optional(view::CurveKind::Exp));
         QCOMPARE(save.SaveGrp->itemIndex(), 3);
+    }
+
+    void chartColoursStandOutInLightAndDarkPalettes()
+    {
+        for (const QPalette& palette : {QPalette(QColor(0xf0, 0xf0, 0xf0)), darkPalette()}) {
+            CurveChart chart;
+            chart.setPalette(palette);
+            const QColor base = palette.color(QPalette::Base);
+            for (int k = 0; k < view::kCurveKinds; ++k)
+                QVERIFY2(contrast(chart.curveColour(static_cast<view::CurveKind>(k)), base) >= 4.5,
+                         qPrintable(QStringLiteral("curve %1 on %2").arg(k).arg(base.name())));
+            QVERIFY(contrast(chart.barColour(), base) >= 2.0);
+        }
+    }
+
+    void aSpikeIsClippedAndLabelledSoTheOtherSeriesKeepTheirScale()
+    {
+        view::CurveHistogram h;
+        h.current[50] = 30;
+        h.current[60] = 40;
+        h.curves[0][40] = 12; // Straight
+        h.curves[1][70] = 45; // Bell
+        h.curves[3][89] = 90; // Exp: most players at the top
+        h.curves[3][90] = 400;
+        CurveChart chart;
+        chart.resize(400, 300);
+        // Before Apply only the bars count: nothing to clip.
+        chart.setHistogram(h, false);
+        QCOMPARE(chart.axisTop(), 40);
+        QVERIFY(chart.clippedCounts().empty());
+        // Exp's 400 would squash the rest; the scale fits the others, Exp is labelled.
+        chart.setHistogram(h, true);
+        QCOMPARE(chart.axisTop(), 50);
+        QCOMPARE(chart.clippedCounts(), (std::vector<std::pair<int, int>>{{90, 400}}));
+        // Two series as high: neither is a spike.
+        h.curves[1][70] = 300;
+        chart.setHistogram(h, true);
+        QCOMPARE(chart.axisTop(), 400);
+        QVERIFY(chart.clippedCounts().empty());
+        // A small list never clips: a count of 6 against 2 is read as it is.
+        view::CurveHistogram small;
+        small.current[80] = 2;
+        small.curves[3][90] = 6;
+        chart.setHistogram(small, true);
+        QCOMPARE(chart.axisTop(), 6);
+        QVERIFY(chart.clippedCounts().empty());
     }
 
     // ---- recipes ---------------------------------------------------------------

@@ -271,7 +271,11 @@ void TfMain::createLayout()
     filters->addWidget(grpRat);
     filters->addStretch(1);
 
-    auto* left = new QVBoxLayout;
+    // A pane of its own, so that it can stop growing with the list and the
+    // buttons stay beside it in a wide window.
+    m_listPane = new QWidget(this);
+    m_listPane->setObjectName(QStringLiteral("ListPane"));
+    auto* left = new QVBoxLayout(m_listPane);
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(0);
     left->addLayout(filters);
@@ -295,8 +299,10 @@ void TfMain::createLayout()
     auto* window = new QHBoxLayout(this);
     window->setContentsMargins(0, 0, 2, 0);
     window->setSpacing(12);
-    window->addLayout(left, 1);
+    window->addWidget(m_listPane, 1);
     window->addLayout(buttons);
+    // What a wide window has beyond the widest list stays free at the right.
+    window->addStretch(0);
 
     setDesignedMinimum(*grpRat, {113, 49});
 }
@@ -326,6 +332,9 @@ void TfMain::fitColumnsToFont()
     // A bigger window widens the names by half at most; beyond that a wider
     // name column only parts the ratings from the names they belong to.
     lvPlayers->setStretchColumn(view::PlayerColumn::Name, lvPlayers->column(view::PlayerColumn::Name).width * 3 / 2);
+    // The list no wider than that, so its scroll bar and the buttons stay by the ratings.
+    lvPlayers->setMaximumWidth(lvPlayers->widthAtStretchLimit());
+    m_listPane->setMaximumWidth(lvPlayers->maximumWidth());
     ToolBar1->alignToColumns();
 }
 

@@ -160,6 +160,7 @@ private:
     TfCurve* m_curve = nullptr;
     TfAbout* m_about = nullptr;
     QMenu* m_recentMenu = nullptr;
+    QWidget* m_listPane = nullptr; // the filters, the toolbar and the list
 
     view::RatingMode RatingMode = view::RatingMode::Actual;
     bool m_placed = false; // placed on its first show only; later shows keep the user's place

@@ -293,7 +293,11 @@ void TEnhListView::paintEvent(QPaintEvent* event)
     if (m_placeholder.isEmpty() || rowCount() > 0) return;
     QPainter painter(viewport());
     painter.setFont(window()->font());
-    painter.setPen(palette().color(QPalette::PlaceholderText));
+    // Between the text and the base: quieter than a row, readable in dark themes too.
+    const QColor text = palette().color(QPalette::Text);
+    const QColor base = palette().color(QPalette::Base);
+    painter.setPen(QColor((text.red() * 3 + base.red() * 2) / 5, (text.green() * 3 + base.green() * 2) / 5,
+                          (text.blue() * 3 + base.blue() * 2) / 5));
     const int margin = painter.fontMetrics().averageCharWidth() * 2;
     painter.drawText(viewport()->rect().adjusted(margin, margin, -margin, -margin),
                      Qt::AlignCenter | Qt::TextWordWrap, m_placeholder);

@@ -1210,13 +1210,15 @@ private slots:
         QCOMPARE(w.lvPlayers->columnWidth(1), number);
         QCOMPARE(speedButton(Name)->width(), w.lvPlayers->frameWidth() + name + 30);
         QCOMPARE(speedButton(Number)->x(), w.lvPlayers->frameWidth() + name + 30);
-        // Much more, and the names stop at half as wide again: the ratings stay
-        // beside them, the free room is at the right.
+        // Much more, and the names stop at half as wide again: the ratings, the
+        // list's scroll bar and the buttons stay beside them, the free room is at the right.
         w.resize(w.size() + QSize(1000, 0));
-        QTRY_VERIFY(w.lvPlayers->width() > list.width() + 1000);
-        QCOMPARE(w.lvPlayers->columnWidth(0), w.lvPlayers->column(0).width * 3 / 2);
+        QTRY_COMPARE(w.lvPlayers->columnWidth(0), w.lvPlayers->column(0).width * 3 / 2);
+        QCOMPARE(w.lvPlayers->width(), w.lvPlayers->widthAtStretchLimit());
         QCOMPARE(speedButton(Number)->x(), w.lvPlayers->frameWidth() + w.lvPlayers->columnWidth(0));
         QVERIFY(!w.lvPlayers->horizontalScrollBar()->isVisible());
+        QVERIFY(w.bOpen->mapTo(&w, QPoint(0, 0)).x() < w.lvPlayers->width() + 30);
+        QVERIFY(w.bOpen->mapTo(&w, QPoint(w.bOpen->width(), 0)).x() < w.width() - 900);
         // The buttons stay beside the list, at the top.
         QVERIFY(w.bOpen->mapTo(&w, QPoint(0, 0)).x() > w.lvPlayers->width());
         QCOMPARE(w.bOpen->y(), openTop);

@@ -29,6 +29,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -285,6 +287,25 @@ private slots:
         }
         QCOMPARE(stops.mid(stops.indexOf(curve.lvCurve), 2), (QList<QWidget*>{curve.lvCurve, curve.bSave}));
         QCOMPARE(stops.count(curve.lvCurve), 1);
+    }
+
+    void aLargeCountHasItsThousandsSeparator()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        QVERIFY(openLeague(testing::makeDemoLeague(20000)));
+        edit({17, kStarters | kFreeAgents | kCollege});
+        const TfCurve& curve = *mainWindow()->curve();
+        QVERIFY(curve.CurveCount >= 1000);
+        QCOMPARE(curve.Label3->text(), QStringLiteral("%1,%2 players")
+                                           .arg(curve.CurveCount / 1000)
+                                           .arg(curve.CurveCount % 1000, 3, 10, QLatin1Char('0')));
+        // The bounds' labels reach their fields with Alt and a letter.
+        QCOMPARE(curve.Label1->text(), QStringLiteral("M&in"));
+        QCOMPARE(curve.Label2->text(), QStringLiteral("Ma&x"));
+        QCOMPARE(curve.Label1->buddy(), static_cast<QWidget*>(curve.eMin));
+        QCOMPARE(curve.Label2->buddy(), static_cast<QWidget*>(curve.eMax));
     }
 
     void optionsDialogOpensWithItsDefaults()

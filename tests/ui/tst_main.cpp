@@ -37,6 +37,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -1385,6 +1386,53 @@ private slots:
         QCOMPARE(w.lPos->buddy(), static_cast<QWidget*>(w.cbPos));
         QCOMPARE(w.lTeam->text(), QStringLiteral("&Team"));
         QCOMPARE(w.lPos->text(), QStringLiteral("&Positions"));
+    }
+
+    void smallBoxesSitWhereTheyBelong()
+    {
+        TfMain& w = *mainWindow();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.move(40, 30);
+        QCoreApplication::processEvents();
+        // The Working box over the main window, not the screen.
+        w.working()->showNow();
+        QVERIFY(std::abs(w.working()->frameGeometry().center().x() - w.frameGeometry().center().x()) <= 1);
+        QVERIFY(std::abs(w.working()->frameGeometry().center().y() - w.frameGeometry().center().y()) <= 1);
+        w.working()->hide();
+        // The About box's lone OK button in the middle.
+        TfAbout& about = *w.about();
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QVERIFY(std::abs(about.OKButton->geometry().center().x() - about.rect().center().x()) <= 2);
+        about.hide();
+    }
+
+    void messageBoxesHoldTheirTitleAndEveryPathWhole()
+    {
+        // "Cancelled" alone would give a box too narrow for its title.
+        QMessageBox cancelled(QMessageBox::Information, QStringLiteral("Trivane"), QStringLiteral("Cancelled"),
+                              QMessageBox::Ok);
+        fitMessageBox(cancelled);
+        cancelled.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cancelled));
+        const QFontMetrics metrics(cancelled.font());
+        QVERIFY(cancelled.width() >= metrics.horizontalAdvance(QStringLiteral("Trivane")) + 10 * metrics.averageCharWidth());
+        cancelled.hide();
+
+        // A long path on its own line is shown on one line, whatever the box's usual width.
+        const QString path = QStringLiteral("/home/someone/leagues/season/LEAGUE.PYR.20261222-085424-2.bak");
+        const QString text = QStringLiteral("Put back the backup\n%1\n\nThe file as it was is kept as the new backup").arg(path);
+        const auto labelWidth = [&](bool fitted) {
+            QMessageBox box(QMessageBox::Information, QStringLiteral("Trivane"), text, QMessageBox::Ok);
+            if (fitted) fitMessageBox(box);
+            box.show();
+            const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            return label != nullptr ? label->width() : -1;
+        };
+        const int needed = QFontMetrics(cancelled.font()).horizontalAdvance(path);
+        QVERIFY2(labelWidth(false) < needed, "the path is too short to show a narrow box breaking it");
+        QVERIFY2(labelWidth(true) >= needed, qPrintable(QStringLiteral("%1 < %2").arg(labelWidth(true)).arg(needed)));
     }
 
     void aFirstRunOpensInTheHomeFolder()

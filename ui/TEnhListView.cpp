@@ -163,13 +163,14 @@ int TEnhListView::columnsWidth() const
 QSize TEnhListView::sizeHint() const
 {
     // Room for the vertical scroll bar, so the columns keep their widths
-    // once the rows outgrow the list; and a pixel to spare, which a window
-    // system that rounds a scaled window's size may take away.
+    // once the rows outgrow the list.
     const int frame = 2 * frameWidth();
-    const int spare = 1;
-    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    // The scroll area lays its bar out at the bar's own size hint, which some
+    // styles make wider than their scroll bar extent.
+    const int scrollBar = std::max(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar()),
+                                   verticalScrollBar()->sizeHint().width());
     const int header = headersHidden() ? 0 : horizontalHeader()->sizeHint().height();
-    return {frame + columnsWidth() + scrollBar + spare,
+    return {frame + columnsWidth() + scrollBar,
             frame + header + m_visibleRowsHint * verticalHeader()->defaultSectionSize()};
 }
 

@@ -308,10 +308,20 @@ private slots:
             selection.RatingIndex = kSpeed;
             QVERIFY(view::runRespreadStep(league, selection, saved.steps[0], true).saved.ok());
         }
+        // The second team sorted by name: the reloaded list keeps both.
+        mainWindow()->cbTeam->setCurrentIndex(1);
+        mainWindow()->findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->click();
         scripted().nextFileName = recipePath;
         scripted().onQuestion = [](const QString&) { return true; };
         mainWindow()->bRunRecipe->click();
         QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join('\n')));
+        QCOMPARE(mainWindow()->cbTeam->currentIndex(), 1);
+        QVERIFY(mainWindow()->findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->isChecked());
+        const view::ListRowStore& rows = mainWindow()->lvPlayers->store();
+        QVERIFY(rows.rowCount() > 1);
+        for (int row = 1; row < rows.rowCount(); ++row)
+            QVERIFY(QString::fromLatin1(rows.cell(row - 1, view::PlayerColumn::Name))
+                        .compare(QString::fromLatin1(rows.cell(row, view::PlayerColumn::Name)), Qt::CaseInsensitive) <= 0);
         QVERIFY2(scripted().messages.last().startsWith(QStringLiteral("Ran the recipe: 1 step, 6 players saved.")),
                  qPrintable(scripted().messages.last()));
         QCOMPARE(testing::readBytes(m_pyr), testing::readBytes(other.path() / "LEAGUE.PYR"));

@@ -340,8 +340,9 @@ void TfCurve::bSaveClick()
     // the user knows where to go back to, also after a save that failed.
     const auto withBackup = [league](QString text) {
         if (const auto& backup = league->BackupPath()) {
-            const QString path = QDir::toNativeSeparators(QFile::decodeName(backup->string().c_str()));
-            if (!text.contains(path)) text += QStringLiteral("\nBackup: ") + path;
+            const QString path = QFile::decodeName(backup->string().c_str());
+            if (!text.contains(QDir::toNativeSeparators(path)))
+                text += QStringLiteral("\n") + nameAndFolder(QStringLiteral("Backup"), path);
         }
         return text;
     };

@@ -565,7 +565,7 @@ void TfMain::bRunRecipeClick(QObject* /*sender*/)
         return;
     }
     const QString backupText =
-        backup ? QStringLiteral("\nBackup: ") + QDir::toNativeSeparators(QFile::decodeName(backup->string().c_str()))
+        backup ? QStringLiteral("\n") + nameAndFolder(QStringLiteral("Backup"), QFile::decodeName(backup->string().c_str()))
                : QString();
     if (outcome.saved()) {
         int saved = 0;

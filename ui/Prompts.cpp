@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -61,6 +62,13 @@ void prepareOpenDialog(QFileDialog& dialog, const QString& folder, const QString
 #endif
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     dialog.setNameFilter(filter);
+}
+
+QString nameAndFolder(const QString& label, const QString& path)
+{
+    const QFileInfo file(path);
+    return QStringLiteral("%1: %2\nin %3")
+        .arg(label, file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
 }
 
 Prompts& prompts()

@@ -48,6 +48,11 @@ void prepareOpenDialog(QFileDialog& dialog, const QString& folder, const QString
 // longest line holding a path or a name, so neither is cut or broken.
 void fitMessageBox(QMessageBox& box);
 
+// "LABEL: NAME" and under it "in FOLDER" for the file at `path` (shown with
+// the platform's separators): the name, which the user looks for, is never
+// broken, and the folder stands on a line of its own.
+QString nameAndFolder(const QString& label, const QString& path);
+
 // The prompts the windows use; the Qt dialogs unless a test installed others.
 Prompts& prompts();
 // Installs `replacement` (not owned); nullptr restores the Qt dialogs.

@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -796,12 +797,15 @@ private slots:
         QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join('\n')));
         QCOMPARE(scripted().messages.size(), 1);
         const QStringList lines = scripted().messages.front().split('\n');
-        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[0], QStringLiteral("Saved"));
         const auto backups = backupsIn(m_dir->path());
         QCOMPARE(backups.size(), std::size_t{1});
-        QVERIFY2(lines[1].contains(QFile::decodeName(backups.front().filename().string().c_str())),
-                 qPrintable(lines[1]));
+        // The backup's name whole on its line, its folder on the next.
+        QCOMPARE(lines[1], QStringLiteral("Backup: ") + QFile::decodeName(backups.front().filename().string().c_str()));
+        QCOMPARE(lines[2], QStringLiteral("in ") + QDir::toNativeSeparators(QFileInfo(QFile::decodeName(
+                                                                                    backups.front().string().c_str()))
+                                                                                    .absolutePath()));
         QVERIFY(testing::readBytes(backups.front()) == original);
 
         QVERIFY(testing::readBytes(m_playerFile) == expectedFile(m_fx, saved, actual, kSpeed));
@@ -1006,7 +1010,7 @@ private slots:
         // Two records were written: the error says where the file as it was is kept.
         const auto backups = backupsIn(m_dir->path());
         QCOMPARE(backups.size(), std::size_t{1});
-        QVERIFY2(error.contains(QFile::decodeName(backups.front().string().c_str())), qPrintable(error));
+        QVERIFY2(error.contains(QFile::decodeName(backups.front().filename().string().c_str())), qPrintable(error));
         // The first two records are written, Ann Baker's is whole as it was, the rest untouched.
         const std::map<std::int64_t, int> firstTwo{{103, all.at(103)}, {100, all.at(100)}};
         QVERIFY(testing::readBytes(m_playerFile) == expectedFile(m_fx, firstTwo, true, kSpeed));

@@ -86,6 +86,8 @@ int runShots(int argc, char** argv, const char* tool, const std::function<bool(S
         endRun();
         return ok ? 0 : 1;
     } catch (const std::exception& error) {
+        // The windows go before the application does, whatever stopped the run.
+        endRun();
         std::fprintf(stderr, "%s: %s\n", tool, error.what());
         return 1;
     }

@@ -50,8 +50,10 @@ TfAbout::TfAbout(QWidget* parent) : QDialog(parent)
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 
+    // Centred under the panel, as a lone button is.
     auto* okRow = new QHBoxLayout;
-    okRow->setContentsMargins(33, 0, 0, 0);
+    okRow->setContentsMargins(0, 0, 0, 0);
+    okRow->addStretch(1);
     okRow->addWidget(OKButton);
     okRow->addStretch(1);
     auto* window = new QVBoxLayout(this);

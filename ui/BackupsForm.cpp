@@ -1,7 +1,6 @@
 #include "ui/BackupsForm.h"
 
 #include "ui/FormLayout.h"
-#include "ui/Main.h"
 #include "ui/Prompts.h"
 #include "ui/TEnhListView.h"
 #include "view/BackupRestore.h"
@@ -36,9 +35,8 @@ QString fileNameOf(const std::filesystem::path& path)
 
 } // namespace
 
-TfBackups::TfBackups(TfMain& owner)
-    : QDialog(&owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_owner(owner)
+TfBackups::TfBackups(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("fBackups"));
     setWindowTitle(QStringLiteral("Backups"));
@@ -105,10 +103,10 @@ TfBackups::TfBackups(TfMain& owner)
     sizeToDesign(*this, {560, 300}, false);
 }
 
-void TfBackups::FillBackupList()
+void TfBackups::FillBackupList(const Tleague* league)
 {
+    m_league = league;
     m_backups.clear();
-    const Tleague* league = m_owner.league();
     QString caption;
     if (league != nullptr) {
         try {
@@ -118,8 +116,8 @@ void TfBackups::FillBackupList()
         }
         const QString file = nativePath(league->PlayerFilePath());
         caption = m_backups.empty()
-                      ? QStringLiteral("%1 has no backups yet: a save makes one before it writes.").arg(file)
-                      : QStringLiteral("Backups of %1, newest first, compared with the file as it is now:").arg(file);
+                      ? QStringLiteral("No backups yet of\n%1\nA save makes one before it writes.").arg(file)
+                      : QStringLiteral("Backups of\n%1\nnewest first, compared with the file as it is now:").arg(file);
     }
     lCaption->setText(caption);
 
@@ -184,10 +182,13 @@ void TfBackups::updateChoice()
 void TfBackups::bRestoreClick()
 {
     const int row = chosenRow();
-    const Tleague* open = m_owner.league();
+    const Tleague* open = m_league;
     if (open == nullptr || row < 0 || row >= static_cast<int>(m_backups.size())) return;
     const std::filesystem::path backup = m_backups[static_cast<std::size_t>(row)].path;
-    const QString leaguePath = QFile::decodeName(open->Path().c_str());
+    // Named as the list names it; No, the default, writes nothing.
+    if (!prompts().askYesNo(this, QStringLiteral("Put back %1?\nThe file as it is now is kept as a new backup.")
+                                      .arg(fileNameOf(backup))))
+        return;
 
     view::RestoreOutcome outcome;
     try {
@@ -203,15 +204,15 @@ void TfBackups::bRestoreClick()
         prompts().showError(this, QString::fromLocal8Bit(outcome.error.c_str()));
         if (outcome.refused) return;
     } else if (outcome.backup) {
-        prompts().showMessage(this, QStringLiteral("Restored %1; the file before it is kept as %2")
+        // Each path on a line of its own, so no name is broken.
+        prompts().showMessage(this, QStringLiteral("Put back the backup\n%1\n\nThe file as it was is kept as the new "
+                                                   "backup\n%2")
                                         .arg(nativePath(backup), nativePath(*outcome.backup)));
     } else {
-        prompts().showMessage(this, QStringLiteral("Restored %1: it holds what the file held, so nothing was written.")
+        prompts().showMessage(this, QStringLiteral("Nothing was written: the backup\n%1\nholds what the file holds.")
                                         .arg(nativePath(backup)));
     }
-    // The main window shows the league as the file now holds it.
-    m_owner.openLeagueFile(leaguePath);
-    FillBackupList();
+    emit restored();
 }
 
 } // namespace trivane::ui

@@ -3,7 +3,8 @@
 // The Backups window: the backups of the open league's player file, newest
 // first, with how many player records each differs in from the file, and
 // Restore, which puts the chosen one back through the same locked, verified
-// save as a re-spread and reloads the league into the main window.
+// save as a re-spread, and says so through restored() so the owner can
+// read the league anew.
 
 #include "view/BackupList.h"
 
@@ -17,17 +18,17 @@ class QPushButton;
 namespace trivane::ui {
 
 class TEnhListView;
-class TfMain;
 
 class TfBackups : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfBackups(TfMain& owner);
+    explicit TfBackups(QWidget* parent = nullptr);
 
-    // Lists the backups of the owner's open league, compared with the player
-    // file as it is now, and chooses the newest.
-    void FillBackupList();
+    // Lists the backups of `league`'s player file, compared with the file
+    // as it is now, and chooses the newest; nullptr lists none. The league
+    // must outlive the dialog's use of it: until the next fill.
+    void FillBackupList(const Tleague* league);
     const std::vector<view::BackupInfo>& backups() const noexcept { return m_backups; }
 
     // The chosen row, or -1.
@@ -40,13 +41,19 @@ public:
     QPushButton* bRestore = nullptr;
     QPushButton* bClose = nullptr;
 
+signals:
+    // A backup was put back (or the file was written as far as it went):
+    // the league on screen is out of date. The owner reads it anew and
+    // fills this list again.
+    void restored();
+
 public slots:
     void bRestoreClick();
 
 private:
     void updateChoice();
 
-    TfMain& m_owner;
+    const Tleague* m_league = nullptr;
     std::vector<view::BackupInfo> m_backups;
 };
 

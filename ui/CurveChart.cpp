@@ -1,11 +1,13 @@
 #include "ui/CurveChart.h"
 
 #include <QEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace trivane::ui {
 
@@ -19,8 +21,8 @@ constexpr int kMargin = 6;
 constexpr int kSwatch = 14;      // legend marker width
 constexpr int kPickDistance = 5; // pixels from a line that still pick it
 
-// Told apart also by readers who do not see all colours.
-QColor curveColour(CurveKind kind)
+// Hues told apart also by readers who do not see all colours.
+QColor curveHue(CurveKind kind)
 {
     switch (kind) {
     case CurveKind::Straight: return QColor(0x00, 0x72, 0xB2);
@@ -31,7 +33,42 @@ QColor curveColour(CurveKind kind)
     return Qt::black;
 }
 
-const QColor kCurrentColour(0x9A, 0x9A, 0x9A);
+// Thin lines need the contrast text does, 4.5 to 1, to read against their background.
+constexpr double kLineContrast = 4.5;
+// A series is clipped when its highest count is this many times the highest
+// of every other series (and at least kSpikeCount): the others then get the scale.
+constexpr double kSpikeRatio = 2.5;
+constexpr int kSpikeCount = 8;
+
+double luminance(const QColor& c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// `colour`'s hue, made lighter on a dark background and darker on a light
+// one until it reaches `wanted` contrast.
+QColor readableOn(QColor colour, const QColor& background, double wanted)
+{
+    const bool darkBackground = luminance(background) < 0.18;
+    for (int i = 0; i < 20 && contrast(colour, background) < wanted; ++i)
+        colour = darkBackground ? colour.lighter(112) : colour.darker(112);
+    return colour;
+}
+
+// `a` weighed `t` (0..1) against `b`.
+QColor mix(const QColor& a, const QColor& b, double t)
+{
+    return QColor::fromRgbF(static_cast<float>(a.redF() * t + b.redF() * (1 - t)),
+                            static_cast<float>(a.greenF() * t + b.greenF() * (1 - t)),
+                            static_cast<float>(a.blueF() * t + b.blueF() * (1 - t)));
+}
 
 // A round step for the count axis: 1, 2 or 5 times a power of ten, giving at most `ticks` steps.
 int niceStep(int top, int ticks)
@@ -118,14 +155,46 @@ QRect CurveChart::plotRect() const
 
 int CurveChart::axisTop() const
 {
-    int top = *std::max_element(m_histogram.current.begin(), m_histogram.current.end());
-    if (m_curvesShown) {
+    // The highest count of each series shown.
+    std::vector<int> highest{*std::max_element(m_histogram.current.begin(), m_histogram.current.end())};
+    if (m_curvesShown)
         for (const view::Histogram& curve : m_histogram.curves)
-            top = std::max(top, *std::max_element(curve.begin(), curve.end()));
-    }
+            highest.push_back(*std::max_element(curve.begin(), curve.end()));
+    std::sort(highest.begin(), highest.end(), std::greater<>());
+    // The scale reaches the highest count, unless one series stands far
+    // above all the others: it is clipped, and they keep a readable scale.
+    int top = highest.front();
+    if (highest.size() > 1 && highest[1] > 0 && highest[0] >= kSpikeCount && highest[0] > kSpikeRatio * highest[1])
+        top = highest[1];
     top = std::max(top, 1);
     const int step = niceStep(top, 5);
     return (top + step - 1) / step * step;
+}
+
+std::vector<std::pair<int, int>> CurveChart::clippedCounts() const
+{
+    std::vector<std::pair<int, int>> clipped;
+    const int top = axisTop();
+    // Of each clipped series its highest count: the one its label names.
+    const auto collect = [&](const view::Histogram& counts) {
+        const auto at = std::max_element(counts.begin(), counts.end());
+        if (*at > top) clipped.emplace_back(static_cast<int>(at - counts.begin()), *at);
+    };
+    collect(m_histogram.current);
+    if (m_curvesShown)
+        for (const view::Histogram& curve : m_histogram.curves) collect(curve);
+    return clipped;
+}
+
+QColor CurveChart::curveColour(CurveKind kind) const
+{
+    return readableOn(curveHue(kind), palette().color(QPalette::Base), kLineContrast);
+}
+
+QColor CurveChart::barColour() const
+{
+    // Between the text and the base: plain beside the curves' colours, seen in either theme.
+    return mix(palette().color(QPalette::Text), palette().color(QPalette::Base), 0.45);
 }
 
 QSize CurveChart::sizeHint() const
@@ -184,7 +253,9 @@ QPointF CurveChart::valuePoint(int value, int count) const
 {
     const QRectF plot(m_layout.plot);
     const double binWidth = plot.width() / kHistogramBins;
-    return {plot.left() + value * binWidth, plot.bottom() - plot.height() * count / axisTop()};
+    const int top = axisTop();
+    // A clipped count runs into the top edge.
+    return {plot.left() + value * binWidth, plot.bottom() - plot.height() * std::min(count, top) / top};
 }
 
 std::vector<QPolygonF> CurveChart::curveOutline(const view::Histogram& counts) const
@@ -243,7 +314,11 @@ void CurveChart::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing, true);
     const QFontMetrics fm(font());
     const QColor text = palette().color(QPalette::Text);
-    const QColor faint = palette().color(QPalette::Mid);
+    const QColor base = palette().color(QPalette::Base);
+    // Grid, ticks and dimmed entries: faint, but there in dark themes too,
+    // where the palette's Mid is nearly the base.
+    const QColor faint = mix(text, base, 0.4);
+    const QColor bars = barColour();
     const QRectF plot(m_layout.plot);
     const int top = axisTop();
 
@@ -285,7 +360,7 @@ void CurveChart::paintEvent(QPaintEvent*)
         if (count == 0) continue;
         const QPointF a = valuePoint(v, count);
         const QPointF b = valuePoint(v + 1, 0);
-        p.fillRect(QRectF(a, b).adjusted(0, 0, -0.5, 0), kCurrentColour);
+        p.fillRect(QRectF(a, b).adjusted(0, 0, -0.5, 0), bars);
     }
     p.setRenderHint(QPainter::Antialiasing, true);
 
@@ -299,14 +374,47 @@ void CurveChart::paintEvent(QPaintEvent*)
             QColor colour = curveColour(kind);
             double width = 1.5;
             if (m_highlighted) {
+                // The others stand back, but stay visible: mixed with the
+                // base rather than made transparent, which fades to nothing on dark.
                 if (*m_highlighted == kind) width = 3.0;
-                else colour.setAlpha(110);
+                else colour = readableOn(mix(colour, base, 0.55), base, 1.8);
             }
             p.setPen(QPen(colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
             p.setBrush(Qt::NoBrush);
             for (const QPolygonF& run : curveOutline(m_histogram.curves[static_cast<std::size_t>(k)]))
                 p.drawPolyline(run);
         }
+    }
+
+    // Each clipped count beside its value, under the top edge, in its series' colour.
+    {
+        const int topCount = axisTop();
+        const auto label = [&](const view::Histogram& counts, const QColor& colour) {
+            // The series' highest count names the clipped run.
+            const auto highest = std::max_element(counts.begin(), counts.end());
+            {
+                const int v = static_cast<int>(highest - counts.begin());
+                const int count = *highest;
+                if (count <= topCount) return;
+                const QString textOf = QLocale().toString(count);
+                const double x = valuePoint(v, 0).x();
+                const double w = fm.horizontalAdvance(textOf);
+                // Left of the value in the right half, right of it in the left half.
+                const double at = x > plot.center().x() ? x - w - 3 : x + plot.width() / kHistogramBins + 3;
+                const QRectF box(at - 1, plot.top() + 1, w + 2, fm.height());
+                p.fillRect(box, base);
+                p.setPen(colour);
+                p.drawText(QPointF(at, plot.top() + 1 + fm.ascent()), textOf);
+                // A break mark across the clipped run: the scale does not reach its top.
+                p.setPen(QPen(text, 1.0));
+                const double mid = x + plot.width() / kHistogramBins / 2;
+                p.drawLine(QPointF(mid - 4, plot.top() + fm.height() + 5), QPointF(mid + 4, plot.top() + fm.height() + 1));
+            }
+        };
+        label(m_histogram.current, text);
+        if (m_curvesShown)
+            for (int k = 0; k < kCurveKinds; ++k)
+                label(m_histogram.curves[static_cast<std::size_t>(k)], curveColour(static_cast<CurveKind>(k)));
     }
 
     if (std::all_of(m_histogram.current.begin(), m_histogram.current.end(), [](int c) { return c == 0; })) {
@@ -331,7 +439,7 @@ void CurveChart::paintEvent(QPaintEvent*)
         p.drawText(QPointF(r.left() + kSwatch + 4, mid + fm.ascent() / 2.0 - 1), title);
         p.setFont(font());
     };
-    legendEntry(m_layout.currentLegend, m_currentTitle, kCurrentColour, true, false, false);
+    legendEntry(m_layout.currentLegend, m_currentTitle, bars, true, false, false);
     for (int k = 0; k < kCurveKinds; ++k) {
         const auto kind = static_cast<CurveKind>(k);
         legendEntry(m_layout.legends[static_cast<std::size_t>(k)], curveTitle(kind), curveColour(kind), false,

@@ -4,6 +4,14 @@
 // rating value 0..99 as the list shows them (grey bars) and under each of the four curves (one
 // line each, once Apply has filled them). A click on a curve's legend entry
 // or near its line selects it; the selected curve is drawn in front, bold.
+//
+// The colours come from the palette's base and text, each curve's hue made
+// light or dark enough to stand out on the base, in light and dark themes.
+// A spike (one curve putting most players on one value, as Exp does at the
+// top) would set the scale and squash every other series; it is clipped at
+// the top instead, with its count written beside it. Clipping keeps one
+// linear scale that reads as counts, where a log scale would need a second
+// control and is hard to read for a count of players.
 
 #include "view/CurveHistogram.h"
 
@@ -44,6 +52,13 @@ public:
     QRect plotRect() const;
     // The largest count the vertical axis reaches.
     int axisTop() const;
+    // The counts above axisTop(), clipped at the top and labelled, as
+    // (rating value, count), bars first, then the curves shown.
+    std::vector<std::pair<int, int>> clippedCounts() const;
+
+    // What a curve is drawn in on this palette, and what the bars are.
+    QColor curveColour(view::CurveKind kind) const;
+    QColor barColour() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -3,13 +3,11 @@
 #include "recipes/RecipeJson.h"
 #include "ui/CurveChart.h"
 #include "ui/FormLayout.h"
-#include "ui/Main.h"
 #include "ui/Prompts.h"
 #include "ui/SaveCurve.h"
 #include "ui/TEnhListView.h"
 #include "ui/UpDownSpinner.h"
 #include "ui/RadioGroupBox.h"
-#include "ui/Working.h"
 #include "view/CurveHistogram.h"
 #include "view/CurveSelection.h"
 #include "view/RespreadStep.h"
@@ -21,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -33,25 +32,6 @@
 namespace trivane::ui {
 
 namespace {
-
-// Hides the Working box however the fill ends.
-class WorkingBoxShown {
-public:
-    WorkingBoxShown(TfWorking& box, bool show) : m_box(box), m_shown(show)
-    {
-        if (m_shown) m_box.showNow();
-    }
-    ~WorkingBoxShown()
-    {
-        if (m_shown) m_box.hide();
-    }
-    WorkingBoxShown(const WorkingBoxShown&) = delete;
-    WorkingBoxShown& operator=(const WorkingBoxShown&) = delete;
-
-private:
-    TfWorking& m_box;
-    bool m_shown;
-};
 
 // A two-digit field. A validator rather than an input mask: a mask keeps
 // blanks in a cleared field, and digits typed after them were dropped.
@@ -79,8 +59,8 @@ QPushButton* makeButton(const char* name, const QString& caption, QWidget* paren
 
 } // namespace
 
-TfCurve::TfCurve(TfMain& owner)
-    : QDialog(&owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_owner(owner)
+TfCurve::TfCurve(TfSave& saveDialog, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_save(saveDialog)
 {
     setObjectName(QStringLiteral("fCurve"));
     setWindowTitle(QStringLiteral("Apply Curve"));
@@ -103,6 +83,8 @@ TfCurve::TfCurve(TfMain& owner)
     lvCurve->setAutoSort(true);
     lvCurve->setHeaderClickSorts(true);
     lvCurve->setVisibleRowsHint(14);
+    // Tab leaves the list for the next control instead of walking its cells.
+    lvCurve->setTabKeyNavigation(false);
     m_session = std::make_unique<view::CurveSession>(lvCurve->store());
 
     // Each column as wide as its widest cell or its caption, the widest of
@@ -120,12 +102,15 @@ TfCurve::TfCurve(TfMain& owner)
     for (int column = 3; column < lvCurve->columnCount(); ++column)
         lvCurve->setColumnWidthTo(column, std::max(lvCurve->headerWidthFor(lvCurve->column(column).caption),
                                                    lvCurve->cellWidthFor(QStringLiteral("99"))));
-    lvCurve->setStretchColumn(0);
+    // The names widen by half at most and the list no further: the chart
+    // beside it takes the rest of a bigger dialog, the ratings stay by the names.
+    lvCurve->setStretchColumn(0, lvCurve->column(0).width * 3 / 2);
+    lvCurve->setMaximumWidth(lvCurve->widthAtStretchLimit());
 
     Label3 = new QLabel(QStringLiteral("Num"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
 
-    Label1 = new QLabel(QStringLiteral("Min"), this);
+    Label1 = new QLabel(QStringLiteral("M&in"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     eMin = boundField(QStringLiteral("35"), QStringLiteral("Min"), this);
     eMin->setObjectName(QStringLiteral("eMin"));
@@ -135,7 +120,7 @@ TfCurve::TfCurve(TfMain& owner)
     UpDown1->setBuddy(eMin);
     Label1->setBuddy(eMin);
 
-    Label2 = new QLabel(QStringLiteral("Max"), this);
+    Label2 = new QLabel(QStringLiteral("Ma&x"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     eMax = boundField(QStringLiteral("90"), QStringLiteral("Max"), this);
     eMax->setObjectName(QStringLiteral("eMax"));
@@ -204,12 +189,11 @@ TfCurve::TfCurve(TfMain& owner)
     // Sorting moves the cells with their rows; the chart is drawn anew from them.
     connect(lvCurve, &TEnhListView::headerSorted, this, &TfCurve::updateChart);
     // The chart and the Save dialog pick the same curve: the one Save writes.
-    TfSave& saveDialog = *m_owner.saveDialog();
     connect(chartCurve, &CurveChart::curveClicked, this,
-            [&saveDialog](view::CurveKind kind) { saveDialog.SaveGrp->setItemIndex(static_cast<int>(kind)); });
-    connect(saveDialog.SaveGrp, &RadioGroupBox::clicked, this,
+            [this](view::CurveKind kind) { m_save.SaveGrp->setItemIndex(static_cast<int>(kind)); });
+    connect(m_save.SaveGrp, &RadioGroupBox::clicked, this,
             [this](int index) { chartCurve->setHighlighted(static_cast<view::CurveKind>(index)); });
-    connect(&saveDialog, &TfSave::recipeRequested, this, &TfCurve::saveRecipe);
+    connect(&m_save, &TfSave::recipeRequested, this, &TfCurve::saveRecipe);
 
     setTabOrder(eMin, eMax);
     setTabOrder(eMax, UpDown1);
@@ -224,20 +208,23 @@ TfCurve::TfCurve(TfMain& owner)
 
 TfCurve::~TfCurve() = default;
 
-void TfCurve::FillCurveList()
+void TfCurve::FillCurveList(Tleague& league, const view::CurveSelection& selection)
 {
-    Tleague* league = m_owner.league();
-    if (league == nullptr) return;
-    const view::CurveSelection& selection = m_owner.curveSelection();
+    m_league = &league;
 
     lvCurve->setVisible(true);
     lvCurve->setGridLines(true);
     lvCurve->setHotTrack(false);
-    m_owner.hide();
+    emit opened();
 
     {
-        const WorkingBoxShown working(*m_owner.working(), selection.PositionGroup >= view::kFirstCombinedGroup);
-        CurveCount = static_cast<std::uint16_t>(m_session->addRows(*league, selection));
+        const bool longWork = selection.PositionGroup >= view::kFirstCombinedGroup;
+        if (longWork) emit longWorkStarted();
+        // The progress goes however the listing ends.
+        const auto finished = qScopeGuard([this, longWork] {
+            if (longWork) emit longWorkFinished();
+        });
+        CurveCount = static_cast<std::uint16_t>(m_session->addRows(league, selection));
     }
     m_session->rank();
     bSave->setEnabled(m_session->curvesApplied());
@@ -247,7 +234,7 @@ void TfCurve::FillCurveList()
     const QString ratingCaption = QString::fromStdString(view::ratingColumnCaption(selection.RatingIndex));
     lvCurve->setColumnCaption(view::kRatingColumn, ratingCaption);
     chartCurve->setCurrentTitle(ratingCaption);
-    Label3->setText(QString::number(CurveCount) + QStringLiteral(" players"));
+    Label3->setText(QLocale().toString(CurveCount) + QStringLiteral(" players"));
     const std::string_view rating = ratingName(selection.RatingIndex);
     chartCurve->setRatingTitle(QStringLiteral("%1 (%2)").arg(
         QString::fromLatin1(rating.data(), static_cast<qsizetype>(rating.size())),
@@ -268,16 +255,16 @@ void TfCurve::bApplyClick()
 void TfCurve::updateChart()
 {
     chartCurve->setHistogram(view::curveHistogram(*m_session), m_session->curvesApplied());
-    const int chosen = m_owner.saveDialog()->SaveGrp->itemIndex();
+    const int chosen = m_save.SaveGrp->itemIndex();
     chartCurve->setHighlighted(chosen >= 0 ? std::optional(static_cast<view::CurveKind>(chosen)) : std::nullopt);
 }
 
 void TfCurve::saveRecipe()
 {
     const auto bounds = m_session->appliedBounds();
-    const Tleague* league = m_owner.league();
+    const Tleague* league = m_league;
     if (!bounds || league == nullptr) return; // Save, and so this, needs an Apply
-    const int chosen = std::clamp(m_owner.saveDialog()->SaveGrp->itemIndex(), 0, view::kCurveKinds - 1);
+    const int chosen = std::clamp(m_save.SaveGrp->itemIndex(), 0, view::kCurveKinds - 1);
     view::Recipe recipe;
     recipe.steps.push_back(view::stepFor(m_session->filledWith(), bounds->first, bounds->second,
                                          static_cast<view::CurveKind>(chosen)));
@@ -285,7 +272,7 @@ void TfCurve::saveRecipe()
     const QFileInfo leagueFile(QFile::decodeName(league->Path().c_str()));
     const QString suggested = leagueFile.absoluteDir().filePath(leagueFile.completeBaseName() +
                                                                  QStringLiteral("-respread.json"));
-    QWidget* parent = m_owner.saveDialog()->isVisible() ? static_cast<QWidget*>(m_owner.saveDialog()) : this;
+    QWidget* parent = m_save.isVisible() ? static_cast<QWidget*>(&m_save) : this;
     const auto path = prompts().askSaveFileName(parent, QStringLiteral("Save recipe"), suggested,
                                                 QStringLiteral("Recipes (*.json)"));
     if (!path) return;
@@ -295,10 +282,10 @@ void TfCurve::saveRecipe()
     const bool written = file.open(QIODevice::WriteOnly) && file.write(text.data(), size) == size && file.commit();
     const QString shown = QDir::toNativeSeparators(*path);
     if (written)
-        prompts().showMessage(parent, QStringLiteral("Saved the recipe to %1").arg(shown));
+        prompts().showMessage(parent, QStringLiteral("Saved the recipe to\n%1").arg(shown));
     else
         prompts().showError(parent,
-                            QStringLiteral("Could not save the recipe to %1: %2").arg(shown, file.errorString()));
+                            QStringLiteral("Could not save the recipe to\n%1\n%2").arg(shown, file.errorString()));
 }
 
 void TfCurve::UpDown1Click()
@@ -317,15 +304,16 @@ void TfCurve::bCancelClick()
     CurveCount = 0;
     bSave->setEnabled(false);
     updateChart();
+    m_league = nullptr;
     hide();
-    m_owner.show();
+    emit closed();
 }
 
 void TfCurve::bSaveClick()
 {
-    Tleague* league = m_owner.league();
+    Tleague* league = m_league;
     if (league == nullptr) return;
-    TfSave& saveDialog = *m_owner.saveDialog();
+    TfSave& saveDialog = m_save;
     if (prompts().execModal(saveDialog) != QDialog::Accepted) {
         prompts().showMessage(this, QStringLiteral("Cancelled"));
         return;
@@ -337,7 +325,7 @@ void TfCurve::bSaveClick()
     if (outcome.status == view::SaveStatus::WriteFailed && outcome.failedStatus == WriteStatus::BackupFailed &&
         outcome.written == 0) {
         const QString file = QDir::toNativeSeparators(QFile::decodeName(league->PlayerFilePath().string().c_str()));
-        const QString question = QStringLiteral("No backup of %1 can be made (%2). Save without a backup?")
+        const QString question = QStringLiteral("No backup can be made of\n%1\n(%2). Save without a backup?")
                                      .arg(file, QString::fromLocal8Bit(league->BackupError().c_str()));
         if (!prompts().askYesNo(this, question)) {
             prompts().showMessage(this, QStringLiteral("Cancelled"));
@@ -352,8 +340,9 @@ void TfCurve::bSaveClick()
     // the user knows where to go back to, also after a save that failed.
     const auto withBackup = [league](QString text) {
         if (const auto& backup = league->BackupPath()) {
-            const QString path = QDir::toNativeSeparators(QFile::decodeName(backup->string().c_str()));
-            if (!text.contains(path)) text += QStringLiteral("\nBackup: ") + path;
+            const QString path = QFile::decodeName(backup->string().c_str());
+            if (!text.contains(QDir::toNativeSeparators(path)))
+                text += QStringLiteral("\n") + nameAndFolder(QStringLiteral("Backup"), path);
         }
         return text;
     };

@@ -3,7 +3,9 @@
 // The Apply Curve dialog: the second step of a re-spread. It lists the
 // players the curve selection admits, ranked by the chosen rating, fills
 // the four curve columns on Apply and writes one of them on Save. It exists
-// for the whole run; the main window is hidden while it is up.
+// for the whole run. It works on the league and the selection it is given
+// and tells its owner through signals when it is up, when it is gone and
+// when a long listing runs, so the owner can hide itself and show progress.
 
 #include "view/CurveSession.h"
 
@@ -20,7 +22,7 @@ namespace trivane::ui {
 
 class CurveChart;
 class TEnhListView;
-class TfMain;
+class TfSave;
 class UpDownSpinner;
 
 class TfCurve : public QDialog {
@@ -31,14 +33,13 @@ public:
     static constexpr int kClientWidth = 428;
     static constexpr int kClientHeight = 297;
 
-    // A dialog of `owner`, which it hides while it is up and whose league and
-    // curve selection it works on.
-    explicit TfCurve(TfMain& owner);
+    // A dialog over `parent`; `saveDialog` asks which curve Save writes.
+    TfCurve(TfSave& saveDialog, QWidget* parent);
     ~TfCurve() override;
 
-    // Lists the players of the owner's curve selection from its open league,
-    // hides the main window and shows this dialog.
-    void FillCurveList();
+    // Lists the players `selection` admits from `league` and shows this
+    // dialog. The league must outlive the dialog's use of it: until Cancel.
+    void FillCurveList(Tleague& league, const view::CurveSelection& selection);
 
     // The number of rows the last FillCurveList listed.
     std::uint16_t CurveCount = 0;
@@ -57,6 +58,15 @@ public:
     QPushButton* bSave = nullptr;
     QPushButton* bCancel = nullptr;
     CurveChart* chartCurve = nullptr; // beside the list: the values now and under each curve
+
+signals:
+    // The dialog is about to list and show itself; the main window goes out of the way.
+    void opened();
+    // Cancel (or Esc, or the window system) closed the dialog.
+    void closed();
+    // A listing long enough to show progress for starts, and ends.
+    void longWorkStarted();
+    void longWorkFinished();
 
 public slots:
     void bApplyClick();
@@ -77,7 +87,8 @@ private:
     // The chart follows the cells: after a fill, an Apply, a sort, a Cancel.
     void updateChart();
 
-    TfMain& m_owner;
+    TfSave& m_save;
+    Tleague* m_league = nullptr; // the league of the last fill, until Cancel
     std::unique_ptr<view::CurveSession> m_session;
 };
 

@@ -1,12 +1,10 @@
 #include "ui/EditDialog.h"
 
-#include "ui/CurveForm.h"
 #include "ui/FormLayout.h"
-#include "ui/Main.h"
 #include "ui/Prompts.h"
 #include "ui/RadioGroupBox.h"
 #include "league/PlayerRecords.h"
-#include "view/CurveSelection.h"
+#include "league/Tleague.h"
 #include "view/CurveSession.h"
 
 #include <QAbstractButton>
@@ -18,7 +16,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <memory>
 #include <string_view>
 
 namespace trivane::ui {
@@ -49,8 +46,8 @@ QStringList ratingItems()
 
 } // namespace
 
-TfEdit::TfEdit(TfMain& owner)
-    : QDialog(&owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_owner(owner)
+TfEdit::TfEdit(const Tleague* league, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_league(league)
 {
     setObjectName(QStringLiteral("fEdit"));
     setWindowTitle(QStringLiteral("Options"));
@@ -144,9 +141,8 @@ TfEdit::TfEdit(TfMain& owner)
 void TfEdit::FormCreate()
 {
     // A list the league does not have cannot be chosen; a disabled box stays unchecked.
-    const Tleague* league = m_owner.league();
-    const bool freeAgents = league != nullptr && league->HasFreeAgents();
-    const bool college = league != nullptr && league->HasCollege();
+    const bool freeAgents = m_league != nullptr && m_league->HasFreeAgents();
+    const bool college = m_league != nullptr && m_league->HasCollege();
     if (!freeAgents) {
         cbFree->setChecked(false);
         cbFree->setEnabled(false);
@@ -180,14 +176,7 @@ void TfEdit::cbRookClick()
 
 void TfEdit::bCancelClick()
 {
-    m_owner.curveSelection().EditCancelled = true;
-    QDialog::reject();
-}
-
-void TfEdit::reject()
-{
-    m_owner.curveSelection().EditCancelled = true;
-    QDialog::reject();
+    reject();
 }
 
 void TfEdit::showEvent(QShowEvent* event)
@@ -197,26 +186,28 @@ void TfEdit::showEvent(QShowEvent* event)
     RatGrp->focusButton()->setFocus(Qt::OtherFocusReason);
 }
 
-void TfEdit::DoEdit(TfMain& owner)
+view::CurveSelection TfEdit::selection() const
 {
-    view::CurveSelection& selection = owner.curveSelection();
-    selection.EditCancelled = false;
+    view::CurveSelection chosen;
+    chosen.UseStarters = cbStart->isChecked();
+    chosen.UseFreeAgents = cbFree->isChecked();
+    chosen.UseCollege = cbRook->isChecked();
+    chosen.UseActual = ActGrp->itemIndex() == 0;
+    chosen.PositionGroup = static_cast<std::uint8_t>(std::max(0, PosGrp->itemIndex()));
+    chosen.RatingIndex = static_cast<std::uint8_t>(std::max(0, RatGrp->itemIndex()) + 1);
+    chosen.EditCancelled = false;
+    return chosen;
+}
 
-    // Owned by the main window while it runs, destroyed before the list is filled.
-    auto dialog = std::make_unique<TfEdit>(owner);
-    const int result = prompts().execModal(*dialog);
-
-    selection.UseStarters = dialog->cbStart->isChecked();
-    selection.UseFreeAgents = dialog->cbFree->isChecked();
-    selection.UseCollege = dialog->cbRook->isChecked();
-    selection.UseActual = dialog->ActGrp->itemIndex() == 0;
-    selection.PositionGroup = static_cast<std::uint8_t>(std::max(0, dialog->PosGrp->itemIndex()));
-    selection.RatingIndex = static_cast<std::uint8_t>(std::max(0, dialog->RatGrp->itemIndex()) + 1);
+view::CurveSelection TfEdit::DoEdit(const Tleague& league, QWidget* parent)
+{
+    // Lives for this one question; every run starts from the defaults.
+    TfEdit dialog(&league, parent);
+    const int result = prompts().execModal(dialog);
+    view::CurveSelection chosen = dialog.selection();
     // Only "&Finished" accepts; any other way out drops the re-spread.
-    if (result != QDialog::Accepted) selection.EditCancelled = true;
-    dialog.reset();
-
-    if (!selection.EditCancelled) owner.curve()->FillCurveList();
+    chosen.EditCancelled = result != QDialog::Accepted;
+    return chosen;
 }
 
 } // namespace trivane::ui

@@ -2,7 +2,9 @@
 
 // The Options dialog: the first step of a re-spread. It asks for a position
 // group, the kinds of players, one rating and actual or potential, and
-// stores the answer as the run's curve selection.
+// returns the answer as a curve selection.
+
+#include "view/CurveSelection.h"
 
 #include <QDialog>
 
@@ -10,10 +12,13 @@ class QCheckBox;
 class QGroupBox;
 class QPushButton;
 
+namespace trivane {
+class Tleague;
+}
+
 namespace trivane::ui {
 
 class RadioGroupBox;
-class TfMain;
 
 class TfEdit : public QDialog {
     Q_OBJECT
@@ -23,13 +28,15 @@ public:
     static constexpr int kClientWidth = 476;
     static constexpr int kClientHeight = 271;
 
-    // A dialog over `owner`, whose league says which lists can be chosen.
-    explicit TfEdit(TfMain& owner);
+    // A dialog over `parent`; `league` (may be nullptr) says which lists can be chosen.
+    TfEdit(const Tleague* league, QWidget* parent);
 
-    // Runs the dialog once over `owner`: stores the owner's curve selection
-    // whichever button closed it and, unless it was cancelled, fills and
-    // shows the owner's Apply Curve dialog.
-    static void DoEdit(TfMain& owner);
+    // Runs the dialog once over `parent` for `league` and returns what it
+    // chose, whichever button closed it; EditCancelled unless "&Finished" did.
+    static view::CurveSelection DoEdit(const Tleague& league, QWidget* parent);
+
+    // The choice the controls show now (EditCancelled false).
+    view::CurveSelection selection() const;
 
     RadioGroupBox* PosGrp = nullptr;
     RadioGroupBox* ActGrp = nullptr;
@@ -46,9 +53,8 @@ public slots:
     void cbStartClick();
     void cbFreeClick();
     void cbRookClick();
+    // Cancel leaves as Esc does: a rejected dialog never fills the list.
     void bCancelClick();
-    // Esc and Cancel both leave here; a rejected dialog never fills the list.
-    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -56,7 +62,7 @@ protected:
 private:
     void playerBoxClicked(const QCheckBox* box);
 
-    TfMain& m_owner;
+    const Tleague* m_league;
 };
 
 } // namespace trivane::ui

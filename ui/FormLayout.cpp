@@ -99,4 +99,15 @@ void centreOnScreen(QWidget& window)
     window.move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
 }
 
+void centreOver(QWidget& window, const QWidget* over)
+{
+    if (over == nullptr || over->windowHandle() == nullptr) {
+        centreOnScreen(window);
+        return;
+    }
+    const QRect area = over->frameGeometry();
+    const QSize frame = window.frameGeometry().size();
+    window.move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+}
+
 } // namespace trivane::ui

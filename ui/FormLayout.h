@@ -39,4 +39,8 @@ void sizeToDesign(QWidget& window, QSize designed, bool fixed);
 // system gave it a frame) is centred on the screen it is on.
 void centreOnScreen(QWidget& window);
 
+// Centres `window` over `over`'s frame once `over` has been on screen (it
+// may be hidden now: it keeps its place); on the screen before that.
+void centreOver(QWidget& window, const QWidget* over);
+
 } // namespace trivane::ui

@@ -10,9 +10,8 @@
 #include "ui/FormLayout.h"
 #include "ui/Prompts.h"
 #include "ui/SaveCurve.h"
-#include "ui/SpeedButton.h"
+#include "ui/SortButtonBar.h"
 #include "ui/TEnhListView.h"
-#include "ui/ToolbarFrame.h"
 #include "ui/Working.h"
 #include "view/ListUpdateBracket.h"
 #include "view/RecipeRun.h"
@@ -30,14 +29,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
+#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QShowEvent>
 #include <QScopeGuard>
 #include <QSignalBlocker>
@@ -56,12 +53,9 @@ namespace trivane::ui {
 
 namespace {
 
-const char* const kTagProperty = "Tag";
-const char* const kGroupProperty = "Group";
-
 int tagOf(const QObject* control)
 {
-    return control != nullptr ? control->property(kTagProperty).toInt() : 0;
+    return control != nullptr ? control->property("Tag").toInt() : 0;
 }
 
 QString latin1(std::string_view text)
@@ -87,6 +81,14 @@ QComboBox* makeDropDownList(QWidget* parent, const char* name, int width, const 
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setAccessibleName(accessibleName);
     return box;
+}
+
+// Where an open-file dialog starts: beside the league opened last, or, on a
+// first run, in the user's home folder rather than wherever the program was started.
+QString startFolder()
+{
+    const QString folder = AppSettings::lastFolder();
+    return folder.isEmpty() ? QDir::homePath() : folder;
 }
 
 // The league of `path` as an open takes it: built at once on another thread
@@ -128,7 +130,14 @@ TfSave* TfMain::saveDialog()
 
 TfCurve* TfMain::curve()
 {
-    if (m_curve == nullptr) m_curve = new TfCurve(*this);
+    if (m_curve == nullptr) {
+        m_curve = new TfCurve(*saveDialog(), this);
+        // Out of the way while the dialog is up, back when it goes.
+        connect(m_curve, &TfCurve::opened, this, &QWidget::hide);
+        connect(m_curve, &TfCurve::closed, this, &QWidget::show);
+        connect(m_curve, &TfCurve::longWorkStarted, this, [this] { working()->showNow(); });
+        connect(m_curve, &TfCurve::longWorkFinished, this, [this] { working()->hide(); });
+    }
     return m_curve;
 }
 
@@ -140,8 +149,6 @@ TfAbout* TfMain::about()
 
 TfMain::~TfMain()
 {
-    // The controls go after this body; the list must not report to a half-gone window.
-    lvPlayers->removeEventFilter(this);
     FormDestroy(this);
 }
 
@@ -152,6 +159,13 @@ void TfMain::createControls()
     // Only the user's choices reach the handlers: the program selects with signals blocked.
     connect(cbTeam, &QComboBox::currentIndexChanged, this, [this] { cbTeamChange(cbTeam); });
     connect(cbPos, &QComboBox::currentIndexChanged, this, [this] { cbPosChange(cbPos); });
+    // Labels a new user and a screen reader go by; Alt and the letter reach the box.
+    lTeam = new QLabel(QStringLiteral("&Team"), this);
+    lTeam->setObjectName(QStringLiteral("lTeam"));
+    lTeam->setBuddy(cbTeam);
+    lPos = new QLabel(QStringLiteral("&Positions"), this);
+    lPos->setObjectName(QStringLiteral("lPos"));
+    lPos->setBuddy(cbPos);
 
     grpRat = new QGroupBox(this);
     grpRat->setObjectName(QStringLiteral("grpRat"));
@@ -176,7 +190,11 @@ void TfMain::createControls()
     });
     grpRatPotential->setFocusPolicy(Qt::ClickFocus);
 
-    createToolbar();
+    // A raised edge on top, right and bottom; the left side is open.
+    ToolBar1 = new SortButtonBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setAccessibleName(QStringLiteral("Sort and sum"));
+    connect(ToolBar1, &SortButtonBar::clicked, this, &TfMain::onSortBarClicked);
 
     lvPlayers = new TEnhListView(this);
     lvPlayers->setObjectName(QStringLiteral("lvPlayers"));
@@ -194,15 +212,10 @@ void TfMain::createControls()
     lvPlayers->setReadOnly(false);
     lvPlayers->setAutoSort(false);
     lvPlayers->setVisibleRowsHint(16);
-    // The names take the room a bigger window gives.
-    lvPlayers->setStretchColumn(view::PlayerColumn::Name);
     // Tab leaves the list for the next control instead of walking its cells.
     lvPlayers->setTabKeyNavigation(false);
     // The toolbar follows the columns and the list's scrolling.
-    lvPlayers->installEventFilter(this);
-    // (In the toolbar's context: the connections go with it when the window is torn down.)
-    connect(lvPlayers->horizontalHeader(), &QHeaderView::sectionResized, ToolBar1, [this] { alignToolbar(); });
-    connect(lvPlayers->horizontalScrollBar(), &QScrollBar::valueChanged, ToolBar1, [this] { alignToolbar(); });
+    ToolBar1->followColumns(*lvPlayers);
 
     bOpen = makeButton(this, "bOpen", QStringLiteral("&Open League"));
     bEdit = makeButton(this, "bEdit", QStringLiteral("&Edit"));
@@ -233,49 +246,35 @@ void TfMain::createControls()
     fillRecentMenu();
 }
 
-void TfMain::createToolbar()
-{
-    // A raised edge on top, right and bottom; the left side is open.
-    ToolBar1 = new ToolbarFrame(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setAccessibleName(QStringLiteral("Sort and sum"));
-
-    int height = 0;
-    for (const view::SortButtonInfo& info : view::SortToolbar::buttons()) {
-        auto* button = new SpeedButton(ToolBar1);
-        const QString caption = latin1(info.caption);
-        button->setObjectName(QStringLiteral("SpeedButton%1").arg(info.tag));
-        button->setText(caption);
-        button->setAccessibleName(view::SortToolbar::isSortButton(info.tag) ? QStringLiteral("Sort by ") + caption
-                                                                           : QStringLiteral("Sum ") + caption);
-        // The toolbar is one Tab stop, at its first button; the arrow keys walk it.
-        button->setFocusPolicy(info.tag == 1 ? Qt::StrongFocus : Qt::ClickFocus);
-        button->installEventFilter(this);
-        button->setProperty(kTagProperty, info.tag);
-        button->setProperty(kGroupProperty, info.group);
-        // clicked() comes from the user (or click()), never from setChecked().
-        connect(button, &QToolButton::clicked, this, [this, button] { onSpeedButtonClicked(button); });
-        m_speedButtons[static_cast<std::size_t>(info.tag - 1)] = button;
-        height = std::max(height, button->sizeHint().height());
-    }
-    // Buttons 18 high at 2 from the top of a 25-high bar, or as tall as the face needs.
-    ToolBar1->setFixedHeight(height + 7);
-}
-
 void TfMain::createLayout()
 {
     // Left: the filters over the toolbar and the list; right: the buttons.
     auto* filters = new QHBoxLayout;
     filters->setContentsMargins(8, 0, 0, 0);
     filters->setSpacing(0);
-    filters->addWidget(cbTeam, 0, Qt::AlignVCenter);
+    // Each box under its label, in the room the design left above the boxes.
+    const auto labelled = [](QLabel* label, QComboBox* box) {
+        auto* column = new QVBoxLayout;
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(1);
+        column->addStretch(1);
+        column->addWidget(label);
+        column->addWidget(box);
+        column->addStretch(1);
+        return column;
+    };
+    filters->addLayout(labelled(lTeam, cbTeam));
     filters->addSpacing(23);
-    filters->addWidget(cbPos, 0, Qt::AlignVCenter);
+    filters->addLayout(labelled(lPos, cbPos));
     filters->addSpacing(23);
     filters->addWidget(grpRat);
     filters->addStretch(1);
 
-    auto* left = new QVBoxLayout;
+    // A pane of its own, so that it can stop growing with the list and the
+    // buttons stay beside it in a wide window.
+    m_listPane = new QWidget(this);
+    m_listPane->setObjectName(QStringLiteral("ListPane"));
+    auto* left = new QVBoxLayout(m_listPane);
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(0);
     left->addLayout(filters);
@@ -299,8 +298,10 @@ void TfMain::createLayout()
     auto* window = new QHBoxLayout(this);
     window->setContentsMargins(0, 0, 2, 0);
     window->setSpacing(12);
-    window->addLayout(left, 1);
+    window->addWidget(m_listPane, 1);
     window->addLayout(buttons);
+    // What a wide window has beyond the widest list stays free at the right.
+    window->addStretch(0);
 
     setDesignedMinimum(*grpRat, {113, 49});
 }
@@ -319,7 +320,7 @@ void TfMain::fitColumnsToFont()
 
     for (const view::SortButtonInfo& info : view::SortToolbar::buttons()) {
         const int column = info.tag - 1;
-        const QToolButton* button = m_speedButtons[static_cast<std::size_t>(column)];
+        const QToolButton* button = ToolBar1->button(info.tag);
         const int width = std::max({lvPlayers->cellWidthFor(widest[static_cast<std::size_t>(column)]),
                                     button->sizeHint().width(), info.width});
         lvPlayers->setColumnWidthTo(column, width);
@@ -327,86 +328,31 @@ void TfMain::fitColumnsToFont()
     int toolbarWidth = lvPlayers->frameWidth();
     for (int column = 0; column < view::PlayerColumn::Order; ++column) toolbarWidth += lvPlayers->column(column).width;
     ToolBar1->setMinimumWidth(toolbarWidth + 1);
-    alignToolbar();
-}
-
-void TfMain::alignToolbar()
-{
-    // Button k spans list column k - 1; the first also covers the list's
-    // left frame, so the buttons sit exactly over the cells.
-    const QHeaderView* header = lvPlayers->horizontalHeader();
-    const int offset = lvPlayers->frameWidth();
-    int right = 0;
-    for (QToolButton* button : m_speedButtons) {
-        const int column = tagOf(button) - 1;
-        const int start = column == 0 ? 0 : offset + header->sectionViewportPosition(column);
-        const int end = offset + header->sectionViewportPosition(column) + header->sectionSize(column);
-        button->setGeometry(start, 2, std::max(0, end - start), button->sizeHint().height());
-        right = std::max(right, end);
-    }
-    // The bar ends where its last button does, as it was drawn, never beyond
-    // the list. Resized at once: the scroll bar that comes or goes with the
-    // rows changes the names' width after the window's layout has run.
-    const int width = std::max(right + 1, ToolBar1->minimumWidth());
-    ToolBar1->setMaximumWidth(width);
-    ToolBar1->resize(std::min(width, lvPlayers->width()), ToolBar1->height());
+    // A bigger window widens the names by half at most; beyond that a wider
+    // name column only parts the ratings from the names they belong to.
+    lvPlayers->setStretchColumn(view::PlayerColumn::Name, lvPlayers->column(view::PlayerColumn::Name).width * 3 / 2);
+    // The list no wider than that, so its scroll bar and the buttons stay by the ratings.
+    lvPlayers->setMaximumWidth(lvPlayers->widthAtStretchLimit());
+    m_listPane->setMaximumWidth(lvPlayers->maximumWidth());
+    ToolBar1->alignToColumns();
 }
 
 void TfMain::arrangeTabOrder()
 {
     // The toolbar is one stop, at whichever of its buttons takes the Tab focus.
     std::vector<QWidget*> order{cbTeam, cbPos};
-    order.insert(order.end(), m_speedButtons.begin(), m_speedButtons.end());
+    order.insert(order.end(), ToolBar1->buttons().begin(), ToolBar1->buttons().end());
     order.insert(order.end(), {lvPlayers, bOpen, bRecent, bEdit, bRunRecipe, bBackups, bExit, bAbout, grpRatActual,
                                grpRatPotential});
     for (std::size_t i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
-bool TfMain::moveToolbarFocus(QToolButton* from, int key)
+void TfMain::onSortBarClicked(int tag)
 {
-    const auto at = std::find(m_speedButtons.begin(), m_speedButtons.end(), from);
-    if (at == m_speedButtons.end()) return false;
-    const auto index = static_cast<std::size_t>(at - m_speedButtons.begin());
-    std::size_t next = index;
-    if (key == Qt::Key_Right && index + 1 < m_speedButtons.size()) next = index + 1;
-    if (key == Qt::Key_Left && index > 0) next = index - 1;
-    if (key == Qt::Key_Home) next = 0;
-    if (key == Qt::Key_End) next = m_speedButtons.size() - 1;
-    if (next == index) return key == Qt::Key_Left || key == Qt::Key_Right;
-    // The Tab stop moves with the focus, so Tab comes back to the same button.
-    from->setFocusPolicy(Qt::ClickFocus);
-    m_speedButtons[next]->setFocusPolicy(Qt::StrongFocus);
-    m_speedButtons[next]->setFocus(Qt::TabFocusReason);
-    return true;
-}
-
-bool TfMain::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == lvPlayers && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
-        alignToolbar();
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (auto* button = qobject_cast<QToolButton*>(watched);
-            button != nullptr && button->parentWidget() == ToolBar1 &&
-            (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End))
-            return moveToolbarFocus(button, key);
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void TfMain::onSpeedButtonClicked(QToolButton* button)
-{
-    // Group behaviour first (the button has toggled itself already): a button
-    // that went down releases the other one of its group.
-    if (button->isChecked()) {
-        const int group = button->property(kGroupProperty).toInt();
-        for (QToolButton* other : m_speedButtons)
-            if (other != button && other->property(kGroupProperty).toInt() == group) other->setChecked(false);
-    }
-    if (view::SortToolbar::isSortButton(tagOf(button)))
-        SpeedButton1Click(button);
+    if (view::SortToolbar::isSortButton(tag))
+        SpeedButton1Click(ToolBar1->button(tag));
     else
-        SpeedButton5Click(button);
+        SpeedButton5Click(ToolBar1->button(tag));
 }
 
 // ---- Handlers ----------------------------------------------------------------
@@ -422,7 +368,7 @@ void TfMain::bOpenClick(QObject* /*sender*/)
     // The league goes before the dialog, so a cancelled Open leaves none open.
     releaseLeague();
     // League files come in any letter case; the dialog matches the pattern so.
-    const auto chosen = prompts().askOpenFileName(this, QStringLiteral("Open League"), AppSettings::lastFolder(),
+    const auto chosen = prompts().askOpenFileName(this, QStringLiteral("Open League"), startFolder(),
                                                   QStringLiteral("Leagues (*.LGE)"));
     if (chosen) {
         AppSettings::setLastFolder(QFileInfo(*chosen).absolutePath());
@@ -437,7 +383,7 @@ void TfMain::openRecentLeague(const QString& path)
     if (!QFileInfo(path).isFile()) {
         AppSettings::removeRecentLeague(path);
         fillRecentMenu();
-        prompts().showError(this, QStringLiteral("The league %1 is no longer there; it has been taken off the recent "
+        prompts().showError(this, QStringLiteral("The league\n%1\nis no longer there; it has been taken off the recent "
                                                  "leagues.")
                                       .arg(QDir::toNativeSeparators(path)));
         return;
@@ -499,9 +445,7 @@ bool TfMain::openLeague(const QString& path, LeagueOpening opening)
     }
     FillPlayerList(cbTeam->currentIndex() + 1, cbPos->currentIndex());
 
-    for (int i = 1; i <= view::SortToolbar::kButtonCount; ++i)
-        SortButtons[static_cast<std::size_t>(i)] =
-            qobject_cast<QToolButton*>(findComponent(QStringLiteral("Speedbutton%1").arg(i)));
+    SortButtons = ToolBar1;
     updateEditButton();
 
     // A file larger than its format was read only as far as the format goes:
@@ -541,7 +485,7 @@ void TfMain::cbTeamChange(QObject* /*sender*/)
 {
     FillPlayerList(cbTeam->currentIndex() + 1, cbPos->currentIndex());
     // A new team is listed by the pressed ratings, as a click on SP would, without changing a button.
-    SpeedButton5Click(m_speedButtons[4]);
+    SpeedButton5Click(ToolBar1->button(5));
 }
 
 void TfMain::cbPosChange(QObject* /*sender*/)
@@ -562,21 +506,26 @@ void TfMain::bEditClick(QObject* /*sender*/)
 {
     // Edit is enabled only with a league open; a re-spread needs one.
     if (!League) return;
-    TfEdit::DoEdit(*this);
+    m_curveSelection = TfEdit::DoEdit(*League, this);
+    if (!m_curveSelection.EditCancelled) curve()->FillCurveList(*League, m_curveSelection);
 }
 
 void TfMain::bBackupsClick(QObject* /*sender*/)
 {
     if (!League) return;
-    TfBackups backups(*this);
-    backups.FillBackupList();
+    TfBackups backups(this);
+    connect(&backups, &TfBackups::restored, this, [this, &backups] {
+        reloadLeague();
+        backups.FillBackupList(League.get());
+    });
+    backups.FillBackupList(League.get());
     prompts().execModal(backups);
 }
 
 void TfMain::bRunRecipeClick(QObject* /*sender*/)
 {
     if (!League) return;
-    const auto chosen = prompts().askOpenFileName(this, QStringLiteral("Run recipe"), AppSettings::lastFolder(),
+    const auto chosen = prompts().askOpenFileName(this, QStringLiteral("Run recipe"), startFolder(),
                                                   QStringLiteral("Recipes (*.json)"));
     if (!chosen) return;
     const QString leaguePath = QFile::decodeName(League->Path().c_str());
@@ -591,7 +540,8 @@ void TfMain::bRunRecipeClick(QObject* /*sender*/)
     }
 
     // Each step and whom it lists, before anything is written.
-    QString question = QStringLiteral("Run the recipe %1 on %2?\n")
+    // Each path on a line of its own, so no name is broken.
+    QString question = QStringLiteral("Run the recipe\n%1\non the league\n%2?\n")
                            .arg(QDir::toNativeSeparators(*chosen), QDir::toNativeSeparators(leaguePath));
     for (std::size_t k = 0; k < recipe.steps.size(); ++k) {
         question += QStringLiteral("\nStep %1: %2: %3 players")
@@ -615,7 +565,7 @@ void TfMain::bRunRecipeClick(QObject* /*sender*/)
         return;
     }
     const QString backupText =
-        backup ? QStringLiteral("\nBackup: ") + QDir::toNativeSeparators(QFile::decodeName(backup->string().c_str()))
+        backup ? QStringLiteral("\n") + nameAndFolder(QStringLiteral("Backup"), QFile::decodeName(backup->string().c_str()))
                : QString();
     if (outcome.saved()) {
         int saved = 0;
@@ -629,8 +579,7 @@ void TfMain::bRunRecipeClick(QObject* /*sender*/)
     } else {
         prompts().showError(this, QString::fromLocal8Bit(outcome.failureText(backup).c_str()));
     }
-    // The list shows the players as the file now holds them.
-    openLeagueFile(leaguePath);
+    reloadLeague();
 }
 
 void TfMain::bExitClick(QObject* /*sender*/)
@@ -650,18 +599,18 @@ void TfMain::FormDestroy(QObject* /*sender*/)
 
 void TfMain::SpeedButton1Click(QObject* sender)
 {
-    if (SortButtons[1] == nullptr) return; // before the first Open only the button's own state changed
-    view::SortToolbar state = toolbarState();
+    if (SortButtons == nullptr) return; // before the first Open only the button's own state changed
+    view::SortToolbar state = SortButtons->state();
     state.SpeedButton1Click(tagOf(sender), lvPlayers->store());
-    applyToolbarState(state);
+    SortButtons->setState(state);
 }
 
 void TfMain::SpeedButton5Click(QObject* /*sender*/)
 {
-    if (SortButtons[1] == nullptr) return;
-    view::SortToolbar state = toolbarState();
+    if (SortButtons == nullptr) return;
+    view::SortToolbar state = SortButtons->state();
     state.SpeedButton5Click(lvPlayers->store());
-    applyToolbarState(state);
+    SortButtons->setState(state);
 }
 
 void TfMain::showEvent(QShowEvent* event)
@@ -699,16 +648,28 @@ QString droppedLeague(const QMimeData* data)
 
 } // namespace
 
+// A league file is only read: the drop is always a copy, whatever the
+// source proposes, so no file manager takes it as a move and deletes it.
 void TfMain::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!droppedLeague(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    if (droppedLeague(event->mimeData()).isEmpty() || !(event->possibleActions() & Qt::CopyAction)) return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void TfMain::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (droppedLeague(event->mimeData()).isEmpty() || !(event->possibleActions() & Qt::CopyAction)) return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
 }
 
 void TfMain::dropEvent(QDropEvent* event)
 {
     const QString path = droppedLeague(event->mimeData());
-    if (path.isEmpty()) return;
-    event->acceptProposedAction();
+    if (path.isEmpty() || !(event->possibleActions() & Qt::CopyAction)) return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
     openLeagueFile(path);
 }
 
@@ -737,15 +698,7 @@ void TfMain::fillRecentMenu()
 
 QToolButton* TfMain::sortButton(int tag) const
 {
-    if (tag < 1 || tag > view::SortToolbar::kButtonCount) return nullptr;
-    return SortButtons[static_cast<std::size_t>(tag)];
-}
-
-QObject* TfMain::findComponent(const QString& name) const
-{
-    for (QObject* child : findChildren<QObject*>())
-        if (child->objectName().compare(name, Qt::CaseInsensitive) == 0) return child;
-    return nullptr;
+    return SortButtons != nullptr ? SortButtons->button(tag) : nullptr;
 }
 
 void TfMain::releaseLeague()
@@ -764,20 +717,42 @@ void TfMain::updateEditButton()
     bEdit->setEnabled(League != nullptr);
     bRunRecipe->setEnabled(League != nullptr);
     bBackups->setEnabled(League != nullptr);
+    // The caption names the open league, as desktop programs do.
+    setWindowTitle(League ? QFileInfo(QFile::decodeName(League->Path().c_str())).fileName() +
+                                QStringLiteral(" - Trivane")
+                          : QStringLiteral("Trivane"));
+    lvPlayers->setPlaceholderText(League ? QString()
+                                         : QStringLiteral("No league is open.\nChoose Open League, or drop a league "
+                                                          "file (.LGE) here."));
 }
 
-view::SortToolbar TfMain::toolbarState() const
+void TfMain::reloadLeague()
 {
-    view::SortToolbar state;
-    for (int tag = 1; tag <= view::SortToolbar::kButtonCount; ++tag)
-        if (const QToolButton* button = SortButtons[static_cast<std::size_t>(tag)]) state.setDown(tag, button->isChecked());
-    return state;
+    if (!League) return;
+    const QString path = QFile::decodeName(League->Path().c_str());
+    const int team = cbTeam->currentIndex();
+    const int filter = cbPos->currentIndex();
+    openLeagueFile(path);
+    if (!League) return;
+    // The same team and positions, where the league still has them.
+    if (team >= 0 && team < cbTeam->count() && filter >= 0 && filter < cbPos->count()) {
+        {
+            const QSignalBlocker teamBlocker(cbTeam);
+            const QSignalBlocker posBlocker(cbPos);
+            cbTeam->setCurrentIndex(team);
+            cbPos->setCurrentIndex(filter);
+        }
+        FillPlayerList(team + 1, filter);
+    }
+    // The order the pressed buttons stand for, not the order of adding under them.
+    const view::SortToolbar state = ToolBar1->state();
+    for (int tag = 1; tag <= view::SortToolbar::kSortButtonCount; ++tag)
+        if (state.isDown(tag)) {
+            SpeedButton1Click(ToolBar1->button(tag));
+            return;
+        }
+    SpeedButton5Click(ToolBar1->button(view::SortToolbar::kSortButtonCount + 1));
 }
 
-void TfMain::applyToolbarState(const view::SortToolbar& state)
-{
-    for (int tag = 1; tag <= view::SortToolbar::kButtonCount; ++tag)
-        if (QToolButton* button = SortButtons[static_cast<std::size_t>(tag)]) button->setChecked(state.isDown(tag));
-}
 
 } // namespace trivane::ui

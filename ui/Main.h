@@ -11,14 +11,13 @@
 
 #include <QWidget>
 
-#include <array>
 #include <future>
 #include <memory>
 
 class QButtonGroup;
 class QComboBox;
-class QFrame;
 class QGroupBox;
+class QLabel;
 class QMenu;
 class QPushButton;
 class QRadioButton;
@@ -26,8 +25,10 @@ class QToolButton;
 
 namespace trivane::ui {
 
+class SortButtonBar;
 class TEnhListView;
 class TfAbout;
+class TfBackups;
 class TfCurve;
 class TfSave;
 class TfWorking;
@@ -51,12 +52,14 @@ public:
     TfMain& operator=(const TfMain&) = delete;
 
     // Controls, named as their object names.
+    QLabel* lTeam = nullptr; // "&Team", the team box's label
     QComboBox* cbTeam = nullptr;
+    QLabel* lPos = nullptr;  // "&Positions", the position box's label
     QComboBox* cbPos = nullptr;
     QGroupBox* grpRat = nullptr;
     QRadioButton* grpRatActual = nullptr;
     QRadioButton* grpRatPotential = nullptr;
-    QFrame* ToolBar1 = nullptr;
+    SortButtonBar* ToolBar1 = nullptr;
     TEnhListView* lvPlayers = nullptr;
     QPushButton* bOpen = nullptr;
     QToolButton* bRecent = nullptr; // the recently opened leagues, as a menu
@@ -104,8 +107,8 @@ public:
 
     // The open league, or nullptr. The window owns it; its dialogs read it.
     Tleague* league() const { return League.get(); }
-    // What the Options dialog chose last; the Apply Curve dialog reads it.
-    view::CurveSelection& curveSelection() { return m_curveSelection; }
+    // What the Options dialog chose last; the Apply Curve dialog is given it.
+    const view::CurveSelection& curveSelection() const { return m_curveSelection; }
 
     // The owned windows, each created hidden when first asked for: nothing
     // on the first screen needs them, and making them (the Apply Curve
@@ -127,32 +130,27 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // OpenLeague's work, with the league's construction handed in.
     bool openLeague(const QString& path, LeagueOpening opening);
     void createControls();
-    void createToolbar();
     void createLayout();
     void fitColumnsToFont();
-    // Puts each speed button over its list column, however wide the columns are.
-    void alignToolbar();
     void arrangeTabOrder();
-    // Left and Right move along the toolbar, which is one Tab stop.
-    bool moveToolbarFocus(QToolButton* from, int key);
     void rememberOpened(const QString& path);
     void fillRecentMenu();
-    // The window's component named `name`, found without regard to case.
-    QObject* findComponent(const QString& name) const;
     // Forgets the league and everything on screen that came from it.
     void releaseLeague();
+    // The buttons that need a league, the caption and the empty list's hint follow the open league.
     void updateEditButton();
-    // The toolbar's pressed states, read from and written back to SortButtons.
-    view::SortToolbar toolbarState() const;
-    void applyToolbarState(const view::SortToolbar& state);
-    void onSpeedButtonClicked(QToolButton* button);
+    // Reads the open league anew after its player file was rewritten (a
+    // recipe, a restore), keeping the team, the positions and the order the
+    // toolbar's pressed buttons give.
+    void reloadLeague();
+    void onSortBarClicked(int tag);
 
     // The open league, or empty; released before the next Open and with the window.
     std::unique_ptr<Tleague> League;
@@ -162,13 +160,14 @@ private:
     TfCurve* m_curve = nullptr;
     TfAbout* m_about = nullptr;
     QMenu* m_recentMenu = nullptr;
+    QWidget* m_listPane = nullptr; // the filters, the toolbar and the list
 
     view::RatingMode RatingMode = view::RatingMode::Actual;
     bool m_placed = false; // placed on its first show only; later shows keep the user's place
     QButtonGroup* m_ratingGroup = nullptr;
-    std::array<QToolButton*, view::SortToolbar::kButtonCount> m_speedButtons{};
-    // SortButtons[k] is the button with Tag k; index 0 unused; empty until the first Open.
-    std::array<QToolButton*, view::SortToolbar::kButtonCount + 1> SortButtons{};
+    // The toolbar, once the first league was opened; before that a click
+    // changes only the buttons' own states.
+    SortButtonBar* SortButtons = nullptr;
 };
 
 } // namespace trivane::ui

@@ -3,7 +3,14 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSpacerItem>
+
+#include <algorithm>
 
 namespace trivane::ui {
 
@@ -11,7 +18,37 @@ namespace {
 
 Prompts* g_override = nullptr;
 
+const QString kBoxTitle = QStringLiteral("Trivane");
+
+int runBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
+           QMessageBox::StandardButton byDefault)
+{
+    QMessageBox box(icon, kBoxTitle, text, buttons, parent);
+    box.setDefaultButton(byDefault);
+    fitMessageBox(box);
+    return box.exec();
+}
+
 } // namespace
+
+void fitMessageBox(QMessageBox& box)
+{
+    // A box only as wide as "Cancelled" cuts its title short, and a narrow
+    // one breaks a path in the middle of a name.
+    const QFontMetrics metrics(box.font());
+    // The title bar's buttons and margins take about this much besides the title.
+    int width = metrics.horizontalAdvance(box.windowTitle()) + 20 * metrics.averageCharWidth();
+    const int beside = box.iconPixmap().width() + 4 * metrics.averageCharWidth();
+    for (const QString& line : box.text().split(QLatin1Char('\n'))) {
+        const bool whole = !line.contains(QLatin1Char(' ')) || line.contains(QLatin1Char('/')) ||
+                           line.contains(QLatin1Char('\\'));
+        if (whole) width = std::max(width, metrics.horizontalAdvance(line) + beside);
+    }
+    if (const QScreen* screen = box.screen()) width = std::min(width, screen->availableGeometry().width() * 2 / 3);
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
 
 void prepareOpenDialog(QFileDialog& dialog, const QString& folder, const QString& filter)
 {
@@ -25,6 +62,13 @@ void prepareOpenDialog(QFileDialog& dialog, const QString& folder, const QString
 #endif
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     dialog.setNameFilter(filter);
+}
+
+QString nameAndFolder(const QString& label, const QString& path)
+{
+    const QFileInfo file(path);
+    return QStringLiteral("%1: %2\nin %3")
+        .arg(label, file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
 }
 
 Prompts& prompts()
@@ -49,12 +93,12 @@ std::optional<QString> QtPrompts::askOpenFileName(QWidget* parent, const QString
 
 void QtPrompts::showMessage(QWidget* parent, const QString& text)
 {
-    QMessageBox::information(parent, QStringLiteral("Trivane"), text);
+    runBox(parent, QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void QtPrompts::showError(QWidget* parent, const QString& text)
 {
-    QMessageBox::critical(parent, QStringLiteral("Trivane"), text);
+    runBox(parent, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 int QtPrompts::execModal(QDialog& dialog)
@@ -72,8 +116,8 @@ std::optional<QString> QtPrompts::askSaveFileName(QWidget* parent, const QString
 
 bool QtPrompts::askYesNo(QWidget* parent, const QString& text)
 {
-    return QMessageBox::question(parent, QStringLiteral("Trivane"), text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    return runBox(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 std::optional<QString> ScriptedPrompts::askOpenFileName(QWidget*, const QString&, const QString& folder,

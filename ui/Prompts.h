@@ -11,6 +11,7 @@
 
 class QDialog;
 class QFileDialog;
+class QMessageBox;
 class QWidget;
 
 namespace trivane::ui {
@@ -42,6 +43,15 @@ public:
 // choosing one existing file, its patterns matched in any letter case (the
 // game's files come in any case, the filter reads as the user knows it).
 void prepareOpenDialog(QFileDialog& dialog, const QString& folder, const QString& filter);
+
+// Widens `box` to its title and, as far as the screen allows, to its
+// longest line holding a path or a name, so neither is cut or broken.
+void fitMessageBox(QMessageBox& box);
+
+// "LABEL: NAME" and under it "in FOLDER" for the file at `path` (shown with
+// the platform's separators): the name, which the user looks for, is never
+// broken, and the folder stands on a line of its own.
+QString nameAndFolder(const QString& label, const QString& path);
 
 // The prompts the windows use; the Qt dialogs unless a test installed others.
 Prompts& prompts();

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStringList>
@@ -132,10 +133,18 @@ void TEnhListView::setColumnWidthTo(int index, int width)
     updateGeometry();
 }
 
-void TEnhListView::setStretchColumn(int index)
+void TEnhListView::setStretchColumn(int index, int limit)
 {
     m_stretchColumn = index >= 0 && index < columnCount() ? index : -1;
+    m_stretchLimit = std::max(0, limit);
     fitStretchColumn();
+}
+
+int TEnhListView::widthAtStretchLimit() const
+{
+    const int hint = sizeHint().width();
+    if (m_stretchColumn < 0 || m_stretchLimit == 0) return hint;
+    return hint + std::max(0, m_stretchLimit - m_columns[static_cast<std::size_t>(m_stretchColumn)].width);
 }
 
 void TEnhListView::setVisibleRowsHint(int rows)
@@ -156,7 +165,10 @@ QSize TEnhListView::sizeHint() const
     // Room for the vertical scroll bar, so the columns keep their widths
     // once the rows outgrow the list.
     const int frame = 2 * frameWidth();
-    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    // The scroll area lays its bar out at the bar's own size hint, which some
+    // styles make wider than their scroll bar extent.
+    const int scrollBar = std::max(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar()),
+                                   verticalScrollBar()->sizeHint().width());
     const int header = headersHidden() ? 0 : horizontalHeader()->sizeHint().height();
     return {frame + columnsWidth() + scrollBar,
             frame + header + m_visibleRowsHint * verticalHeader()->defaultSectionSize()};
@@ -174,7 +186,9 @@ void TEnhListView::fitStretchColumn()
     m_fitting = true;
     const Column& c = m_columns[static_cast<std::size_t>(m_stretchColumn)];
     const int others = columnsWidth() - c.width;
-    horizontalHeader()->resizeSection(m_stretchColumn, std::max(c.width, viewport()->width() - others));
+    int width = std::max(c.width, viewport()->width() - others);
+    if (m_stretchLimit > 0) width = std::min(width, std::max(c.width, m_stretchLimit));
+    horizontalHeader()->resizeSection(m_stretchColumn, width);
     m_fitting = false;
 }
 
@@ -265,6 +279,29 @@ void TEnhListView::changeEvent(QEvent* event)
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         applyRowHeight();
+}
+
+void TEnhListView::setPlaceholderText(const QString& text)
+{
+    if (text == m_placeholder) return;
+    m_placeholder = text;
+    viewport()->update();
+}
+
+void TEnhListView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (m_placeholder.isEmpty() || rowCount() > 0) return;
+    QPainter painter(viewport());
+    painter.setFont(window()->font());
+    // Between the text and the base: quieter than a row, readable in dark themes too.
+    const QColor text = palette().color(QPalette::Text);
+    const QColor base = palette().color(QPalette::Base);
+    painter.setPen(QColor((text.red() * 3 + base.red() * 2) / 5, (text.green() * 3 + base.green() * 2) / 5,
+                          (text.blue() * 3 + base.blue() * 2) / 5));
+    const int margin = painter.fontMetrics().averageCharWidth() * 2;
+    painter.drawText(viewport()->rect().adjusted(margin, margin, -margin, -margin),
+                     Qt::AlignCenter | Qt::TextWordWrap, m_placeholder);
 }
 
 } // namespace trivane::ui

@@ -80,13 +80,24 @@ public:
     void setColumnWidthTo(int index, int width);
 
     // Column `index` takes the room the other columns leave, never less than
-    // its own width; -1 (the default) leaves every column at its width.
-    void setStretchColumn(int index);
+    // its own width and, with a limit set, never more than `limit`: room
+    // beyond that stays free at the right, so the columns after it stay
+    // beside it. -1 (the default) leaves every column at its width.
+    void setStretchColumn(int index, int limit = 0);
     int stretchColumn() const { return m_stretchColumn; }
+    // The width the stretch column grows to at most; 0 for none.
+    int stretchLimit() const { return m_stretchLimit; }
+    // The list's width with the stretch column at its limit (its hint without one).
+    int widthAtStretchLimit() const;
 
     // The default size shows every visible column at its width and
     // `rows` rows (besides the header, when shown).
     void setVisibleRowsHint(int rows);
+
+    // Shown in the middle of the list, in the window's font, while it has no
+    // rows; empty shows nothing.
+    void setPlaceholderText(const QString& text);
+    const QString& placeholderText() const { return m_placeholder; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -96,6 +107,7 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;
 
@@ -114,7 +126,9 @@ private:
     bool m_hotTrack = false;
     bool m_headerClickSorts = false;
     int m_stretchColumn = -1;
+    int m_stretchLimit = 0;
     int m_visibleRowsHint = 12;
+    QString m_placeholder;
     bool m_fitting = false; // fitStretchColumn() runs; the resize it causes must not re-enter
 };
 

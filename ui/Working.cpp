@@ -58,7 +58,8 @@ void TfWorking::showNow()
 
 void TfWorking::showEvent(QShowEvent* event)
 {
-    centreOnScreen(*this);
+    // Over the window whose work it stands for.
+    centreOver(*this, parentWidget() != nullptr ? parentWidget()->window() : nullptr);
     QFrame::showEvent(event);
 }
 

@@ -38,6 +38,17 @@ bool saveShotAndEnlarged(QWidget& window, const QString& dir, const char* name)
     return ok;
 }
 
+bool saveMessageShot(const QString& text, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                     const QString& dir, const char* name)
+{
+    QMessageBox box(icon, QStringLiteral("Trivane"), text, buttons);
+    fitMessageBox(box);
+    box.show();
+    const bool ok = saveShot(box, dir, name);
+    box.hide();
+    return ok;
+}
+
 int runShots(int argc, char** argv, const char* tool, const std::function<bool(ShotRun&)>& shoot)
 {
     QApplication app(argc, argv);
@@ -75,6 +86,8 @@ int runShots(int argc, char** argv, const char* tool, const std::function<bool(S
         endRun();
         return ok ? 0 : 1;
     } catch (const std::exception& error) {
+        // The windows go before the application does, whatever stopped the run.
+        endRun();
         std::fprintf(stderr, "%s: %s\n", tool, error.what());
         return 1;
     }

@@ -5,6 +5,7 @@
 
 #include "ui/Prompts.h"
 
+#include <QMessageBox>
 #include <QString>
 
 #include <functional>
@@ -18,6 +19,11 @@ bool saveShot(QWidget& window, const QString& dir, const char* name);
 
 // Grabs `window` as it is and enlarged by half, as NAME.png and NAME_enlarged.png.
 bool saveShotAndEnlarged(QWidget& window, const QString& dir, const char* name);
+
+// Shows `text` in a message box as the program's prompts do (fitted to its
+// title and paths) and grabs it into DIR/NAME.png.
+bool saveMessageShot(const QString& text, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                     const QString& dir, const char* name);
 
 // What a tool's shots start from: the main window is shown, no league open.
 struct ShotRun {

@@ -25,16 +25,6 @@ using namespace trivane::ui;
 
 namespace {
 
-// The message box the program shows for `text`, grabbed instead of run.
-bool saveMessage(const QString& text, QMessageBox::Icon icon, const QString& dir, const char* name)
-{
-    QMessageBox box(icon, QStringLiteral("Trivane"), text, QMessageBox::Ok);
-    box.show();
-    const bool ok = saveShot(box, dir, name);
-    box.hide();
-    return ok;
-}
-
 class RefusingWriter final : public trivane::RecordWriter {
 public:
     bool writeAt(const std::filesystem::path&, std::uint64_t, std::span<const std::uint8_t>) override
@@ -69,23 +59,31 @@ bool shoot(ShotRun& run)
         dialog.hide();
         return dialog.result();
     };
-    TfEdit::DoEdit(*mainWindow());
+    mainWindow()->bEditClick(mainWindow()->bEdit);
     ok = saveShot(*mainWindow()->curve(), dir, "curve_filled") && ok;
     mainWindow()->curve()->bApply->click();
     ok = saveShotAndEnlarged(*mainWindow()->curve(), dir, "curve_applied") && ok;
     mainWindow()->curve()->bSave->click();
     if (!prompts.messages.isEmpty())
-        ok = saveMessage(prompts.messages.back(), QMessageBox::Information, dir, "message_saved") && ok;
+        ok = saveMessageShot(prompts.messages.back(), QMessageBox::Information, QMessageBox::Ok, dir, "message_saved") && ok;
 
-    mainWindow()->league()->setRecordWriter(std::make_unique<RefusingWriter>());
-    mainWindow()->curve()->bSave->click();
-    if (!prompts.errors.isEmpty())
-        ok = saveMessage(prompts.errors.back(), QMessageBox::Critical, dir, "message_failed") && ok;
+    // The Save dialog left with Cancel.
+    ok = saveMessageShot(QStringLiteral("Cancelled"), QMessageBox::Information, QMessageBox::Ok, dir,
+                         "message_cancelled") &&
+         ok;
 
     mainWindow()->curve()->eMin->clear();
     mainWindow()->curve()->bApply->click();
-    if (prompts.errors.size() > 1)
-        ok = saveMessage(prompts.errors.back(), QMessageBox::Critical, dir, "message_bad_min") && ok;
+    if (!prompts.errors.isEmpty())
+        ok = saveMessageShot(prompts.errors.back(), QMessageBox::Critical, QMessageBox::Ok, dir, "message_bad_min") && ok;
+    mainWindow()->curve()->eMin->setText(QStringLiteral("35"));
+    mainWindow()->curve()->bApply->click();
+
+    const auto errors = prompts.errors.size();
+    mainWindow()->league()->setRecordWriter(std::make_unique<RefusingWriter>());
+    mainWindow()->curve()->bSave->click();
+    if (prompts.errors.size() > errors)
+        ok = saveMessageShot(prompts.errors.back(), QMessageBox::Critical, QMessageBox::Ok, dir, "message_failed") && ok;
     return ok;
 }
 

@@ -52,6 +52,11 @@ bool shoot(ShotRun& run)
     click(1); // Name
     ok = save(*mainWindow(), dir, "main_potential_by_name") && ok;
 
+    // Maximised, as a user with a big screen keeps it.
+    mainWindow()->showMaximized();
+    ok = save(*mainWindow(), dir, "main_maximised") && ok;
+    mainWindow()->showNormal();
+
     mainWindow()->working()->showNow();
     ok = saveShot(*mainWindow()->working(), dir, "working") && ok;
     mainWindow()->working()->hide();

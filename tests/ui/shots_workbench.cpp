@@ -32,16 +32,6 @@ using namespace trivane::ui;
 
 namespace {
 
-bool saveMessage(const QString& text, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons, const QString& dir,
-                 const char* name)
-{
-    QMessageBox box(icon, QStringLiteral("Trivane"), text, buttons);
-    box.show();
-    const bool ok = saveShot(box, dir, name);
-    box.hide();
-    return ok;
-}
-
 struct Choice {
     int group;
     bool starters, freeAgents, college;
@@ -79,7 +69,7 @@ bool shoot(ShotRun& run)
     };
 
     TfCurve& curve = *main.curve();
-    TfEdit::DoEdit(main);
+    main.bEditClick(main.bEdit);
     ok = saveShot(curve, dir, "workbench_chart_filled") && ok;
     curve.eMin->setText(QStringLiteral("30"));
     curve.bApply->click();
@@ -97,7 +87,7 @@ bool shoot(ShotRun& run)
     curve.bSave->click();
     curve.bCancel->click();
     main.openLeagueFile(run.league);
-    TfEdit::DoEdit(main);
+    main.bEditClick(main.bEdit);
     curve.eMax->setText(QStringLiteral("80"));
     curve.bApply->click();
     curve.bSave->click();
@@ -120,20 +110,26 @@ bool shoot(ShotRun& run)
     prompts.onQuestion = [](const QString&) { return false; };
     main.bRunRecipe->click();
     if (!prompts.questions.isEmpty())
-        ok = saveMessage(prompts.questions.back(), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, dir,
+        ok = saveMessageShot(prompts.questions.back(), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, dir,
                          "workbench_run_recipe_question") &&
              ok;
 
+    prompts.questions.clear();
+    prompts.onQuestion = [](const QString&) { return true; };
     onBackups = [&](TfBackups& b) {
         bool shot = saveShot(b, dir, "workbench_backups");
         b.chooseRow(1);
         b.bRestore->click();
+        if (!prompts.questions.isEmpty())
+            shot = saveMessageShot(prompts.questions.back(), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                                   dir, "workbench_restore_question") &&
+                   shot;
         shot = saveShot(b, dir, "workbench_backups_after_restore") && shot;
         return shot;
     };
     main.bBackups->click();
     if (!prompts.messages.isEmpty())
-        ok = saveMessage(prompts.messages.back(), QMessageBox::Information, QMessageBox::Ok, dir,
+        ok = saveMessageShot(prompts.messages.back(), QMessageBox::Information, QMessageBox::Ok, dir,
                          "workbench_restored") &&
              ok;
 
@@ -142,7 +138,7 @@ bool shoot(ShotRun& run)
     const auto lge = testing::linemenLeague().writeTo(small.path());
     main.openLeagueFile(QFile::decodeName(lge.string().c_str()));
     choice = {13, true, false, false};
-    TfEdit::DoEdit(main);
+    main.bEditClick(main.bEdit);
     curve.bApply->click();
     ok = saveShot(curve, dir, "workbench_chart_empty") && ok;
     curve.bCancel->click();

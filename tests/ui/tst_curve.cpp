@@ -26,9 +26,12 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -194,7 +197,7 @@ private:
     void edit(const Choice& c, bool finish = true)
     {
         m_editAnswer = answer(c, finish);
-        TfEdit::DoEdit(*mainWindow());
+        mainWindow()->bEditClick(mainWindow()->bEdit);
     }
 
     // Save, answered with curve `item` of the Save dialog and "&Save Ratings".
@@ -266,6 +269,46 @@ private slots:
 
     // ---- The Options dialog ---------------------------------------------------
 
+    void tabLeavesTheListForSave()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        edit({17, kStarters});
+        apply(QStringLiteral("35"), QStringLiteral("90"));
+        TfCurve& curve = *mainWindow()->curve();
+        curve.activateWindow();
+        QCoreApplication::processEvents();
+        QVERIFY(curve.isActiveWindow());
+        // Once round from Min: the list is one stop, and Save comes right after it.
+        curve.eMin->setFocus();
+        QList<QWidget*> stops;
+        for (int i = 0; i < 12; ++i) {
+            stops.append(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == curve.eMin) break;
+        }
+        QCOMPARE(stops.mid(stops.indexOf(curve.lvCurve), 2), (QList<QWidget*>{curve.lvCurve, curve.bSave}));
+        QCOMPARE(stops.count(curve.lvCurve), 1);
+    }
+
+    void aLargeCountHasItsThousandsSeparator()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        QVERIFY(openLeague(testing::makeDemoLeague(20000)));
+        edit({17, kStarters | kFreeAgents | kCollege});
+        const TfCurve& curve = *mainWindow()->curve();
+        QVERIFY(curve.CurveCount >= 1000);
+        QCOMPARE(curve.Label3->text(), QStringLiteral("%1,%2 players")
+                                           .arg(curve.CurveCount / 1000)
+                                           .arg(curve.CurveCount % 1000, 3, 10, QLatin1Char('0')));
+        // The bounds' labels reach their fields with Alt and a letter.
+        QCOMPARE(curve.Label1->text(), QStringLiteral("M&in"));
+        QCOMPARE(curve.Label2->text(), QStringLiteral("Ma&x"));
+        QCOMPARE(curve.Label1->buddy(), static_cast<QWidget*>(curve.eMin));
+        QCOMPARE(curve.Label2->buddy(), static_cast<QWidget*>(curve.eMax));
+    }
+
     void optionsDialogOpensWithItsDefaults()
     {
         QVERIFY(openLeague(testing::linemenLeague()));
@@ -299,13 +342,13 @@ private slots:
             defaults(e);
             return answer({20, kStarters | kFreeAgents | kCollege, false, kStrength}, false)(e);
         };
-        TfEdit::DoEdit(*mainWindow());
+        mainWindow()->bEditClick(mainWindow()->bEdit);
         QCOMPARE(m_editRuns, 1);
         m_editAnswer = [&](TfEdit& e) {
             defaults(e);
             return answer({17, kStarters}, true)(e);
         };
-        TfEdit::DoEdit(*mainWindow());
+        mainWindow()->bEditClick(mainWindow()->bEdit);
         QCOMPARE(m_editRuns, 2);
         QVERIFY(mainWindow()->curve()->isVisible());
     }
@@ -337,7 +380,7 @@ private slots:
             e.bCancel->click();
             return e.result();
         };
-        TfEdit::DoEdit(*mainWindow());
+        mainWindow()->bEditClick(mainWindow()->bEdit);
         QCOMPARE(m_editRuns, 1);
     }
 
@@ -352,7 +395,7 @@ private slots:
             QTest::keyClick(&e, Qt::Key_Return);
             return e.result();
         };
-        TfEdit::DoEdit(*mainWindow());
+        mainWindow()->bEditClick(mainWindow()->bEdit);
         QVERIFY(stayedOpen);
         QVERIFY(!mainWindow()->curveSelection().EditCancelled);
         QVERIFY(mainWindow()->curveSelection().UseStarters);
@@ -376,7 +419,7 @@ private slots:
             e.bNext->click();
             return e.result();
         };
-        TfEdit::DoEdit(*mainWindow());
+        mainWindow()->bEditClick(mainWindow()->bEdit);
         QVERIFY(!mainWindow()->curveSelection().UseFreeAgents && !mainWindow()->curveSelection().UseCollege);
         QVERIFY(mainWindow()->curve()->isVisible());
     }
@@ -405,7 +448,7 @@ private slots:
                 e.bCancel->click();
             return e.result();
         };
-        TfEdit::DoEdit(*mainWindow());
+        mainWindow()->bEditClick(mainWindow()->bEdit);
         const view::CurveSelection& s = mainWindow()->curveSelection();
         QVERIFY(s.EditCancelled);
         QCOMPARE(int(s.PositionGroup), 20);
@@ -634,16 +677,21 @@ private slots:
                          qPrintable(QStringLiteral("row %1 column %2").arg(row).arg(column)));
         QVERIFY(!list.horizontalScrollBar()->isVisible());
 
-        // The list and the chart beside it share the room a bigger dialog gives.
+        // The list and the chart beside it share the room a bigger dialog gives,
+        // the names up to half as wide again; the chart takes the rest.
         const QSize before = list.size();
         const int chart = curve.chartCurve->width();
         const int name = list.columnWidth(0);
-        curve.resize(curve.size() + QSize(200, 150));
+        curve.resize(curve.size() + QSize(40, 150));
         QTRY_COMPARE(list.height(), before.height() + 150);
-        QCOMPARE(list.width() + curve.chartCurve->width(), before.width() + chart + 200);
+        QCOMPARE(list.width() + curve.chartCurve->width(), before.width() + chart + 40);
         QVERIFY(list.width() > before.width() && curve.chartCurve->width() > chart);
         QCOMPARE(list.columnWidth(0), name + list.width() - before.width());
         QCOMPARE(list.columnWidth(3), list.column(3).width);
+        curve.resize(curve.size() + QSize(1000, 0));
+        QTRY_VERIFY(curve.chartCurve->width() > chart + 900);
+        QCOMPARE(list.columnWidth(0), list.column(0).width * 3 / 2);
+        QVERIFY(!list.horizontalScrollBar()->isVisible());
     }
 
     void boundsThatAreNoNumbersChangeNoCell_data()
@@ -749,12 +797,15 @@ private slots:
         QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join('\n')));
         QCOMPARE(scripted().messages.size(), 1);
         const QStringList lines = scripted().messages.front().split('\n');
-        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[0], QStringLiteral("Saved"));
         const auto backups = backupsIn(m_dir->path());
         QCOMPARE(backups.size(), std::size_t{1});
-        QVERIFY2(lines[1].contains(QFile::decodeName(backups.front().filename().string().c_str())),
-                 qPrintable(lines[1]));
+        // The backup's name whole on its line, its folder on the next.
+        QCOMPARE(lines[1], QStringLiteral("Backup: ") + QFile::decodeName(backups.front().filename().string().c_str()));
+        QCOMPARE(lines[2], QStringLiteral("in ") + QDir::toNativeSeparators(QFileInfo(QFile::decodeName(
+                                                                                    backups.front().string().c_str()))
+                                                                                    .absolutePath()));
         QVERIFY(testing::readBytes(backups.front()) == original);
 
         QVERIFY(testing::readBytes(m_playerFile) == expectedFile(m_fx, saved, actual, kSpeed));
@@ -959,7 +1010,7 @@ private slots:
         // Two records were written: the error says where the file as it was is kept.
         const auto backups = backupsIn(m_dir->path());
         QCOMPARE(backups.size(), std::size_t{1});
-        QVERIFY2(error.contains(QFile::decodeName(backups.front().string().c_str())), qPrintable(error));
+        QVERIFY2(error.contains(QFile::decodeName(backups.front().filename().string().c_str())), qPrintable(error));
         // The first two records are written, Ann Baker's is whole as it was, the rest untouched.
         const std::map<std::int64_t, int> firstTwo{{103, all.at(103)}, {100, all.at(100)}};
         QVERIFY(testing::readBytes(m_playerFile) == expectedFile(m_fx, firstTwo, true, kSpeed));
@@ -1081,9 +1132,9 @@ private slots:
             return s.result();
         };
         scripted().onQuestion = [yes](const QString&) { return yes; };
-        const QString question = QStringLiteral("No backup of ") +
+        const QString question = QStringLiteral("No backup can be made of\n") +
                                  QDir::toNativeSeparators(QFile::decodeName(file.string().c_str())) +
-                                 QStringLiteral(" can be made (Permission denied). Save without a backup?");
+                                 QStringLiteral("\n(Permission denied). Save without a backup?");
 
         const bool held = unprivileged([&] {
             mainWindow()->curve()->bSave->click();

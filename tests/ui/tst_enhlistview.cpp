@@ -12,6 +12,8 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QPalette>
+#include <QProxyStyle>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyledItemDelegate>
 #include <QStringList>
@@ -28,6 +30,23 @@ using trivane::view::ListUpdateBracket;
 using trivane::view::SortDirection;
 
 namespace {
+
+// A style whose scroll bars ask for a little more than its scroll bar
+// extent, as some desktop styles' do at 150 %.
+class WideScrollBarStyle final : public QProxyStyle {
+public:
+    explicit WideScrollBarStyle(int extra) : QProxyStyle(QStringLiteral("Fusion")), m_extra(extra) {}
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        QSize hint = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_ScrollBar) hint += QSize(m_extra, m_extra);
+        return hint;
+    }
+
+private:
+    int m_extra;
+};
 
 // Curve-list-like columns and rows: Name, Pos, rating; the data is an id.
 void addCurveColumns(TEnhListView& list)
@@ -88,6 +107,10 @@ private slots:
     void headerClickSortsWhenEnabled();
     void readOnlyControlsCaptionEditing();
     void hotTrackMakesTheRowUnderTheMouseCurrent();
+    void theSizeHintHoldsEveryColumnBesideTheScrollBar_data();
+    void theSizeHintHoldsEveryColumnBesideTheScrollBar();
+    void theStretchColumnStopsAtItsLimit();
+    void thePlaceholderShowsOnlyWhileThereAreNoRows();
 };
 
 void TestEnhListView::modelMirrorsTheStore()
@@ -501,6 +524,80 @@ void TestEnhListView::hotTrackMakesTheRowUnderTheMouseCurrent()
     QCOMPARE(list.currentIndex().row(), 1);
     QTest::mouseMove(list.viewport(), overRow3);
     QCOMPARE(list.currentIndex().row(), 3);
+}
+
+
+void TestEnhListView::theSizeHintHoldsEveryColumnBesideTheScrollBar_data()
+{
+    QTest::addColumn<int>("extra");
+    QTest::newRow("scroll bar at the style's extent") << 0;
+    QTest::newRow("scroll bar 2 px wider") << 2;
+}
+
+void TestEnhListView::theSizeHintHoldsEveryColumnBesideTheScrollBar()
+{
+    QFETCH(int, extra);
+    WideScrollBarStyle style(extra);
+    TEnhListView list;
+    list.setStyle(&style);
+    list.verticalScrollBar()->setStyle(&style);
+    list.horizontalScrollBar()->setStyle(&style);
+    addCurveColumns(list);
+    list.setStretchColumn(0);
+    list.setVisibleRowsHint(3);
+    for (int i = 0; i < 20; ++i) addPlayers(list.store()); // more rows than shown: a vertical scroll bar
+    list.resize(list.sizeHint());
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QCoreApplication::processEvents();
+    QVERIFY(list.verticalScrollBar()->isVisible());
+    QVERIFY(!list.horizontalScrollBar()->isVisible());
+    QCOMPARE(list.columnWidth(0), 95 + list.viewport()->width() - (95 + 35 + 35));
+    QVERIFY(list.columnWidth(0) >= 95);
+}
+
+void TestEnhListView::theStretchColumnStopsAtItsLimit()
+{
+    TEnhListView list;
+    addCurveColumns(list);
+    list.setStretchColumn(0, 140);
+    addPlayers(list.store());
+    QCOMPARE(list.widthAtStretchLimit(), list.sizeHint().width() + 140 - 95);
+    list.resize(list.sizeHint().width() + 20, 200);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QCOMPARE(list.columnWidth(0), 95 + list.viewport()->width() - (95 + 35 + 35));
+    list.resize(list.sizeHint().width() + 300, 200);
+    QTRY_COMPARE(list.columnWidth(0), 140);
+    QCOMPARE(list.columnWidth(1), 35);
+    QVERIFY(!list.horizontalScrollBar()->isVisible());
+    // Narrower than designed: the column keeps its width and the list scrolls.
+    list.resize(120, 200);
+    QTRY_COMPARE(list.columnWidth(0), 95);
+}
+
+void TestEnhListView::thePlaceholderShowsOnlyWhileThereAreNoRows()
+{
+    TEnhListView list;
+    addCurveColumns(list);
+    list.resize(300, 200);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const auto image = [&] { return list.viewport()->grab().toImage(); };
+    const QImage blank = image();
+    list.setPlaceholderText(QStringLiteral("Nothing here yet"));
+    const QImage withText = image();
+    QVERIFY(withText != blank);
+    addPlayers(list.store());
+    list.setPlaceholderText(QStringLiteral("Nothing here yet"));
+    const QImage rows = image();
+    list.store().clear();
+    list.setPlaceholderText(QString());
+    QCOMPARE(image(), blank);
+    // With rows the hint is not painted: the rows look as they do without one.
+    list.setPlaceholderText(QString());
+    addPlayers(list.store());
+    QCOMPARE(image(), rows);
 }
 
 QTEST_MAIN(TestEnhListView)

@@ -10,9 +10,11 @@
 #include "tests/ui/ListFit.h"
 #include "ui/About.h"
 #include "ui/AppSettings.h"
+#include "ui/SortButtonBar.h"
 #include "ui/SpeedButton.h"
 #include "ui/CurveForm.h"
 #include "ui/EditDialog.h"
+#include "ui/RadioGroupBox.h"
 #include "ui/SaveCurve.h"
 #include "ui/UpDownSpinner.h"
 #include "tests/ui/TestRun.h"
@@ -25,6 +27,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -33,6 +36,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -1147,6 +1152,45 @@ private slots:
         QVERIFY(!list.horizontalScrollBar()->isVisible());
     }
 
+    // Run at 100 % here, and at 150 % and 200 % (QT_SCALE_FACTOR) as tests of their own.
+    void theDefaultSizeNeedsNoSidewaysScrolling()
+    {
+        openThroughDialog(write(trivane::testing::makeDemoLeague()));
+        TfMain& w = *mainWindow();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto sideways = [](const TEnhListView& list) {
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            return list.horizontalScrollBar()->isVisible();
+        };
+        // A team the list shows whole, one it must scroll through, and all of them.
+        w.cbPos->setCurrentIndex(3); // QB
+        QVERIFY(!sideways(*w.lvPlayers));
+        QVERIFY(!w.lvPlayers->verticalScrollBar()->isVisible());
+        w.cbPos->setCurrentIndex(0);
+        QVERIFY(!sideways(*w.lvPlayers));
+        QVERIFY(w.lvPlayers->verticalScrollBar()->isVisible());
+        w.cbTeam->setCurrentIndex(w.league()->TeamCount()); // All
+        QVERIFY(!sideways(*w.lvPlayers));
+
+        // The Apply Curve list, with every lineman of the league.
+        scripted().onModal = [](QDialog& dialog) {
+            auto* e = qobject_cast<TfEdit*>(&dialog);
+            if (e == nullptr) return int(QDialog::Rejected);
+            e->PosGrp->button(17)->click();
+            e->cbStart->click();
+            e->bNext->click();
+            return e->result();
+        };
+        w.bEditClick(w.bEdit);
+        TfCurve& curve = *w.curve();
+        QVERIFY(QTest::qWaitForWindowExposed(&curve));
+        QVERIFY(!sideways(*curve.lvCurve));
+        QVERIFY(curve.lvCurve->verticalScrollBar()->isVisible());
+        curve.bCancel->click();
+    }
+
     void resizingGrowsTheListAndTheNames()
     {
         // A team longer than the list, and one that fits into it.
@@ -1160,13 +1204,22 @@ private slots:
         const int number = w.lvPlayers->columnWidth(1);
         const int openTop = w.bOpen->y();
 
-        w.resize(w.size() + QSize(300, 200));
-        QTRY_COMPARE(w.lvPlayers->size(), list + QSize(300, 200));
-        // The names take the width; the other columns keep theirs, the toolbar follows.
-        QCOMPARE(w.lvPlayers->columnWidth(0), name + 300);
+        w.resize(w.size() + QSize(30, 200));
+        QTRY_COMPARE(w.lvPlayers->size(), list + QSize(30, 200));
+        // The names take a little more width; the other columns keep theirs, the toolbar follows.
+        QCOMPARE(w.lvPlayers->columnWidth(0), name + 30);
         QCOMPARE(w.lvPlayers->columnWidth(1), number);
-        QCOMPARE(speedButton(Name)->width(), w.lvPlayers->frameWidth() + name + 300);
-        QCOMPARE(speedButton(Number)->x(), w.lvPlayers->frameWidth() + name + 300);
+        QCOMPARE(speedButton(Name)->width(), w.lvPlayers->frameWidth() + name + 30);
+        QCOMPARE(speedButton(Number)->x(), w.lvPlayers->frameWidth() + name + 30);
+        // Much more, and the names stop at half as wide again: the ratings, the
+        // list's scroll bar and the buttons stay beside them, the free room is at the right.
+        w.resize(w.size() + QSize(1000, 0));
+        QTRY_COMPARE(w.lvPlayers->columnWidth(0), w.lvPlayers->column(0).width * 3 / 2);
+        QCOMPARE(w.lvPlayers->width(), w.lvPlayers->widthAtStretchLimit());
+        QCOMPARE(speedButton(Number)->x(), w.lvPlayers->frameWidth() + w.lvPlayers->columnWidth(0));
+        QVERIFY(!w.lvPlayers->horizontalScrollBar()->isVisible());
+        QVERIFY(w.bOpen->mapTo(&w, QPoint(0, 0)).x() < w.lvPlayers->width() + 30);
+        QVERIFY(w.bOpen->mapTo(&w, QPoint(w.bOpen->width(), 0)).x() < w.width() - 900);
         // The buttons stay beside the list, at the top.
         QVERIFY(w.bOpen->mapTo(&w, QPoint(0, 0)).x() > w.lvPlayers->width());
         QCOMPARE(w.bOpen->y(), openTop);
@@ -1279,27 +1332,116 @@ private slots:
     void aDroppedLeagueFileOpensTheLeague()
     {
         const QString league = write(sortLeague(), "DROPPED");
-        const auto drag = [](const QString& path, QMimeData& data) {
+        // Offered as a move or a copy, with Shift held, which proposes a move:
+        // the drop must be a copy, so no file manager deletes the league.
+        const Qt::DropActions offered = Qt::MoveAction | Qt::CopyAction;
+        const auto drag = [](const QString& path, QMimeData& data, Qt::DropActions actions) {
             data.setUrls({QUrl::fromLocalFile(path)});
-            QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QDragEnterEvent enter(QPoint(50, 50), actions, &data, Qt::LeftButton, Qt::ShiftModifier);
+            enter.setDropAction(Qt::MoveAction);
             QCoreApplication::sendEvent(mainWindow(), &enter);
-            return enter.isAccepted();
+            return enter.isAccepted() ? std::optional(enter.dropAction()) : std::nullopt;
         };
-        // Only a league file is taken.
+        // Only a league file is taken, and only as a copy.
         QMimeData other;
-        QVERIFY(!drag(qpath(m_dir->path() / "DROPPED.PYR"), other));
+        QCOMPARE(drag(qpath(m_dir->path() / "DROPPED.PYR"), other, offered), std::nullopt);
+        QMimeData moveOnly;
+        QCOMPARE(drag(league, moveOnly, Qt::MoveAction), std::nullopt);
 
         QMimeData data;
-        QVERIFY(drag(league, data));
-        QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCOMPARE(drag(league, data, offered), std::optional(Qt::CopyAction));
+        QDragMoveEvent move(QPoint(60, 60), offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+        move.setDropAction(Qt::MoveAction);
+        QCoreApplication::sendEvent(mainWindow(), &move);
+        QVERIFY(move.isAccepted());
+        QCOMPARE(move.dropAction(), Qt::CopyAction);
+        QDropEvent drop(QPointF(50, 50), offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+        drop.setDropAction(Qt::MoveAction);
         QCoreApplication::sendEvent(mainWindow(), &drop);
         QVERIFY(drop.isAccepted());
+        QCOMPARE(drop.dropAction(), Qt::CopyAction);
+        QVERIFY(QFileInfo::exists(league));
         QVERIFY(mainWindow()->league());
         QVERIFY(mainWindow()->bEdit->isEnabled());
         QCOMPARE(rowIds(), idRange(100, 109));
         QCOMPARE(AppSettings::recentLeagues().value(0), QFileInfo(league).absoluteFilePath());
         QCOMPARE(QDir(AppSettings::lastFolder()), QDir(qpath(m_dir->path())));
         QCOMPARE(scripted().fileDialogs, 0);
+    }
+
+    void theTitleNamesTheOpenLeagueAndAnEmptyListSaysHowToOpenOne()
+    {
+        TfMain& w = *mainWindow();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Trivane"));
+        QVERIFY(w.lvPlayers->placeholderText().contains(QStringLiteral("Open League")));
+        openThroughDialog(write(sortLeague(), "GULLS"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("GULLS.LGE - Trivane"));
+        QVERIFY(w.lvPlayers->placeholderText().isEmpty());
+        // Open League releases the league first; cancelled, none is open and none is named.
+        openThroughDialog(std::nullopt);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Trivane"));
+        QVERIFY(!w.lvPlayers->placeholderText().isEmpty());
+        // The drop-downs have labels that reach them with Alt and a letter.
+        QCOMPARE(w.lTeam->buddy(), static_cast<QWidget*>(w.cbTeam));
+        QCOMPARE(w.lPos->buddy(), static_cast<QWidget*>(w.cbPos));
+        QCOMPARE(w.lTeam->text(), QStringLiteral("&Team"));
+        QCOMPARE(w.lPos->text(), QStringLiteral("&Positions"));
+    }
+
+    void smallBoxesSitWhereTheyBelong()
+    {
+        TfMain& w = *mainWindow();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.move(40, 30);
+        QCoreApplication::processEvents();
+        // The Working box over the main window, not the screen.
+        w.working()->showNow();
+        QVERIFY(std::abs(w.working()->frameGeometry().center().x() - w.frameGeometry().center().x()) <= 1);
+        QVERIFY(std::abs(w.working()->frameGeometry().center().y() - w.frameGeometry().center().y()) <= 1);
+        w.working()->hide();
+        // The About box's lone OK button in the middle.
+        TfAbout& about = *w.about();
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QVERIFY(std::abs(about.OKButton->geometry().center().x() - about.rect().center().x()) <= 2);
+        about.hide();
+    }
+
+    void messageBoxesHoldTheirTitleAndEveryPathWhole()
+    {
+        // "Cancelled" alone would give a box too narrow for its title.
+        QMessageBox cancelled(QMessageBox::Information, QStringLiteral("Trivane"), QStringLiteral("Cancelled"),
+                              QMessageBox::Ok);
+        fitMessageBox(cancelled);
+        cancelled.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cancelled));
+        const QFontMetrics metrics(cancelled.font());
+        QVERIFY(cancelled.width() >= metrics.horizontalAdvance(QStringLiteral("Trivane")) + 10 * metrics.averageCharWidth());
+        cancelled.hide();
+
+        // A long path on its own line is shown on one line, whatever the box's usual width.
+        const QString path = QStringLiteral("/home/someone/leagues/season/LEAGUE.PYR.20261222-085424-2.bak");
+        const QString text = QStringLiteral("Put back the backup\n%1\n\nThe file as it was is kept as the new backup").arg(path);
+        const auto labelWidth = [&](bool fitted) {
+            QMessageBox box(QMessageBox::Information, QStringLiteral("Trivane"), text, QMessageBox::Ok);
+            if (fitted) fitMessageBox(box);
+            box.show();
+            const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            return label != nullptr ? label->width() : -1;
+        };
+        const int needed = QFontMetrics(cancelled.font()).horizontalAdvance(path);
+        QVERIFY2(labelWidth(false) < needed, "the path is too short to show a narrow box breaking it");
+        QVERIFY2(labelWidth(true) >= needed, qPrintable(QStringLiteral("%1 < %2").arg(labelWidth(true)).arg(needed)));
+    }
+
+    void aFirstRunOpensInTheHomeFolder()
+    {
+        openThroughDialog(std::nullopt);
+        QCOMPARE(scripted().lastFolder, QDir::homePath());
+        openThroughDialog(write(sortLeague()));
+        openThroughDialog(std::nullopt);
+        QCOMPARE(QDir(scripted().lastFolder), QDir(qpath(m_dir->path())));
     }
 
     void pressedButtonsStandOutInLightAndDarkPalettes_data()
@@ -1337,7 +1479,7 @@ private slots:
     void everyControlHasAnAccessibleName()
     {
         openThroughDialog(write(sortLeague()));
-        TfEdit options(*mainWindow());
+        TfEdit options(mainWindow()->league(), mainWindow());
         const QList<QWidget*> windows{mainWindow(), mainWindow()->curve(), mainWindow()->saveDialog(),
                                       mainWindow()->about(), mainWindow()->working(), &options};
         for (QWidget* window : windows) {
@@ -1362,7 +1504,7 @@ private slots:
     void dialogsOfferNeitherMinimiseNorMaximise()
     {
         openThroughDialog(write(sortLeague()));
-        TfEdit options(*mainWindow());
+        TfEdit options(mainWindow()->league(), mainWindow());
         const QList<QWidget*> dialogs{mainWindow()->curve(), mainWindow()->saveDialog(), mainWindow()->about(), &options};
         for (QWidget* dialog : dialogs) {
             const Qt::WindowFlags flags = dialog->windowFlags();

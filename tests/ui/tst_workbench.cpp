@@ -8,6 +8,7 @@
 #include "testing/SaveTesting.h"
 #include "testing/TempDir.h"
 #include "testing/TestLeagues.h"
+#include "tests/ui/DarkPalette.h"
 #include "tests/ui/ListClicks.h"
 #include "tests/ui/TestRun.h"
 #include "ui/BackupsForm.h"
@@ -20,19 +21,24 @@
 #include "ui/SaveCurve.h"
 #include "ui/TEnhListView.h"
 #include "view/CurveHistogram.h"
+#include "view/PlayerBrowser.h"
 #include "view/RespreadRun.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QtTest>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 using namespace trivane;
 using namespace trivane::ui;
@@ -46,6 +52,23 @@ view::Histogram counted(const TEnhListView& list, int column)
     view::Histogram h{};
     for (int i = 0; i < list.rowCount(); ++i) ++h[static_cast<std::size_t>(std::min(99, std::stoi(list.store().cell(i, column))))];
     return h;
+}
+
+} // namespace
+
+namespace {
+
+double luminance(const QColor& c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// The contrast ratio of two colours, 1 (none) to 21 (black on white).
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 } // namespace
@@ -76,7 +99,7 @@ private:
     // Edit with the rostered linemen's actual speed, then Apply 30..90.
     void listLinemenAndApply()
     {
-        TfEdit::DoEdit(*mainWindow());
+        mainWindow()->bEditClick(mainWindow()->bEdit);
         curve().eMin->setText(QStringLiteral("30"));
         curve().eMax->setText(QStringLiteral("90"));
         curve().bApply->click();
@@ -132,7 +155,7 @@ private slots:
     void chartShowsTheListsCellsAfterEveryFillApplyAndSort()
     {
         QVERIFY(openLeague(testing::linemenLeague()));
-        TfEdit::DoEdit(*mainWindow());
+        mainWindow()->bEditClick(mainWindow()->bEdit);
         CurveChart& chart = *curve().chartCurve;
         QVERIFY(chart.isVisible());
         QCOMPARE(chart.histogram().current, counted(*curve().lvCurve, view::kRatingColumn));
@@ -183,6 +206,52 @@ private slots:
         QCOMPARE(save.SaveGrp->itemIndex(), 3);
     }
 
+    void chartColoursStandOutInLightAndDarkPalettes()
+    {
+        for (const QPalette& palette : {QPalette(QColor(0xf0, 0xf0, 0xf0)), darkPalette()}) {
+            CurveChart chart;
+            chart.setPalette(palette);
+            const QColor base = palette.color(QPalette::Base);
+            for (int k = 0; k < view::kCurveKinds; ++k)
+                QVERIFY2(contrast(chart.curveColour(static_cast<view::CurveKind>(k)), base) >= 4.5,
+                         qPrintable(QStringLiteral("curve %1 on %2").arg(k).arg(base.name())));
+            QVERIFY(contrast(chart.barColour(), base) >= 2.0);
+        }
+    }
+
+    void aSpikeIsClippedAndLabelledSoTheOtherSeriesKeepTheirScale()
+    {
+        view::CurveHistogram h;
+        h.current[50] = 30;
+        h.current[60] = 40;
+        h.curves[0][40] = 12; // Straight
+        h.curves[1][70] = 45; // Bell
+        h.curves[3][89] = 90; // Exp: most players at the top
+        h.curves[3][90] = 400;
+        CurveChart chart;
+        chart.resize(400, 300);
+        // Before Apply only the bars count: nothing to clip.
+        chart.setHistogram(h, false);
+        QCOMPARE(chart.axisTop(), 40);
+        QVERIFY(chart.clippedCounts().empty());
+        // Exp's 400 would squash the rest; the scale fits the others, Exp is labelled.
+        chart.setHistogram(h, true);
+        QCOMPARE(chart.axisTop(), 50);
+        QCOMPARE(chart.clippedCounts(), (std::vector<std::pair<int, int>>{{90, 400}}));
+        // Two series as high: neither is a spike.
+        h.curves[1][70] = 300;
+        chart.setHistogram(h, true);
+        QCOMPARE(chart.axisTop(), 400);
+        QVERIFY(chart.clippedCounts().empty());
+        // A small list never clips: a count of 6 against 2 is read as it is.
+        view::CurveHistogram small;
+        small.current[80] = 2;
+        small.curves[3][90] = 6;
+        chart.setHistogram(small, true);
+        QCOMPARE(chart.axisTop(), 6);
+        QVERIFY(chart.clippedCounts().empty());
+    }
+
     // ---- recipes ---------------------------------------------------------------
 
     void savedRecipeRunsAgainFromTheMainWindow()
@@ -198,7 +267,7 @@ private slots:
             s.bCancel->click();
         });
         QVERIFY(scripted().lastSuggested.endsWith(QStringLiteral("LEAGUE-respread.json")));
-        QCOMPARE(scripted().messages.value(0), QStringLiteral("Saved the recipe to %1").arg(QDir::toNativeSeparators(recipePath)));
+        QCOMPARE(scripted().messages.value(0), QStringLiteral("Saved the recipe to\n%1").arg(QDir::toNativeSeparators(recipePath)));
         const view::Recipe saved = recipes::readRecipeFile(QFile::encodeName(recipePath).toStdString());
         QCOMPARE(saved.steps.size(), std::size_t{1});
         QVERIFY(saved.steps[0] == (view::RespreadStep{17, true, false, false, kSpeed, false, 30, 90, view::CurveKind::Bell}));
@@ -212,7 +281,7 @@ private slots:
             s.bCancel->click();
         });
         QCOMPARE(scripted().errors.size(), 1);
-        QVERIFY2(scripted().errors[0].startsWith(QStringLiteral("Could not save the recipe to %1").arg(QDir::toNativeSeparators(nowhere))),
+        QVERIFY2(scripted().errors[0].startsWith(QStringLiteral("Could not save the recipe to\n%1").arg(QDir::toNativeSeparators(nowhere))),
                  qPrintable(scripted().errors[0]));
         QVERIFY(!QFile::exists(nowhere));
         scripted().errors.clear();
@@ -239,10 +308,20 @@ private slots:
             selection.RatingIndex = kSpeed;
             QVERIFY(view::runRespreadStep(league, selection, saved.steps[0], true).saved.ok());
         }
+        // The second team sorted by name: the reloaded list keeps both.
+        mainWindow()->cbTeam->setCurrentIndex(1);
+        mainWindow()->findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->click();
         scripted().nextFileName = recipePath;
         scripted().onQuestion = [](const QString&) { return true; };
         mainWindow()->bRunRecipe->click();
         QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join('\n')));
+        QCOMPARE(mainWindow()->cbTeam->currentIndex(), 1);
+        QVERIFY(mainWindow()->findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->isChecked());
+        const view::ListRowStore& rows = mainWindow()->lvPlayers->store();
+        QVERIFY(rows.rowCount() > 1);
+        for (int row = 1; row < rows.rowCount(); ++row)
+            QVERIFY(QString::fromLatin1(rows.cell(row - 1, view::PlayerColumn::Name))
+                        .compare(QString::fromLatin1(rows.cell(row, view::PlayerColumn::Name)), Qt::CaseInsensitive) <= 0);
         QVERIFY2(scripted().messages.last().startsWith(QStringLiteral("Ran the recipe: 1 step, 6 players saved.")),
                  qPrintable(scripted().messages.last()));
         QCOMPARE(testing::readBytes(m_pyr), testing::readBytes(other.path() / "LEAGUE.PYR"));
@@ -304,7 +383,7 @@ private slots:
         m_backupsAnswer = [](TfBackups& b) {
             [&] {
                 QCOMPARE(b.lvBackups->rowCount(), 0);
-                QVERIFY(b.lCaption->text().contains(QStringLiteral("has no backups yet")));
+                QVERIFY(b.lCaption->text().startsWith(QStringLiteral("No backups yet of\n")));
                 QVERIFY(!b.bRestore->isEnabled());
             }();
             b.bClose->click();
@@ -329,6 +408,10 @@ private slots:
         shorter.resize(shorter.size() - 60);
         testing::writeBytes(m_dir->path() / "LEAGUE.PYR.20000101-000000.bak", shorter);
         scripted().messages.clear();
+        // The second team, listed by speed: the reloaded list keeps both.
+        mainWindow()->cbTeam->setCurrentIndex(1);
+        mainWindow()->findChild<QToolButton*>(QStringLiteral("SpeedButton5"))->click();
+        scripted().onQuestion = [](const QString&) { return true; };
 
         m_backupsAnswer = [&](TfBackups& b) {
             [&] {
@@ -359,13 +442,49 @@ private slots:
         for (const fs::path& b : backups)
             if (b != backup && testing::readBytes(b) == respread) kept = b;
         QVERIFY(!kept.empty());
+        QCOMPARE(scripted().questions,
+                 QStringList{QStringLiteral("Put back %1?\nThe file as it is now is kept as a new backup.")
+                                 .arg(QFile::decodeName(backup.filename().string().c_str()))});
         QCOMPARE(scripted().messages.value(0),
-                 QStringLiteral("Restored %1; the file before it is kept as %2")
+                 QStringLiteral("Put back the backup\n%1\n\nThe file as it was is kept as the new backup\n%2")
                      .arg(QDir::toNativeSeparators(QFile::decodeName(backup.string().c_str())),
                           QDir::toNativeSeparators(QFile::decodeName(kept.string().c_str()))));
         const Tleague reread(m_lge.string());
         QCOMPARE(mainWindow()->league()->entryOf(110)->Player, reread.entryOf(110)->Player);
         QVERIFY(mainWindow()->bEdit->isEnabled());
+        // The same team, in the order the pressed speed button stands for.
+        QCOMPARE(mainWindow()->cbTeam->currentIndex(), 1);
+        QVERIFY(mainWindow()->findChild<QToolButton*>(QStringLiteral("SpeedButton5"))->isChecked());
+        const view::ListRowStore& rows = mainWindow()->lvPlayers->store();
+        QVERIFY(rows.rowCount() > 1);
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            QCOMPARE(rows.cell(row, view::PlayerColumn::Sum), rows.cell(row, view::PlayerColumn::FirstRating));
+            if (row > 0)
+                QVERIFY(std::stoi(rows.cell(row - 1, view::PlayerColumn::Sum)) >=
+                        std::stoi(rows.cell(row, view::PlayerColumn::Sum)));
+        }
+    }
+
+    void restoreAnsweredNoWritesNothing()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        listLinemenAndApply();
+        saveWith(0, [](TfSave& s) { s.bSave->click(); });
+        curve().bCancel->click();
+        const testing::Bytes respread = testing::readBytes(m_pyr);
+        const auto files = testing::backupsIn(m_dir->path());
+        m_backupsAnswer = [](TfBackups& b) {
+            b.bRestore->click();
+            b.bClose->click();
+            return b.result();
+        };
+        scripted().onQuestion = nullptr; // No, as Enter and Escape answer
+        scripted().messages.clear();
+        mainWindow()->bBackups->click();
+        QCOMPARE(scripted().questions.size(), 1);
+        QVERIFY(scripted().messages.isEmpty() && scripted().errors.isEmpty());
+        QCOMPARE(testing::readBytes(m_pyr), respread);
+        QCOMPARE(testing::backupsIn(m_dir->path()), files);
     }
 
     void aForeignBackupIsRefusedAndChangesNothing()
@@ -381,6 +500,7 @@ private slots:
             testing::LeagueFixture other = testing::linemenLeague();
             other.playerFileHeader = testing::Bytes(60, 0x5A);
             testing::writeBytes(backup, other.playerFileBytes());
+            scripted().onQuestion = [](const QString&) { return true; };
             b.bRestore->click();
             b.bClose->click();
             return b.result();

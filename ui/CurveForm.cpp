@@ -1,6 +1,6 @@
 #include "ui/CurveForm.h"
 
-#include "recipes/RecipeJson.h"
+#include "interchange/RecipeJson.h"
 #include "ui/CurveChart.h"
 #include "ui/FormLayout.h"
 #include "ui/Main.h"
@@ -290,7 +290,7 @@ void TfCurve::saveRecipe()
                                                 QStringLiteral("Recipes (*.json)"));
     if (!path) return;
     QSaveFile file(*path);
-    const std::string text = recipes::recipeText(recipe);
+    const std::string text = interchange::recipeText(recipe);
     const auto size = static_cast<qint64>(text.size());
     const bool written = file.open(QIODevice::WriteOnly) && file.write(text.data(), size) == size && file.commit();
     const QString shown = QDir::toNativeSeparators(*path);

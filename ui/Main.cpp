@@ -1,7 +1,7 @@
 #include "ui/Main.h"
 
 #include "league/LeagueError.h"
-#include "recipes/RecipeJson.h"
+#include "interchange/RecipeJson.h"
 #include "ui/About.h"
 #include "ui/AppSettings.h"
 #include "ui/BackupsForm.h"
@@ -583,7 +583,7 @@ void TfMain::bRunRecipeClick(QObject* /*sender*/)
     view::Recipe recipe;
     std::vector<int> counts;
     try {
-        recipe = recipes::readRecipeFile(QFile::encodeName(*chosen).toStdString());
+        recipe = interchange::readRecipeFile(QFile::encodeName(*chosen).toStdString());
         counts = view::recipeStepCounts(*League, recipe);
     } catch (const view::RecipeError& error) {
         prompts().showError(this, QString::fromLocal8Bit(error.what()));

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-namespace trivane::recipes {
+namespace trivane::interchange {
 
 // Largest recipe file read; far beyond any real recipe.
 inline constexpr std::size_t kMaxRecipeBytes = std::size_t{1} << 20;
@@ -30,4 +30,4 @@ view::Recipe readRecipeFile(const std::filesystem::path& path);
 // The document of `recipe`, indented, ending in a newline; parseRecipe gives `recipe` back.
 std::string recipeText(const view::Recipe& recipe);
 
-} // namespace trivane::recipes
+} // namespace trivane::interchange

@@ -1,4 +1,4 @@
-#include "recipes/RecipeJson.h"
+#include "interchange/RecipeJson.h"
 
 #include "testing/TempDir.h"
 
@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #endif
 
-namespace trivane::recipes {
+namespace trivane::interchange {
 namespace {
 
 using view::CurveKind;
@@ -171,4 +171,4 @@ TEST(RecipeJson, RecipeFilesThatCannotBeReadAreRefused)
 }
 
 } // namespace
-} // namespace trivane::recipes
+} // namespace trivane::interchange

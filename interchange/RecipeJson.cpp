@@ -1,4 +1,4 @@
-#include "recipes/RecipeJson.h"
+#include "interchange/RecipeJson.h"
 
 #include "league/FileIO.h"
 
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <array>
 
-namespace trivane::recipes {
+namespace trivane::interchange {
 
 namespace {
 
@@ -169,4 +169,4 @@ std::string recipeText(const view::Recipe& recipe)
     return document.dump(2) + "\n";
 }
 
-} // namespace trivane::recipes
+} // namespace trivane::interchange

@@ -103,7 +103,7 @@ void writeBackup(JsonWriter& json, const Tleague& league)
 
 void RespreadCommand::run(std::ostream& out, std::ostream& err)
 {
-    if (!m_recipe.empty()) return runRecipe(out, err);
+    if (m_app->count("--recipe") != 0) return runRecipe(out, err); // an empty name too, refused there
     for (const CLI::Option* option : m_stepOptions)
         if (option->count() == 0) throw CliError::usage(option->get_name() + " is required (or give --recipe)");
 

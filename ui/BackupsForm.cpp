@@ -3,6 +3,7 @@
 #include "ui/FormLayout.h"
 #include "ui/Main.h"
 #include "ui/Prompts.h"
+#include "ui/ReportFailure.h"
 #include "ui/TEnhListView.h"
 #include "view/BackupRestore.h"
 #include "view/ListUpdateBracket.h"
@@ -99,7 +100,7 @@ TfBackups::TfBackups(TfMain& owner)
     window->addWidget(lNote);
     window->addLayout(buttons);
 
-    connect(bRestore, &QPushButton::clicked, this, &TfBackups::bRestoreClick);
+    connect(bRestore, &QPushButton::clicked, this, reportingFailure(this, [this] { bRestoreClick(); }));
     connect(bClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(lvBackups->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateChoice(); });
     sizeToDesign(*this, {560, 300}, false);

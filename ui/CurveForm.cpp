@@ -5,6 +5,7 @@
 #include "ui/FormLayout.h"
 #include "ui/Main.h"
 #include "ui/Prompts.h"
+#include "ui/ReportFailure.h"
 #include "ui/SaveCurve.h"
 #include "ui/TEnhListView.h"
 #include "ui/UpDownSpinner.h"
@@ -197,8 +198,8 @@ TfCurve::TfCurve(TfMain& owner)
     window->addLayout(list, 1);
     window->addLayout(side);
 
-    connect(bApply, &QPushButton::clicked, this, &TfCurve::bApplyClick);
-    connect(bSave, &QPushButton::clicked, this, &TfCurve::bSaveClick);
+    connect(bApply, &QPushButton::clicked, this, reportingFailure(this, [this] { bApplyClick(); }));
+    connect(bSave, &QPushButton::clicked, this, reportingFailure(this, [this] { bSaveClick(); }));
     connect(bCancel, &QPushButton::clicked, this, &TfCurve::bCancelClick);
     connect(UpDown1, &UpDownSpinner::clicked, this, &TfCurve::UpDown1Click);
     // Sorting moves the cells with their rows; the chart is drawn anew from them.
@@ -209,7 +210,7 @@ TfCurve::TfCurve(TfMain& owner)
             [&saveDialog](view::CurveKind kind) { saveDialog.SaveGrp->setItemIndex(static_cast<int>(kind)); });
     connect(saveDialog.SaveGrp, &RadioGroupBox::clicked, this,
             [this](int index) { chartCurve->setHighlighted(static_cast<view::CurveKind>(index)); });
-    connect(&saveDialog, &TfSave::recipeRequested, this, &TfCurve::saveRecipe);
+    connect(&saveDialog, &TfSave::recipeRequested, this, reportingFailure(this, [this] { saveRecipe(); }));
 
     setTabOrder(eMin, eMax);
     setTabOrder(eMax, UpDown1);
@@ -234,6 +235,8 @@ void TfCurve::FillCurveList()
     lvCurve->setGridLines(true);
     lvCurve->setHotTrack(false);
     m_owner.hide();
+    // A fill that fails brings the main window back instead of leaving none on screen.
+    auto backOut = qScopeGuard([this] { bCancelClick(); });
 
     {
         const WorkingBoxShown working(*m_owner.working(), selection.PositionGroup >= view::kFirstCombinedGroup);
@@ -243,6 +246,7 @@ void TfCurve::FillCurveList()
     bSave->setEnabled(m_session->curvesApplied());
     updateChart();
 
+    backOut.dismiss();
     show();
     const QString ratingCaption = QString::fromStdString(view::ratingColumnCaption(selection.RatingIndex));
     lvCurve->setColumnCaption(view::kRatingColumn, ratingCaption);

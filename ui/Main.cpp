@@ -9,6 +9,7 @@
 #include "ui/EditDialog.h"
 #include "ui/FormLayout.h"
 #include "ui/Prompts.h"
+#include "ui/ReportFailure.h"
 #include "ui/SaveCurve.h"
 #include "ui/SpeedButton.h"
 #include "ui/TEnhListView.h"
@@ -212,10 +213,12 @@ void TfMain::createControls()
     bBackups->setToolTip(QStringLiteral("The backups of the player file, and putting one back"));
     bExit = makeButton(this, "bExit", QStringLiteral("E&xit"));
     bAbout = makeButton(this, "bAbout", QStringLiteral("&About"));
-    connect(bOpen, &QPushButton::clicked, this, [this] { bOpenClick(bOpen); });
-    connect(bEdit, &QPushButton::clicked, this, [this] { bEditClick(bEdit); });
-    connect(bRunRecipe, &QPushButton::clicked, this, [this] { bRunRecipeClick(bRunRecipe); });
-    connect(bBackups, &QPushButton::clicked, this, [this] { bBackupsClick(bBackups); });
+    // These read or write files: a failure is reported and the window goes on.
+    connect(bOpen, &QPushButton::clicked, this, reportingFailure(this, [this] { bOpenClick(bOpen); }));
+    connect(bEdit, &QPushButton::clicked, this, reportingFailure(this, [this] { bEditClick(bEdit); }));
+    connect(bRunRecipe, &QPushButton::clicked, this,
+            reportingFailure(this, [this] { bRunRecipeClick(bRunRecipe); }));
+    connect(bBackups, &QPushButton::clicked, this, reportingFailure(this, [this] { bBackupsClick(bBackups); }));
     connect(bExit, &QPushButton::clicked, this, [this] { bExitClick(bExit); });
     connect(bAbout, &QPushButton::clicked, this, [this] { bAboutClick(bAbout); });
 
@@ -709,7 +712,7 @@ void TfMain::dropEvent(QDropEvent* event)
     const QString path = droppedLeague(event->mimeData());
     if (path.isEmpty()) return;
     event->acceptProposedAction();
-    openLeagueFile(path);
+    reportFailure(this, [this, &path] { openLeagueFile(path); });
 }
 
 void TfMain::rememberOpened(const QString& path)
@@ -728,7 +731,7 @@ void TfMain::fillRecentMenu()
         const QString& path = recent[i];
         // Numbered for the keyboard; the full path, as the file name alone may repeat.
         QAction* action = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)));
-        connect(action, &QAction::triggered, this, [this, path] { openRecentLeague(path); });
+        connect(action, &QAction::triggered, this, reportingFailure(this, [this, path] { openRecentLeague(path); }));
     }
     bRecent->setEnabled(!recent.isEmpty());
 }

@@ -1,0 +1,160 @@
+// Failures in the windows: a recipe, league or backup that cannot be read or
+// written ends in an error box and the window goes on; an exception that no
+// handler caught reaches the application's last-resort handler instead of
+// Qt's event loop. Runs on the program's own application object.
+
+#include "testing/SaveTesting.h"
+#include "testing/TempDir.h"
+#include "testing/TestLeagues.h"
+#include "tests/ui/TestRun.h"
+#include "ui/Application.h"
+#include "ui/Main.h"
+#include "ui/Prompts.h"
+#include "ui/ReportFailure.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <stdexcept>
+
+using namespace trivane;
+using namespace trivane::ui;
+namespace fs = std::filesystem;
+
+class TestFailures : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScopedPrompts> m_prompts;
+    std::unique_ptr<testing::TempDir> m_dir;
+
+    ScriptedPrompts& scripted() { return m_prompts->scripted; }
+
+    QString written(const std::string& name, const std::string& text)
+    {
+        const fs::path path = m_dir->path() / name;
+        testing::writeBytes(path, testing::Bytes(text.begin(), text.end()));
+        return QFile::decodeName(path.string().c_str());
+    }
+
+private slots:
+    void init()
+    {
+        m_prompts = std::make_unique<ScopedPrompts>();
+        m_dir = std::make_unique<testing::TempDir>();
+        startRun();
+    }
+
+    void cleanup()
+    {
+        endRun();
+        m_dir.reset();
+        m_prompts.reset();
+    }
+
+    void badRecipesAreReportedAndTheWindowGoesOn_data()
+    {
+        QTest::addColumn<QString>("recipe");
+        QTest::addColumn<QStringList>("fragments");
+        const QString step = QStringLiteral(
+            R"({"group": 17, "players": ["starters"], "rating": "SP", "min": %1, "max": 90, "curve": "bell"})");
+        const auto document = [&](const QString& min) {
+            return QStringLiteral(R"({"version": 1, "steps": [%1]})").arg(step.arg(min));
+        };
+        QTest::newRow("1e999") << document(QStringLiteral("1e999"))
+                               << QStringList{QStringLiteral("step 1"), QStringLiteral("\"min\""),
+                                              QStringLiteral("1e999 does not fit")};
+        QTest::newRow("8888888e88888888888")
+            << document(QStringLiteral("8888888e88888888888"))
+            << QStringList{QStringLiteral("\"min\""), QStringLiteral("8888888e88888888888")};
+        QTest::newRow("min twice") << document(QStringLiteral(R"(30, "min": 95)"))
+                                   << QStringList{QStringLiteral("\"min\""), QStringLiteral("more than once")};
+        QTest::newRow("after the document") << document(QStringLiteral("30")) + QStringLiteral(" {}")
+                                            << QStringList{QStringLiteral("not a JSON document")};
+    }
+
+    void badRecipesAreReportedAndTheWindowGoesOn()
+    {
+        QFETCH(QString, recipe);
+        QFETCH(QStringList, fragments);
+        const fs::path lge = testing::linemenLeague().writeTo(m_dir->path());
+        const testing::Bytes original = testing::readBytes(m_dir->path() / "LEAGUE.PYR");
+        mainWindow()->show();
+        mainWindow()->openLeagueFile(QFile::decodeName(lge.string().c_str()));
+        QVERIFY(mainWindow()->league() != nullptr);
+
+        scripted().nextFileName = written("bad.json", recipe.toStdString());
+        scripted().onQuestion = [](const QString&) { return true; };
+        // As the user clicks: through the event loop.
+        QTest::mouseClick(mainWindow()->bRunRecipe, Qt::LeftButton);
+        QCOMPARE(scripted().errors.size(), 1);
+        for (const QString& fragment : fragments)
+            QVERIFY2(scripted().errors[0].contains(fragment), qPrintable(scripted().errors[0]));
+        QVERIFY2(!scripted().errors[0].contains(QStringLiteral("did not expect")), "the handler's own report");
+        QVERIFY(scripted().questions.isEmpty());
+        QCOMPARE(testing::readBytes(m_dir->path() / "LEAGUE.PYR"), original);
+
+        // The window goes on: the same league is open and a good recipe runs.
+        QVERIFY(mainWindow()->isVisible() && mainWindow()->league() != nullptr);
+        QVERIFY(mainWindow()->bRunRecipe->isEnabled());
+        scripted().nextFileName = written(
+            "good.json",
+            R"({"version": 1, "steps": [{"group": 17, "players": ["starters"], "rating": "SP", "min": 30, "max": 90, "curve": "bell"}]})");
+        QTest::mouseClick(mainWindow()->bRunRecipe, Qt::LeftButton);
+        QCOMPARE(scripted().errors.size(), 1);
+        QVERIFY2(scripted().messages.value(0).startsWith(QStringLiteral("Ran the recipe: 1 step")),
+                 qPrintable(scripted().messages.join('\n')));
+        QVERIFY(testing::readBytes(m_dir->path() / "LEAGUE.PYR") != original);
+    }
+
+    void aFailureIsShownByTheHelperThatRanIt()
+    {
+        QWidget parent;
+        QVERIFY(reportFailure(&parent, [] {}));
+        QVERIFY(scripted().errors.isEmpty());
+        QVERIFY(!reportFailure(&parent, [] { throw std::runtime_error("the disk is gone"); }));
+        QVERIFY(!reportFailure(&parent, [] { throw std::bad_alloc(); }));
+        QVERIFY(!reportFailure(&parent, [] { throw 17; }));
+        QCOMPARE(scripted().errors, (QStringList{QStringLiteral("the disk is gone"), QStringLiteral("Out of memory."),
+                                                 QStringLiteral("An error of an unknown kind.")}));
+    }
+
+    void aHandlerThatThrowsReachesTheLastResortHandler()
+    {
+        QPushButton button(QStringLiteral("Throw"));
+        int clicks = 0;
+        QObject::connect(&button, &QPushButton::clicked, [&clicks] {
+            if (++clicks == 1) throw std::runtime_error("a handler let this through");
+        });
+        button.show();
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(scripted().errors.size(), 1);
+        QVERIFY2(scripted().errors[0].contains(QStringLiteral("did not expect")) &&
+                     scripted().errors[0].contains(QStringLiteral("a handler let this through")),
+                 qPrintable(scripted().errors[0]));
+        // The program goes on: the next click is handled.
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(clicks, 2);
+        QCOMPARE(scripted().errors.size(), 1);
+
+        // A slot run from the event loop itself, as a timer runs it.
+        QTimer::singleShot(0, [] { throw std::bad_alloc(); });
+        QTRY_COMPARE(scripted().errors.size(), 2);
+        QVERIFY2(scripted().errors[1].contains(QStringLiteral("Out of memory.")), qPrintable(scripted().errors[1]));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    Application app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestFailures test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_failures.moc"

@@ -8,9 +8,11 @@
 #include "testing/TestLeagues.h"
 #include "tests/ui/TestRun.h"
 #include "ui/Application.h"
+#include "ui/BackupsForm.h"
 #include "ui/Main.h"
 #include "ui/Prompts.h"
 #include "ui/ReportFailure.h"
+#include "ui/TEnhListView.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -110,6 +112,49 @@ private slots:
         QVERIFY2(scripted().messages.value(0).startsWith(QStringLiteral("Ran the recipe: 1 step")),
                  qPrintable(scripted().messages.join('\n')));
         QVERIFY(testing::readBytes(m_dir->path() / "LEAGUE.PYR") != original);
+    }
+
+    void aLinkNamedAsABackupIsNeitherListedNorRestored()
+    {
+#if defined(_WIN32)
+        QSKIP("symbolic links need a privilege on Windows that tests do not have");
+#else
+        const testing::LeagueFixture fx = testing::linemenLeague();
+        const fs::path lge = fx.writeTo(m_dir->path());
+        const fs::path pyr = m_dir->path() / "LEAGUE.PYR";
+        const testing::Bytes original = testing::readBytes(pyr);
+        testing::Bytes changed = original;
+        changed[fx.recordOffset(100) + 42] ^= 0x5A;
+        const fs::path backup = m_dir->path() / "LEAGUE.PYR.20261222-085424.bak";
+        testing::writeBytes(backup, changed);
+        fs::create_symlink(backup, m_dir->path() / "LEAGUE.PYR.20261222-090000.bak");
+        fs::create_symlink(pyr, m_dir->path() / "LEAGUE.PYR.20261222-090001.bak");
+        mainWindow()->show();
+        mainWindow()->openLeagueFile(QFile::decodeName(lge.string().c_str()));
+        QVERIFY(mainWindow()->league() != nullptr);
+
+        int rows = -1;
+        scripted().onModal = [&](QDialog& dialog) {
+            auto* b = qobject_cast<TfBackups*>(&dialog);
+            if (b == nullptr) return int(QDialog::Rejected);
+            rows = b->lvBackups->rowCount();
+            // Listed as fitting, then swapped for a link to the player file before Restore.
+            fs::remove(backup);
+            fs::create_symlink(pyr, backup);
+            b->bRestore->click();
+            b->bClose->click();
+            return b->result();
+        };
+        QTest::mouseClick(mainWindow()->bBackups, Qt::LeftButton);
+        QCOMPARE(rows, 1);
+        QCOMPARE(scripted().errors.size(), 1);
+        QVERIFY2(scripted().errors[0].contains(QStringLiteral("symbolic link")) &&
+                     scripted().errors[0].contains(QStringLiteral("Nothing was changed")),
+                 qPrintable(scripted().errors[0]));
+        QVERIFY(scripted().messages.isEmpty());
+        QCOMPARE(testing::readBytes(pyr), original);
+        QVERIFY(mainWindow()->isVisible() && mainWindow()->league() != nullptr);
+#endif
     }
 
     void aFailureIsShownByTheHelperThatRanIt()

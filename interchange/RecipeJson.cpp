@@ -34,6 +34,14 @@ std::string shown(const Json& value)
     return shortened(value.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
+// A key as the message names it: escaped as in the document, so that a line
+// break or a terminal's control code in a misspelt key stays text.
+std::string keyShown(const std::string& key)
+{
+    const std::string quoted = Json(key).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return shortened(quoted.substr(1, quoted.size() - 2));
+}
+
 // Builds the document from the parser's events as the parser itself would,
 // and refuses on the way what the parser lets through or reports without a
 // place: a key given twice (the parser keeps the last), a number beyond a
@@ -63,9 +71,9 @@ public:
         object.key = std::move(key);
         if (!first) {
             const auto [step, field] = place();
+            const std::string named = keyShown(object.key);
             throw RecipeError(step, field,
-                              (field == object.key ? std::string() : "\"" + shortened(object.key) + "\" ") +
-                                  "given more than once");
+                              (field == named ? std::string() : "\"" + named + "\" ") + "given more than once");
         }
         return true;
     }
@@ -95,11 +103,11 @@ private:
     {
         if (m_open.empty()) return {0, ""};
         const bool inSteps = m_open.size() > 1 && m_open[0].key == "steps" && m_open[1].value->is_array();
-        if (!inSteps) return {0, m_open[0].key};
+        if (!inSteps) return {0, keyShown(m_open[0].key)};
         // A step that is being read is already in the list.
         const auto read = m_open[1].value->size();
         const int step = static_cast<int>(m_open.size() == 2 ? read + 1 : read);
-        return {step, m_open.size() > 2 && m_open[2].value->is_object() ? m_open[2].key : ""};
+        return {step, m_open.size() > 2 && m_open[2].value->is_object() ? keyShown(m_open[2].key) : ""};
     }
 
     Json& add(Json&& value)
@@ -160,7 +168,8 @@ view::RespreadStep parseStep(const Json& object, int step)
     if (!object.is_object()) throw RecipeError(step, "", shown(object) + " is not an object");
     for (const auto& [key, value] : object.items()) {
         if (std::find(kStepFields.begin(), kStepFields.end(), key) == kStepFields.end())
-            throw RecipeError(step, key, "not a field of a step (group, players, rating, potential, min, max, curve)");
+            throw RecipeError(step, keyShown(key),
+                              "not a field of a step (group, players, rating, potential, min, max, curve)");
     }
 
     view::RespreadStep parsed;
@@ -212,7 +221,8 @@ view::Recipe parseRecipe(std::string_view text)
     const Json& document = reader.document();
     if (!document.is_object()) throw RecipeError(0, "", "not a JSON object");
     for (const auto& [key, value] : document.items()) {
-        if (key != "version" && key != "steps") throw RecipeError(0, key, "not a field of a recipe (version, steps)");
+        if (key != "version" && key != "steps")
+            throw RecipeError(0, keyShown(key), "not a field of a recipe (version, steps)");
     }
     const Json& version = required(document, "version", 0);
     if (!version.is_number_integer() || version.get<long long>() != view::kRecipeVersion)

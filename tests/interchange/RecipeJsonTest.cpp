@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #if !defined(_WIN32)
@@ -108,6 +109,10 @@ TEST(RecipeJson, BadRecipesAreRefusedWithTheStepAndFieldNamed)
         {twoSteps(replaced("curve", "\"Bell\"")), 2, "curve", "\"Bell\""},
         {R"({"version": 1, "steps": [)" + replaced("potential", "false, \"potental\": true") + "]}", 1, "potental",
          "not a field"},
+        // A misspelt key is named as the document spells it: a line break or
+        // a terminal's control code in it stays text.
+        {R"({"version": 1, "steps": [], "a\nb\u001b[2J": 1})", 0, R"(a\nb\u001b[2J)", "not a field"},
+        {twoSteps(replaced("curve", R"("bell", "\r": 1)")), 2, R"(\r)", "not a field"},
         // Nested far past any recipe: refused, not a stack overflow.
         {R"({"version": 1, "steps": )" + std::string(500000, '[') + std::string(500000, ']') + "}", 0, "",
          "nested deeper"},
@@ -146,6 +151,8 @@ TEST(RecipeJson, BadRecipesAreRefusedWithTheStepAndFieldNamed)
             EXPECT_EQ(e.field(), c.field);
             const std::string message = e.what();
             EXPECT_NE(message.find(c.fragment), std::string::npos) << message;
+            EXPECT_TRUE(std::none_of(message.begin(), message.end(), [](char ch) { return ch >= 0 && ch < 0x20; }))
+                << "one line of text: " << message;
             if (c.step > 0) {
                 EXPECT_NE(message.find("step " + std::to_string(c.step)), std::string::npos) << message;
             }

@@ -28,6 +28,16 @@ using namespace trivane;
 using namespace trivane::ui;
 namespace fs = std::filesystem;
 
+// Fails at the user's events, as a handler that runs out of memory does.
+class ThrowingReceiver final : public QObject {
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::User) throw std::bad_alloc();
+        return QObject::event(event);
+    }
+};
+
 class TestFailures : public QObject {
     Q_OBJECT
 
@@ -171,24 +181,26 @@ private slots:
 
     void aHandlerThatThrowsReachesTheLastResortHandler()
     {
-        QPushButton button(QStringLiteral("Throw"));
-        int clicks = 0;
-        QObject::connect(&button, &QPushButton::clicked, [&clicks] {
-            if (++clicks == 1) throw std::runtime_error("a handler let this through");
-        });
-        button.show();
-        QTest::mouseClick(&button, Qt::LeftButton);
-        QCOMPARE(scripted().errors.size(), 1);
+        // Through Qt's own code, as a timer and a posted event reach a handler.
+        // (Not a mouse click: Qt's widget code is built without unwinding
+        // cleanups and would leak the event it copied, which the sanitizer
+        // build reports; the last resort is for what should never happen.)
+        int runs = 0;
+        const auto handler = [&runs] {
+            if (++runs == 1) throw std::runtime_error("a handler let this through");
+        };
+        QTimer::singleShot(0, handler);
+        QTRY_COMPARE(scripted().errors.size(), 1);
         QVERIFY2(scripted().errors[0].contains(QStringLiteral("did not expect")) &&
                      scripted().errors[0].contains(QStringLiteral("a handler let this through")),
                  qPrintable(scripted().errors[0]));
-        // The program goes on: the next click is handled.
-        QTest::mouseClick(&button, Qt::LeftButton);
-        QCOMPARE(clicks, 2);
+        // The program goes on: the next one is handled.
+        QTimer::singleShot(0, handler);
+        QTRY_COMPARE(runs, 2);
         QCOMPARE(scripted().errors.size(), 1);
 
-        // A slot run from the event loop itself, as a timer runs it.
-        QTimer::singleShot(0, [] { throw std::bad_alloc(); });
+        ThrowingReceiver receiver;
+        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
         QTRY_COMPARE(scripted().errors.size(), 2);
         QVERIFY2(scripted().errors[1].contains(QStringLiteral("Out of memory.")), qPrintable(scripted().errors[1]));
     }

@@ -1,9 +1,9 @@
 // trivane-bench-gui [LEAGUE.LGE]: the program's start as app/main.cpp does
-// it (but with settings of its own), ended right after the list's first paint. trivane-bench-gui --minimal:
-// a bare window of the main window's size, ended after its first paint;
-// --label: the same window showing one line of text, which is what the first
-// text costs any window (the font database, a face, its glyphs). One binary
-// for all, so that all are built and linked alike.
+// it (with settings of its own), ended right after the list's first paint.
+// trivane-bench-gui --minimal: a bare window of the main window's size, ended
+// after its first paint; --label: the same window showing one line of text,
+// which is what the first text costs any window (the font database, a face,
+// its glyphs). One binary for all, so that all are built and linked alike.
 
 #include "tests/ui/TestRun.h"
 #include "ui/Main.h"

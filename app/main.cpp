@@ -6,7 +6,9 @@
 // chosen in the Open League dialog; without one it starts with no league.
 
 #include "TrivaneVersion.h"
+#include "ui/Application.h"
 #include "ui/Main.h"
+#include "ui/ReportFailure.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -36,7 +38,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    QApplication app(argc, argv);
+    trivane::ui::Application app(argc, argv);
     // Where the settings live: the user's configuration under these names.
     QApplication::setOrganizationName(QStringLiteral("Trivane"));
     QApplication::setOrganizationDomain(QStringLiteral("trivane.invalid"));
@@ -62,6 +64,7 @@ int main(int argc, char** argv)
     TfMain::LeagueOpening opening = args.isEmpty() ? TfMain::LeagueOpening() : TfMain::openInBackground(args.front());
     TfMain mainWindow;
     mainWindow.show();
-    if (!args.isEmpty()) mainWindow.openLeagueFile(args.front(), std::move(opening));
+    if (!args.isEmpty())
+        trivane::ui::reportFailure(&mainWindow, [&] { mainWindow.openLeagueFile(args.front(), std::move(opening)); });
     return QApplication::exec();
 }

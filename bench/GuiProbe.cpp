@@ -1,10 +1,11 @@
 // trivane-bench-gui [LEAGUE.LGE]: the program's start as app/main.cpp does
-// it, ended right after the list's first paint. trivane-bench-gui --minimal:
-// a bare window of the main window's size, ended after its first paint;
-// --label: the same window showing one line of text, which is what the first
-// text costs any window (the font database, a face, its glyphs). One binary
-// for all, so that all are built and linked alike.
+// it (with settings of its own), ended right after the list's first paint.
+// trivane-bench-gui --minimal: a bare window of the main window's size, ended
+// after its first paint; --label: the same window showing one line of text,
+// which is what the first text costs any window (the font database, a face,
+// its glyphs). One binary for all, so that all are built and linked alike.
 
+#include "tests/ui/TestRun.h"
 #include "ui/Main.h"
 #include "ui/TEnhListView.h"
 
@@ -64,10 +65,10 @@ int main(int argc, char** argv)
         printPeakMemory();
         return result;
     }
-    // The names the program's settings are found under, as app/main.cpp sets them.
-    QApplication::setOrganizationName(QStringLiteral("Trivane"));
-    QApplication::setOrganizationDomain(QStringLiteral("trivane.invalid"));
-    QApplication::setApplicationName(QStringLiteral("Trivane"));
+    // Settings in a scratch folder, removed as the probe ends, as the GUI
+    // tests keep theirs: a measured start must not add the bench's leagues to
+    // the user's recent ones nor move the user's window.
+    const trivane::ui::ScratchSettings settings;
     using trivane::ui::TfMain;
     TfMain::LeagueOpening opening = args.isEmpty() ? TfMain::LeagueOpening() : TfMain::openInBackground(args.front());
     TfMain mainWindow;

@@ -6,7 +6,7 @@
 #include "cli/JsonOutput.h"
 #include "cli/JsonWriter.h"
 #include "cli/LeagueOpener.h"
-#include "recipes/RecipeJson.h"
+#include "interchange/RecipeJson.h"
 #include "view/RecipeRun.h"
 #include "view/RespreadRun.h"
 
@@ -103,7 +103,7 @@ void writeBackup(JsonWriter& json, const Tleague& league)
 
 void RespreadCommand::run(std::ostream& out, std::ostream& err)
 {
-    if (!m_recipe.empty()) return runRecipe(out, err);
+    if (m_app->count("--recipe") != 0) return runRecipe(out, err); // an empty name too, refused there
     for (const CLI::Option* option : m_stepOptions)
         if (option->count() == 0) throw CliError::usage(option->get_name() + " is required (or give --recipe)");
 
@@ -150,7 +150,7 @@ void RespreadCommand::runRecipe(std::ostream& out, std::ostream& err)
     // A recipe that cannot be run is refused before the league is even read.
     view::Recipe recipe;
     try {
-        recipe = recipes::readRecipeFile(m_recipe);
+        recipe = interchange::readRecipeFile(m_recipe);
     } catch (const view::RecipeError& e) {
         throw CliError::usage(std::string("--recipe: ") + e.what());
     }

@@ -3,6 +3,7 @@
 // it again gives the committed files byte for byte.
 //   make_seeds <corpus folder>   (writes <folder>/fuzz_league_file/... etc.)
 
+#include "interchange/RecipeJson.h"
 #include "testing/LeagueFixture.h"
 
 #include <algorithm>
@@ -136,6 +137,40 @@ void listSeeds(const fs::path& folder)
     put(folder, "no-count", Bytes(9, 0x20));
 }
 
+Bytes textBytes(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+void recipeSeeds(const fs::path& folder)
+{
+    using trivane::view::CurveKind;
+    trivane::view::Recipe recipe;
+    recipe.steps.push_back({17, true, true, false, 7, false, 30, 90, CurveKind::Bell});
+    recipe.steps.push_back({19, false, false, true, 2, true, 99, 0, CurveKind::Log});
+    recipe.steps.push_back({0, true, true, true, 8, false, 55, 55, CurveKind::Exp});
+    put(folder, "three-steps-as-written", textBytes(trivane::interchange::recipeText(recipe)));
+    // As a person writes one: on one line, fields in any order, a rating by
+    // number and in lower case, "potential" left out, a straight curve.
+    put(folder, "by-hand",
+        textBytes(R"({"steps":[{"curve":"straight","max":9,"min":1,"rating":"st","players":["college","starters"],)"
+                  R"("group":20},{"group":15,"players":["free-agents"],"rating":"4","min":10,"max":80,)"
+                  R"("curve":"bell","potential":true}],"version":1})"));
+    // The shapes a refusal takes: a number beyond any type, a key twice, a
+    // misspelt field, text after the document and deep nesting.
+    put(folder, "number-too-large",
+        textBytes(R"({"version":1,"steps":[{"group":17,"players":["starters"],"rating":"SP","min":1e999,"max":90,)"
+                  R"("curve":"bell"}]})"));
+    put(folder, "key-twice",
+        textBytes(R"({"version":2,"version":1,"steps":[{"group":1,"players":["starters"],"rating":1,"min":30,)"
+                  R"("min":95,"max":2,"curve":"exp"}]})"));
+    put(folder, "misspelt-field",
+        textBytes(R"({"version":1,"steps":[{"group":1,"players":["starters"],"rating":"AC","potental":true,)"
+                  R"("min":0,"max":99,"curve":"log"}]} )"));
+    put(folder, "after-the-document", textBytes(R"({"version":1,"steps":[]} {"version":1})"));
+    put(folder, "nested", textBytes(R"({"version":1,"steps":[[[[[[[[[[[[[[[[[[[{"group":1}]]]]]]]]]]]]]]]]]]]})"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -149,6 +184,7 @@ int main(int argc, char** argv)
         leagueSeeds(root / "fuzz_league_file");
         playerSeeds(root / "fuzz_player_file");
         listSeeds(root / "fuzz_list_file");
+        recipeSeeds(root / "fuzz_recipe");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_seeds: %s\n", error.what());
         return 1;

@@ -18,7 +18,7 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
   echo "usage: $0 [SECONDS_PER_TARGET]" >&2
   exit 2
 fi
-read -r -a targets <<<"${FUZZ_TARGETS:-fuzz_league_file fuzz_player_file fuzz_list_file}"
+read -r -a targets <<<"${FUZZ_TARGETS:-fuzz_league_file fuzz_player_file fuzz_list_file fuzz_recipe}"
 jobs=${FUZZ_JOBS:-1}
 build_jobs=${FUZZ_BUILD_JOBS:-2}
 build=build-fuzz
@@ -63,7 +63,8 @@ for t in "${targets[@]}"; do
     result=FAILED
     failed=1
   fi
-  execs=$(grep -oE 'stat::number_of_executed_units: [0-9]+' "$log" | awk '{s += $2} END {print s + 0}')
+  # (With -fork the log has no final stats: no match is no failure.)
+  execs=$({ grep -oE 'stat::number_of_executed_units: [0-9]+' "$log" || true; } | awk '{s += $2} END {print s + 0}')
   last=$(grep -E '^#[0-9]+' "$log" | grep -E 'cov: [0-9]+' | tail -n 1 || true)
   if [ -z "$execs" ] || [ "$execs" -eq 0 ]; then execs=$(sed -nE 's/^#([0-9]+).*/\1/p' <<<"$last"); fi
   cov=$(grep -oE 'cov: [0-9]+' <<<"$last" | awk '{print $2}')

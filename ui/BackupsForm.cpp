@@ -2,6 +2,7 @@
 
 #include "ui/FormLayout.h"
 #include "ui/Prompts.h"
+#include "ui/ReportFailure.h"
 #include "ui/TEnhListView.h"
 #include "view/BackupRestore.h"
 #include "view/ListUpdateBracket.h"
@@ -97,7 +98,7 @@ TfBackups::TfBackups(QWidget* parent)
     window->addWidget(lNote);
     window->addLayout(buttons);
 
-    connect(bRestore, &QPushButton::clicked, this, &TfBackups::bRestoreClick);
+    connect(bRestore, &QPushButton::clicked, this, reportingFailure(this, [this] { bRestoreClick(); }));
     connect(bClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(lvBackups->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateChoice(); });
     sizeToDesign(*this, {560, 300}, false);

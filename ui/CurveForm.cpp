@@ -1,9 +1,10 @@
 #include "ui/CurveForm.h"
 
-#include "recipes/RecipeJson.h"
+#include "interchange/RecipeJson.h"
 #include "ui/CurveChart.h"
 #include "ui/FormLayout.h"
 #include "ui/Prompts.h"
+#include "ui/ReportFailure.h"
 #include "ui/SaveCurve.h"
 #include "ui/TEnhListView.h"
 #include "ui/UpDownSpinner.h"
@@ -182,8 +183,8 @@ TfCurve::TfCurve(TfSave& saveDialog, QWidget* parent)
     window->addLayout(list, 1);
     window->addLayout(side);
 
-    connect(bApply, &QPushButton::clicked, this, &TfCurve::bApplyClick);
-    connect(bSave, &QPushButton::clicked, this, &TfCurve::bSaveClick);
+    connect(bApply, &QPushButton::clicked, this, reportingFailure(this, [this] { bApplyClick(); }));
+    connect(bSave, &QPushButton::clicked, this, reportingFailure(this, [this] { bSaveClick(); }));
     connect(bCancel, &QPushButton::clicked, this, &TfCurve::bCancelClick);
     connect(UpDown1, &UpDownSpinner::clicked, this, &TfCurve::UpDown1Click);
     // Sorting moves the cells with their rows; the chart is drawn anew from them.
@@ -193,7 +194,7 @@ TfCurve::TfCurve(TfSave& saveDialog, QWidget* parent)
             [this](view::CurveKind kind) { m_save.SaveGrp->setItemIndex(static_cast<int>(kind)); });
     connect(m_save.SaveGrp, &RadioGroupBox::clicked, this,
             [this](int index) { chartCurve->setHighlighted(static_cast<view::CurveKind>(index)); });
-    connect(&m_save, &TfSave::recipeRequested, this, &TfCurve::saveRecipe);
+    connect(&m_save, &TfSave::recipeRequested, this, reportingFailure(this, [this] { saveRecipe(); }));
 
     setTabOrder(eMin, eMax);
     setTabOrder(eMax, UpDown1);
@@ -216,6 +217,8 @@ void TfCurve::FillCurveList(Tleague& league, const view::CurveSelection& selecti
     lvCurve->setGridLines(true);
     lvCurve->setHotTrack(false);
     emit opened();
+    // A fill that fails brings the main window back instead of leaving none on screen.
+    auto backOut = qScopeGuard([this] { bCancelClick(); });
 
     {
         const bool longWork = selection.PositionGroup >= view::kFirstCombinedGroup;
@@ -230,6 +233,7 @@ void TfCurve::FillCurveList(Tleague& league, const view::CurveSelection& selecti
     bSave->setEnabled(m_session->curvesApplied());
     updateChart();
 
+    backOut.dismiss();
     show();
     const QString ratingCaption = QString::fromStdString(view::ratingColumnCaption(selection.RatingIndex));
     lvCurve->setColumnCaption(view::kRatingColumn, ratingCaption);
@@ -277,7 +281,7 @@ void TfCurve::saveRecipe()
                                                 QStringLiteral("Recipes (*.json)"));
     if (!path) return;
     QSaveFile file(*path);
-    const std::string text = recipes::recipeText(recipe);
+    const std::string text = interchange::recipeText(recipe);
     const auto size = static_cast<qint64>(text.size());
     const bool written = file.open(QIODevice::WriteOnly) && file.write(text.data(), size) == size && file.commit();
     const QString shown = QDir::toNativeSeparators(*path);

@@ -1,7 +1,7 @@
 #include "ui/Main.h"
 
 #include "league/LeagueError.h"
-#include "recipes/RecipeJson.h"
+#include "interchange/RecipeJson.h"
 #include "ui/About.h"
 #include "ui/AppSettings.h"
 #include "ui/BackupsForm.h"
@@ -9,6 +9,7 @@
 #include "ui/EditDialog.h"
 #include "ui/FormLayout.h"
 #include "ui/Prompts.h"
+#include "ui/ReportFailure.h"
 #include "ui/SaveCurve.h"
 #include "ui/SortButtonBar.h"
 #include "ui/TEnhListView.h"
@@ -225,10 +226,12 @@ void TfMain::createControls()
     bBackups->setToolTip(QStringLiteral("The backups of the player file, and putting one back"));
     bExit = makeButton(this, "bExit", QStringLiteral("E&xit"));
     bAbout = makeButton(this, "bAbout", QStringLiteral("&About"));
-    connect(bOpen, &QPushButton::clicked, this, [this] { bOpenClick(bOpen); });
-    connect(bEdit, &QPushButton::clicked, this, [this] { bEditClick(bEdit); });
-    connect(bRunRecipe, &QPushButton::clicked, this, [this] { bRunRecipeClick(bRunRecipe); });
-    connect(bBackups, &QPushButton::clicked, this, [this] { bBackupsClick(bBackups); });
+    // These read or write files: a failure is reported and the window goes on.
+    connect(bOpen, &QPushButton::clicked, this, reportingFailure(this, [this] { bOpenClick(bOpen); }));
+    connect(bEdit, &QPushButton::clicked, this, reportingFailure(this, [this] { bEditClick(bEdit); }));
+    connect(bRunRecipe, &QPushButton::clicked, this,
+            reportingFailure(this, [this] { bRunRecipeClick(bRunRecipe); }));
+    connect(bBackups, &QPushButton::clicked, this, reportingFailure(this, [this] { bBackupsClick(bBackups); }));
     connect(bExit, &QPushButton::clicked, this, [this] { bExitClick(bExit); });
     connect(bAbout, &QPushButton::clicked, this, [this] { bAboutClick(bAbout); });
 
@@ -532,7 +535,7 @@ void TfMain::bRunRecipeClick(QObject* /*sender*/)
     view::Recipe recipe;
     std::vector<int> counts;
     try {
-        recipe = recipes::readRecipeFile(QFile::encodeName(*chosen).toStdString());
+        recipe = interchange::readRecipeFile(QFile::encodeName(*chosen).toStdString());
         counts = view::recipeStepCounts(*League, recipe);
     } catch (const view::RecipeError& error) {
         prompts().showError(this, QString::fromLocal8Bit(error.what()));
@@ -670,7 +673,7 @@ void TfMain::dropEvent(QDropEvent* event)
     if (path.isEmpty() || !(event->possibleActions() & Qt::CopyAction)) return;
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    openLeagueFile(path);
+    reportFailure(this, [this, &path] { openLeagueFile(path); });
 }
 
 void TfMain::rememberOpened(const QString& path)
@@ -689,7 +692,7 @@ void TfMain::fillRecentMenu()
         const QString& path = recent[i];
         // Numbered for the keyboard; the full path, as the file name alone may repeat.
         QAction* action = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)));
-        connect(action, &QAction::triggered, this, [this, path] { openRecentLeague(path); });
+        connect(action, &QAction::triggered, this, reportingFailure(this, [this, path] { openRecentLeague(path); }));
     }
     bRecent->setEnabled(!recent.isEmpty());
 }

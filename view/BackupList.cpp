@@ -80,6 +80,18 @@ std::string backupSizeMisfit(std::uintmax_t current, std::uintmax_t backup, std:
     return {};
 }
 
+std::string backupFileMisfit(const fs::path& backup, const fs::path& playerFile)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(backup, ec);
+    if (ec || status.type() == fs::file_type::not_found) return {};
+    if (fs::is_symlink(status)) return "it is a symbolic link: only a regular file is taken as a backup";
+    // A FIFO or a device would block the read or never end.
+    if (!fs::is_regular_file(status)) return "it is not a regular file";
+    if (fs::equivalent(backup, playerFile, ec)) return "it is the player file itself";
+    return {};
+}
+
 bool isBackupName(const std::string& name, const std::string& playerFileName)
 {
     return stampOf(name, playerFileName).has_value();
@@ -129,9 +141,8 @@ std::vector<BackupInfo> listBackups(const fs::path& playerFile, std::span<const 
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         const auto stamp = stampOf(name, playerFileName);
+        if (!stamp || !backupFileMisfit(it->path(), playerFile).empty()) continue;
         std::error_code statusError;
-        // Only regular files: a FIFO under a backup name would block the read.
-        if (!stamp || !it->is_regular_file(statusError)) continue;
         BackupInfo info;
         info.path = it->path();
         info.time = readableTime(*stamp);

@@ -27,8 +27,17 @@ struct BackupInfo {
 // "<playerFileName>.<YYYYMMDD-HHMMSS>.bak" or "...-HHMMSS-<N>.bak".
 bool isBackupName(const std::string& name, const std::string& playerFileName);
 
-// The backups of `playerFile` in its folder (regular files with a backup
-// name), newest first, each compared with `current`, the player file's bytes.
+// Why the file `backup` cannot be a backup of `playerFile` at all, before a
+// byte is read: a symbolic link (even one to a backup: it is no copy of its
+// own, and one to the player file would pass as a backup with no
+// differences), anything but a regular file, or the player file itself under
+// another name. Empty when it may be one, or when it is not there (the read
+// says so).
+std::string backupFileMisfit(const std::filesystem::path& backup, const std::filesystem::path& playerFile);
+
+// The backups of `playerFile` in its folder (files with a backup name that
+// backupFileMisfit takes), newest first, each compared with `current`, the
+// player file's bytes.
 std::vector<BackupInfo> listBackups(const std::filesystem::path& playerFile, std::span<const std::uint8_t> current,
                                     std::size_t recordSize);
 

@@ -27,6 +27,7 @@ RestoreOutcome restoreBackup(Tleague& league, const fs::path& backup)
         return outcome;
     };
     const fs::path playerFile = league.PlayerFilePath();
+    if (const std::string misfit = backupFileMisfit(backup, playerFile); !misfit.empty()) return refuse(misfit);
     const auto current = readWholeFile(playerFile);
     if (!current) return refuse("the player file " + quoted(playerFile) + " cannot be read");
     std::error_code ec;

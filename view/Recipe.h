@@ -2,7 +2,7 @@
 
 // A re-spread recipe: re-spreads to run one after the other on a league, so
 // that a re-spread that worked can be run again next season. The document
-// form lives in recipes/; this is the model and its rules.
+// form lives in interchange/; this is the model and its rules.
 
 #include "view/RespreadStep.h"
 

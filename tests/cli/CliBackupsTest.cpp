@@ -140,6 +140,37 @@ TEST(Restore, ABackupThatDoesNotFitTheLeagueIsRefusedAndChangesNothing)
     EXPECT_EQ(testing::readBytes(w.pyr()), current);
 }
 
+TEST(Restore, OnlyARegularFileIsTakenAsABackup)
+{
+#if defined(_WIN32)
+    GTEST_SKIP() << "symbolic links need a privilege on Windows that tests do not have";
+#else
+    WrittenLeague w(linemenLeague());
+    const fs::path backup = runOk(respread(w))["backup"].get<std::string>();
+    const testing::Bytes current = testing::readBytes(w.pyr());
+    // Named as backups are: one links to the backup, one to the player file itself.
+    const std::string stem = w.pyr().filename().string();
+    const fs::path toBackup = w.dir.path() / (stem + ".20200101-000000.bak");
+    const fs::path toPlayerFile = w.dir.path() / (stem + ".20200101-000001.bak");
+    fs::create_symlink(backup, toBackup);
+    fs::create_symlink(w.pyr(), toPlayerFile);
+
+    const json listed = runOk({"backups", w.path()});
+    ASSERT_EQ(listed["backups"].size(), 1U) << listed.dump();
+    EXPECT_EQ(listed["backups"][0]["path"], backup.string());
+
+    const auto files = fileNames(w.dir.path());
+    for (const fs::path& link : {toBackup, toPlayerFile}) {
+        SCOPED_TRACE(link.string());
+        expectFailure(runCli({"restore", w.path(), link.string()}), 1,
+                      {link.filename().string(), "symbolic link", "Nothing was changed"});
+        EXPECT_EQ(testing::readBytes(w.pyr()), current);
+        EXPECT_EQ(fileNames(w.dir.path()), files) << "no copy made";
+    }
+    expectFailure(runCli({"restore", w.path(), w.pyr().string()}), 1, {"the player file itself"});
+#endif
+}
+
 TEST(Restore, AWriteThatFailsPartwaySaysHowManyRecordsWentBack)
 {
     if (!kHasFileSizeLimit) GTEST_SKIP() << "needs a per-process file-size limit (POSIX)";

@@ -126,6 +126,10 @@ TEST(Recipe, ARecipeThatCannotRunIsRefusedBeforeAnythingIsWritten)
         {R"({"version": 1, "steps": [)" + good + "," + R"({"group": 17, "players": ["starters"], "rating": "speed",
            "min": 40, "max": 99, "curve": "straight"}]})", {"step 2", "\"rating\"", "speed"}},
         {R"({"version": 1, "steps": [)" + good + R"(], "extra": 1})", {"\"extra\""}},
+        {R"({"version": 1, "steps": [)" + good + R"(, {"group": 17, "players": ["starters"], "rating": "SP",
+           "min": 1e999, "max": 99, "curve": "straight"}]})", {"step 2", "\"min\"", "1e999 does not fit"}},
+        {R"({"version": 2, "version": 1, "steps": [)" + good + "]}", {"\"version\"", "given more than once"}},
+        {R"({"version": 1, "steps": [)" + good + "]}" + std::string(1, '\0') + "]}", {"NUL byte"}},
         {R"({"version": 1, "steps": [)" + good + "," + R"({"group": 17, "players": ["college"], "rating": "SP",
            "min": 40, "max": 99, "curve": "straight"}]})", {"step 2", "\"players\"", "no list"}, true},
     };
@@ -142,6 +146,7 @@ TEST(Recipe, ARecipeThatCannotRunIsRefusedBeforeAnythingIsWritten)
     // A recipe file that is not there, and one given with a re-spread's own options.
     expectFailure(runCli({"respread", w.path(), "--recipe", (w.dir.path() / "none.json").string()}), 2,
                   {"none.json", "does not exist"});
+    expectFailure(runCli({"respread", w.path(), "--recipe", ""}), 2, {"--recipe", "no file name"});
     const fs::path recipe = writeRecipe(w, kTwoSteps);
     expectFailure(runCli({"respread", w.path(), "--recipe", recipe.string(), "--curve", "bell"}), 2,
                   {"--recipe", "--curve"});

@@ -3,7 +3,7 @@
 // user drives them, offscreen, every modal dialog answered by the scripted prompts.
 
 #include "league/Tleague.h"
-#include "recipes/RecipeJson.h"
+#include "interchange/RecipeJson.h"
 #include "testing/LeagueFixture.h"
 #include "testing/SaveTesting.h"
 #include "testing/TempDir.h"
@@ -268,7 +268,7 @@ private slots:
         });
         QVERIFY(scripted().lastSuggested.endsWith(QStringLiteral("LEAGUE-respread.json")));
         QCOMPARE(scripted().messages.value(0), QStringLiteral("Saved the recipe to\n%1").arg(QDir::toNativeSeparators(recipePath)));
-        const view::Recipe saved = recipes::readRecipeFile(QFile::encodeName(recipePath).toStdString());
+        const view::Recipe saved = interchange::readRecipeFile(QFile::encodeName(recipePath).toStdString());
         QCOMPARE(saved.steps.size(), std::size_t{1});
         QVERIFY(saved.steps[0] == (view::RespreadStep{17, true, false, false, kSpeed, false, 30, 90, view::CurveKind::Bell}));
         QCOMPARE(testing::readBytes(m_pyr), original);
@@ -353,7 +353,7 @@ private slots:
         const fs::path recipe = m_dir->path() / "season.json";
         view::Recipe steps;
         steps.steps.push_back({17, true, false, false, kSpeed, false, 30, 90, view::CurveKind::Bell});
-        const std::string text = recipes::recipeText(steps);
+        const std::string text = interchange::recipeText(steps);
         testing::writeBytes(recipe, testing::Bytes(text.begin(), text.end()));
         // Another program is saving the player file meanwhile.
         Tleague other(m_lge.string());

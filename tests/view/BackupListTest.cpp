@@ -145,5 +145,50 @@ TEST(BackupList, NewestFirstWithTheirDifferencesAndMisfits)
     EXPECT_TRUE(listBackups(dir.path() / "NONE.PYR", f.current, f.recordSize).empty());
 }
 
+TEST(BackupList, LinksAndThePlayerFileItselfAreNoBackups)
+{
+#if defined(_WIN32)
+    GTEST_SKIP() << "symbolic links need a privilege on Windows that tests do not have";
+#else
+    const PlayerFileBytes f;
+    testing::TempDir dir;
+    const fs::path pyr = dir.path() / "LEAGUE.PYR";
+    writeFile(pyr, f.current);
+    const fs::path real = dir.path() / "LEAGUE.PYR.20261222-085424.bak";
+    writeFile(real, f.withRecordChanged(f.current, 100));
+    const fs::path toBackup = dir.path() / "LEAGUE.PYR.20261222-090000.bak";
+    const fs::path toPlayerFile = dir.path() / "LEAGUE.PYR.20261222-090001.bak";
+    const fs::path dangling = dir.path() / "LEAGUE.PYR.20261222-090002.bak";
+    const fs::path hardLink = dir.path() / "LEAGUE.PYR.20261222-090003.bak";
+    fs::create_symlink(real.filename(), toBackup);
+    fs::create_symlink(pyr, toPlayerFile);
+    fs::create_symlink("gone.bak", dangling);
+    fs::create_hard_link(pyr, hardLink);
+
+    const std::vector<BackupInfo> backups = listBackups(pyr, f.current, f.recordSize);
+    ASSERT_EQ(backups.size(), 1U);
+    EXPECT_EQ(backups[0].path, real);
+    EXPECT_EQ(backups[0].differingRecords, 1);
+
+    const std::vector<std::pair<fs::path, std::string>> cases{
+        {real, ""},
+        {dir.path() / "none.bak", ""}, // the read names what is missing
+        {toBackup, "symbolic link"},
+        {toPlayerFile, "symbolic link"},
+        {dangling, "symbolic link"},
+        {hardLink, "the player file itself"},
+        {pyr, "the player file itself"},
+        {dir.path(), "not a regular file"},
+    };
+    for (const auto& [path, fragment] : cases) {
+        const std::string misfit = backupFileMisfit(path, pyr);
+        if (fragment.empty())
+            EXPECT_EQ(misfit, "") << path;
+        else
+            EXPECT_NE(misfit.find(fragment), std::string::npos) << path << ": " << misfit;
+    }
+#endif
+}
+
 } // namespace
 } // namespace trivane::view

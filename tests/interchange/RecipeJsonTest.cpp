@@ -1,16 +1,17 @@
-#include "recipes/RecipeJson.h"
+#include "interchange/RecipeJson.h"
 
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #if !defined(_WIN32)
 #include <sys/stat.h>
 #endif
 
-namespace trivane::recipes {
+namespace trivane::interchange {
 namespace {
 
 using view::CurveKind;
@@ -108,11 +109,37 @@ TEST(RecipeJson, BadRecipesAreRefusedWithTheStepAndFieldNamed)
         {twoSteps(replaced("curve", "\"Bell\"")), 2, "curve", "\"Bell\""},
         {R"({"version": 1, "steps": [)" + replaced("potential", "false, \"potental\": true") + "]}", 1, "potental",
          "not a field"},
+        // A misspelt key is named as the document spells it: a line break or
+        // a terminal's control code in it stays text.
+        {R"({"version": 1, "steps": [], "a\nb\u001b[2J": 1})", 0, R"(a\nb\u001b[2J)", "not a field"},
+        {twoSteps(replaced("curve", R"("bell", "\r": 1)")), 2, R"(\r)", "not a field"},
         // Nested far past any recipe: refused, not a stack overflow.
         {R"({"version": 1, "steps": )" + std::string(500000, '[') + std::string(500000, ']') + "}", 0, "",
          "nested deeper"},
         {R"({"version": 1, "steps": [{"group": 1, "players": [[[[[[[[[[[[[[[[[[["starters"]]]]]]]]]]]]]]]]]]]}]})", 0, "",
          "nested deeper"},
+        // Numbers beyond any type, named by step and field wherever they stand.
+        {twoSteps(replaced("min", "1e999")), 2, "min", "1e999 does not fit"},
+        {twoSteps(replaced("max", "8888888e88888888888")), 2, "max", "8888888e88888888888 does not fit"},
+        {twoSteps(replaced("group", "-1e999")), 2, "group", "-1e999 does not fit"},
+        {twoSteps(replaced("players", "[\"starters\", 1e400]")), 2, "players", "1e400 does not fit"},
+        {twoSteps(replaced("min", "1" + std::string(500, '0') + "e999")), 2, "min", "does not fit"},
+        {R"({"version": 1, "steps": [)" + good + ", 1e999]}", 2, "", "1e999 does not fit"},
+        {R"({"version": 1e999, "steps": [)" + good + "]}", 0, "version", "1e999 does not fit"},
+        {"[1, 1e999]", 0, "", "1e999 does not fit"},
+        // A key given twice, at each level (the parser alone keeps the last).
+        {twoSteps(replaced("min", "30, \"min\": 95")), 2, "min", "given more than once"},
+        {R"({"version": 2, "version": 1, "steps": [)" + good + "]}", 0, "version", "given more than once"},
+        {R"({"version": 1, "steps": [)" + good + R"(], "steps": []})", 0, "steps", "given more than once"},
+        {twoSteps(replaced("players", R"([{"a": 1, "a": 2}])")), 2, "players", "\"a\" given more than once"},
+        // Bytes after the document, a NUL byte among them.
+        {R"({"version": 1, "steps": [)" + good + "]} x", 0, "", "not a JSON document"},
+        {R"({"version": 1, "steps": [)" + good + "]} {}", 0, "", "not a JSON document"},
+        {R"({"version": 1, "steps": [)" + good + "]}" + std::string(1, '\0'), 0, "", "NUL byte"},
+        {R"({"version": 1, "steps": [)" + good + "]}\n" + std::string(1, '\0') + "{\"version\": 2}", 0, "",
+         "NUL byte"},
+        {R"({"version": 1, "steps": [{"group": 17, "players": ["star)" + std::string(1, '\0') + "ters\"]}]}", 0,
+         "", "NUL byte at byte 57"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document.substr(0, 200));
@@ -124,6 +151,8 @@ TEST(RecipeJson, BadRecipesAreRefusedWithTheStepAndFieldNamed)
             EXPECT_EQ(e.field(), c.field);
             const std::string message = e.what();
             EXPECT_NE(message.find(c.fragment), std::string::npos) << message;
+            EXPECT_TRUE(std::none_of(message.begin(), message.end(), [](char ch) { return ch >= 0 && ch < 0x20; }))
+                << "one line of text: " << message;
             if (c.step > 0) {
                 EXPECT_NE(message.find("step " + std::to_string(c.step)), std::string::npos) << message;
             }
@@ -150,6 +179,7 @@ TEST(RecipeJson, RecipeFilesThatCannotBeReadAreRefused)
         out << std::string(kMaxRecipeBytes + 1, ' ');
     }
     std::vector<std::pair<std::filesystem::path, std::string>> cases{
+        {"", "no file name"},
         {dir.path() / "missing.json", "does not exist"},
         {dir.path(), "not a regular file"},
         {big, "larger than"},
@@ -171,4 +201,4 @@ TEST(RecipeJson, RecipeFilesThatCannotBeReadAreRefused)
 }
 
 } // namespace
-} // namespace trivane::recipes
+} // namespace trivane::interchange

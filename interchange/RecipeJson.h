@@ -7,7 +7,8 @@
 // players any of starters, free-agents, college, rating 1..8 or its short
 // name, min and max 0..99, curve straight, bell, log or exp. "potential" may
 // be left out (false). Any other field is refused, so a misspelt one is not
-// silently ignored.
+// silently ignored; so is a field given twice, a number too large for any
+// type, and anything after the document (a NUL byte included).
 
 #include "view/Recipe.h"
 
@@ -15,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-namespace trivane::recipes {
+namespace trivane::interchange {
 
 // Largest recipe file read; far beyond any real recipe.
 inline constexpr std::size_t kMaxRecipeBytes = std::size_t{1} << 20;
@@ -23,11 +24,11 @@ inline constexpr std::size_t kMaxRecipeBytes = std::size_t{1} << 20;
 // Throws view::RecipeError naming the step and field of the first fault.
 view::Recipe parseRecipe(std::string_view text);
 
-// Reads and parses the file; a file that cannot be read, is not a regular
-// file or is larger than kMaxRecipeBytes is a RecipeError too.
+// Reads and parses the file; an empty name, a file that cannot be read, is
+// not a regular file or is larger than kMaxRecipeBytes is a RecipeError too.
 view::Recipe readRecipeFile(const std::filesystem::path& path);
 
 // The document of `recipe`, indented, ending in a newline; parseRecipe gives `recipe` back.
 std::string recipeText(const view::Recipe& recipe);
 
-} // namespace trivane::recipes
+} // namespace trivane::interchange

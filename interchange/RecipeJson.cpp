@@ -1,4 +1,4 @@
-#include "recipes/RecipeJson.h"
+#include "interchange/RecipeJson.h"
 
 #include "league/FileIO.h"
 
@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
+#include <utility>
+#include <vector>
 
-namespace trivane::recipes {
+namespace trivane::interchange {
 
 namespace {
 
@@ -17,14 +20,130 @@ using Json = nlohmann::json;
 constexpr std::array<std::string_view, 7> kStepFields{"group", "players", "rating", "potential",
                                                        "min",   "max",     "curve"};
 
-// The value as the document spelt it, for the message.
-std::string shown(const Json& value)
+// A value or token of the document, cut short for a message.
+std::string shortened(std::string text)
 {
-    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
     constexpr std::size_t kLongest = 40;
     if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
     return text;
 }
+
+// The value as the document spelt it, for the message.
+std::string shown(const Json& value)
+{
+    return shortened(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+// A key as the message names it: escaped as in the document, so that a line
+// break or a terminal's control code in a misspelt key stays text.
+std::string keyShown(const std::string& key)
+{
+    const std::string quoted = Json(key).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return shortened(quoted.substr(1, quoted.size() - 2));
+}
+
+// Builds the document from the parser's events as the parser itself would,
+// and refuses on the way what the parser lets through or reports without a
+// place: a key given twice (the parser keeps the last), a number beyond a
+// double's range, and nesting deeper than any recipe's (a document nested
+// hundreds of thousands deep would overflow the stack when its values are
+// taken apart).
+class DocumentReader {
+public:
+    const Json& document() const { return m_document; }
+
+    bool null() { return put(nullptr); }
+    bool boolean(bool value) { return put(value); }
+    bool number_integer(Json::number_integer_t value) { return put(value); }
+    bool number_unsigned(Json::number_unsigned_t value) { return put(value); }
+    bool number_float(Json::number_float_t value, const std::string&) { return put(value); }
+    bool string(std::string& value) { return put(std::move(value)); }
+    bool binary(Json::binary_t&) { return false; } // JSON text has none
+    bool start_object(std::size_t) { return open(Json::object()); }
+    bool start_array(std::size_t) { return open(Json::array()); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+
+    bool key(std::string& key)
+    {
+        Open& object = m_open.back();
+        const bool first = object.keys.insert(key).second;
+        object.key = std::move(key);
+        if (!first) {
+            const auto [step, field] = place();
+            const std::string named = keyShown(object.key);
+            throw RecipeError(step, field,
+                              (field == named ? std::string() : "\"" + named + "\" ") + "given more than once");
+        }
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string& token, const Json::exception& e)
+    {
+        constexpr int kNumberOverflow = 406;
+        if (e.id == kNumberOverflow) {
+            const auto [step, field] = place();
+            throw RecipeError(step, field, shortened(token) + " does not fit in a number");
+        }
+        throw RecipeError(0, "", std::string("not a JSON document (") + e.what() + ")");
+    }
+
+private:
+    static constexpr std::size_t kDeepest = 16;
+
+    struct Open {
+        Json* value;
+        std::set<std::string> keys; // of an object
+        std::string key;            // of an object: the last one read
+    };
+
+    // The step (0 outside the steps) and the field of the value being read:
+    // the key of the step, or of the document outside the steps.
+    std::pair<int, std::string> place() const
+    {
+        if (m_open.empty()) return {0, ""};
+        const bool inSteps = m_open.size() > 1 && m_open[0].key == "steps" && m_open[1].value->is_array();
+        if (!inSteps) return {0, keyShown(m_open[0].key)};
+        // A step that is being read is already in the list.
+        const auto read = m_open[1].value->size();
+        const int step = static_cast<int>(m_open.size() == 2 ? read + 1 : read);
+        return {step, m_open.size() > 2 && m_open[2].value->is_object() ? keyShown(m_open[2].key) : ""};
+    }
+
+    Json& add(Json&& value)
+    {
+        if (m_open.empty()) return m_document = std::move(value);
+        Json& into = *m_open.back().value;
+        if (into.is_object()) return into[m_open.back().key] = std::move(value);
+        into.push_back(std::move(value));
+        return into.back();
+    }
+
+    bool put(Json&& value)
+    {
+        add(std::move(value));
+        return true;
+    }
+
+    bool open(Json&& container)
+    {
+        if (m_open.size() >= kDeepest)
+            throw RecipeError(0, "",
+                              "its values are nested deeper than a recipe's " + std::to_string(kDeepest) + " levels");
+        // An object's values and a list's last one stay where they are while it is read.
+        m_open.push_back({&add(std::move(container)), {}, {}});
+        return true;
+    }
+
+    bool close()
+    {
+        m_open.pop_back();
+        return true;
+    }
+
+    Json m_document;
+    std::vector<Open> m_open; // the objects and lists being read, outermost first
+};
 
 const Json& required(const Json& object, const char* field, int step)
 {
@@ -49,7 +168,8 @@ view::RespreadStep parseStep(const Json& object, int step)
     if (!object.is_object()) throw RecipeError(step, "", shown(object) + " is not an object");
     for (const auto& [key, value] : object.items()) {
         if (std::find(kStepFields.begin(), kStepFields.end(), key) == kStepFields.end())
-            throw RecipeError(step, key, "not a field of a step (group, players, rating, potential, min, max, curve)");
+            throw RecipeError(step, keyShown(key),
+                              "not a field of a step (group, players, rating, potential, min, max, curve)");
     }
 
     view::RespreadStep parsed;
@@ -92,28 +212,17 @@ view::RespreadStep parseStep(const Json& object, int step)
 
 view::Recipe parseRecipe(std::string_view text)
 {
-    // A recipe nests four deep (document, steps, step, players). Far deeper
-    // nesting is no recipe, and a document nested hundreds of thousands deep
-    // would overflow the stack when its values are taken apart.
-    constexpr int kDeepest = 16;
-    struct TooDeep {};
-    const Json::parser_callback_t limitDepth = [](int depth, Json::parse_event_t event, Json&) {
-        const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
-        if (opens && depth > kDeepest) throw TooDeep{};
-        return true;
-    };
-    Json document;
-    try {
-        document = Json::parse(text.begin(), text.end(), limitDepth);
-    } catch (const Json::parse_error& e) {
-        throw RecipeError(0, "", std::string("not a JSON document (") + e.what() + ")");
-    } catch (const TooDeep&) {
-        throw RecipeError(0, "",
-                          "its values are nested deeper than a recipe's " + std::to_string(kDeepest) + " levels");
-    }
+    // The parser takes a NUL byte for the end of the text and would read a
+    // recipe with anything after it; no JSON text holds one.
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos)
+        throw RecipeError(0, "", "not a JSON document (a NUL byte at byte " + std::to_string(nul + 1) + ")");
+    DocumentReader reader;
+    if (!Json::sax_parse(text.begin(), text.end(), &reader)) throw RecipeError(0, "", "not a JSON document");
+    const Json& document = reader.document();
     if (!document.is_object()) throw RecipeError(0, "", "not a JSON object");
     for (const auto& [key, value] : document.items()) {
-        if (key != "version" && key != "steps") throw RecipeError(0, key, "not a field of a recipe (version, steps)");
+        if (key != "version" && key != "steps")
+            throw RecipeError(0, keyShown(key), "not a field of a recipe (version, steps)");
     }
     const Json& version = required(document, "version", 0);
     if (!version.is_number_integer() || version.get<long long>() != view::kRecipeVersion)
@@ -130,6 +239,7 @@ view::Recipe parseRecipe(std::string_view text)
 
 view::Recipe readRecipeFile(const std::filesystem::path& path)
 {
+    if (path.empty()) throw RecipeError(0, "", "no file name was given");
     const std::string name = "\"" + path.string() + "\"";
     std::error_code ec;
     // A FIFO or a device would block the read or never end.
@@ -169,4 +279,4 @@ std::string recipeText(const view::Recipe& recipe)
     return document.dump(2) + "\n";
 }
 
-} // namespace trivane::recipes
+} // namespace trivane::interchange

@@ -144,6 +144,7 @@ private slots:
         QVERIFY(mainWindow()->league() != nullptr);
 
         int rows = -1;
+        scripted().onQuestion = [](const QString&) { return true; };
         scripted().onModal = [&](QDialog& dialog) {
             auto* b = qobject_cast<TfBackups*>(&dialog);
             if (b == nullptr) return int(QDialog::Rejected);

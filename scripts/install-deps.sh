@@ -7,7 +7,7 @@ set -euo pipefail
 # libgtest-dev) and wine64 to run its tests.
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev libgl1-mesa-dev
           libgtest-dev libgmock-dev googletest libbenchmark-dev libcli11-dev nlohmann-json3-dev
-          desktop-file-utils appstream dpkg-dev file g++-mingw-w64-x86-64-posix wine64)
+          desktop-file-utils appstream dpkg-dev file lintian g++-mingw-w64-x86-64-posix wine64)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -41,18 +41,33 @@ for file in usr/bin/trivane usr/bin/trivane-cli \
 done
 desktop-file-validate "$root/usr/share/applications/$id.desktop"
 
-# The man pages: read without a groff warning, no paragraph of prose twice
-# (a short argument line such as LEAGUE's recurs under each subcommand that
-# takes it), and every page they refer to is in the package.
+# The man pages: read without a groff warning, no paragraph of prose twice,
+# and every page they refer to is in the package. Headings, and an argument
+# with its description (indented below it) such as LEAGUE's, which recurs
+# under each subcommand that takes it, are not prose.
+prose='
+  function indent(s) { match(s, /^ */); return RLENGTH }
+  BEGIN { RS = "" }
+  {
+    text = ""; first = -1; argument = 0
+    n = split($0, line, "\n")
+    for (k = 1; k <= n; k++) {
+      if (indent(line[k]) < 7) continue
+      if (first < 0) first = indent(line[k]); else if (indent(line[k]) > first) argument = 1
+      text = text " " line[k]
+    }
+    gsub(/[ \t]+/, " ", text)
+    if (!argument && length(text) > 20) print text
+  }'
 for page in "$root"/usr/share/man/man1/*.1.gz; do
   name=$(basename "$page")
-  text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>"$root/man-warnings" | col -b)
+  text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>"$root/man-warnings" | col -bx)
   if [ -s "$root/man-warnings" ]; then
     echo "check-install: man $name warns:" >&2
     cat "$root/man-warnings" >&2
     exit 1
   fi
-  twice=$(awk 'BEGIN { RS = ""; } { gsub(/[ \t\n]+/, " "); if (length($0) > 60) print }' <<<"$text" | sort | uniq -d)
+  twice=$(awk "$prose" <<<"$text" | sort | uniq -d)
   if [ -n "$twice" ]; then
     echo "check-install: man $name has a paragraph more than once: $twice" >&2
     exit 1

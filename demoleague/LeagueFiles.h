@@ -34,7 +34,7 @@ struct LeagueTeam {
 struct LeagueFiles {
     std::uint8_t version = 2;                    // 0, 1 or 2, written as "L" tag characters
     bool writeLeagueRecord = true;               // false: no "L" record (version 0)
-    std::vector<LeagueTeam> teams;              // one "T" and one "R" record each, in order
+    std::vector<LeagueTeam> teams;               // one "T" and one "R" record each, in order
     std::vector<TPlayer> players;                // records 1.. in order; Id normally 100 + position
     std::optional<std::vector<std::uint16_t>> freeAgents; // nothing: no .PYF file
     std::optional<std::vector<std::uint16_t>> college;    // nothing: no .PYC file

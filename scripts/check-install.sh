@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks what an installation gets, from a finished build (default: build/):
-# validates the desktop entry and the AppStream metadata, makes the .deb with
-# CPack and runs lintian on it, unpacks it into a scratch root, reads its man
-# pages and runs both programs' --version from there.
+# validates the desktop entry and the AppStream metadata, checks that the
+# programs link no test code, makes the .deb with CPack and runs lintian on
+# it, unpacks it into a scratch root, reads its man pages and runs both
+# programs' --version from there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(cd "${1:-build}" && pwd)
@@ -13,6 +14,15 @@ version=$(sed -n 's/^#define TRIVANE_VERSION_TEXT "\(.*\)"$/\1/p' "$build/genera
 id=$(sed -n 's/^#define TRIVANE_APP_ID "\(.*\)"$/\1/p' "$build/generated/TrivaneVersion.h")
 desktop-file-validate "$build/share/$id.desktop"
 appstreamcli validate --strict --no-net "$build/share/$id.metainfo.xml"
+
+# The shipped programs link no test code (testing/); their unstripped builds show it.
+for program in "$build/app/trivane" "$build/cli/trivane-cli"; do
+  if nm -C "$program" | grep -q 'trivane::testing::'; then
+    echo "check-install: $program links test code:" >&2
+    nm -C "$program" | grep 'trivane::testing::' | head -n 5 >&2
+    exit 1
+  fi
+done
 
 rm -f "$build"/trivane_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)

@@ -46,7 +46,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(TRIVANE_VERSION_TEXT));
     // The installed desktop entry's name, so the window system matches the
     // window to its entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("trivane"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TRIVANE_APP_ID));
     // PNGs, which need no image plugin.
     QIcon icon;
     for (const int size : {16, 32, 64, 256}) icon.addFile(QStringLiteral(":/trivane/trivane-%1.png").arg(size));

@@ -3,7 +3,7 @@
 #include "cli/CliError.h"
 #include "cli/DecimalRange.h"
 #include "cli/JsonOutput.h"
-#include "testing/LeagueFixture.h"
+#include "demoleague/DemoLeague.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -19,10 +19,10 @@ DemoCommand::DemoCommand(CLI::App& parent)
     m_app->add_option("DIR", m_dir, "Folder to write into (created when missing)")->required();
     m_app
         ->add_option("--players", m_players,
-                     "Players in all: " + std::to_string(testing::kDemoRosterPlayers) + " (full rosters) up to " +
-                         std::to_string(testing::kMaxPlayers) + "; default " +
-                         std::to_string(testing::kDemoDefaultPlayers))
-        ->transform(DecimalRange(static_cast<long long>(testing::kDemoRosterPlayers), static_cast<long long>(testing::kMaxPlayers)));
+                     "Players in all: " + std::to_string(demoleague::kDemoRosterPlayers) + " (full rosters) up to " +
+                         std::to_string(demoleague::kMaxPlayers) + "; default " +
+                         std::to_string(demoleague::kDemoDefaultPlayers))
+        ->transform(DecimalRange(static_cast<long long>(demoleague::kDemoRosterPlayers), static_cast<long long>(demoleague::kMaxPlayers)));
 }
 
 void DemoCommand::run(std::ostream& out, std::ostream& /*err*/)
@@ -35,7 +35,7 @@ void DemoCommand::run(std::ostream& out, std::ostream& /*err*/)
 
     fs::path league;
     try {
-        league = testing::makeDemoLeague(m_players).writeTo(dir, "DEMO");
+        league = demoleague::makeDemoLeague(m_players).writeTo(dir, "DEMO");
     } catch (const std::runtime_error& error) {
         throw CliError::files(std::string("Cannot write the demo league: ") + error.what() + ".");
     }

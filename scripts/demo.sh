@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Trivane, writes the demo league if needed and opens it.
+# Installs what is missing, builds Trivane and trivane-cli, writes the demo league if needed and opens it.
 # BUILD_DIR picks the build folder (default: build); the demo league lives in BUILD_DIR/demo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -7,8 +7,8 @@ build=${BUILD_DIR:-build}
 
 scripts/install-deps.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIVANE_BENCH=OFF
-cmake --build "$build" --target trivane trivane-demo
+cmake --build "$build" --target trivane trivane-cli trivane-demo
 
-league=$("$build"/testing/trivane-demo "$build"/demo)
+league=$("$build"/demoleague/trivane-demo "$build"/demo)
 echo "Opening $league"
 exec "$build"/app/trivane "$league"

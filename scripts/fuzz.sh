@@ -35,6 +35,9 @@ mkdir -p "$run"
 run=$(cd "$run" && pwd)
 bin=$(cd "$build/fuzz" && pwd)
 
+# A figure of a libFuzzer status line: figure cov "#1234 ... cov: 56 ft: 78 ..." gives 56.
+figure() { sed -nE "s/.*$1: ([0-9]+).*/\\1/p" <<<"$2"; }
+
 declare -A max_len=([fuzz_league_file]=8192 [fuzz_player_file]=20000 [fuzz_list_file]=512)
 failed=0
 summary=()
@@ -63,13 +66,15 @@ for t in "${targets[@]}"; do
     result=FAILED
     failed=1
   fi
-  # (With -fork the log has no final stats: no match is no failure.)
-  execs=$({ grep -oE 'stat::number_of_executed_units: [0-9]+' "$log" || true; } | awk '{s += $2} END {print s + 0}')
-  last=$(grep -E '^#[0-9]+' "$log" | grep -E 'cov: [0-9]+' | tail -n 1 || true)
-  if [ -z "$execs" ] || [ "$execs" -eq 0 ]; then execs=$(sed -nE 's/^#([0-9]+).*/\1/p' <<<"$last"); fi
-  cov=$(grep -oE 'cov: [0-9]+' <<<"$last" | awk '{print $2}')
-  ft=$(grep -oE 'ft: [0-9]+' <<<"$last" | awk '{print $2}')
-  corp=$(grep -oE 'corp: [0-9]+' <<<"$last" | awk '{print $2}')
+  # The last status line's figures; a forking run (FUZZ_JOBS > 1) prints no
+  # stat:: lines, and a run that stopped early may print no status line at
+  # all, so nothing here may fail the script (pipefail) when a figure is missing.
+  execs=$(awk '/^stat::number_of_executed_units:/ {s += $2} END {print s + 0}' "$log")
+  last=$(awk '/^#[0-9]+/ && /cov: [0-9]+/ {line = $0} END {print line}' "$log")
+  if [ "$execs" -eq 0 ]; then execs=$(sed -nE 's/^#([0-9]+).*/\1/p' <<<"$last"); fi
+  cov=$(figure cov "$last")
+  ft=$(figure ft "$last")
+  corp=$(figure corp "$last")
   summary+=("$(printf '%-18s %-7s %12s %8s %8s %8s' "$t" "$result" "${execs:-?}" "${cov:-?}" "${ft:-?}" "${corp:-?}")")
   if [ "$result" = FAILED ]; then
     echo "  $t: exit status $status; log: $log" >&2

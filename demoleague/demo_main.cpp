@@ -1,7 +1,7 @@
 // trivane-demo DIR: writes the demo league DIR/DEMO.LGE with its player and
 // list files unless it is already there, and prints the league file's path.
 
-#include "testing/LeagueFixture.h"
+#include "demoleague/DemoLeague.h"
 
 #include <exception>
 #include <filesystem>
@@ -31,7 +31,7 @@ int main(int argc, char** argv)
         // A league without its player file cannot be opened; write both anew.
         // An existing player file is otherwise kept: it may hold saved curves.
         if (!fs::exists(league) || !fs::exists(dir / "DEMO.PYR")) {
-            league = trivane::testing::makeDemoLeague().writeTo(dir, "DEMO");
+            league = trivane::demoleague::makeDemoLeague().writeTo(dir, "DEMO");
         }
         std::cout << league.string() << '\n';
         return 0;

@@ -1,6 +1,10 @@
 #include "ui/ListCellDelegate.h"
 
+#include "ui/ListRowModel.h"
+
 #include <QApplication>
+#include <QIntValidator>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLine>
@@ -96,7 +100,8 @@ void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 {
     const bool plainCell = !(option.state & (QStyle::State_Selected | QStyle::State_HasFocus)) &&
                            !(option.features & QStyleOptionViewItem::Alternate) &&
-                           option.direction == Qt::LeftToRight && option.backgroundBrush.style() == Qt::NoBrush;
+                           option.direction == Qt::LeftToRight && option.backgroundBrush.style() == Qt::NoBrush &&
+                           !index.data(Qt::FontRole).isValid();
     const QString text = plainCell ? index.data(Qt::DisplayRole).toString() : QString();
     if (!plainCell || !plainText(text)) {
         QStyledItemDelegate::paint(painter, option, index);
@@ -119,6 +124,39 @@ void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setPen(option.palette.color(group, QPalette::Text));
     laid.layout->draw(painter, option.rect.topLeft() + textOrigin(option, index, laid.height));
     painter->restore();
+}
+
+QWidget* ListCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const
+{
+    const QVariant maximum = index.data(ListRowModel::kEditMaximumRole);
+    if (!maximum.isValid()) return QStyledItemDelegate::createEditor(parent, option, index);
+    auto* editor = new QLineEdit(parent);
+    editor->setObjectName(QStringLiteral("CellEditor"));
+    // The row is tight: no frame, so the digits keep the cell's place.
+    editor->setFrame(false);
+    editor->setValidator(new QIntValidator(0, maximum.toInt(), editor));
+    editor->setMaxLength(static_cast<int>(QString::number(maximum.toInt()).size()));
+    return editor;
+}
+
+void ListCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    if (auto* line = qobject_cast<QLineEdit*>(editor); line != nullptr && line->validator() != nullptr) {
+        line->setText(index.data(Qt::DisplayRole).toString());
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void ListCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    if (auto* line = qobject_cast<QLineEdit*>(editor); line != nullptr && line->validator() != nullptr) {
+        // An empty line is no number: the cell keeps what it had.
+        if (line->hasAcceptableInput()) model->setData(index, line->text(), Qt::EditRole);
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
 }
 
 } // namespace trivane::ui

@@ -7,8 +7,13 @@
 // from a layout made once per text and font and kept; every other cell goes
 // to QStyledItemDelegate. Both give the same pixels.
 //
-// For models whose cells have a display text and nothing else: no fonts,
-// colours, alignments, icons or check states of their own (ListRowModel).
+// For models whose cells have a display text and nothing else: no colours,
+// alignments, icons or check states of their own (ListRowModel). A cell
+// with a font of its own (a bold edited cell) goes to QStyledItemDelegate.
+//
+// A cell that gives ListRowModel::kEditMaximumRole is edited as a number
+// 0..that maximum, in a line that takes nothing else; what it holds when
+// it closes is handed to the model only when it is such a number.
 
 #include <QFont>
 #include <QHash>
@@ -28,6 +33,9 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
     // Texts laid out and kept; for the tests.
     qsizetype laidOutTexts() const { return m_laid.size(); }

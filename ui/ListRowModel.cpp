@@ -1,5 +1,9 @@
 #include "ui/ListRowModel.h"
 
+#include "ui/ListCellEditing.h"
+
+#include <QFont>
+
 #include <string_view>
 
 namespace trivane::ui {
@@ -96,12 +100,39 @@ QVariant ListRowModel::data(const QModelIndex& index, int role) const
     case kRowDataRole:
         return QVariant::fromValue<qlonglong>(m_store.data(index.row()));
     default:
+        break;
+    }
+    if (m_editing == nullptr) return {};
+    switch (role) {
+    case Qt::FontRole:
+        if (m_editing->marked(index.row(), index.column())) {
+            // Bold over whatever font the view has.
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return {};
+    case Qt::ToolTipRole:
+        if (m_editing->marked(index.row(), index.column())) return m_editing->markTip(index.row(), index.column());
+        return {};
+    case kEditMaximumRole:
+        if (m_editing->editable(index.row(), index.column())) return m_editing->maximum();
+        return {};
+    default:
         return {};
     }
 }
 
 bool ListRowModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
+    if (m_editing != nullptr) {
+        if (role != Qt::EditRole || !validCell(index) || !m_editing->editable(index.row(), index.column())) return false;
+        bool isNumber = false;
+        const int number = value.toString().trimmed().toInt(&isNumber);
+        if (!isNumber || number < 0 || number > m_editing->maximum()) return false;
+        // The owner changes the store, which announces the change.
+        return m_editing->commit(index.row(), index.column(), number);
+    }
     if (role != Qt::EditRole || !validCell(index) || index.column() != 0 || !m_captionEditable)
         return false;
     const QByteArray bytes = value.toString().toLatin1();
@@ -122,7 +153,8 @@ Qt::ItemFlags ListRowModel::flags(const QModelIndex& index) const
     if (!validCell(index))
         return Qt::NoItemFlags;
     Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-    if (m_captionEditable && index.column() == 0)
+    if (m_editing != nullptr ? m_editing->editable(index.row(), index.column())
+                             : m_captionEditable && index.column() == 0)
         result |= Qt::ItemIsEditable;
     return result;
 }

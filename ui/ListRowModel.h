@@ -13,12 +13,16 @@
 
 namespace trivane::ui {
 
+class ListCellEditing;
+
 class ListRowModel : public QAbstractTableModel, private view::ListRowObserver {
     Q_OBJECT
 
 public:
     // Qt::UserRole of any cell gives the row's data value (qlonglong).
     static constexpr int kRowDataRole = Qt::UserRole;
+    // Of an editable cell: the highest number it takes (int).
+    static constexpr int kEditMaximumRole = Qt::UserRole + 1;
 
     explicit ListRowModel(view::ListRowStore& store, QObject* parent = nullptr);
     ~ListRowModel() override;
@@ -36,6 +40,11 @@ public:
     // When editable, column 0 (the caption) can be edited in place.
     void setCaptionEditable(bool on) { m_captionEditable = on; }
     bool captionEditable() const { return m_captionEditable; }
+
+    // Number cells edited through `editing` (not owned; nullptr for none),
+    // which then decides every cell's editing in place of the caption's.
+    void setCellEditing(ListCellEditing* editing) { m_editing = editing; }
+    ListCellEditing* cellEditing() const { return m_editing; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -60,6 +69,7 @@ private:
     view::ListRowStore& m_store;
     QStringList m_captions;
     bool m_captionEditable = false;
+    ListCellEditing* m_editing = nullptr;
     // Between the store's "about to reset" and its reset. A view may still
     // ask for cells then (a paint inside a bracket), so every cell access is
     // checked against the store's rows as they are.

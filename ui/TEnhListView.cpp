@@ -1,11 +1,13 @@
 #include "ui/TEnhListView.h"
 
 #include "ui/ListCellDelegate.h"
+#include "ui/ListCellEditing.h"
 #include "ui/ListRowModel.h"
 
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QResizeEvent>
@@ -225,8 +227,40 @@ void TEnhListView::setReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
     m_model->setCaptionEditable(!readOnly);
+    if (m_model->cellEditing() != nullptr) return; // the cells' editing keeps its own triggers
     setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
                              : QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+}
+
+void TEnhListView::setCellEditing(ListCellEditing* editing)
+{
+    m_model->setCellEditing(editing);
+    if (editing == nullptr) {
+        setReadOnly(m_readOnly);
+        return;
+    }
+    // A single click on a row only chooses it: rows are chosen all the time.
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+}
+
+void TEnhListView::keyPressEvent(QKeyEvent* event)
+{
+    // A digit on an editable number cell starts its editor with that digit,
+    // as a spreadsheet does; other keys keep their meaning (letters search
+    // the names).
+    const QString text = event->text();
+    const QModelIndex current = currentIndex();
+    const bool digit = text.size() == 1 && text.front().isDigit() &&
+                       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (digit && m_model->cellEditing() != nullptr && current.isValid() &&
+        (model()->flags(current) & Qt::ItemIsEditable) && state() != QAbstractItemView::EditingState) {
+        const EditTriggers triggers = editTriggers();
+        setEditTriggers(triggers | QAbstractItemView::AnyKeyPressed);
+        const bool opened = edit(current, QAbstractItemView::AnyKeyPressed, event);
+        setEditTriggers(triggers);
+        if (opened) return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void TEnhListView::setGridLines(bool on)

@@ -16,6 +16,7 @@
 
 namespace trivane::ui {
 
+class ListCellEditing;
 class ListRowModel;
 
 class TEnhListView : public QTableView {
@@ -48,6 +49,10 @@ public:
     // be edited, which changes the caption text in the store.
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
+    // Number cells edited through `editing` (not owned; nullptr for none),
+    // in place of the caption: a double-click, F2 or a digit typed on the
+    // current cell opens its editor, the digit its first.
+    void setCellEditing(ListCellEditing* editing);
     void setGridLines(bool on);
     bool gridLines() const;
     // With hot tracking the row under the mouse becomes the current row.
@@ -107,6 +112,7 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;

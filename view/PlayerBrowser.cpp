@@ -1,6 +1,7 @@
 #include "view/PlayerBrowser.h"
 
 #include "view/ListUpdateBracket.h"
+#include "view/PlayerEdits.h"
 
 #include <utility>
 
@@ -37,6 +38,7 @@ struct FillWalk {
     const PlayerReader& reader;
     int filter;
     RatingMode mode;
+    const PlayerEdits* edits; // nullptr when there are none: a row then costs no look
     std::uint32_t counter = 0;
 
     // A player the file holds and the filter takes becomes a row; the filter
@@ -48,6 +50,19 @@ struct FillWalk {
         const ListedPlayer player = decodeListed(record, reader.tables());
         if (player.Id == 0) return; // an empty slot's record
         appendRow(rows, player, player.Name(), ++counter, number, mode);
+        if (edits != nullptr) showEdits(player.Id);
+    }
+
+    // The row's edited ratings over the file's.
+    void showEdits(std::uint16_t id)
+    {
+        const PlayerEdit* edit = edits->find(id);
+        if (edit == nullptr) return;
+        for (std::size_t k = 0; k < kDisplayRatingOrder.size(); ++k) {
+            const int rating = kDisplayRatingOrder[k];
+            if (edit->isEdited(mode, rating))
+                rows.number(PlayerColumn::FirstRating + static_cast<int>(k), edit->valueOf(mode, rating));
+        }
     }
 
     void roster(const Tleague& league, std::uint8_t team)
@@ -187,7 +202,8 @@ void AddPlayerRow(ListRowStore& rows, const TPlayer& player, std::uint32_t& coun
     appendRow(out, player, player.Name, ++counter, number, mode);
 }
 
-int fillRows(ListRowStore& rows, const Tleague& league, const FillPlan& plan, RatingMode mode)
+int fillRows(ListRowStore& rows, const Tleague& league, const FillPlan& plan, RatingMode mode,
+             const PlayerEdits* edits)
 {
     // One bracket around clearing and filling: a view resets once per fill.
     ListUpdateBracket bracket(rows);
@@ -203,7 +219,7 @@ int fillRows(ListRowStore& rows, const Tleague& league, const FillPlan& plan, Ra
                                                : plan.choice.kind == TeamChoiceKind::CollegeList ? league.CollegeIds()
                                                                                                   : std::vector<std::uint16_t>{};
     const PlayerReader reader = readerFor(league, plan.choice, listIds);
-    FillWalk walk{out, reader, plan.filter, mode, 0};
+    FillWalk walk{out, reader, plan.filter, mode, edits != nullptr && !edits->empty() ? edits : nullptr, 0};
 
     switch (plan.choice.kind) {
     case TeamChoiceKind::SingleTeam:

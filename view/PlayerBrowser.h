@@ -17,6 +17,8 @@
 
 namespace trivane::view {
 
+class PlayerEdits;
+
 // Which of a player's two rating sets the list shows.
 enum class RatingMode : std::uint8_t { Actual = 0, Potential = 1 };
 
@@ -115,8 +117,10 @@ void AddPlayerRow(ListRowStore& rows, const TPlayer& player, std::uint32_t& coun
 // Replaces the store's rows with those of `plan`, inside one update bracket
 // (one reset for a view). Reads the player file once for the whole fill; an
 // empty slot, a record the file does not hold and a list file that cannot be
-// read add no row. Returns the number of rows.
-int fillRows(ListRowStore& rows, const Tleague& league, const FillPlan& plan, RatingMode mode);
+// read add no row. A player with unsaved `edits` shows its edited ratings.
+// Returns the number of rows.
+int fillRows(ListRowStore& rows, const Tleague& league, const FillPlan& plan, RatingMode mode,
+             const PlayerEdits* edits = nullptr);
 
 // planFill and fillRows in one step; returns the plan (with the filter used).
 FillPlan FillPlayerList(ListRowStore& rows, const Tleague& league, int teamChoice, int filter, RatingMode mode);

@@ -190,6 +190,7 @@ void TfBackups::bRestoreClick()
     if (!prompts().askYesNo(this, QStringLiteral("Put back %1?\nThe file as it is now is kept as a new backup.")
                                       .arg(fileNameOf(backup))))
         return;
+    if (m_beforeRestore && !m_beforeRestore()) return;
 
     view::RestoreOutcome outcome;
     try {

@@ -10,6 +10,8 @@
 
 #include <QDialog>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -30,6 +32,10 @@ public:
     // must outlive the dialog's use of it: until the next fill.
     void FillBackupList(const Tleague* league);
     const std::vector<view::BackupInfo>& backups() const noexcept { return m_backups; }
+
+    // Asked once the user has confirmed a restore, before anything is read
+    // or written (the owner's unsaved changes); false stops the restore.
+    void setBeforeRestore(std::function<bool()> ask) { m_beforeRestore = std::move(ask); }
 
     // The chosen row, or -1.
     int chosenRow() const;
@@ -55,6 +61,7 @@ private:
 
     const Tleague* m_league = nullptr;
     std::vector<view::BackupInfo> m_backups;
+    std::function<bool()> m_beforeRestore;
 };
 
 } // namespace trivane::ui

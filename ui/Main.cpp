@@ -8,15 +8,25 @@
 #include "ui/CurveForm.h"
 #include "ui/EditDialog.h"
 #include "ui/FormLayout.h"
+#if __has_include("ui/ImportPreview.h")
+#define TRIVANE_HAS_SHEETS 1
+#include "ui/ImportPreview.h"
+#endif
 #include "ui/Prompts.h"
+#include "ui/RatingEditCommand.h"
 #include "ui/ReportFailure.h"
 #include "ui/SaveCurve.h"
 #include "ui/SortButtonBar.h"
 #include "ui/TEnhListView.h"
 #include "ui/Working.h"
+#if TRIVANE_HAS_SHEETS
+#include "interchange/PlayerSheet.h"
+#include "interchange/SheetReader.h"
+#endif
 #include "view/ListUpdateBracket.h"
 #include "view/RecipeRun.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -36,19 +46,26 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSaveFile>
 #include <QShowEvent>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QStringList>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <bitset>
 #include <exception>
 #include <future>
 #include <initializer_list>
+#include <ostream>
+#include <stdexcept>
+#include <streambuf>
 #include <string>
+#include <unordered_map>
 
 namespace trivane::ui {
 
@@ -97,6 +114,48 @@ QString startFolder()
 TfMain::LeagueOpening buildLeague(const QString& path, std::launch when)
 {
     return std::async(when, [file = QFile::encodeName(path).toStdString()] { return std::make_unique<Tleague>(file); });
+}
+
+// The rating list column `column` shows (1..8), or 0 for a column of no rating.
+int ratingOfColumn(int column)
+{
+    const int k = column - view::PlayerColumn::FirstRating;
+    if (k < 0 || k >= kRatingCount) return 0;
+    return kDisplayRatingOrder[static_cast<std::size_t>(k)];
+}
+
+int columnOfRating(int ratingIndex)
+{
+    const auto at = std::find(kDisplayRatingOrder.begin(), kDisplayRatingOrder.end(), ratingIndex);
+    return view::PlayerColumn::FirstRating + static_cast<int>(at - kDisplayRatingOrder.begin());
+}
+
+// Bytes for a std::ostream handed straight to a Qt file: the sheet writer
+// writes to a stream, the export to a QSaveFile.
+class DeviceBuffer : public std::streambuf {
+public:
+    explicit DeviceBuffer(QIODevice& device) : m_device(device) {}
+
+protected:
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override
+    {
+        return m_device.write(bytes, static_cast<qint64>(count)) == count ? count : 0;
+    }
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        const char byte = traits_type::to_char_type(c);
+        return m_device.write(&byte, 1) == 1 ? c : traits_type::eof();
+    }
+
+private:
+    QIODevice& m_device;
+};
+
+QString playersText(std::size_t count)
+{
+    return QStringLiteral("%1 %2").arg(QLocale().toString(static_cast<qulonglong>(count)),
+                                      count == 1 ? QStringLiteral("player") : QStringLiteral("players"));
 }
 
 } // namespace
@@ -224,14 +283,31 @@ void TfMain::createControls()
     bRunRecipe->setToolTip(QStringLiteral("Run the re-spreads of a recipe file saved from the Save dialog"));
     bBackups = makeButton(this, "bBackups", QStringLiteral("Bac&kups..."));
     bBackups->setToolTip(QStringLiteral("The backups of the player file, and putting one back"));
+    bSaveChanges = makeButton(this, "bSaveChanges", QStringLiteral("&Save changes"));
+    bSaveChanges->setToolTip(QStringLiteral("Write the edited ratings to the player file (Ctrl+S)"));
+    bRevertChanges = makeButton(this, "bRevertChanges", QStringLiteral("Re&vert changes"));
+    bRevertChanges->setToolTip(QStringLiteral("Drop the edited ratings (Ctrl+Z brings them back)"));
+    // Every letter of "Export" is taken by another control.
+    bExport = makeButton(this, "bExport", QStringLiteral("Export..."));
+    bExport->setToolTip(QStringLiteral("Write the players to a sheet (CSV) for a spreadsheet"));
+    bImport = makeButton(this, "bImport", QStringLiteral("&Import..."));
+    bImport->setToolTip(QStringLiteral("Take the ratings of a sheet (CSV) in as edits, after a look at every change"));
     bExit = makeButton(this, "bExit", QStringLiteral("E&xit"));
     bAbout = makeButton(this, "bAbout", QStringLiteral("&About"));
+    lStatus = new QLabel(this);
+    lStatus->setObjectName(QStringLiteral("lStatus"));
+    lStatus->setTextFormat(Qt::PlainText);
+    lStatus->setContentsMargins(2, 2, 2, 0);
     // These read or write files: a failure is reported and the window goes on.
     connect(bOpen, &QPushButton::clicked, this, reportingFailure(this, [this] { bOpenClick(bOpen); }));
     connect(bEdit, &QPushButton::clicked, this, reportingFailure(this, [this] { bEditClick(bEdit); }));
     connect(bRunRecipe, &QPushButton::clicked, this,
             reportingFailure(this, [this] { bRunRecipeClick(bRunRecipe); }));
     connect(bBackups, &QPushButton::clicked, this, reportingFailure(this, [this] { bBackupsClick(bBackups); }));
+    connect(bSaveChanges, &QPushButton::clicked, this, reportingFailure(this, [this] { bSaveChangesClick(bSaveChanges); }));
+    connect(bRevertChanges, &QPushButton::clicked, this, [this] { bRevertChangesClick(bRevertChanges); });
+    connect(bExport, &QPushButton::clicked, this, reportingFailure(this, [this] { bExportClick(bExport); }));
+    connect(bImport, &QPushButton::clicked, this, reportingFailure(this, [this] { bImportClick(bImport); }));
     connect(bExit, &QPushButton::clicked, this, [this] { bExitClick(bExit); });
     connect(bAbout, &QPushButton::clicked, this, [this] { bAboutClick(bAbout); });
 
@@ -247,6 +323,21 @@ void TfMain::createControls()
     bRecent->setMenu(m_recentMenu);
     connect(m_recentMenu, &QMenu::aboutToShow, this, [this] { fillRecentMenu(); });
     fillRecentMenu();
+
+    // The list's ratings are edited in place; each edit is an undo step.
+    lvPlayers->setCellEditing(this);
+    m_undo = new QUndoStack(this);
+    QAction* undo = m_undo->createUndoAction(this, QStringLiteral("Undo"));
+    undo->setObjectName(QStringLiteral("UndoAction"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction* redo = m_undo->createRedoAction(this, QStringLiteral("Redo"));
+    redo->setObjectName(QStringLiteral("RedoAction"));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    auto* save = new QAction(QStringLiteral("Save changes"), this);
+    save->setObjectName(QStringLiteral("SaveAction"));
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, reportingFailure(this, [this] { bSaveChangesClick(bSaveChanges); }));
+    addActions({undo, redo, save});
 }
 
 void TfMain::createLayout()
@@ -284,17 +375,27 @@ void TfMain::createLayout()
     left->addSpacing(7);
     left->addWidget(ToolBar1);
     left->addWidget(lvPlayers, 1);
+    left->addWidget(lStatus);
 
     // The recent leagues' menu button sits just right of Open League, outside
     // the column, so the buttons keep one width.
+    // In groups: the league, the edits, the sheets, the program. Inside a
+    // group the buttons sit closer than the designed 15 pixels, so that ten
+    // of them leave the window about as short as six did.
+    constexpr int kInGroup = 6;
+    constexpr int kBetweenGroups = 15;
     auto* buttons = new QGridLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setHorizontalSpacing(2);
-    buttons->setVerticalSpacing(15);
-    buttons->setRowMinimumHeight(0, 96 - 15);
+    buttons->setVerticalSpacing(kInGroup);
+    buttons->setRowMinimumHeight(0, 81);
     int row = 1;
-    for (QPushButton* button : {bOpen, bEdit, bRunRecipe, bBackups, bExit, bAbout})
-        buttons->addWidget(button, row++, 0);
+    const std::initializer_list<std::initializer_list<QPushButton*>> groups{
+        {bOpen, bEdit, bRunRecipe, bBackups}, {bSaveChanges, bRevertChanges}, {bExport, bImport}, {bExit, bAbout}};
+    for (const auto& group : groups) {
+        if (row > 1) buttons->setRowMinimumHeight(row++, kBetweenGroups - 2 * kInGroup);
+        for (QPushButton* button : group) buttons->addWidget(button, row++, 0);
+    }
     buttons->addWidget(bRecent, 1, 1);
     buttons->setRowStretch(row, 1);
 
@@ -345,8 +446,8 @@ void TfMain::arrangeTabOrder()
     // The toolbar is one stop, at whichever of its buttons takes the Tab focus.
     std::vector<QWidget*> order{cbTeam, cbPos};
     order.insert(order.end(), ToolBar1->buttons().begin(), ToolBar1->buttons().end());
-    order.insert(order.end(), {lvPlayers, bOpen, bRecent, bEdit, bRunRecipe, bBackups, bExit, bAbout, grpRatActual,
-                               grpRatPotential});
+    order.insert(order.end(), {lvPlayers, bOpen, bRecent, bEdit, bRunRecipe, bBackups, bSaveChanges, bRevertChanges,
+                               bExport, bImport, bExit, bAbout, grpRatActual, grpRatPotential});
     for (std::size_t i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
@@ -368,6 +469,7 @@ void TfMain::FormCreate(QObject* /*sender*/)
 
 void TfMain::bOpenClick(QObject* /*sender*/)
 {
+    if (!maybeSaveEdits()) return;
     // The league goes before the dialog, so a cancelled Open leaves none open.
     releaseLeague();
     // League files come in any letter case; the dialog matches the pattern so.
@@ -391,6 +493,7 @@ void TfMain::openRecentLeague(const QString& path)
                                       .arg(QDir::toNativeSeparators(path)));
         return;
     }
+    if (!maybeSaveEdits()) return;
     openLeagueFile(path);
 }
 
@@ -481,7 +584,7 @@ void TfMain::FillPlayerList(int teamChoice, int filter)
         const QSignalBlocker blocker(cbPos);
         cbPos->setCurrentIndex(plan.filter);
     }
-    view::fillRows(rows, *League, plan, RatingMode);
+    view::fillRows(rows, *League, plan, RatingMode, &m_edits);
 }
 
 void TfMain::cbTeamChange(QObject* /*sender*/)
@@ -510,13 +613,17 @@ void TfMain::bEditClick(QObject* /*sender*/)
     // Edit is enabled only with a league open; a re-spread needs one.
     if (!League) return;
     m_curveSelection = TfEdit::DoEdit(*League, this);
-    if (!m_curveSelection.EditCancelled) curve()->FillCurveList(*League, m_curveSelection);
+    if (m_curveSelection.EditCancelled) return;
+    // A re-spread writes the file: the edits are saved or dropped first.
+    if (!maybeSaveEdits()) return;
+    curve()->FillCurveList(*League, m_curveSelection);
 }
 
 void TfMain::bBackupsClick(QObject* /*sender*/)
 {
     if (!League) return;
     TfBackups backups(this);
+    backups.setBeforeRestore([this] { return maybeSaveEdits(); });
     connect(&backups, &TfBackups::restored, this, [this, &backups] {
         reloadLeague();
         backups.FillBackupList(League.get());
@@ -541,6 +648,7 @@ void TfMain::bRunRecipeClick(QObject* /*sender*/)
         prompts().showError(this, QString::fromLocal8Bit(error.what()));
         return;
     }
+    if (!maybeSaveEdits()) return;
 
     // Each step and whom it lists, before anything is written.
     // Each path on a line of its own, so no name is broken.
@@ -630,6 +738,10 @@ void TfMain::showEvent(QShowEvent* event)
 
 void TfMain::closeEvent(QCloseEvent* event)
 {
+    if (!maybeSaveEdits()) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
     if (!event->isAccepted()) return;
     AppSettings::setMainGeometry(saveGeometry());
@@ -673,7 +785,9 @@ void TfMain::dropEvent(QDropEvent* event)
     if (path.isEmpty() || !(event->possibleActions() & Qt::CopyAction)) return;
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    reportFailure(this, [this, &path] { openLeagueFile(path); });
+    reportFailure(this, [this, &path] {
+        if (maybeSaveEdits()) openLeagueFile(path);
+    });
 }
 
 void TfMain::rememberOpened(const QString& path)
@@ -707,6 +821,9 @@ QToolButton* TfMain::sortButton(int tag) const
 void TfMain::releaseLeague()
 {
     League.reset();
+    // Edits belong to the league they were made in.
+    m_edits.clear();
+    m_undo->clear();
     // Nothing on screen may lead back to the released league.
     const QSignalBlocker teamBlocker(cbTeam);
     const QSignalBlocker posBlocker(cbPos);
@@ -720,10 +837,11 @@ void TfMain::updateEditButton()
     bEdit->setEnabled(League != nullptr);
     bRunRecipe->setEnabled(League != nullptr);
     bBackups->setEnabled(League != nullptr);
-    // The caption names the open league, as desktop programs do.
-    setWindowTitle(League ? QFileInfo(QFile::decodeName(League->Path().c_str())).fileName() +
-                                QStringLiteral(" - Trivane")
-                          : QStringLiteral("Trivane"));
+    bExport->setEnabled(League != nullptr);
+    bImport->setEnabled(League != nullptr);
+    // The caption names the open league, as desktop programs do, and marks unsaved edits.
+    setWindowTitle(League ? leagueFileName() + QStringLiteral("[*] - Trivane") : QStringLiteral("Trivane"));
+    updateEditState();
     lvPlayers->setPlaceholderText(League ? QString()
                                          : QStringLiteral("No league is open.\nChoose Open League, or drop a league "
                                                           "file (.LGE) here."));
@@ -739,14 +857,18 @@ void TfMain::reloadLeague()
     if (!League) return;
     // The same team and positions, where the league still has them.
     if (team >= 0 && team < cbTeam->count() && filter >= 0 && filter < cbPos->count()) {
-        {
-            const QSignalBlocker teamBlocker(cbTeam);
-            const QSignalBlocker posBlocker(cbPos);
-            cbTeam->setCurrentIndex(team);
-            cbPos->setCurrentIndex(filter);
-        }
-        FillPlayerList(team + 1, filter);
+        const QSignalBlocker teamBlocker(cbTeam);
+        const QSignalBlocker posBlocker(cbPos);
+        cbTeam->setCurrentIndex(team);
+        cbPos->setCurrentIndex(filter);
     }
+    refillInOrder();
+}
+
+void TfMain::refillInOrder()
+{
+    if (!League) return;
+    FillPlayerList(cbTeam->currentIndex() + 1, cbPos->currentIndex());
     // The order the pressed buttons stand for, not the order of adding under them.
     const view::SortToolbar state = ToolBar1->state();
     for (int tag = 1; tag <= view::SortToolbar::kSortButtonCount; ++tag)
@@ -757,5 +879,316 @@ void TfMain::reloadLeague()
     SpeedButton5Click(ToolBar1->button(view::SortToolbar::kSortButtonCount + 1));
 }
 
+// ---- Editing, export and import ---------------------------------------------
+
+QString TfMain::leagueFileName() const
+{
+    return League ? QFileInfo(QFile::decodeName(League->Path().c_str())).fileName() : QString();
+}
+
+bool TfMain::editable(int row, int column) const
+{
+    return League != nullptr && ratingOfColumn(column) != 0 && row >= 0 && row < lvPlayers->rowCount();
+}
+
+bool TfMain::commit(int row, int column, int value)
+{
+    const int rating = ratingOfColumn(column);
+    if (!League || rating == 0 || row < 0 || row >= lvPlayers->rowCount()) return false;
+    const auto id = static_cast<std::uint16_t>(lvPlayers->store().data(row));
+    const auto entry = League->entryOf(id);
+    if (!entry) return false;
+    std::vector<view::RatingChange> changes = m_edits.changesFor(entry->Player, RatingMode, rating, value);
+    if (changes.empty()) return true;
+    pushRatingChanges(QStringLiteral("%1 of %2").arg(latin1(ratingShortName(rating)), latin1(entry->Player.Name)),
+                      std::move(changes));
+    return true;
+}
+
+bool TfMain::marked(int row, int column) const
+{
+    if (m_edits.empty()) return false;
+    const int rating = ratingOfColumn(column);
+    if (rating == 0 || row < 0 || row >= lvPlayers->rowCount()) return false;
+    const view::PlayerEdit* edit = m_edits.find(static_cast<std::uint16_t>(lvPlayers->store().data(row)));
+    return edit != nullptr && edit->isEdited(RatingMode, rating);
+}
+
+QString TfMain::markTip(int row, int column) const
+{
+    if (!marked(row, column)) return {};
+    const view::PlayerEdit* edit = m_edits.find(static_cast<std::uint16_t>(lvPlayers->store().data(row)));
+    return QStringLiteral("Not saved: the player file holds %1").arg(edit->diskOf(RatingMode, ratingOfColumn(column)));
+}
+
+void TfMain::pushRatingChanges(const QString& text, std::vector<view::RatingChange> changes)
+{
+    // Pushing makes the change.
+    m_undo->push(new RatingEditCommand(text, std::move(changes), [this](const auto& made, bool forward) {
+        applyRatingChanges(made, forward);
+    }));
+}
+
+void TfMain::applyRatingChanges(const std::vector<view::RatingChange>& changes, bool forward)
+{
+    m_edits.apply(changes, forward);
+    showRatingChanges(changes, forward);
+    updateEditState();
+}
+
+void TfMain::showRatingChanges(const std::vector<view::RatingChange>& changes, bool forward)
+{
+    // The changes of the ratings shown, by player.
+    std::unordered_map<std::uint16_t, std::vector<const view::RatingChange*>> byId;
+    for (const view::RatingChange& change : changes)
+        if (change.set == RatingMode) byId[change.id].push_back(&change);
+    if (byId.empty()) return;
+
+    view::ListRowStore& rows = lvPlayers->store();
+    // Many rows change in one reset rather than a notice each; the current
+    // cell stays where it was (no row moves).
+    const bool many = byId.size() > 64;
+    const QModelIndex current = lvPlayers->currentIndex();
+    {
+        std::optional<view::ListUpdateBracket> bracket;
+        if (many) bracket.emplace(rows);
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            const auto found = byId.find(static_cast<std::uint16_t>(rows.data(row)));
+            if (found == byId.end()) continue;
+            for (const view::RatingChange* change : found->second)
+                rows.setCell(row, columnOfRating(change->ratingIndex),
+                             view::ListCell::number(forward ? change->after : change->before));
+        }
+    }
+    if (many && current.isValid())
+        lvPlayers->setCurrentIndex(lvPlayers->model()->index(current.row(), current.column()));
+}
+
+void TfMain::updateEditState()
+{
+    const bool changed = !m_edits.empty();
+    setWindowModified(changed);
+    bSaveChanges->setEnabled(changed);
+    bRevertChanges->setEnabled(changed);
+    lStatus->setText(changed ? QStringLiteral("%1 changed").arg(playersText(m_edits.playersChanged())) : QString());
+}
+
+void TfMain::dropEdits()
+{
+    m_edits.clear();
+    m_undo->clear();
+    refillInOrder();
+    updateEditState();
+}
+
+bool TfMain::maybeSaveEdits()
+{
+    if (m_edits.empty() || !League) return true;
+    switch (prompts().askSaveChanges(this, QStringLiteral("Save changes to %1?").arg(leagueFileName()))) {
+    case SaveAnswer::Save:
+        return saveChanges();
+    case SaveAnswer::Discard:
+        dropEdits();
+        return true;
+    case SaveAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool TfMain::saveChanges()
+{
+    if (!League || m_edits.empty()) return true;
+    Tleague& league = *League;
+    const std::size_t count = m_edits.playersChanged();
+    // One save of every changed player: the lock, the check of every record
+    // against what was loaded, the backup, the journal, the read-back.
+    SaveResult saved = league.WritePlayers(m_edits.changedPlayers(league));
+    // A folder that takes no copy need not stop a save of a writable file,
+    // but only the user can choose to go on without one.
+    if (!saved.ok() && saved.outcome.status == WriteStatus::BackupFailed && saved.written == 0) {
+        const QString file = QDir::toNativeSeparators(QFile::decodeName(league.PlayerFilePath().string().c_str()));
+        if (!prompts().askYesNo(this, QStringLiteral("No backup can be made of\n%1\n(%2). Save without a backup?")
+                                          .arg(file, QString::fromLocal8Bit(league.BackupError().c_str()))))
+            return false;
+        league.setBackupEnabled(false);
+        // Only this save goes without: the next one tries a backup again.
+        const auto backupsAgain = qScopeGuard([&league] { league.setBackupEnabled(true); });
+        saved = league.WritePlayers(m_edits.changedPlayers(league));
+    }
+    const auto& backup = league.BackupPath();
+    if (!saved.ok()) {
+        // The edits stay, to be saved again or dropped.
+        QString text = QString::fromLocal8Bit(saved.outcome.message.c_str());
+        if (backup) text += QStringLiteral("\n") + nameAndFolder(QStringLiteral("Backup"), QFile::decodeName(backup->string().c_str()));
+        prompts().showError(this, text);
+        return false;
+    }
+    // The list shows what the file now holds.
+    dropEdits();
+    QString done = QStringLiteral("Saved %1.").arg(playersText(count));
+    if (backup) done += QStringLiteral(" Backup: %1").arg(QFile::decodeName(backup->filename().string().c_str()));
+    lStatus->setText(done);
+    return true;
+}
+
+void TfMain::bSaveChangesClick(QObject* /*sender*/)
+{
+    saveChanges();
+}
+
+void TfMain::bRevertChangesClick(QObject* /*sender*/)
+{
+    // Every edited cell back to the file's value, as one step Ctrl+Z takes back.
+    std::vector<view::RatingChange> changes;
+    for (const auto& [id, edit] : m_edits.players())
+        for (const view::RatingMode set : {view::RatingMode::Actual, view::RatingMode::Potential})
+            for (int rating = 1; rating <= kRatingCount; ++rating)
+                if (edit.isEdited(set, rating))
+                    changes.push_back({id, set, rating, edit.diskOf(set, rating), edit.valueOf(set, rating),
+                                       edit.diskOf(set, rating)});
+    if (changes.empty()) return;
+    pushRatingChanges(QStringLiteral("Revert changes"), std::move(changes));
+}
+
+#if TRIVANE_HAS_SHEETS
+void TfMain::exportPlayers(const QString& path, const std::vector<std::uint16_t>& ids) const
+{
+    if (!League) return;
+    // The sheet is written under a temporary name and renamed when whole:
+    // a failed export leaves no half sheet under the user's name.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error(QStringLiteral("Cannot write\n%1\n(%2).")
+                                     .arg(QDir::toNativeSeparators(path), file.errorString())
+                                     .toLocal8Bit()
+                                     .toStdString());
+    DeviceBuffer buffer(file);
+    std::ostream out(&buffer);
+    {
+        interchange::CsvWriter csv(out, interchange::CsvCells::Guarded);
+        // So that spreadsheets read the names' accents as UTF-8.
+        csv.byteOrderMark();
+        interchange::writePlayerSheetHeader(csv);
+        const auto writeEntry = [&](TPlayerDB entry) {
+            if (const view::PlayerEdit* edit = m_edits.find(entry.Player.Id)) {
+                for (int rating = 1; rating <= kRatingCount; ++rating) {
+                    if (edit->isEdited(view::RatingMode::Actual, rating))
+                        entry.Player.Actual[rating] = edit->valueOf(view::RatingMode::Actual, rating);
+                    if (edit->isEdited(view::RatingMode::Potential, rating))
+                        entry.Player.Potential[rating] = edit->valueOf(view::RatingMode::Potential, rating);
+                }
+            }
+            interchange::writePlayerSheetRow(csv, entry);
+        };
+        if (ids.empty()) {
+            for (const TPlayerDB& entry : League->Players()) writeEntry(entry);
+        } else {
+            for (const std::uint16_t id : ids)
+                if (const auto entry = League->entryOf(id)) writeEntry(*entry);
+        }
+        csv.finish();
+    }
+    if (!out || !file.commit())
+        throw std::runtime_error(QStringLiteral("Cannot write\n%1\n(%2). Nothing was written under that name.")
+                                     .arg(QDir::toNativeSeparators(path), file.errorString())
+                                     .toLocal8Bit()
+                                     .toStdString());
+}
+#else
+void TfMain::exportPlayers(const QString&, const std::vector<std::uint16_t>&) const
+{
+    throw std::runtime_error("no sheets yet");
+}
+#endif
+
+void TfMain::bExportClick(QObject* /*sender*/)
+{
+    if (!League) return;
+    // The players listed, each once (a sheet names a player on one row), in the list's order.
+    std::vector<std::uint16_t> listed;
+    std::bitset<65536> seen;
+    const view::ListRowStore& rows = lvPlayers->store();
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const auto id = static_cast<std::uint16_t>(rows.data(row));
+        if (!seen.test(id)) {
+            seen.set(id);
+            listed.push_back(id);
+        }
+    }
+    bool all = true;
+    if (!listed.empty()) {
+        const auto choice = prompts().askChoice(
+            this, QStringLiteral("Export which players?"),
+            {QStringLiteral("The %1 listed").arg(QLocale().toString(static_cast<qulonglong>(listed.size()))),
+             QStringLiteral("All %1").arg(playersText(League->Players().size()))});
+        if (!choice) return;
+        all = *choice == 1;
+    }
+    const QFileInfo leagueFile(QFile::decodeName(League->Path().c_str()));
+    const QString suggested = leagueFile.absoluteDir().filePath(leagueFile.completeBaseName() + QStringLiteral(".csv"));
+    const auto chosen =
+        prompts().askSaveFileName(this, QStringLiteral("Export players"), suggested, QStringLiteral("Sheets (*.csv)"));
+    if (!chosen) return;
+    exportPlayers(*chosen, all ? std::vector<std::uint16_t>{} : listed);
+    prompts().showMessage(this, QStringLiteral("Exported %1 to\n%2")
+                                    .arg(playersText(all ? League->Players().size() : listed.size()),
+                                         QDir::toNativeSeparators(*chosen)));
+}
+
+void TfMain::bImportClick(QObject* /*sender*/)
+{
+    if (!League) return;
+    const auto chosen = prompts().askOpenFileName(this, QStringLiteral("Import players"), startFolder(),
+                                                  QStringLiteral("Sheets (*.csv)"));
+    if (!chosen) return;
+    importSheet(*chosen);
+}
+
+#if TRIVANE_HAS_SHEETS
+void TfMain::importSheet(const QString& path)
+{
+    if (!League) return;
+    // The sheet's changes are taken against the file; edits made before are saved or dropped first.
+    if (!maybeSaveEdits()) return;
+    const QString shown = QDir::toNativeSeparators(path);
+    std::error_code ec;
+    const auto bytes = interchange::readSheetFile(QFile::encodeName(path).toStdString(), ec);
+    interchange::SheetImport sheet;
+    const interchange::PlayerLookup lookup = [league = League.get()](std::uint16_t id) { return league->entryOf(id); };
+    try {
+        if (!bytes) {
+            prompts().showError(this, QStringLiteral("Cannot read the sheet\n%1\n(%2).")
+                                          .arg(shown, QString::fromLocal8Bit(ec.message().c_str())));
+            return;
+        }
+        sheet = interchange::readPlayerSheet(bytes->span(), lookup);
+    } catch (const interchange::SheetError& error) {
+        prompts().showError(this, QStringLiteral("The sheet\n%1\nwas refused; nothing was changed:\n%2")
+                                      .arg(shown, QString::fromLocal8Bit(error.what())));
+        return;
+    }
+    if (sheet.changes.empty()) {
+        prompts().showMessage(this, QStringLiteral("The sheet\n%1\nchanges no rating.").arg(shown));
+        return;
+    }
+    TfImportPreview preview(this, sheet, lookup);
+    if (prompts().execModal(preview) != QDialog::Accepted) return;
+
+    std::vector<view::RatingChange> changes;
+    changes.reserve(sheet.changes.size());
+    for (const interchange::SheetChange& change : sheet.changes) {
+        const auto oldValue = static_cast<std::uint8_t>(change.oldValue);
+        changes.push_back({change.id, change.potential ? view::RatingMode::Potential : view::RatingMode::Actual,
+                           change.ratingIndex, oldValue, oldValue, static_cast<std::uint8_t>(change.newValue)});
+    }
+    pushRatingChanges(QStringLiteral("Import %1").arg(QFileInfo(path).fileName()), std::move(changes));
+}
+#else
+void TfMain::importSheet(const QString&)
+{
+    throw std::runtime_error("no sheets yet");
+}
+#endif
 
 } // namespace trivane::ui

@@ -3,10 +3,15 @@
 // The main window: opens a league, lists its players by team (or all teams,
 // or the free-agent or college list), narrowed to a group of positions, with
 // actual or potential ratings, and sorts the list from the toolbar above it.
+// The ratings are edited in the list and saved with Save changes; the
+// players go to a sheet with Export... and their ratings come back from one
+// with Import....
 
 #include "league/Tleague.h"
+#include "ui/ListCellEditing.h"
 #include "view/CurveSelection.h"
 #include "view/PlayerBrowser.h"
+#include "view/PlayerEdits.h"
 #include "view/SortToolbar.h"
 
 #include <QWidget>
@@ -22,6 +27,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
+class QUndoStack;
 
 namespace trivane::ui {
 
@@ -33,7 +39,7 @@ class TfCurve;
 class TfSave;
 class TfWorking;
 
-class TfMain : public QWidget {
+class TfMain : public QWidget, private ListCellEditing {
     Q_OBJECT
 
 public:
@@ -66,8 +72,13 @@ public:
     QPushButton* bEdit = nullptr;
     QPushButton* bRunRecipe = nullptr; // "Run recipe...": the re-spreads of a recipe file
     QPushButton* bBackups = nullptr;   // "Backups...": the player file's backups, and Restore
+    QPushButton* bSaveChanges = nullptr;   // "Save changes" (Ctrl+S): the edited ratings to the player file
+    QPushButton* bRevertChanges = nullptr; // "Revert changes": the edits dropped, as one undo step
+    QPushButton* bExport = nullptr;        // "Export...": the players to a sheet (CSV)
+    QPushButton* bImport = nullptr;        // "Import...": a sheet's ratings, previewed, in as edits
     QPushButton* bExit = nullptr;
     QPushButton* bAbout = nullptr;
+    QLabel* lStatus = nullptr; // under the list: how many players are changed, or what a save did
 
     // Event handlers; each takes the control that raised the event.
     void FormCreate(QObject* sender);
@@ -78,6 +89,10 @@ public:
     void bEditClick(QObject* sender);
     void bRunRecipeClick(QObject* sender);
     void bBackupsClick(QObject* sender);
+    void bSaveChangesClick(QObject* sender);
+    void bRevertChangesClick(QObject* sender);
+    void bExportClick(QObject* sender);
+    void bImportClick(QObject* sender);
     void bExitClick(QObject* sender);
     void bAboutClick(QObject* sender);
     void FormDestroy(QObject* sender);
@@ -123,6 +138,25 @@ public:
     void openRecentLeague(const QString& path);
 
     view::RatingMode ratingMode() const { return RatingMode; }
+
+    // The ratings edited and not yet saved, and their undo steps.
+    const view::PlayerEdits& edits() const { return m_edits; }
+    QUndoStack* undoStack() const { return m_undo; }
+    // Writes every changed player in one save (its backup, lock, check,
+    // journal and read-back); the list then shows the file. True when
+    // saved, or when nothing was changed.
+    bool saveChanges();
+    // Before the league is left or rewritten: with unsaved edits, asks "Save
+    // changes to FILE?". Save saves them (false when that fails), Discard
+    // drops them, Cancel gives false. True when the caller may go on.
+    bool maybeSaveEdits();
+    // Writes the players of `ids` (all players when empty) to the sheet at
+    // `path`, as shown (with the unsaved edits), through a temporary file
+    // renamed when whole. Throws with the reason when it cannot.
+    void exportPlayers(const QString& path, const std::vector<std::uint16_t>& ids) const;
+    // Reads the sheet at `path`, shows its changes and, on Apply, puts them
+    // in as one undo step of edits. Refusals are shown.
+    void importSheet(const QString& path);
     // The speed button with Tag `tag` (1..12), once the first league was opened.
     QToolButton* sortButton(int tag) const;
 
@@ -151,6 +185,26 @@ private:
     // toolbar's pressed buttons give.
     void reloadLeague();
     void onSortBarClicked(int tag);
+    // Fills the list anew for the chosen team and positions, in the order
+    // the toolbar's pressed buttons give.
+    void refillInOrder();
+
+    // Editing the list's rating cells.
+    bool editable(int row, int column) const override;
+    int maximum() const override { return view::PlayerEdits::kMostRating; }
+    bool commit(int row, int column, int value) override;
+    bool marked(int row, int column) const override;
+    QString markTip(int row, int column) const override;
+    // One undo step's changes made (forward) or taken back, on screen too.
+    void applyRatingChanges(const std::vector<view::RatingChange>& changes, bool forward);
+    void pushRatingChanges(const QString& text, std::vector<view::RatingChange> changes);
+    // The list's cells of `changes` (for the ratings shown) set to their new values.
+    void showRatingChanges(const std::vector<view::RatingChange>& changes, bool forward);
+    // Every edit and undo step dropped; the list shows the file.
+    void dropEdits();
+    // The title's mark, Save and Revert, and the status line follow the edits.
+    void updateEditState();
+    QString leagueFileName() const;
 
     // The open league, or empty; released before the next Open and with the window.
     std::unique_ptr<Tleague> League;
@@ -163,6 +217,8 @@ private:
     QWidget* m_listPane = nullptr; // the filters, the toolbar and the list
 
     view::RatingMode RatingMode = view::RatingMode::Actual;
+    view::PlayerEdits m_edits;
+    QUndoStack* m_undo = nullptr;
     bool m_placed = false; // placed on its first show only; later shows keep the user's place
     QButtonGroup* m_ratingGroup = nullptr;
     // The toolbar, once the first league was opened; before that a click

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
 
@@ -120,6 +121,34 @@ bool QtPrompts::askYesNo(QWidget* parent, const QString& text)
            QMessageBox::Yes;
 }
 
+SaveAnswer QtPrompts::askSaveChanges(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, kBoxTitle, text, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                    parent);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    fitMessageBox(box);
+    switch (box.exec()) {
+    case QMessageBox::Save: return SaveAnswer::Save;
+    case QMessageBox::Discard: return SaveAnswer::Discard;
+    default: return SaveAnswer::Cancel;
+    }
+}
+
+std::optional<int> QtPrompts::askChoice(QWidget* parent, const QString& text, const QStringList& choices)
+{
+    QMessageBox box(QMessageBox::Question, kBoxTitle, text, QMessageBox::NoButton, parent);
+    QList<QAbstractButton*> buttons;
+    for (const QString& choice : choices) buttons.append(box.addButton(choice, QMessageBox::AcceptRole));
+    box.setEscapeButton(box.addButton(QMessageBox::Cancel));
+    if (!buttons.isEmpty()) box.setDefaultButton(qobject_cast<QPushButton*>(buttons.front()));
+    fitMessageBox(box);
+    box.exec();
+    const auto chosen = buttons.indexOf(box.clickedButton());
+    if (chosen < 0) return std::nullopt;
+    return static_cast<int>(chosen);
+}
+
 std::optional<QString> ScriptedPrompts::askOpenFileName(QWidget*, const QString&, const QString& folder,
                                                        const QString& filter)
 {
@@ -159,6 +188,18 @@ bool ScriptedPrompts::askYesNo(QWidget*, const QString& text)
 {
     questions.append(text);
     return onQuestion ? onQuestion(text) : false;
+}
+
+SaveAnswer ScriptedPrompts::askSaveChanges(QWidget*, const QString& text)
+{
+    saveQuestions.append(text);
+    return onSaveChanges ? onSaveChanges(text) : SaveAnswer::Cancel;
+}
+
+std::optional<int> ScriptedPrompts::askChoice(QWidget*, const QString& text, const QStringList& choices)
+{
+    choiceQuestions.append(text);
+    return onChoice ? onChoice(text, choices) : std::nullopt;
 }
 
 } // namespace trivane::ui

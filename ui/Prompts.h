@@ -16,6 +16,9 @@ class QWidget;
 
 namespace trivane::ui {
 
+// The answers to "Save changes to ...?".
+enum class SaveAnswer { Save, Discard, Cancel };
+
 class Prompts {
 public:
     virtual ~Prompts() = default;
@@ -37,6 +40,11 @@ public:
     // A question answered Yes or No, with No the default (Enter and Escape
     // answer No): true for Yes.
     virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
+    // Unsaved changes: Save (the default), Discard or Cancel (Escape).
+    virtual SaveAnswer askSaveChanges(QWidget* parent, const QString& text) = 0;
+    // A question answered by one of `choices` (the first the default) or
+    // Cancel (Escape): the index of the choice, nothing for Cancel.
+    virtual std::optional<int> askChoice(QWidget* parent, const QString& text, const QStringList& choices) = 0;
 };
 
 // Sets up `dialog` as the open-file dialog runs: starting in `folder`,
@@ -69,6 +77,8 @@ public:
     std::optional<QString> askSaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                                            const QString& filter) override;
     bool askYesNo(QWidget* parent, const QString& text) override;
+    SaveAnswer askSaveChanges(QWidget* parent, const QString& text) override;
+    std::optional<int> askChoice(QWidget* parent, const QString& text, const QStringList& choices) override;
 };
 
 // Scripted answers for tests: every prompt is recorded, nothing blocks.
@@ -85,6 +95,10 @@ public:
     QString lastFolder;                             // where the last file dialog started
     std::optional<QString> nextSaveFileName;       // consumed by the next askSaveFileName
     QString lastSuggested;                          // what the last save-file dialog proposed
+    std::function<SaveAnswer(const QString&)> onSaveChanges; // answers askSaveChanges; default: Cancel
+    QStringList saveQuestions;                      // every askSaveChanges text, in order
+    std::function<std::optional<int>(const QString&, const QStringList&)> onChoice; // default: Cancel
+    QStringList choiceQuestions;                    // every askChoice text, in order
 
     std::optional<QString> askOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                            const QString& filter) override;
@@ -94,6 +108,8 @@ public:
     std::optional<QString> askSaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                                            const QString& filter) override;
     bool askYesNo(QWidget* parent, const QString& text) override;
+    SaveAnswer askSaveChanges(QWidget* parent, const QString& text) override;
+    std::optional<int> askChoice(QWidget* parent, const QString& text, const QStringList& choices) override;
 };
 
 // Installs a ScriptedPrompts for the lifetime of a test scope.

@@ -378,8 +378,8 @@ private slots:
         // leagues' menu follows Open League.
         TfMain& w = *mainWindow();
         QCOMPARE(tabStops(), (QList<QWidget*>{w.cbTeam, w.cbPos, speedButton(Name), w.lvPlayers, w.bOpen, w.bRecent,
-                                              w.bEdit, w.bRunRecipe, w.bBackups, w.bExit, w.bAbout,
-                                              w.grpRatActual}));
+                                              w.bEdit, w.bRunRecipe, w.bBackups, w.bExport, w.bImport, w.bExit,
+                                              w.bAbout, w.grpRatActual}));
 
         // Along the toolbar the arrow keys move, Space presses; Tab then
         // comes back to the button last used.
@@ -504,13 +504,11 @@ private slots:
         QCOMPARE(mainWindow()->lvPlayers->model()->index(1, 2).data().toString(), QStringLiteral("FB"));
         QVERIFY(mainWindow()->lvPlayers->model()->index(3, 0).data().toString().endsWith(QStringLiteral(" M\u00FCller")));
 
-        // A name edited in place changes the shown text only; the next fill reads the file again.
+        // Only the ratings are edited in place: no name, number, position or years.
         QAbstractItemModel* model = mainWindow()->lvPlayers->model();
-        QVERIFY(model->flags(model->index(0, 0)).testFlag(Qt::ItemIsEditable));
-        QVERIFY(model->setData(model->index(0, 0), QStringLiteral("Renamed"), Qt::EditRole));
-        QCOMPARE(columnTexts(0)[0], QStringLiteral("Renamed"));
-        mainWindow()->cbPos->setCurrentIndex(1);
-        mainWindow()->cbPos->setCurrentIndex(0);
+        for (int column = 0; column < 12; ++column)
+            QCOMPARE(model->flags(model->index(0, column)).testFlag(Qt::ItemIsEditable), column >= 4);
+        QVERIFY(!model->setData(model->index(0, 0), QStringLiteral("Renamed"), Qt::EditRole));
         QCOMPARE(columnTexts(0)[0], QString::fromLatin1(fx.players[0].Name.c_str()));
 
         // The toolbar's buttons are known from now on, by tag.
@@ -1228,8 +1226,10 @@ private slots:
         const auto barCoversItsButtons = [&] { return w.ToolBar1->width() > speedButton(12)->geometry().right(); };
         QVERIFY(barCoversItsButtons());
 
+        // The button column sets the smallest height, which the list takes at the start.
         w.resize(w.minimumSize());
-        QTRY_VERIFY(w.lvPlayers->height() < list.height());
+        QTRY_VERIFY(w.lvPlayers->height() < list.height() + 200);
+        QVERIFY(w.lvPlayers->height() <= list.height());
         QVERIFY(!w.lvPlayers->verticalScrollBar()->isVisible());
         w.cbPos->setCurrentIndex(0); // All: more rows than the list shows
         QTRY_VERIFY(w.lvPlayers->verticalScrollBar()->isVisible());
@@ -1375,7 +1375,9 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("Trivane"));
         QVERIFY(w.lvPlayers->placeholderText().contains(QStringLiteral("Open League")));
         openThroughDialog(write(sortLeague(), "GULLS"));
-        QCOMPARE(w.windowTitle(), QStringLiteral("GULLS.LGE - Trivane"));
+        // Marked when edits are not saved (see tst_edits).
+        QCOMPARE(w.windowTitle(), QStringLiteral("GULLS.LGE[*] - Trivane"));
+        QVERIFY(!w.isWindowModified());
         QVERIFY(w.lvPlayers->placeholderText().isEmpty());
         // Open League releases the league first; cancelled, none is open and none is named.
         openThroughDialog(std::nullopt);

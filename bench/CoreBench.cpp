@@ -16,6 +16,7 @@
 #include "view/CurveSession.h"
 #include "view/ListRowStore.h"
 #include "view/PlayerBrowser.h"
+#include "view/PlayerEdits.h"
 #include "view/SortToolbar.h"
 
 #include <benchmark/benchmark.h>
@@ -216,6 +217,27 @@ void fillEveryPlayer(benchmark::State& state, std::size_t players)
     state.counters["rows"] = rows.rowCount();
 }
 
+// The same fill with unsaved edits: 1,000 players spread over the league
+// (every one of a smaller league) with an actual and a potential changed.
+void fillEdited(benchmark::State& state, std::size_t players)
+{
+    const SizeState& s = sizeState(players);
+    const view::FillPlan plan = everyPlayerPlan(*s.league);
+    view::PlayerEdits edits;
+    const std::size_t count = std::min<std::size_t>(1000, s.fillIds.size());
+    const std::size_t stride = s.fillIds.size() / count;
+    for (std::size_t k = 0; k < count; ++k) {
+        const TPlayer player = s.league->entryOf(s.fillIds[k * stride])->Player;
+        edits.apply(edits.changesFor(player, view::RatingMode::Actual, kSpeed, (player.Actual[kSpeed] + 1) % 100), true);
+        edits.apply(edits.changesFor(player, view::RatingMode::Potential, kHands, 99), true);
+    }
+    ListRowStore rows;
+    view::fillRows(rows, *s.league, plan, view::RatingMode::Actual, &edits);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(view::fillRows(rows, *s.league, plan, view::RatingMode::Actual, &edits));
+    state.counters["edited"] = static_cast<double>(edits.playersChanged());
+}
+
 void fillAsShown(benchmark::State& state, std::size_t players)
 {
     const SizeState& s = sizeState(players);
@@ -407,6 +429,8 @@ void declareCoreSteps()
 #endif
     declareStep({"fill.every", "fill.base", "\"All\" fill, every player a row", "plain-struct decode, same records", 2,
                  Growth::Linear});
+    declareStep({"fill.edited", "fill.every", "\"All\" fill, 1,000 players edited", "the same fill without edits", 1.2,
+                 Growth::Linear});
     declareStep({"fill.shown", "fill.base", "\"All\" fill as shown (\"All\" -> \"QB\")",
                  "plain-struct decode, same records", 1.5, Growth::Linear});
     declareStep({"sort.name", "sort.name.base", "Sort by \"Name\" (every player)", "stable sort of int keys", 3,
@@ -432,6 +456,7 @@ void registerCoreBenchmarks(std::size_t players)
 #endif
     addBenchmark("fill.base", players, fillBaseline);
     addBenchmark("fill.every", players, fillEveryPlayer);
+    addBenchmark("fill.edited", players, fillEdited);
     addBenchmark("fill.shown", players, fillAsShown);
     addBenchmark("sort.name.base", players, [](benchmark::State& st, std::size_t n) { sortBaseline(st, n, SortKind::Name); });
     addBenchmark("sort.name", players, [](benchmark::State& st, std::size_t n) { sortStep(st, n, SortKind::Name); });

@@ -297,7 +297,7 @@ void TfMain::createControls()
     lStatus = new QLabel(this);
     lStatus->setObjectName(QStringLiteral("lStatus"));
     lStatus->setTextFormat(Qt::PlainText);
-    lStatus->setContentsMargins(2, 2, 2, 0);
+    lStatus->setContentsMargins(2, 2, 2, 3);
     // These read or write files: a failure is reported and the window goes on.
     connect(bOpen, &QPushButton::clicked, this, reportingFailure(this, [this] { bOpenClick(bOpen); }));
     connect(bEdit, &QPushButton::clicked, this, reportingFailure(this, [this] { bEditClick(bEdit); }));

@@ -8,13 +8,19 @@
 #include "tests/ui/TestRun.h"
 #include "ui/About.h"
 #include "ui/Main.h"
+#include "ui/TEnhListView.h"
 #include "ui/Working.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QWindow>
+
+#include <cstdio>
 
 using namespace trivane::ui;
 
@@ -41,6 +47,23 @@ bool shoot(ShotRun& run)
     run.prompts.nextFileName = run.league;
     mainWindow()->bOpen->click();
     ok = save(*mainWindow(), dir, "main_team") && ok;
+
+    // Ratings edited and not saved: bold cells, the status line, an editor
+    // open on a cell; the caption (not in a grab) is printed.
+    TEnhListView& list = *mainWindow()->lvPlayers;
+    QAbstractItemModel& model = *list.model();
+    model.setData(model.index(1, 4), QStringLiteral("99"));
+    model.setData(model.index(3, 7), QStringLiteral("12"));
+    model.setData(model.index(3, 8), QStringLiteral("88"));
+    model.setData(model.index(6, 11), QStringLiteral("5"));
+    list.setFocus();
+    list.setCurrentIndex(model.index(8, 5));
+    list.edit(model.index(8, 5));
+    ok = save(*mainWindow(), dir, "main_edited") && ok;
+    std::printf("main_edited: caption \"%s\", status \"%s\"\n", qPrintable(mainWindow()->windowHandle()->title()),
+                qPrintable(mainWindow()->lStatus->text()));
+    list.setCurrentIndex(model.index(0, 0));
+    mainWindow()->bRevertChanges->click();
 
     mainWindow()->cbTeam->setCurrentIndex(mainWindow()->league()->TeamCount()); // "All"
     click(5);                                             // SP

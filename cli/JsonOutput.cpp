@@ -1,5 +1,7 @@
 #include "cli/JsonOutput.h"
 
+#include "cli/JsonWriter.h"
+
 #include "view/Latin1.h"
 #include "view/RespreadStep.h"
 
@@ -32,50 +34,67 @@ Json ratingsJson(const RatingSet& ratings)
 
 namespace {
 
-void addNames(Json& object, const TPlayer& player)
+void writeNumber(JsonWriter& json, std::string_view name, std::int64_t value)
 {
-    object["id"] = player.Id;
-    object["first_name"] = gameText(player.FirstName);
-    object["last_name"] = gameText(player.LastName);
-    object["name"] = gameText(player.Name);
+    json.key(name);
+    json.value(value);
 }
 
-void addRecordFields(Json& object, const TPlayer& player)
+void writeRatings(JsonWriter& json, std::string_view name, const RatingSet& ratings)
 {
-    object["position"] = player.Position;
-    object["years"] = player.Years;
-    object["actual"] = ratingsJson(player.Actual);
-    object["potential"] = ratingsJson(player.Potential);
-    object["misc_word"] = player.MiscWord;
-    object["misc_a"] = player.MiscA;
-    object["misc_b"] = player.MiscB;
-    object["misc_c"] = player.MiscC;
-    object["extra_byte"] = player.ExtraByte;
-    object["extra_value"] = player.ExtraValue;
+    json.key(name);
+    json.beginArray();
+    for (int i = 1; i <= kRatingCount; ++i) json.value(ratings[i]);
+    json.endArray();
+}
+
+void writeNames(JsonWriter& json, const TPlayer& player)
+{
+    writeNumber(json, "id", player.Id);
+    json.key("first_name");
+    json.latin1Text(player.FirstName);
+    json.key("last_name");
+    json.latin1Text(player.LastName);
+    json.key("name");
+    json.latin1Text(player.Name);
+}
+
+void writeRecordFields(JsonWriter& json, const TPlayer& player)
+{
+    writeNumber(json, "position", player.Position);
+    writeNumber(json, "years", player.Years);
+    writeRatings(json, "actual", player.Actual);
+    writeRatings(json, "potential", player.Potential);
+    writeNumber(json, "misc_word", player.MiscWord);
+    writeNumber(json, "misc_a", player.MiscA);
+    writeNumber(json, "misc_b", player.MiscB);
+    writeNumber(json, "misc_c", player.MiscC);
+    writeNumber(json, "extra_byte", player.ExtraByte);
+    writeNumber(json, "extra_value", player.ExtraValue);
 }
 
 } // namespace
 
-Json playerJson(const TPlayer& player)
+void writePlayer(JsonWriter& json, const TPlayer& player)
 {
-    Json object = Json::object();
-    addNames(object, player);
-    addRecordFields(object, player);
-    return object;
+    json.beginObject();
+    writeNames(json, player);
+    writeRecordFields(json, player);
+    json.endObject();
 }
 
-Json entryJson(const TPlayerDB& entry)
+void writeEntry(JsonWriter& json, const TPlayerDB& entry)
 {
-    Json object = Json::object();
-    addNames(object, entry.Player);
-    object["team"] = entry.Team;
-    object["unlisted"] = entry.Unlisted;
-    object["college"] = entry.College;
-    object["free_agent"] = entry.FreeAgent;
-    object["number"] = entry.Number;
-    object["section"] = entry.Section;
-    addRecordFields(object, entry.Player);
-    return object;
+    json.beginObject();
+    writeNames(json, entry.Player);
+    writeNumber(json, "team", entry.Team);
+    writeNumber(json, "unlisted", entry.Unlisted);
+    writeNumber(json, "college", entry.College);
+    writeNumber(json, "free_agent", entry.FreeAgent);
+    writeNumber(json, "number", entry.Number);
+    writeNumber(json, "section", entry.Section);
+    writeRecordFields(json, entry.Player);
+    json.endObject();
 }
 
 void writeJson(std::ostream& out, const Json& document)

@@ -1,16 +1,10 @@
 #include "cli/JsonWriter.h"
 
-#include <array>
-#include <charconv>
 #include <stdexcept>
 
 namespace trivane::cli {
 
 namespace {
-
-// Bytes are handed to the stream in pieces of about this size, so a large
-// document never sits in memory whole.
-constexpr std::size_t kDrainAt = 64 * 1024;
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
 
@@ -20,26 +14,26 @@ bool needsEscape(unsigned char c) noexcept
 }
 
 // An ASCII byte as it stands in a JSON string.
-void appendEscaped(std::string& out, unsigned char c)
+void appendEscaped(interchange::OutputBuffer& out, unsigned char c)
 {
     switch (c) {
-    case '"': out += "\\\""; return;
-    case '\\': out += "\\\\"; return;
-    case '\b': out += "\\b"; return;
-    case '\t': out += "\\t"; return;
-    case '\n': out += "\\n"; return;
-    case '\f': out += "\\f"; return;
-    case '\r': out += "\\r"; return;
+    case '"': out.put("\\\""); return;
+    case '\\': out.put("\\\\"); return;
+    case '\b': out.put("\\b"); return;
+    case '\t': out.put("\\t"); return;
+    case '\n': out.put("\\n"); return;
+    case '\f': out.put("\\f"); return;
+    case '\r': out.put("\\r"); return;
     default: break;
     }
     if (c >= 0x20) {
-        out += static_cast<char>(c);
+        out.put(static_cast<char>(c));
         return;
     }
     static constexpr char kHex[] = "0123456789abcdef";
-    out += "\\u00";
-    out += kHex[c >> 4];
-    out += kHex[c & 0xF];
+    out.put("\\u00");
+    out.put(kHex[c >> 4]);
+    out.put(kHex[c & 0xF]);
 }
 
 // The length of the UTF-8 sequence led by `lead` and the range its second
@@ -66,15 +60,9 @@ Lead leadOf(unsigned char lead) noexcept
 
 } // namespace
 
-JsonWriter::JsonWriter(std::ostream& out) : m_out(out)
-{
-    m_buffer.reserve(kDrainAt + 1024);
-}
+JsonWriter::JsonWriter(std::ostream& out) : m_out(out), m_buffer(out) {}
 
-JsonWriter::~JsonWriter()
-{
-    drain();
-}
+JsonWriter::~JsonWriter() = default;
 
 void JsonWriter::beforeValue()
 {
@@ -117,9 +105,7 @@ void JsonWriter::key(std::string_view name)
 void JsonWriter::value(std::int64_t number)
 {
     beforeValue();
-    std::array<char, 24> digits{};
-    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), number);
-    put(std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())));
+    m_buffer.putNumber(number);
 }
 
 void JsonWriter::null()
@@ -148,7 +134,7 @@ void JsonWriter::putString(std::string_view utf8)
             std::size_t end = i;
             while (end < size && bytes[end] < 0x80 && !needsEscape(bytes[end])) ++end;
             if (end > i) {
-                m_buffer.append(utf8.data() + i, end - i);
+                put(utf8.substr(i, end - i));
                 i = end;
             } else {
                 appendEscaped(m_buffer, c);
@@ -158,7 +144,7 @@ void JsonWriter::putString(std::string_view utf8)
         }
         const Lead lead = leadOf(c);
         if (lead.length == 0) {
-            m_buffer += kReplacement;
+            put(kReplacement);
             ++i;
             continue;
         }
@@ -172,9 +158,9 @@ void JsonWriter::putString(std::string_view utf8)
             if (next < low || next > high) break;
         }
         if (k == static_cast<std::size_t>(lead.length)) {
-            m_buffer.append(utf8.data() + i, k);
+            put(utf8.substr(i, k));
         } else {
-            m_buffer += kReplacement;
+            put(kReplacement);
         }
         i += k;
     }
@@ -188,12 +174,14 @@ void JsonWriter::latin1Text(std::string_view latin1)
     for (const char byte : latin1) {
         const auto c = static_cast<unsigned char>(byte);
         if (c >= 0x80) {
-            m_buffer += static_cast<char>(0xC0 | (c >> 6));
-            m_buffer += static_cast<char>(0x80 | (c & 0x3F));
+            char* at = m_buffer.reserve(2);
+            at[0] = static_cast<char>(0xC0 | (c >> 6));
+            at[1] = static_cast<char>(0x80 | (c & 0x3F));
+            m_buffer.commit(at + 2);
         } else if (needsEscape(c)) {
             appendEscaped(m_buffer, c);
         } else {
-            m_buffer += byte;
+            put(byte);
         }
     }
     put('"');
@@ -212,30 +200,8 @@ void JsonWriter::finish()
     // A document left open would read as cut short.
     if (!m_filled.empty()) throw std::logic_error("a JSON document was ended with an object or array open");
     put('\n');
-    drain();
+    m_buffer.drain();
     m_out.flush();
-}
-
-void JsonWriter::put(char c)
-{
-    m_buffer += c;
-}
-
-void JsonWriter::put(std::string_view bytes)
-{
-    m_buffer += bytes;
-}
-
-void JsonWriter::drainIfFull()
-{
-    if (m_buffer.size() >= kDrainAt) drain();
-}
-
-void JsonWriter::drain()
-{
-    if (m_buffer.empty()) return;
-    m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
-    m_buffer.clear();
 }
 
 } // namespace trivane::cli

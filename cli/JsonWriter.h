@@ -6,6 +6,7 @@
 // written, strings escaped alike.
 
 #include "cli/JsonOutput.h"
+#include "interchange/OutputBuffer.h"
 
 #include <cstdint>
 #include <ostream>
@@ -50,15 +51,14 @@ private:
     void open(char bracket);
     void close(char bracket);
     void putString(std::string_view utf8);
-    void put(char c);
-    void put(std::string_view bytes);
-    void drainIfFull();
-    void drain();
+    void put(char c) { m_buffer.put(c); }
+    void put(std::string_view bytes) { m_buffer.put(bytes); }
+    void drainIfFull() { m_buffer.drainIfFull(); }
 
     std::ostream& m_out;
-    std::string m_buffer;
+    interchange::OutputBuffer m_buffer;
     // One entry per open object or array: whether a value has been written in it.
-    std::vector<bool> m_filled;
+    std::vector<char> m_filled;
     bool m_afterKey = false;
 };
 

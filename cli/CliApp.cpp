@@ -5,6 +5,7 @@
 #include "cli/Command.h"
 #include "cli/CurvesCommand.h"
 #include "cli/DemoCommand.h"
+#include "cli/ImportCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/PlayersCommand.h"
@@ -61,6 +62,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     commands.push_back(std::make_unique<RespreadCommand>(app));
     commands.push_back(std::make_unique<BackupsCommand>(app));
     commands.push_back(std::make_unique<RestoreCommand>(app));
+    commands.push_back(std::make_unique<ImportCommand>(app));
     commands.push_back(std::make_unique<DemoCommand>(app));
 
     // Help and version are output like any document: one that cannot be

@@ -114,6 +114,12 @@ void JsonWriter::null()
     put("null");
 }
 
+void JsonWriter::boolean(bool value)
+{
+    beforeValue();
+    put(value ? "true" : "false");
+}
+
 void JsonWriter::text(std::string_view utf8)
 {
     beforeValue();

@@ -34,6 +34,7 @@ public:
 
     void value(std::int64_t number);
     void null();
+    void boolean(bool value);
     // UTF-8; bytes that are not UTF-8 become U+FFFD, as the tree's dump replaces them.
     void text(std::string_view utf8);
     // A game text (Latin-1 bytes), converted and escaped in one pass.

@@ -34,13 +34,27 @@ Json ratingsJson(const RatingSet& ratings)
 
 namespace {
 
-void writeNumber(JsonWriter& json, std::string_view name, std::int64_t value)
+// The keys of a player's object, escaped once for the many players written.
+struct PlayerKeys {
+    JsonWriter::Key id{"id"}, firstName{"first_name"}, lastName{"last_name"}, name{"name"}, team{"team"},
+        unlisted{"unlisted"}, college{"college"}, freeAgent{"free_agent"}, number{"number"}, section{"section"},
+        position{"position"}, years{"years"}, actual{"actual"}, potential{"potential"}, miscWord{"misc_word"},
+        miscA{"misc_a"}, miscB{"misc_b"}, miscC{"misc_c"}, extraByte{"extra_byte"}, extraValue{"extra_value"};
+};
+
+const PlayerKeys& keys()
+{
+    static const PlayerKeys all;
+    return all;
+}
+
+void writeNumber(JsonWriter& json, const JsonWriter::Key& name, std::int64_t value)
 {
     json.key(name);
     json.value(value);
 }
 
-void writeRatings(JsonWriter& json, std::string_view name, const RatingSet& ratings)
+void writeRatings(JsonWriter& json, const JsonWriter::Key& name, const RatingSet& ratings)
 {
     json.key(name);
     json.beginArray();
@@ -50,27 +64,29 @@ void writeRatings(JsonWriter& json, std::string_view name, const RatingSet& rati
 
 void writeNames(JsonWriter& json, const TPlayer& player)
 {
-    writeNumber(json, "id", player.Id);
-    json.key("first_name");
+    const PlayerKeys& k = keys();
+    writeNumber(json, k.id, player.Id);
+    json.key(k.firstName);
     json.latin1Text(player.FirstName);
-    json.key("last_name");
+    json.key(k.lastName);
     json.latin1Text(player.LastName);
-    json.key("name");
+    json.key(k.name);
     json.latin1Text(player.Name);
 }
 
 void writeRecordFields(JsonWriter& json, const TPlayer& player)
 {
-    writeNumber(json, "position", player.Position);
-    writeNumber(json, "years", player.Years);
-    writeRatings(json, "actual", player.Actual);
-    writeRatings(json, "potential", player.Potential);
-    writeNumber(json, "misc_word", player.MiscWord);
-    writeNumber(json, "misc_a", player.MiscA);
-    writeNumber(json, "misc_b", player.MiscB);
-    writeNumber(json, "misc_c", player.MiscC);
-    writeNumber(json, "extra_byte", player.ExtraByte);
-    writeNumber(json, "extra_value", player.ExtraValue);
+    const PlayerKeys& k = keys();
+    writeNumber(json, k.position, player.Position);
+    writeNumber(json, k.years, player.Years);
+    writeRatings(json, k.actual, player.Actual);
+    writeRatings(json, k.potential, player.Potential);
+    writeNumber(json, k.miscWord, player.MiscWord);
+    writeNumber(json, k.miscA, player.MiscA);
+    writeNumber(json, k.miscB, player.MiscB);
+    writeNumber(json, k.miscC, player.MiscC);
+    writeNumber(json, k.extraByte, player.ExtraByte);
+    writeNumber(json, k.extraValue, player.ExtraValue);
 }
 
 } // namespace
@@ -85,14 +101,15 @@ void writePlayer(JsonWriter& json, const TPlayer& player)
 
 void writeEntry(JsonWriter& json, const TPlayerDB& entry)
 {
+    const PlayerKeys& k = keys();
     json.beginObject();
     writeNames(json, entry.Player);
-    writeNumber(json, "team", entry.Team);
-    writeNumber(json, "unlisted", entry.Unlisted);
-    writeNumber(json, "college", entry.College);
-    writeNumber(json, "free_agent", entry.FreeAgent);
-    writeNumber(json, "number", entry.Number);
-    writeNumber(json, "section", entry.Section);
+    writeNumber(json, k.team, entry.Team);
+    writeNumber(json, k.unlisted, entry.Unlisted);
+    writeNumber(json, k.college, entry.College);
+    writeNumber(json, k.freeAgent, entry.FreeAgent);
+    writeNumber(json, k.number, entry.Number);
+    writeNumber(json, k.section, entry.Section);
     writeRecordFields(json, entry.Player);
     json.endObject();
 }

@@ -1,5 +1,6 @@
 #include "cli/JsonWriter.h"
 
+#include <cstring>
 #include <stdexcept>
 
 namespace trivane::cli {
@@ -13,27 +14,40 @@ bool needsEscape(unsigned char c) noexcept
     return c < 0x20 || c == '"' || c == '\\';
 }
 
-// An ASCII byte as it stands in a JSON string.
-void appendEscaped(interchange::OutputBuffer& out, unsigned char c)
+// An ASCII byte as it stands in a JSON string, written at `at` (room for
+// six bytes); returns the end.
+char* escapedInto(char* at, unsigned char c) noexcept
 {
+    const auto two = [at](char second) {
+        at[0] = '\\';
+        at[1] = second;
+        return at + 2;
+    };
     switch (c) {
-    case '"': out.put("\\\""); return;
-    case '\\': out.put("\\\\"); return;
-    case '\b': out.put("\\b"); return;
-    case '\t': out.put("\\t"); return;
-    case '\n': out.put("\\n"); return;
-    case '\f': out.put("\\f"); return;
-    case '\r': out.put("\\r"); return;
+    case '"': return two('"');
+    case '\\': return two('\\');
+    case '\b': return two('b');
+    case '\t': return two('t');
+    case '\n': return two('n');
+    case '\f': return two('f');
+    case '\r': return two('r');
     default: break;
     }
     if (c >= 0x20) {
-        out.put(static_cast<char>(c));
-        return;
+        *at = static_cast<char>(c);
+        return at + 1;
     }
     static constexpr char kHex[] = "0123456789abcdef";
-    out.put("\\u00");
-    out.put(kHex[c >> 4]);
-    out.put(kHex[c & 0xF]);
+    std::memcpy(at, "\\u00", 4);
+    at[4] = kHex[c >> 4];
+    at[5] = kHex[c & 0xF];
+    return at + 6;
+}
+
+void appendEscaped(interchange::OutputBuffer& out, unsigned char c)
+{
+    char* at = out.reserve(6);
+    out.commit(escapedInto(at, c));
 }
 
 // The length of the UTF-8 sequence led by `lead` and the range its second
@@ -64,17 +78,6 @@ JsonWriter::JsonWriter(std::ostream& out) : m_out(out), m_buffer(out) {}
 
 JsonWriter::~JsonWriter() = default;
 
-void JsonWriter::beforeValue()
-{
-    if (m_afterKey) {
-        m_afterKey = false;
-        return;
-    }
-    if (m_filled.empty()) return;
-    if (m_filled.back()) put(',');
-    m_filled.back() = true;
-}
-
 void JsonWriter::open(char bracket)
 {
     beforeValue();
@@ -94,18 +97,30 @@ void JsonWriter::endObject() { close('}'); }
 void JsonWriter::beginArray() { open('['); }
 void JsonWriter::endArray() { close(']'); }
 
+JsonWriter::Key::Key(std::string_view name)
+{
+    m_text.push_back('"');
+    for (const char c : name) {
+        char escaped[6];
+        const char* end = escapedInto(escaped, static_cast<unsigned char>(c));
+        m_text.append(escaped, static_cast<std::size_t>(end - escaped));
+    }
+    m_text += "\":";
+}
+
+void JsonWriter::key(const Key& name)
+{
+    beforeValue();
+    m_buffer.put(name.m_text);
+    m_afterKey = true;
+}
+
 void JsonWriter::key(std::string_view name)
 {
     beforeValue();
     putString(name);
     put(':');
     m_afterKey = true;
-}
-
-void JsonWriter::value(std::int64_t number)
-{
-    beforeValue();
-    m_buffer.putNumber(number);
 }
 
 void JsonWriter::null()
@@ -176,21 +191,22 @@ void JsonWriter::putString(std::string_view utf8)
 void JsonWriter::latin1Text(std::string_view latin1)
 {
     beforeValue();
-    put('"');
+    // Room for the most it can take: the quotes, and each byte escaped as \u00XX.
+    char* at = m_buffer.reserve(latin1.size() * 6 + 2);
+    *at++ = '"';
     for (const char byte : latin1) {
         const auto c = static_cast<unsigned char>(byte);
         if (c >= 0x80) {
-            char* at = m_buffer.reserve(2);
-            at[0] = static_cast<char>(0xC0 | (c >> 6));
-            at[1] = static_cast<char>(0x80 | (c & 0x3F));
-            m_buffer.commit(at + 2);
+            *at++ = static_cast<char>(0xC0 | (c >> 6));
+            *at++ = static_cast<char>(0x80 | (c & 0x3F));
         } else if (needsEscape(c)) {
-            appendEscaped(m_buffer, c);
+            at = escapedInto(at, c);
         } else {
-            put(byte);
+            *at++ = byte;
         }
     }
-    put('"');
+    *at++ = '"';
+    m_buffer.commit(at);
     drainIfFull();
 }
 

@@ -29,10 +29,26 @@ public:
     void endObject();
     void beginArray();
     void endArray();
+    // A name escaped once, for the keys of many objects alike.
+    class Key {
+    public:
+        // `name` is ASCII.
+        explicit Key(std::string_view name);
+
+    private:
+        friend class JsonWriter;
+        std::string m_text; // as written: quoted and escaped, with its colon
+    };
+
     // Inside an object: the name of the next value.
     void key(std::string_view name);
+    void key(const Key& name);
 
-    void value(std::int64_t number);
+    void value(std::int64_t number)
+    {
+        beforeValue();
+        m_buffer.putNumber(number);
+    }
     void null();
     void boolean(bool value);
     // UTF-8; bytes that are not UTF-8 become U+FFFD, as the tree's dump replaces them.
@@ -48,7 +64,18 @@ public:
     void finish();
 
 private:
-    void beforeValue();
+    // The comma before a value that is not the first of its object or array.
+    // Inline, as every value of a large document passes here.
+    void beforeValue()
+    {
+        if (m_afterKey) {
+            m_afterKey = false;
+            return;
+        }
+        if (m_filled.empty()) return;
+        if (m_filled.back()) put(',');
+        m_filled.back() = true;
+    }
     void open(char bracket);
     void close(char bracket);
     void putString(std::string_view utf8);

@@ -19,7 +19,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -151,20 +150,11 @@ void exportProcess(benchmark::State& state, std::size_t players)
     runEach(state, exportArgs(exports()[Index], benchLeague(players).leagueFile));
 }
 
-// The median over five runs of the process's peak memory (getrusage's
-// ru_maxrss of the child), from the peak helper.
-long medianPeakKiB(std::vector<std::string> args)
+// A command's peak memory (getrusage's ru_maxrss of the child), through the peak helper.
+long peakKiB(std::vector<std::string> args)
 {
     args.insert(args.begin(), TRIVANE_BENCH_PEAK_EXE);
-    std::vector<long> peaks;
-    for (int run = 0; run < 5; ++run) {
-        const std::string out = runProcess(args, true).out;
-        const auto at = out.find("peak-kib ");
-        if (at == std::string::npos) throw std::runtime_error("the peak helper did not tell the peak memory");
-        peaks.push_back(std::stol(out.substr(at + 9)));
-    }
-    std::sort(peaks.begin(), peaks.end());
-    return peaks[peaks.size() / 2];
+    return medianPeakKiB(args);
 }
 
 } // namespace
@@ -191,10 +181,10 @@ void registerExportBenchmarks(std::size_t players)
 int printExportMemory(std::FILE* out)
 {
     const fs::path league = benchLeague(kSizes.back()).leagueFile;
-    const long info = medianPeakKiB(infoArgs(league));
+    const long info = peakKiB(infoArgs(league));
     int missed = 0;
     for (const Export& e : exports()) {
-        const long peak = medianPeakKiB(exportArgs(e, league));
+        const long peak = peakKiB(exportArgs(e, league));
         const double aboveMiB = static_cast<double>(peak - info) / 1024.0;
         const bool held = aboveMiB <= kExportMemoryLimitMiB;
         if (!held) ++missed;

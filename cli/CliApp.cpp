@@ -50,9 +50,9 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     app.set_version_flag("--version", std::string("trivane-cli ") + TRIVANE_VERSION);
     app.require_subcommand(1);
     app.footer("Exit status: 0 done; 1 a file could not be read or written (a respread that stopped names "
-               "how many players were saved); 2 a usage error (a refused import sheet too); 3 respread or import "
-               "saved every record, but its output "
-               "could not be written (stderr says so and names the backup): do not run it again.");
+               "how many players were saved); 2 a usage error (a refused import sheet too); 3 respread saved every "
+               "record, but its output could not be written (stderr says so and names the backup): do not run "
+               "it again; import alike.");
 
     std::vector<std::unique_ptr<Command>> commands;
     commands.push_back(std::make_unique<InfoCommand>(app));

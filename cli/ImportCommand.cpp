@@ -141,7 +141,8 @@ void ImportCommand::run(std::ostream& out, std::ostream& err)
     if (!saved.ok()) throw CliError::files(saved.outcome.message);
     if (save)
         checkOutputOfSave(out, *league,
-                          std::to_string(saved.written) + " players were saved from the sheet");
+                          std::to_string(saved.written) + " of " + std::to_string(playersChanged) +
+                              " changed players were saved");
 }
 
 } // namespace trivane::cli

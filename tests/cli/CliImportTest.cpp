@@ -240,6 +240,22 @@ TEST(Import, AFileLargerThanAnySheetIsRefusedAtOnceAndOthersThatAreNoFileExitOne
     expectFailure(runCli({"import", w.path(), w.dir.path().string()}), 1, {"Cannot read the sheet"});
 }
 
+// As for respread: the records are on the disk, so a script must not run it again.
+TEST(Import, ASaveWhoseOutputCannotBeWrittenSaysItWasDoneAndExitsThree)
+{
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    WrittenLeague w(linemenLeague());
+    const fs::path file = w.dir.path() / "sheet.csv";
+    writeText(file, "id,actual_SP\r\n100,77\r\n");
+    CliOptions full;
+    full.stdoutPath = "/dev/full";
+    const CliResult run = runCli({"import", w.path(), file.string()}, full);
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_NE(run.err.find("The save was done: 1 of 1 changed players were saved (backup \""), std::string::npos)
+        << run.err;
+    EXPECT_EQ(runOk({"read", w.path(), "100"})["player"]["actual"][kSpeed - 1], 77);
+}
+
 TEST(Export, BomStartsTheCsvWithTheByteOrderMarkAndOnlyThat)
 {
     WrittenLeague w(linemenLeague());

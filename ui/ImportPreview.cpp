@@ -47,7 +47,7 @@ TfImportPreview::TfImportPreview(QWidget* parent, const interchange::SheetImport
         {QStringLiteral("#"), QStringLiteral("99")},
         {QStringLiteral("Pos"), QStringLiteral("QB")},
         {QStringLiteral("Rating"), QStringLiteral("SP")},
-        {QStringLiteral("Set"), QStringLiteral("Potential")},
+        {QStringLiteral("Set"), QStringLiteral("Potential ")}, // the delegate's padding takes a little more
         {QStringLiteral("Old"), QStringLiteral("99")},
         {QStringLiteral("New"), QStringLiteral("99")},
     };
@@ -62,8 +62,12 @@ TfImportPreview::TfImportPreview(QWidget* parent, const interchange::SheetImport
         lvChanges->setColumnWidthTo(c, std::max(lvChanges->cellWidthFor(columns[static_cast<std::size_t>(c)].second),
                                                 lvChanges->headerWidthFor(columns[static_cast<std::size_t>(c)].first)));
     lvChanges->setStretchColumn(kName);
+    // By name at first, so that the header's sort indicator tells the order;
+    // the sort is stable, so each player's changes stay in rating order.
+    lvChanges->sortBy(kName, view::SortDirection::Ascending);
 
     view::ListRowStore& rows = lvChanges->store();
+    lvChanges->setAutoSort(true);
     {
         const view::ListUpdateBracket bracket(rows);
         std::uint16_t lastId = 0;

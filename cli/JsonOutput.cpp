@@ -57,9 +57,7 @@ void writeNumber(JsonWriter& json, const JsonWriter::Key& name, std::int64_t val
 void writeRatings(JsonWriter& json, const JsonWriter::Key& name, const RatingSet& ratings)
 {
     json.key(name);
-    json.beginArray();
-    for (int i = 1; i <= kRatingCount; ++i) json.value(ratings[i]);
-    json.endArray();
+    json.byteArray(ratings.values);
 }
 
 void writeNames(JsonWriter& json, const TPlayer& player)

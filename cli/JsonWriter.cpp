@@ -1,5 +1,6 @@
 #include "cli/JsonWriter.h"
 
+#include <array>
 #include <cstring>
 #include <stdexcept>
 
@@ -9,10 +10,17 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
 
-bool needsEscape(unsigned char c) noexcept
+constexpr bool needsEscape(unsigned char c) noexcept
 {
     return c < 0x20 || c == '"' || c == '\\';
 }
+
+// The bytes a JSON string holds as they stand: ASCII but the controls, '"' and '\\'.
+constexpr std::array<bool, 256> kPlainByte = [] {
+    std::array<bool, 256> plain{};
+    for (unsigned c = 0x20; c < 0x80; ++c) plain[c] = !needsEscape(static_cast<unsigned char>(c));
+    return plain;
+}();
 
 // An ASCII byte as it stands in a JSON string, written at `at` (room for
 // six bytes); returns the end.
@@ -82,14 +90,31 @@ void JsonWriter::open(char bracket)
 {
     beforeValue();
     put(bracket);
-    m_filled.push_back(false);
+    m_outer.push_back(m_filled);
+    m_filled = false;
 }
 
 void JsonWriter::close(char bracket)
 {
-    m_filled.pop_back();
+    m_filled = m_outer.back() != 0;
+    m_outer.pop_back();
     put(bracket);
     drainIfFull();
+}
+
+void JsonWriter::byteArray(std::span<const std::uint8_t> values)
+{
+    beforeValue();
+    // The brackets, and each value's digits and comma.
+    char* at = m_buffer.reserve(2 + 5 * values.size());
+    *at++ = '[';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        *at = ',';
+        at += i == 0 ? 0 : 1;
+        at = interchange::OutputBuffer::byteDigitsAt(at, values[i]);
+    }
+    *at++ = ']';
+    m_buffer.commit(at);
 }
 
 void JsonWriter::beginObject() { open('{'); }
@@ -106,13 +131,8 @@ JsonWriter::Key::Key(std::string_view name)
         m_text.append(escaped, static_cast<std::size_t>(end - escaped));
     }
     m_text += "\":";
-}
-
-void JsonWriter::key(const Key& name)
-{
-    beforeValue();
-    m_buffer.put(name.m_text);
-    m_afterKey = true;
+    m_size = m_text.size();
+    if (m_size <= kBlock) std::memcpy(m_block.data(), m_text.data(), m_size);
 }
 
 void JsonWriter::key(std::string_view name)
@@ -196,13 +216,14 @@ void JsonWriter::latin1Text(std::string_view latin1)
     *at++ = '"';
     for (const char byte : latin1) {
         const auto c = static_cast<unsigned char>(byte);
-        if (c >= 0x80) {
-            *at++ = static_cast<char>(0xC0 | (c >> 6));
-            *at++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (needsEscape(c)) {
-            at = escapedInto(at, c);
-        } else {
+        if (kPlainByte[c]) {
             *at++ = byte;
+        } else if (c >= 0x80) {
+            at[0] = static_cast<char>(0xC0 | (c >> 6));
+            at[1] = static_cast<char>(0x80 | (c & 0x3F));
+            at += 2;
+        } else {
+            at = escapedInto(at, c);
         }
     }
     *at++ = '"';
@@ -220,7 +241,7 @@ void JsonWriter::embed(const Json& tree)
 void JsonWriter::finish()
 {
     // A document left open would read as cut short.
-    if (!m_filled.empty()) throw std::logic_error("a JSON document was ended with an object or array open");
+    if (!m_outer.empty()) throw std::logic_error("a JSON document was ended with an object or array open");
     put('\n');
     m_buffer.drain();
     m_out.flush();

@@ -8,8 +8,11 @@
 #include "cli/JsonOutput.h"
 #include "interchange/OutputBuffer.h"
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,12 +40,28 @@ public:
 
     private:
         friend class JsonWriter;
-        std::string m_text; // as written: quoted and escaped, with its colon
+        // As written: quoted and escaped, with its colon. A short one is
+        // kept in a block copied whole, which takes no call per key.
+        static constexpr std::size_t kBlock = 32;
+        std::string m_text;
+        std::size_t m_size = 0;
+        std::array<char, kBlock> m_block{};
     };
 
     // Inside an object: the name of the next value.
     void key(std::string_view name);
-    void key(const Key& name);
+    void key(const Key& name)
+    {
+        beforeValue();
+        if (name.m_size <= Key::kBlock) {
+            char* at = m_buffer.reserve(Key::kBlock);
+            std::memcpy(at, name.m_block.data(), Key::kBlock);
+            m_buffer.commit(at + name.m_size);
+        } else {
+            m_buffer.put(name.m_text);
+        }
+        m_afterKey = true;
+    }
 
     void value(std::int64_t number)
     {
@@ -53,6 +72,8 @@ public:
     void boolean(bool value);
     // UTF-8; bytes that are not UTF-8 become U+FFFD, as the tree's dump replaces them.
     void text(std::string_view utf8);
+    // An array of byte values (ratings), written in one piece.
+    void byteArray(std::span<const std::uint8_t> values);
     // A game text (Latin-1 bytes), converted and escaped in one pass.
     void latin1Text(std::string_view latin1);
     // A small value built as a tree, written in place.
@@ -72,9 +93,8 @@ private:
             m_afterKey = false;
             return;
         }
-        if (m_filled.empty()) return;
-        if (m_filled.back()) put(',');
-        m_filled.back() = true;
+        if (m_filled) put(',');
+        m_filled = true;
     }
     void open(char bracket);
     void close(char bracket);
@@ -85,8 +105,11 @@ private:
 
     std::ostream& m_out;
     interchange::OutputBuffer m_buffer;
-    // One entry per open object or array: whether a value has been written in it.
-    std::vector<char> m_filled;
+    // Whether a value has been written in the innermost open object or
+    // array (outside of any: whether the document's value has); one entry
+    // per open one with the same of the one around it.
+    bool m_filled = false;
+    std::vector<char> m_outer;
     bool m_afterKey = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include "view/Latin1.h"
 
+#include <array>
+
 
 namespace trivane::interchange {
 
@@ -11,7 +13,16 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
 
 bool startsFormula(std::string_view text)
 {
-    return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+    if (text.empty()) return false;
+    switch (text.front()) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r': return true;
+    default: return false;
+    }
 }
 
 // Control characters are single bytes in UTF-8 (C1 controls are two-byte
@@ -22,14 +33,28 @@ bool isControl(char c)
     return (b < 0x20 && b != '\t') || b == 0x7F;
 }
 
+// The ASCII bytes that go out as they stand in every cell: all but the
+// controls, the comma, the double quote and DEL.
+constexpr std::array<bool, 256> kPlainByte = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x7F; ++c) plain[static_cast<std::size_t>(c)] = c != ',' && c != '"';
+    return plain;
+}();
+
+// Whether a cell can go out as it stands: nothing to quote, guard or replace.
+// Whether a byte keeps a cell from going out as it stands.
+bool needsWork(char c, CsvCells cells)
+{
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+    return cells == CsvCells::Guarded && isControl(c);
+}
+
 // Whether a cell can go out as it stands: nothing to quote, guard or replace.
 bool isPlain(std::string_view text, CsvCells cells)
 {
     if (cells == CsvCells::Guarded && startsFormula(text)) return false;
-    for (const char c : text) {
-        if (c == ',' || c == '"' || c == '\r' || c == '\n') return false;
-        if (cells == CsvCells::Guarded && isControl(c)) return false;
-    }
+    for (const char c : text)
+        if (needsWork(c, cells)) return false;
     return true;
 }
 
@@ -80,16 +105,37 @@ void CsvWriter::cell(std::string_view utf8)
 
 void CsvWriter::latin1Cell(std::string_view latin1)
 {
-    // Bytes from 0x80 become two bytes from 0x80 each: what needs quotes or
+    // Converted straight into the buffer while no byte needs work; bytes
+    // from 0x80 become two bytes from 0x80 each, so what needs quotes or
     // guarding is the same before and after the conversion.
-    for (const char c : latin1) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            m_latin1 = view::latin1ToUtf8(latin1);
-            cell(m_latin1);
-            return;
+    if (!(m_cells == CsvCells::Guarded && startsFormula(latin1))) {
+        separate();
+        char* const start = m_buffer.reserve(2 * latin1.size());
+        char* at = start;
+        // Locals: stores through `at` may alias any member, which would be read again per byte.
+        const CsvCells cells = m_cells;
+        const char* const end = latin1.data() + latin1.size();
+        for (const char* from = latin1.data(); from != end; ++from) {
+            const char byte = *from;
+            const auto c = static_cast<unsigned char>(byte);
+            if (kPlainByte[c]) {
+                *at++ = byte;
+            } else if (c >= 0x80) {
+                at[0] = static_cast<char>(0xC0 | (c >> 6));
+                at[1] = static_cast<char>(0x80 | (c & 0x3F));
+                at += 2;
+            } else if (!needsWork(byte, cells)) {
+                *at++ = byte;
+            } else {
+                m_buffer.commit(start); // the cell starts again, as field() makes it
+                m_buffer.put(field(view::latin1ToUtf8(latin1), m_cells));
+                return;
+            }
         }
+        m_buffer.commit(at);
+        return;
     }
-    cell(latin1);
+    cell(view::latin1ToUtf8(latin1));
 }
 
 void CsvWriter::guardedNumber(std::int64_t value)

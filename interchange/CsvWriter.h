@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,19 @@ public:
         separate();
         m_buffer.putNumber(value);
     }
+    // Cells of byte values, one each.
+    void bytes(std::span<const std::uint8_t> values)
+    {
+        char* at = m_buffer.reserve(values.size() * 5);
+        for (const std::uint8_t value : values) {
+            // No comma before a row's first cell.
+            *at = ',';
+            at += m_inRow ? 1 : 0;
+            m_inRow = true;
+            at = OutputBuffer::byteDigitsAt(at, value);
+        }
+        m_buffer.commit(at);
+    }
     // Ends the row with CRLF.
     void endRow();
     // A whole row of UTF-8 cells.
@@ -74,7 +88,6 @@ private:
     std::ostream& m_out;
     CsvCells m_cells;
     OutputBuffer m_buffer;
-    std::string m_latin1; // a converted game text, kept for its capacity
     bool m_inRow = false;
 };
 

@@ -40,8 +40,23 @@ void OutputBuffer::putLongNumber(std::int64_t value)
         commit(at + 2);
         return;
     }
-    std::size_t length = 3;
-    for (std::uint64_t bound = 1000; rest >= bound && length < 20; bound *= 10) ++length;
+    // Ids and words: up to five digits, two pairs and what is left before them.
+    if (rest < 100000) {
+        const std::size_t length = rest >= 10000 ? 5 : rest >= 1000 ? 4 : 3;
+        char* end = at + length;
+        std::memcpy(end - 2, kDigitPairs + (rest % 100) * 2, 2);
+        rest /= 100;
+        if (length == 3) {
+            *at = static_cast<char>('0' + rest);
+        } else {
+            std::memcpy(end - 4, kDigitPairs + (rest % 100) * 2, 2);
+            if (length == 5) *at = static_cast<char>('0' + rest / 100);
+        }
+        commit(end);
+        return;
+    }
+    std::size_t length = 6;
+    for (std::uint64_t bound = 1000000; rest >= bound && length < 20; bound *= 10) ++length;
     char* end = at + length;
     char* first = end;
     while (rest >= 100) {

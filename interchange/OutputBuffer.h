@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -8,6 +9,25 @@
 #include <string_view>
 
 namespace trivane::interchange {
+
+namespace detail {
+
+// The decimal digits of each byte value in four bytes, the last of which
+// holds how many of the first three are digits.
+inline constexpr std::array<std::array<char, 4>, 256> kByteDigits = [] {
+    std::array<std::array<char, 4>, 256> table{};
+    for (int v = 0; v < 256; ++v) {
+        auto& entry = table[static_cast<std::size_t>(v)];
+        int length = 0;
+        if (v >= 100) entry[static_cast<std::size_t>(length++)] = static_cast<char>('0' + v / 100);
+        if (v >= 10) entry[static_cast<std::size_t>(length++)] = static_cast<char>('0' + v / 10 % 10);
+        entry[static_cast<std::size_t>(length++)] = static_cast<char>('0' + v % 10);
+        entry[3] = static_cast<char>(length);
+    }
+    return table;
+}();
+
+} // namespace detail
 
 // Bytes for a stream, gathered in one block and handed to the stream when it
 // fills, so a large document never sits in memory whole and a small piece
@@ -44,6 +64,16 @@ public:
         std::memcpy(reserve(bytes.size()), bytes.data(), bytes.size());
         m_size += bytes.size();
     }
+    // The digits of a byte value at `at`, which has room for four bytes
+    // (the one after the digits is overwritten by the next piece); returns
+    // the end of the digits. For rows of bytes written with one reserve().
+    static char* byteDigitsAt(char* at, std::uint8_t value) noexcept
+    {
+        const auto& digits = detail::kByteDigits[value];
+        std::memcpy(at, digits.data(), 4);
+        return at + digits[3];
+    }
+
     // The decimal digits of `value`, with a '-' before a negative one.
     void putNumber(std::int64_t value)
     {

@@ -1,5 +1,7 @@
 #include "interchange/PlayerSheet.h"
 
+#include <array>
+
 #include <vector>
 
 namespace trivane::interchange {
@@ -107,13 +109,14 @@ void writePlayerSheetRow(CsvWriter& csv, const TPlayerDB& entry)
     csv.latin1Cell(p.FirstName);
     csv.latin1Cell(p.LastName);
     csv.latin1Cell(p.Name);
-    for (const std::uint8_t value : {entry.Team, entry.Unlisted, entry.College, entry.FreeAgent, entry.Number,
-                                     entry.Section, p.Position, p.Years})
-        csv.number(value);
-    for (const std::uint8_t value : p.Actual.values) csv.number(value);
-    for (const std::uint8_t value : p.Potential.values) csv.number(value);
+    const std::array<std::uint8_t, 8> place{entry.Team,    entry.Unlisted, entry.College,  entry.FreeAgent,
+                                            entry.Number, entry.Section,  p.Position, p.Years};
+    csv.bytes(place);
+    csv.bytes(p.Actual.values);
+    csv.bytes(p.Potential.values);
     csv.number(p.MiscWord);
-    for (const std::uint8_t value : {p.MiscA, p.MiscB, p.MiscC, p.ExtraByte}) csv.number(value);
+    const std::array<std::uint8_t, 4> carried{p.MiscA, p.MiscB, p.MiscC, p.ExtraByte};
+    csv.bytes(carried);
     csv.number(p.ExtraValue);
     csv.endRow();
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -50,11 +51,15 @@ TEST(CsvWriter, NumbersAreDigitsAndANegativeOneIsGuardedLikeText)
 {
     const auto numbers = [](CsvWriter& csv) {
         for (const std::int64_t n : {std::int64_t{0}, std::int64_t{7}, std::int64_t{99}, std::int64_t{100},
-                                     std::int64_t{999}, std::int64_t{1000}, std::int64_t{65535}, std::int64_t{-5}})
+                                     std::int64_t{999}, std::int64_t{1000}, std::int64_t{10203}, std::int64_t{65535},
+                                     std::int64_t{99999}, std::int64_t{100000}, std::int64_t{1234567},
+                                     std::numeric_limits<std::int64_t>::max(), std::int64_t{-5}})
             csv.number(n);
+        csv.bytes(std::vector<std::uint8_t>{0, 9, 10, 99, 100, 255});
     };
-    EXPECT_EQ(written(CsvCells::Guarded, numbers), "0,7,99,100,999,1000,65535,\"'-5\"\r\n");
-    EXPECT_EQ(written(CsvCells::Raw, numbers), "0,7,99,100,999,1000,65535,-5\r\n");
+    const std::string digits = "0,7,99,100,999,1000,10203,65535,99999,100000,1234567,9223372036854775807,";
+    EXPECT_EQ(written(CsvCells::Guarded, numbers), digits + "\"'-5\",0,9,10,99,100,255\r\n");
+    EXPECT_EQ(written(CsvCells::Raw, numbers), digits + "-5,0,9,10,99,100,255\r\n");
 }
 
 TEST(CsvWriter, AByteOrderMarkComesFirst)

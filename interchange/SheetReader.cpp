@@ -6,6 +6,9 @@
 #include "league/SystemFile.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <deque>
 #include <limits>
 
 namespace trivane::interchange {
@@ -52,7 +55,7 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) noexcept
 // A whole number of at most nine digits (leading zeros allowed), else nothing.
 std::optional<long> wholeNumber(std::string_view text) noexcept
 {
-    text = trimmed(text);
+    if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) text = trimmed(text);
     if (text.empty() || text.size() > 9) return std::nullopt;
     long value = 0;
     for (const char c : text) {
@@ -66,6 +69,18 @@ std::optional<long> wholeNumber(std::string_view text) noexcept
 // guarded "'-5" or the plain "-5" for a negative one), blanks aside.
 bool sameNumber(std::string_view cell, std::int64_t value) noexcept
 {
+    // Most cells hold the digits as written: compared as they stand.
+    if (value >= 0 && value < 1000 && !cell.empty() && cell.size() <= 3) {
+        const auto v = static_cast<unsigned>(value);
+        const std::size_t digits = v >= 100 ? 3 : v >= 10 ? 2 : 1;
+        if (cell.size() == digits) {
+            unsigned read = 0;
+            for (const char c : cell) read = read * 10 + static_cast<unsigned>(c - '0');
+            bool allDigits = true;
+            for (const char c : cell) allDigits = allDigits && c >= '0' && c <= '9';
+            if (allDigits) return read == v;
+        }
+    }
     cell = trimmed(cell);
     if (cell.size() > 1 && cell[0] == '\'' && cell[1] == '-') cell.remove_prefix(1);
     const bool negative = !cell.empty() && cell[0] == '-';
@@ -107,24 +122,33 @@ bool sameText(std::string_view cell, std::string_view latin1) noexcept
     return matchesText(cell, latin1);
 }
 
-// The cells of one record (line) of the text; the strings are reused from
-// record to record, so reading a large sheet allocates little.
+// The cells of one record (line) of the text, as views into it; a quoted
+// cell with a doubled quote inside is unquoted into a string of its own.
+// Both are reused from record to record, so reading a large sheet
+// allocates little.
 struct Record {
-    std::vector<std::string> cells;
+    std::vector<std::string_view> cells;
     std::size_t count = 0;
     std::size_t line = 0; // where it starts, from 1
+    std::deque<std::string> unquoted; // a deque: a string's place stays while more are added
+    std::size_t unquotedCount = 0;
 
-    std::string& add()
+    void add(std::string_view cell)
     {
         if (count == cells.size()) cells.emplace_back();
-        std::string& cell = cells[count++];
-        cell.clear();
-        return cell;
+        cells[count++] = cell;
+    }
+    std::string& scratch()
+    {
+        if (unquotedCount == unquoted.size()) unquoted.emplace_back();
+        std::string& text = unquoted[unquotedCount++];
+        text.clear();
+        return text;
     }
     bool blank() const
     {
         return std::all_of(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(count),
-                           [](const std::string& c) { return c.empty(); });
+                           [](std::string_view c) { return c.empty(); });
     }
 };
 
@@ -132,19 +156,22 @@ struct Record {
 // record (or the end), and m_line is that record's line.
 class Records {
 public:
-    Records(std::string_view text, char separator) : m_text(text), m_separator(separator) {}
+    Records(std::string_view text, char separator) : m_text(text), m_separator(separator)
+    {
+        for (const char c : {separator, '\r', '\n'}) m_ends[static_cast<unsigned char>(c)] = true;
+    }
 
     bool next(Record& record)
     {
         if (m_pos >= m_text.size()) return false;
         record.count = 0;
+        record.unquotedCount = 0;
         record.line = m_line;
         while (true) {
-            std::string& cell = record.add();
             if (m_pos < m_text.size() && m_text[m_pos] == '"')
-                readQuoted(cell, record);
+                record.add(readQuoted(record));
             else
-                readPlain(cell);
+                record.add(readPlain());
             if (m_pos >= m_text.size()) return true;
             const char c = m_text[m_pos++];
             if (c == m_separator) continue;
@@ -156,44 +183,56 @@ public:
     }
 
 private:
-    void readPlain(std::string& cell)
+    std::string_view readPlain()
     {
         const std::size_t start = m_pos;
-        while (m_pos < m_text.size()) {
-            const char c = m_text[m_pos];
-            if (c == m_separator || c == '\r' || c == '\n') break;
-            ++m_pos;
-        }
-        cell.assign(m_text.substr(start, m_pos - start));
+        const char* const text = m_text.data();
+        const std::size_t size = m_text.size();
+        std::size_t pos = m_pos;
+        while (pos < size && !m_ends[static_cast<unsigned char>(text[pos])]) ++pos;
+        m_pos = pos;
+        return m_text.substr(start, pos - start);
     }
 
-    void readQuoted(std::string& cell, const Record& record)
+    std::string_view readQuoted(Record& record)
     {
-        ++m_pos; // the opening quote
+        const std::size_t column = record.count + 1;
+        const std::size_t start = ++m_pos; // past the opening quote
+        std::string* doubled = nullptr;   // once a doubled quote was met: the cell so far
+        std::size_t end = 0;
         while (true) {
             if (m_pos >= m_text.size())
-                throw SheetError(record.line, record.count, {}, "a quoted cell is not closed before the end of the file");
+                throw SheetError(record.line, column, {}, "a quoted cell is not closed before the end of the file");
             const char c = m_text[m_pos++];
             if (c == '"') {
                 if (m_pos < m_text.size() && m_text[m_pos] == '"') {
-                    cell.push_back('"');
+                    if (doubled == nullptr) {
+                        doubled = &record.scratch();
+                        doubled->assign(m_text.substr(start, m_pos - start)); // with one of the two quotes
+                    } else {
+                        doubled->push_back('"');
+                    }
                     ++m_pos;
                     continue;
                 }
+                end = m_pos - 1;
                 break;
             }
             if (c == '\n' || (c == '\r' && (m_pos >= m_text.size() || m_text[m_pos] != '\n'))) ++m_line;
-            cell.push_back(c);
+            if (doubled != nullptr) doubled->push_back(c);
         }
         if (m_pos < m_text.size()) {
             const char next = m_text[m_pos];
             if (next != m_separator && next != '\r' && next != '\n')
-                throw SheetError(record.line, record.count, {}, "text after the closing quote of a cell");
+                throw SheetError(record.line, column, {}, "text after the closing quote of a cell");
         }
+        if (doubled != nullptr) return *doubled;
+        return m_text.substr(start, end - start);
     }
 
     std::string_view m_text;
     char m_separator;
+    std::array<bool, 256> m_ends{}; // the bytes that end a plain cell
     std::size_t m_pos = 0;
     std::size_t m_line = 1;
 };
@@ -209,13 +248,23 @@ std::string_view decodedText(std::string_view raw, std::string& converted)
 {
     if (raw.starts_with("\xFF\xFE") || raw.starts_with("\xFE\xFF"))
         throw SheetError(0, 0, {}, "the file is UTF-16 text; save the sheet as CSV (UTF-8 or the Windows code page)");
-    std::size_t line = 1;
-    for (const char byte : raw) {
-        const auto c = static_cast<unsigned char>(byte);
-        if (c == '\n') ++line;
-        if (isBinary(c))
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        // Eight bytes at a time while none is below 0x20 (SWAR: a byte below
+        // 0x20 sets its high bit in x - 0x20.. where x's own high bit is clear).
+        if (raw.size() - i >= 8) {
+            std::uint64_t x = 0;
+            std::memcpy(&x, raw.data() + i, 8);
+            if (((x - 0x2020202020202020ULL) & ~x & 0x8080808080808080ULL) == 0) {
+                i += 7;
+                continue;
+            }
+        }
+        const auto c = static_cast<unsigned char>(raw[i]);
+        if (isBinary(c)) {
+            const auto line = static_cast<std::size_t>(std::count(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(i), '\n')) + 1;
             throw SheetError(line, 0, {},
                              "a control character (byte " + std::to_string(c) + "): the file is not a text file");
+        }
     }
     if (raw.starts_with("\xEF\xBB\xBF")) {
         raw.remove_prefix(3);
@@ -292,7 +341,7 @@ SheetImport readPlayerSheet(std::span<const std::uint8_t> bytes, const PlayerLoo
             throw SheetError(record.line, 0, {},
                              std::to_string(count) + " cells where the header has " + std::to_string(width));
 
-        const std::string& idText = record.cells[idCell];
+        const std::string_view idText = record.cells[idCell];
         const auto id = wholeNumber(idText);
         const auto entry = id && *id >= kFirstPlayerId && *id <= std::numeric_limits<std::uint16_t>::max()
                                ? players(static_cast<std::uint16_t>(*id))
@@ -306,17 +355,18 @@ SheetImport readPlayerSheet(std::span<const std::uint8_t> bytes, const PlayerLoo
                              "the player " + std::to_string(*id) + " is also on line " + std::to_string(seen));
         seen = record.line;
 
-        TPlayer changed = entry->Player;
+        RatingSet actual = entry->Player.Actual;
+        RatingSet potential = entry->Player.Potential;
         for (std::size_t c = 0; c < width; ++c) {
             const SheetColumn& column = columns[columnOf[c]];
-            const std::string& cell = record.cells[c];
+            const std::string_view cell = record.cells[c];
             if (column.field == SheetField::Id) continue;
             if (column.isRating()) {
                 const auto value = wholeNumber(cell);
                 if (!value || *value > 99)
                     throw SheetError(record.line, c + 1, column.name,
                                      quotedText(cell) + " is not a rating (a whole number 0..99)");
-                RatingSet& set = column.field == SheetField::Actual ? changed.Actual : changed.Potential;
+                RatingSet& set = column.field == SheetField::Actual ? actual : potential;
                 set[column.ratingIndex] = static_cast<std::uint8_t>(*value);
                 continue;
             }
@@ -333,16 +383,19 @@ SheetImport readPlayerSheet(std::span<const std::uint8_t> bytes, const PlayerLoo
 
         // A row whose ratings are the player's changes nothing, even for a
         // player whose file holds a potential below its actual.
-        if (changed.Actual == entry->Player.Actual && changed.Potential == entry->Player.Potential) continue;
+        if (actual == entry->Player.Actual && potential == entry->Player.Potential) continue;
+        TPlayer changed = entry->Player;
+        changed.Actual = actual;
+        changed.Potential = potential;
         // As a save writes it: no potential below its actual.
         for (int i = 1; i <= kRatingCount; ++i)
             if (changed.Actual[i] > changed.Potential[i]) changed.Potential[i] = changed.Actual[i];
         const std::size_t before = result.changes.size();
-        for (const bool potential : {false, true}) {
-            const RatingSet& was = potential ? entry->Player.Potential : entry->Player.Actual;
-            const RatingSet& now = potential ? changed.Potential : changed.Actual;
+        for (const bool inPotential : {false, true}) {
+            const RatingSet& was = inPotential ? entry->Player.Potential : entry->Player.Actual;
+            const RatingSet& now = inPotential ? changed.Potential : changed.Actual;
             for (int i = 1; i <= kRatingCount; ++i)
-                if (was[i] != now[i]) result.changes.push_back({changed.Id, i, potential, was[i], now[i]});
+                if (was[i] != now[i]) result.changes.push_back({changed.Id, i, inPotential, was[i], now[i]});
         }
         if (result.changes.size() != before) result.players.push_back(std::move(changed));
     }

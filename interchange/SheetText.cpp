@@ -1,5 +1,7 @@
 #include "interchange/SheetText.h"
 
+#include <cstring>
+
 namespace trivane::interchange {
 
 namespace {
@@ -33,6 +35,15 @@ bool isUtf8(std::string_view bytes) noexcept
     const std::size_t size = bytes.size();
     std::size_t i = 0;
     while (i < size) {
+        // Eight ASCII bytes at a time, as most of a sheet is.
+        if (size - i >= 8) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, b + i, 8);
+            if ((eight & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const unsigned char c = b[i];
         if (c < 0x80) {
             ++i;

@@ -60,9 +60,8 @@ void writeRatings(JsonWriter& json, const JsonWriter::Key& name, const RatingSet
     json.byteArray(ratings.values);
 }
 
-void writeNames(JsonWriter& json, const TPlayer& player)
+void writeNames(JsonWriter& json, const PlayerKeys& k, const TPlayer& player)
 {
-    const PlayerKeys& k = keys();
     writeNumber(json, k.id, player.Id);
     json.key(k.firstName);
     json.latin1Text(player.FirstName);
@@ -72,9 +71,8 @@ void writeNames(JsonWriter& json, const TPlayer& player)
     json.latin1Text(player.Name);
 }
 
-void writeRecordFields(JsonWriter& json, const TPlayer& player)
+void writeRecordFields(JsonWriter& json, const PlayerKeys& k, const TPlayer& player)
 {
-    const PlayerKeys& k = keys();
     writeNumber(json, k.position, player.Position);
     writeNumber(json, k.years, player.Years);
     writeRatings(json, k.actual, player.Actual);
@@ -91,9 +89,10 @@ void writeRecordFields(JsonWriter& json, const TPlayer& player)
 
 void writePlayer(JsonWriter& json, const TPlayer& player)
 {
+    const PlayerKeys& k = keys();
     json.beginObject();
-    writeNames(json, player);
-    writeRecordFields(json, player);
+    writeNames(json, k, player);
+    writeRecordFields(json, k, player);
     json.endObject();
 }
 
@@ -101,14 +100,14 @@ void writeEntry(JsonWriter& json, const TPlayerDB& entry)
 {
     const PlayerKeys& k = keys();
     json.beginObject();
-    writeNames(json, entry.Player);
+    writeNames(json, k, entry.Player);
     writeNumber(json, k.team, entry.Team);
     writeNumber(json, k.unlisted, entry.Unlisted);
     writeNumber(json, k.college, entry.College);
     writeNumber(json, k.freeAgent, entry.FreeAgent);
     writeNumber(json, k.number, entry.Number);
     writeNumber(json, k.section, entry.Section);
-    writeRecordFields(json, entry.Player);
+    writeRecordFields(json, k, entry.Player);
     json.endObject();
 }
 

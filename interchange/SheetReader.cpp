@@ -55,6 +55,11 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) noexcept
 // A whole number of at most nine digits (leading zeros allowed), else nothing.
 std::optional<long> wholeNumber(std::string_view text) noexcept
 {
+    // A rating's one or two digits, as nearly every number cell holds.
+    const auto digit = [](char c) { return static_cast<unsigned>(c - '0'); };
+    if (text.size() == 1 && digit(text[0]) < 10) return static_cast<long>(digit(text[0]));
+    if (text.size() == 2 && digit(text[0]) < 10 && digit(text[1]) < 10)
+        return static_cast<long>(digit(text[0]) * 10 + digit(text[1]));
     if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) text = trimmed(text);
     if (text.empty() || text.size() > 9) return std::nullopt;
     long value = 0;
@@ -75,9 +80,12 @@ bool sameNumber(std::string_view cell, std::int64_t value) noexcept
         const std::size_t digits = v >= 100 ? 3 : v >= 10 ? 2 : 1;
         if (cell.size() == digits) {
             unsigned read = 0;
-            for (const char c : cell) read = read * 10 + static_cast<unsigned>(c - '0');
             bool allDigits = true;
-            for (const char c : cell) allDigits = allDigits && c >= '0' && c <= '9';
+            for (const char c : cell) {
+                const auto d = static_cast<unsigned>(c - '0');
+                allDigits = allDigits && d < 10;
+                read = read * 10 + d;
+            }
             if (allDigits) return read == v;
         }
     }

@@ -121,9 +121,7 @@ void CsvWriter::latin1Cell(std::string_view latin1)
             if (kPlainByte[c]) {
                 *at++ = byte;
             } else if (c >= 0x80) {
-                at[0] = static_cast<char>(0xC0 | (c >> 6));
-                at[1] = static_cast<char>(0x80 | (c & 0x3F));
-                at += 2;
+                at = OutputBuffer::latin1HighAt(at, c);
             } else if (!needsWork(byte, cells)) {
                 *at++ = byte;
             } else {

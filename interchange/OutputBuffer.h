@@ -74,6 +74,14 @@ public:
         return at + digits[3];
     }
 
+    // The two bytes of UTF-8 of a Latin-1 byte from 0x80 at `at`; returns their end.
+    static char* latin1HighAt(char* at, unsigned char c) noexcept
+    {
+        at[0] = static_cast<char>(0xC0 | (c >> 6));
+        at[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return at + 2;
+    }
+
     // The decimal digits of `value`, with a '-' before a negative one.
     void putNumber(std::int64_t value)
     {

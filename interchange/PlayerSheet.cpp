@@ -1,7 +1,6 @@
 #include "interchange/PlayerSheet.h"
 
 #include <array>
-
 #include <vector>
 
 namespace trivane::interchange {

@@ -154,20 +154,6 @@ void startWithLeague(benchmark::State& state, std::size_t players)
     for (auto _ : state) benchmark::DoNotOptimize(runProcess(argv).milliseconds);
 }
 
-// The probe's own peak memory, which it prints as it ends.
-long medianPeakKiB(const std::vector<std::string>& argv)
-{
-    std::vector<long> peaks;
-    for (int run = 0; run < 5; ++run) {
-        const std::string out = runProcess(argv, true).out;
-        const auto at = out.find("peak-kib ");
-        if (at == std::string::npos) throw std::runtime_error("the GUI probe did not tell its peak memory");
-        peaks.push_back(std::stol(out.substr(at + 9)));
-    }
-    std::sort(peaks.begin(), peaks.end());
-    return peaks[peaks.size() / 2];
-}
-
 } // namespace
 
 void declareGuiSteps()

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -49,6 +50,19 @@ ProcessRun runProcess(const std::vector<std::string>& argv, bool keepOut)
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(argv[0] + " failed");
     return run;
+}
+
+long medianPeakKiB(const std::vector<std::string>& argv)
+{
+    std::vector<long> peaks;
+    for (int run = 0; run < 5; ++run) {
+        const std::string out = runProcess(argv, true).out;
+        const auto at = out.find("peak-kib ");
+        if (at == std::string::npos) throw std::runtime_error(argv[0] + " did not tell its peak memory");
+        peaks.push_back(std::stol(out.substr(at + 9)));
+    }
+    std::sort(peaks.begin(), peaks.end());
+    return peaks[peaks.size() / 2];
 }
 
 } // namespace trivane::bench

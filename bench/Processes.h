@@ -18,4 +18,8 @@ struct ProcessRun {
 // does not exit with 0.
 ProcessRun runProcess(const std::vector<std::string>& argv, bool keepOut = false);
 
+// The median over five runs of the peak memory a program prints as
+// "peak-kib N" when it ends (the GUI probe, the peak helper).
+long medianPeakKiB(const std::vector<std::string>& argv);
+
 } // namespace trivane::bench

@@ -5,6 +5,7 @@
 
 #include "bench/BenchLeague.h"
 #include "bench/CoreBench.h"
+#include "bench/ExportBench.h"
 #include "bench/Report.h"
 #include "bench/SaveBench.h"
 
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
 
     declareCoreSteps();
     declareSaveSteps();
+    declareExportSteps();
 #if defined(TRIVANE_BENCH_GUI)
     declareGuiSteps();
 #endif
@@ -51,6 +53,7 @@ int main(int argc, char** argv)
         for (const std::size_t players : kSizes) {
             registerCoreBenchmarks(players);
             registerSaveBenchmarks(players);
+            registerExportBenchmarks(players);
 #if defined(TRIVANE_BENCH_GUI)
             registerGuiBenchmarks(players);
 #endif
@@ -61,6 +64,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRuns(stdout);
     int missed = reporter.printTable(stdout);
+    missed += printExportMemory(stdout);
 #if defined(TRIVANE_BENCH_GUI)
     missed += printGuiMemory(stdout);
 #endif

@@ -5,6 +5,7 @@
 #include "cli/Command.h"
 #include "cli/CurvesCommand.h"
 #include "cli/DemoCommand.h"
+#include "cli/ImportCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/PlayersCommand.h"
@@ -49,8 +50,9 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     app.set_version_flag("--version", std::string("trivane-cli ") + TRIVANE_VERSION);
     app.require_subcommand(1);
     app.footer("Exit status: 0 done; 1 a file could not be read or written (a respread that stopped names "
-               "how many players were saved); 2 a usage error; 3 respread saved every record, but its output "
-               "could not be written (stderr says so and names the backup): do not run it again.");
+               "how many players were saved); 2 a usage error (a refused import sheet too); 3 respread saved every "
+               "record, but its output could not be written (stderr says so and names the backup): do not run "
+               "it again; import alike.");
 
     std::vector<std::unique_ptr<Command>> commands;
     commands.push_back(std::make_unique<InfoCommand>(app));
@@ -61,6 +63,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     commands.push_back(std::make_unique<RespreadCommand>(app));
     commands.push_back(std::make_unique<BackupsCommand>(app));
     commands.push_back(std::make_unique<RestoreCommand>(app));
+    commands.push_back(std::make_unique<ImportCommand>(app));
     commands.push_back(std::make_unique<DemoCommand>(app));
 
     // Help and version are output like any document: one that cannot be

@@ -1,5 +1,7 @@
 #include "cli/JsonOutput.h"
 
+#include "cli/JsonWriter.h"
+
 #include "view/Latin1.h"
 #include "view/RespreadStep.h"
 
@@ -32,50 +34,81 @@ Json ratingsJson(const RatingSet& ratings)
 
 namespace {
 
-void addNames(Json& object, const TPlayer& player)
+// The keys of a player's object, escaped once for the many players written.
+struct PlayerKeys {
+    JsonWriter::Key id{"id"}, firstName{"first_name"}, lastName{"last_name"}, name{"name"}, team{"team"},
+        unlisted{"unlisted"}, college{"college"}, freeAgent{"free_agent"}, number{"number"}, section{"section"},
+        position{"position"}, years{"years"}, actual{"actual"}, potential{"potential"}, miscWord{"misc_word"},
+        miscA{"misc_a"}, miscB{"misc_b"}, miscC{"misc_c"}, extraByte{"extra_byte"}, extraValue{"extra_value"};
+};
+
+const PlayerKeys& keys()
 {
-    object["id"] = player.Id;
-    object["first_name"] = gameText(player.FirstName);
-    object["last_name"] = gameText(player.LastName);
-    object["name"] = gameText(player.Name);
+    static const PlayerKeys all;
+    return all;
 }
 
-void addRecordFields(Json& object, const TPlayer& player)
+void writeNumber(JsonWriter& json, const JsonWriter::Key& name, std::int64_t value)
 {
-    object["position"] = player.Position;
-    object["years"] = player.Years;
-    object["actual"] = ratingsJson(player.Actual);
-    object["potential"] = ratingsJson(player.Potential);
-    object["misc_word"] = player.MiscWord;
-    object["misc_a"] = player.MiscA;
-    object["misc_b"] = player.MiscB;
-    object["misc_c"] = player.MiscC;
-    object["extra_byte"] = player.ExtraByte;
-    object["extra_value"] = player.ExtraValue;
+    json.key(name);
+    json.value(value);
+}
+
+void writeRatings(JsonWriter& json, const JsonWriter::Key& name, const RatingSet& ratings)
+{
+    json.key(name);
+    json.byteArray(ratings.values);
+}
+
+void writeNames(JsonWriter& json, const PlayerKeys& k, const TPlayer& player)
+{
+    writeNumber(json, k.id, player.Id);
+    json.key(k.firstName);
+    json.latin1Text(player.FirstName);
+    json.key(k.lastName);
+    json.latin1Text(player.LastName);
+    json.key(k.name);
+    json.latin1Text(player.Name);
+}
+
+void writeRecordFields(JsonWriter& json, const PlayerKeys& k, const TPlayer& player)
+{
+    writeNumber(json, k.position, player.Position);
+    writeNumber(json, k.years, player.Years);
+    writeRatings(json, k.actual, player.Actual);
+    writeRatings(json, k.potential, player.Potential);
+    writeNumber(json, k.miscWord, player.MiscWord);
+    writeNumber(json, k.miscA, player.MiscA);
+    writeNumber(json, k.miscB, player.MiscB);
+    writeNumber(json, k.miscC, player.MiscC);
+    writeNumber(json, k.extraByte, player.ExtraByte);
+    writeNumber(json, k.extraValue, player.ExtraValue);
 }
 
 } // namespace
 
-Json playerJson(const TPlayer& player)
+void writePlayer(JsonWriter& json, const TPlayer& player)
 {
-    Json object = Json::object();
-    addNames(object, player);
-    addRecordFields(object, player);
-    return object;
+    const PlayerKeys& k = keys();
+    json.beginObject();
+    writeNames(json, k, player);
+    writeRecordFields(json, k, player);
+    json.endObject();
 }
 
-Json entryJson(const TPlayerDB& entry)
+void writeEntry(JsonWriter& json, const TPlayerDB& entry)
 {
-    Json object = Json::object();
-    addNames(object, entry.Player);
-    object["team"] = entry.Team;
-    object["unlisted"] = entry.Unlisted;
-    object["college"] = entry.College;
-    object["free_agent"] = entry.FreeAgent;
-    object["number"] = entry.Number;
-    object["section"] = entry.Section;
-    addRecordFields(object, entry.Player);
-    return object;
+    const PlayerKeys& k = keys();
+    json.beginObject();
+    writeNames(json, k, entry.Player);
+    writeNumber(json, k.team, entry.Team);
+    writeNumber(json, k.unlisted, entry.Unlisted);
+    writeNumber(json, k.college, entry.College);
+    writeNumber(json, k.freeAgent, entry.FreeAgent);
+    writeNumber(json, k.number, entry.Number);
+    writeNumber(json, k.section, entry.Section);
+    writeRecordFields(json, k, entry.Player);
+    json.endObject();
 }
 
 void writeJson(std::ostream& out, const Json& document)

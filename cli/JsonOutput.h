@@ -29,13 +29,15 @@ std::string pathUtf8(const std::filesystem::path& path);
 // The eight ratings, rating index 1 first.
 Json ratingsJson(const RatingSet& ratings);
 
+class JsonWriter;
+
 // A decoded player: id, first_name, last_name, name, position, years, actual,
 // potential and the carried values.
-Json playerJson(const TPlayer& player);
+void writePlayer(JsonWriter& json, const TPlayer& player);
 
 // A database entry: the player's id and names, then the entry's team, list
 // flags (0/1), number and section, then the player's other fields.
-Json entryJson(const TPlayerDB& entry);
+void writeEntry(JsonWriter& json, const TPlayerDB& entry);
 
 // {"current": [...], "straight": [...], "bell": [...], "log": [...], "exp": [...]}: 100 counts each.
 Json histogramJson(const view::CurveHistogram& histogram);

@@ -1,45 +1,61 @@
 #include "cli/JsonWriter.h"
 
 #include <array>
-#include <charconv>
+#include <cstring>
 #include <stdexcept>
 
 namespace trivane::cli {
 
 namespace {
 
-// Bytes are handed to the stream in pieces of about this size, so a large
-// document never sits in memory whole.
-constexpr std::size_t kDrainAt = 64 * 1024;
-
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
 
-bool needsEscape(unsigned char c) noexcept
+constexpr bool needsEscape(unsigned char c) noexcept
 {
     return c < 0x20 || c == '"' || c == '\\';
 }
 
-// An ASCII byte as it stands in a JSON string.
-void appendEscaped(std::string& out, unsigned char c)
+// The bytes a JSON string holds as they stand: ASCII but the controls, '"' and '\\'.
+constexpr std::array<bool, 256> kPlainByte = [] {
+    std::array<bool, 256> plain{};
+    for (unsigned c = 0x20; c < 0x80; ++c) plain[c] = !needsEscape(static_cast<unsigned char>(c));
+    return plain;
+}();
+
+// An ASCII byte as it stands in a JSON string, written at `at` (room for
+// six bytes); returns the end.
+char* escapedInto(char* at, unsigned char c) noexcept
 {
+    const auto two = [at](char second) {
+        at[0] = '\\';
+        at[1] = second;
+        return at + 2;
+    };
     switch (c) {
-    case '"': out += "\\\""; return;
-    case '\\': out += "\\\\"; return;
-    case '\b': out += "\\b"; return;
-    case '\t': out += "\\t"; return;
-    case '\n': out += "\\n"; return;
-    case '\f': out += "\\f"; return;
-    case '\r': out += "\\r"; return;
+    case '"': return two('"');
+    case '\\': return two('\\');
+    case '\b': return two('b');
+    case '\t': return two('t');
+    case '\n': return two('n');
+    case '\f': return two('f');
+    case '\r': return two('r');
     default: break;
     }
     if (c >= 0x20) {
-        out += static_cast<char>(c);
-        return;
+        *at = static_cast<char>(c);
+        return at + 1;
     }
     static constexpr char kHex[] = "0123456789abcdef";
-    out += "\\u00";
-    out += kHex[c >> 4];
-    out += kHex[c & 0xF];
+    std::memcpy(at, "\\u00", 4);
+    at[4] = kHex[c >> 4];
+    at[5] = kHex[c & 0xF];
+    return at + 6;
+}
+
+void appendEscaped(interchange::OutputBuffer& out, unsigned char c)
+{
+    char* at = out.reserve(6);
+    out.commit(escapedInto(at, c));
 }
 
 // The length of the UTF-8 sequence led by `lead` and the range its second
@@ -66,45 +82,58 @@ Lead leadOf(unsigned char lead) noexcept
 
 } // namespace
 
-JsonWriter::JsonWriter(std::ostream& out) : m_out(out)
-{
-    m_buffer.reserve(kDrainAt + 1024);
-}
+JsonWriter::JsonWriter(std::ostream& out) : m_out(out), m_buffer(out) {}
 
-JsonWriter::~JsonWriter()
-{
-    drain();
-}
-
-void JsonWriter::beforeValue()
-{
-    if (m_afterKey) {
-        m_afterKey = false;
-        return;
-    }
-    if (m_filled.empty()) return;
-    if (m_filled.back()) put(',');
-    m_filled.back() = true;
-}
+JsonWriter::~JsonWriter() = default;
 
 void JsonWriter::open(char bracket)
 {
     beforeValue();
     put(bracket);
-    m_filled.push_back(false);
+    m_outer.push_back(m_filled);
+    m_filled = false;
 }
 
 void JsonWriter::close(char bracket)
 {
-    m_filled.pop_back();
+    m_filled = m_outer.back() != 0;
+    m_outer.pop_back();
     put(bracket);
     drainIfFull();
+}
+
+void JsonWriter::byteArray(std::span<const std::uint8_t> values)
+{
+    beforeValue();
+    // The brackets, and each value's digits and comma.
+    char* at = m_buffer.reserve(2 + 5 * values.size());
+    *at++ = '[';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        *at = ',';
+        at += i == 0 ? 0 : 1;
+        at = interchange::OutputBuffer::byteDigitsAt(at, values[i]);
+    }
+    *at++ = ']';
+    m_buffer.commit(at);
 }
 
 void JsonWriter::beginObject() { open('{'); }
 void JsonWriter::endObject() { close('}'); }
 void JsonWriter::beginArray() { open('['); }
 void JsonWriter::endArray() { close(']'); }
+
+JsonWriter::Key::Key(std::string_view name)
+{
+    m_text.push_back('"');
+    for (const char c : name) {
+        char escaped[6];
+        const char* end = escapedInto(escaped, static_cast<unsigned char>(c));
+        m_text.append(escaped, static_cast<std::size_t>(end - escaped));
+    }
+    m_text += "\":";
+    m_size = m_text.size();
+    if (m_size <= kBlock) std::memcpy(m_block.data(), m_text.data(), m_size);
+}
 
 void JsonWriter::key(std::string_view name)
 {
@@ -114,18 +143,16 @@ void JsonWriter::key(std::string_view name)
     m_afterKey = true;
 }
 
-void JsonWriter::value(std::int64_t number)
-{
-    beforeValue();
-    std::array<char, 24> digits{};
-    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), number);
-    put(std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())));
-}
-
 void JsonWriter::null()
 {
     beforeValue();
     put("null");
+}
+
+void JsonWriter::boolean(bool value)
+{
+    beforeValue();
+    put(value ? "true" : "false");
 }
 
 void JsonWriter::text(std::string_view utf8)
@@ -148,7 +175,7 @@ void JsonWriter::putString(std::string_view utf8)
             std::size_t end = i;
             while (end < size && bytes[end] < 0x80 && !needsEscape(bytes[end])) ++end;
             if (end > i) {
-                m_buffer.append(utf8.data() + i, end - i);
+                put(utf8.substr(i, end - i));
                 i = end;
             } else {
                 appendEscaped(m_buffer, c);
@@ -158,7 +185,7 @@ void JsonWriter::putString(std::string_view utf8)
         }
         const Lead lead = leadOf(c);
         if (lead.length == 0) {
-            m_buffer += kReplacement;
+            put(kReplacement);
             ++i;
             continue;
         }
@@ -172,9 +199,9 @@ void JsonWriter::putString(std::string_view utf8)
             if (next < low || next > high) break;
         }
         if (k == static_cast<std::size_t>(lead.length)) {
-            m_buffer.append(utf8.data() + i, k);
+            put(utf8.substr(i, k));
         } else {
-            m_buffer += kReplacement;
+            put(kReplacement);
         }
         i += k;
     }
@@ -184,19 +211,21 @@ void JsonWriter::putString(std::string_view utf8)
 void JsonWriter::latin1Text(std::string_view latin1)
 {
     beforeValue();
-    put('"');
+    // Room for the most it can take: the quotes, and each byte escaped as \u00XX.
+    char* at = m_buffer.reserve(latin1.size() * 6 + 2);
+    *at++ = '"';
     for (const char byte : latin1) {
         const auto c = static_cast<unsigned char>(byte);
-        if (c >= 0x80) {
-            m_buffer += static_cast<char>(0xC0 | (c >> 6));
-            m_buffer += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (needsEscape(c)) {
-            appendEscaped(m_buffer, c);
+        if (kPlainByte[c]) {
+            *at++ = byte;
+        } else if (c >= 0x80) {
+            at = interchange::OutputBuffer::latin1HighAt(at, c);
         } else {
-            m_buffer += byte;
+            at = escapedInto(at, c);
         }
     }
-    put('"');
+    *at++ = '"';
+    m_buffer.commit(at);
     drainIfFull();
 }
 
@@ -210,32 +239,10 @@ void JsonWriter::embed(const Json& tree)
 void JsonWriter::finish()
 {
     // A document left open would read as cut short.
-    if (!m_filled.empty()) throw std::logic_error("a JSON document was ended with an object or array open");
+    if (!m_outer.empty()) throw std::logic_error("a JSON document was ended with an object or array open");
     put('\n');
-    drain();
+    m_buffer.drain();
     m_out.flush();
-}
-
-void JsonWriter::put(char c)
-{
-    m_buffer += c;
-}
-
-void JsonWriter::put(std::string_view bytes)
-{
-    m_buffer += bytes;
-}
-
-void JsonWriter::drainIfFull()
-{
-    if (m_buffer.size() >= kDrainAt) drain();
-}
-
-void JsonWriter::drain()
-{
-    if (m_buffer.empty()) return;
-    m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
-    m_buffer.clear();
 }
 
 } // namespace trivane::cli

@@ -6,9 +6,13 @@
 // written, strings escaped alike.
 
 #include "cli/JsonOutput.h"
+#include "interchange/OutputBuffer.h"
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,13 +32,48 @@ public:
     void endObject();
     void beginArray();
     void endArray();
+    // A name escaped once, for the keys of many objects alike.
+    class Key {
+    public:
+        // `name` is ASCII.
+        explicit Key(std::string_view name);
+
+    private:
+        friend class JsonWriter;
+        // As written: quoted and escaped, with its colon. A short one is
+        // kept in a block copied whole, which takes no call per key.
+        static constexpr std::size_t kBlock = 32;
+        std::string m_text;
+        std::size_t m_size = 0;
+        std::array<char, kBlock> m_block{};
+    };
+
     // Inside an object: the name of the next value.
     void key(std::string_view name);
+    void key(const Key& name)
+    {
+        beforeValue();
+        if (name.m_size <= Key::kBlock) {
+            char* at = m_buffer.reserve(Key::kBlock);
+            std::memcpy(at, name.m_block.data(), Key::kBlock);
+            m_buffer.commit(at + name.m_size);
+        } else {
+            m_buffer.put(name.m_text);
+        }
+        m_afterKey = true;
+    }
 
-    void value(std::int64_t number);
+    void value(std::int64_t number)
+    {
+        beforeValue();
+        m_buffer.putNumber(number);
+    }
     void null();
+    void boolean(bool value);
     // UTF-8; bytes that are not UTF-8 become U+FFFD, as the tree's dump replaces them.
     void text(std::string_view utf8);
+    // An array of byte values (ratings), written in one piece.
+    void byteArray(std::span<const std::uint8_t> values);
     // A game text (Latin-1 bytes), converted and escaped in one pass.
     void latin1Text(std::string_view latin1);
     // A small value built as a tree, written in place.
@@ -46,19 +85,31 @@ public:
     void finish();
 
 private:
-    void beforeValue();
+    // The comma before a value that is not the first of its object or array.
+    // Inline, as every value of a large document passes here.
+    void beforeValue()
+    {
+        if (m_afterKey) {
+            m_afterKey = false;
+            return;
+        }
+        if (m_filled) put(',');
+        m_filled = true;
+    }
     void open(char bracket);
     void close(char bracket);
     void putString(std::string_view utf8);
-    void put(char c);
-    void put(std::string_view bytes);
-    void drainIfFull();
-    void drain();
+    void put(char c) { m_buffer.put(c); }
+    void put(std::string_view bytes) { m_buffer.put(bytes); }
+    void drainIfFull() { m_buffer.drainIfFull(); }
 
     std::ostream& m_out;
-    std::string m_buffer;
-    // One entry per open object or array: whether a value has been written in it.
-    std::vector<bool> m_filled;
+    interchange::OutputBuffer m_buffer;
+    // Whether a value has been written in the innermost open object or
+    // array (outside of any: whether the document's value has); one entry
+    // per open one with the same of the one around it.
+    bool m_filled = false;
+    std::vector<char> m_outer;
     bool m_afterKey = false;
 };
 

@@ -2,10 +2,9 @@
 
 #include "cli/Arguments.h"
 #include "cli/CliError.h"
-#include "cli/CsvWriter.h"
 #include "cli/DecimalRange.h"
 #include "cli/JsonOutput.h"
-#include "view/Latin1.h"
+#include "cli/JsonWriter.h"
 #include "cli/LeagueOpener.h"
 #include "view/ListRowStore.h"
 #include "view/PlayerBrowser.h"
@@ -13,11 +12,8 @@
 
 #include <algorithm>
 #include <map>
-#include <sstream>
 
 namespace trivane::cli {
-
-using view::latin1ToUtf8;
 
 namespace {
 
@@ -38,41 +34,57 @@ int sortButtonTag(const std::string& name)
 }
 
 // The list's number cells are plain decimal text written by the fill and the toolbar.
-int number(const view::ListRowStore& rows, int row, int column)
+std::int64_t number(const view::ListRowStore& rows, int row, int column)
 {
-    return std::stoi(rows.cell(row, column));
+    const view::ListCell cell = rows.cellAt(row, column);
+    if (cell.isNumber()) return cell.numberValue();
+    return std::stoi(std::string(cell.textValue()));
 }
 
-Json rowJson(const view::ListRowStore& rows, int r)
+void writeNumber(JsonWriter& json, std::string_view key, const view::ListRowStore& rows, int r, int column)
 {
-    Json ratings = Json::array();
-    for (int c = Col::FirstRating; c < Col::FirstRating + kRatingCount; ++c) ratings.push_back(number(rows, r, c));
-    Json row = Json::object();
-    row["name"] = gameText(rows.cell(r, Col::Name));
-    row["number"] = number(rows, r, Col::Number);
-    row["pos"] = gameText(rows.cell(r, Col::Pos));
-    row["years"] = number(rows, r, Col::Years);
-    row["ratings"] = std::move(ratings);
-    row["order"] = number(rows, r, Col::Order);
-    row["sum"] = number(rows, r, Col::Sum);
-    return row;
+    json.key(key);
+    json.value(number(rows, r, column));
 }
 
-std::vector<std::string> csvHeader()
+void writeRow(JsonWriter& json, const view::ListRowStore& rows, int r)
 {
-    std::vector<std::string> header{"name", "number", "pos", "years"};
-    for (const int index : kDisplayRatingOrder) header.emplace_back(ratingShortName(index));
-    header.emplace_back("order");
-    header.emplace_back("sum");
-    return header;
+    json.beginObject();
+    json.key("name");
+    json.latin1Text(rows.cell(r, Col::Name));
+    writeNumber(json, "number", rows, r, Col::Number);
+    json.key("pos");
+    json.latin1Text(rows.cell(r, Col::Pos));
+    writeNumber(json, "years", rows, r, Col::Years);
+    json.key("ratings");
+    json.beginArray();
+    for (int c = Col::FirstRating; c < Col::FirstRating + kRatingCount; ++c) json.value(number(rows, r, c));
+    json.endArray();
+    writeNumber(json, "order", rows, r, Col::Order);
+    writeNumber(json, "sum", rows, r, Col::Sum);
+    json.endObject();
+}
+
+void writeCsvHeader(interchange::CsvWriter& csv)
+{
+    for (const char* name : {"name", "number", "pos", "years"}) csv.cell(name);
+    for (const int index : kDisplayRatingOrder) csv.cell(ratingShortName(index));
+    csv.cell("order");
+    csv.cell("sum");
+    csv.endRow();
 }
 
 // The columns in list order: Name, #, Pos, Yrs, the ratings, order, sum.
-std::vector<std::string> csvRow(const view::ListRowStore& rows, int r)
+void writeCsvRow(interchange::CsvWriter& csv, const view::ListRowStore& rows, int r)
 {
-    std::vector<std::string> fields;
-    for (int c = 0; c < Col::Count; ++c) fields.push_back(latin1ToUtf8(rows.cell(r, c)));
-    return fields;
+    for (int c = 0; c < Col::Count; ++c) {
+        const view::ListCell cell = rows.cellAt(r, c);
+        if (cell.isNumber())
+            csv.number(cell.numberValue());
+        else
+            csv.latin1Cell(cell.textValue());
+    }
+    csv.endRow();
 }
 
 } // namespace
@@ -128,22 +140,28 @@ void ListCommand::run(std::ostream& out, std::ostream& err)
     if (!m_sort.empty()) toolbar.clickAndHandle(sortButtonTag(m_sort), rows);
     for (const int index : ratingsPressed) toolbar.clickAndHandle(ratingButtonTag(index), rows);
 
+    // Each row goes out as it is made, as the players command writes them.
     if (m_format.isCsv()) {
-        std::ostringstream text;
-        CsvWriter csv(text, m_format.csvCells());
-        csv.writeRow(csvHeader());
-        for (int r = 0; r < rows.rowCount(); ++r) csv.writeRow(csvRow(rows, r));
-        out << text.str();
+        interchange::CsvWriter csv(out, m_format.csvCells());
+        if (m_format.byteOrderMark) csv.byteOrderMark();
+        writeCsvHeader(csv);
+        for (int r = 0; r < rows.rowCount(); ++r) writeCsvRow(csv, rows, r);
+        csv.finish();
         return;
     }
 
-    Json list = Json::array();
-    for (int r = 0; r < rows.rowCount(); ++r) list.push_back(rowJson(rows, r));
-    Json document = Json::object();
-    document["team_choice"] = m_team;
-    document["pos_filter"] = plan.filter;
-    document["rows"] = std::move(list);
-    writeJson(out, document);
+    JsonWriter json(out);
+    json.beginObject();
+    json.key("team_choice");
+    json.value(m_team);
+    json.key("pos_filter");
+    json.value(plan.filter);
+    json.key("rows");
+    json.beginArray();
+    for (int r = 0; r < rows.rowCount(); ++r) writeRow(json, rows, r);
+    json.endArray();
+    json.endObject();
+    json.finish();
 }
 
 } // namespace trivane::cli

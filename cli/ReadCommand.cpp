@@ -2,6 +2,7 @@
 
 #include "cli/DecimalRange.h"
 #include "cli/JsonOutput.h"
+#include "cli/JsonWriter.h"
 #include "cli/LeagueOpener.h"
 
 namespace trivane::cli {
@@ -18,7 +19,12 @@ ReadCommand::ReadCommand(CLI::App& parent)
 void ReadCommand::run(std::ostream& out, std::ostream& err)
 {
     const auto league = openLeague(m_league, err);
-    writeJson(out, Json{{"player", playerJson(league->ReadPlayer(static_cast<std::uint16_t>(m_id)))}});
+    JsonWriter json(out);
+    json.beginObject();
+    json.key("player");
+    writePlayer(json, league->ReadPlayer(static_cast<std::uint16_t>(m_id)));
+    json.endObject();
+    json.finish();
 }
 
 } // namespace trivane::cli

@@ -6,6 +6,7 @@
 #include "cli/JsonOutput.h"
 #include "cli/JsonWriter.h"
 #include "cli/LeagueOpener.h"
+#include "cli/SaveOutput.h"
 #include "interchange/RecipeJson.h"
 #include "view/RecipeRun.h"
 #include "view/RespreadRun.h"
@@ -46,19 +47,6 @@ RespreadCommand::RespreadCommand(CLI::App& parent)
 }
 
 namespace {
-
-// A script that took a saved run whose output was lost for a failure might
-// save again over the saved records; say what was done instead.
-void checkOutputOfSave(std::ostream& out, const Tleague& league, const std::string& saved)
-{
-    out.flush();
-    if (out) return;
-    const auto& backup = league.BackupPath();
-    throw CliError(ExitStatus::SavedWithoutOutput,
-                   "The save was done: " + saved + " (" +
-                       (backup ? "backup \"" + backup->string() + "\"" : std::string("no backup")) +
-                       "), but the output could not be written.");
-}
 
 // One re-spread's rows, counts and what its save wrote: members of an
 // object the caller opens and closes. Written as they are made: a tree of

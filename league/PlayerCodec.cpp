@@ -21,19 +21,6 @@ constexpr std::size_t kYearsOffset = 50;
 constexpr std::size_t kExtraByteOffset = 51;
 constexpr std::size_t kExtraValueOffset = 52;
 
-std::string decodeName(std::span<const std::uint8_t> record, std::size_t offset, const CodeTables& tables)
-{
-    // Decoded into a local buffer first, so the string is built in one step.
-    std::array<char, kNameFieldLength> plain{};
-    std::size_t length = 0;
-    while (length < kNameFieldLength) {
-        const std::uint8_t c = tables.decode[record[offset + length]];
-        if (c == 0) break;
-        plain[length++] = static_cast<char>(c);
-    }
-    return std::string(plain.data(), length);
-}
-
 void encodeName(const std::string& name, std::span<std::uint8_t> record, std::size_t offset, const CodeTables& tables)
 {
     const std::size_t length = std::min(name.size(), kNameFieldLength);
@@ -74,8 +61,9 @@ TPlayer decodeRecord(std::span<const std::uint8_t> record, std::size_t recordSiz
     const ListedPlayer listed = decodeListed(record, tables);
     TPlayer player;
     player.Id = listed.Id;
-    player.FirstName = decodeName(record, kFirstNameOffset, tables);
-    player.LastName = decodeName(record, kLastNameOffset, tables);
+    // The names as decodeListed read them: each field up to its first zero.
+    player.FirstName = listed.FirstName();
+    player.LastName = listed.LastName();
     player.Name = listed.Name();
     player.Actual = listed.Actual;
     player.Potential = listed.Potential;
@@ -98,8 +86,8 @@ ListedPlayer decodeListed(std::span<const std::uint8_t> record, const CodeTables
     const auto& d = tables.decode;
     ListedPlayer player;
     player.Id = HexPairWord(d[record[kIdOffset]], d[record[kIdOffset + 1]]);
-    // The same reading as decodeName (characters up to the first zero, at
-    // most 13), done without a branch per character: each field is decoded
+    // A name is its field's characters up to the first zero (at most 13),
+    // read without a branch per character: each field is decoded
     // whole into place and its length is where its first zero is. The first
     // name's field leaves room for the space and the whole last name's field.
     static_assert(sizeof(player.name) == 2 * kNameFieldLength + 1);
@@ -113,6 +101,7 @@ ListedPlayer decodeListed(std::span<const std::uint8_t> record, const CodeTables
         return length;
     };
     std::size_t length = decodeField(kFirstNameOffset, player.name.data());
+    player.firstNameLength = static_cast<std::uint8_t>(length);
     player.name[length++] = ' ';
     length += decodeField(kLastNameOffset, player.name.data() + length);
     player.nameLength = static_cast<std::uint8_t>(length);

@@ -54,8 +54,14 @@ struct ListedPlayer {
     RatingSet Potential;
     std::array<char, 2 * kNameFieldLength + 1> name{};
     std::uint8_t nameLength = 0;
+    std::uint8_t firstNameLength = 0; // the first name's part of `name`, before the space
 
     std::string_view Name() const { return {name.data(), nameLength}; }
+    std::string_view FirstName() const { return {name.data(), firstNameLength}; }
+    std::string_view LastName() const
+    {
+        return {name.data() + firstNameLength + 1, static_cast<std::size_t>(nameLength - firstNameLength - 1)};
+    }
 };
 ListedPlayer decodeListed(std::span<const std::uint8_t> record, const CodeTables& tables);
 

@@ -1,0 +1,100 @@
+// Feeds arbitrary bytes to the players' sheet reader against a small league:
+// it either takes the sheet or refuses it with a SheetError (any other
+// exception or a crash is a finding), and what it takes survives the trip
+// through the writer: the sheet the export writes of the players as changed
+// reads back as exactly the same changes, with no cell ignored.
+
+#include "fuzz/FuzzCheck.h"
+#include "interchange/PlayerSheet.h"
+#include "interchange/SheetReader.h"
+#include "testing/TestLeagues.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using namespace trivane;
+using interchange::SheetChange;
+
+struct Setup {
+    std::map<std::uint16_t, TPlayerDB> players;
+
+    Setup()
+    {
+        const testing::LeagueFixture fx = testing::linemenLeague();
+        for (const TPlayer& p : fx.players) {
+            TPlayerDB entry;
+            entry.Player = testing::decodedForm(p, fx.recordSize());
+            entry.Team = static_cast<std::uint8_t>(p.Id % 3);
+            entry.Number = static_cast<std::uint8_t>(p.Id % 100);
+            players[p.Id] = entry;
+        }
+    }
+
+    std::optional<TPlayerDB> find(std::uint16_t id) const
+    {
+        const auto found = players.find(id);
+        if (found == players.end()) return std::nullopt;
+        return found->second;
+    }
+};
+
+std::vector<SheetChange> sorted(std::vector<SheetChange> changes)
+{
+    std::sort(changes.begin(), changes.end(), [](const SheetChange& a, const SheetChange& b) {
+        return std::tie(a.id, a.potential, a.ratingIndex) < std::tie(b.id, b.potential, b.ratingIndex);
+    });
+    return changes;
+}
+
+void checkRoundTrip(const Setup& setup, const interchange::SheetImport& taken)
+{
+    std::map<std::uint16_t, TPlayerDB> changed = setup.players;
+    for (const TPlayer& p : taken.players) changed.at(p.Id).Player = p;
+    std::ostringstream text;
+    {
+        interchange::CsvWriter csv(text, interchange::CsvCells::Guarded);
+        interchange::writePlayerSheetHeader(csv);
+        for (const auto& [id, entry] : changed) interchange::writePlayerSheetRow(csv, entry);
+        csv.finish();
+    }
+    const std::string sheet = text.str();
+    const auto again = interchange::readPlayerSheet(
+        std::span(reinterpret_cast<const std::uint8_t*>(sheet.data()), sheet.size()),
+        [&](std::uint16_t id) { return setup.find(id); });
+    TRIVANE_FUZZ_CHECK(again.ignored.empty(), "the export of the changed players differs only in ratings");
+    TRIVANE_FUZZ_CHECK(sorted(again.changes) == sorted(taken.changes),
+                       "the export of the changed players reads back as the same changes");
+    TRIVANE_FUZZ_CHECK(again.players.size() == taken.players.size(), "as many players change");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const Setup setup;
+    const std::span<const std::uint8_t> bytes(data, size);
+    for (const bool ignoreNames : {false, true}) {
+        interchange::SheetImport taken;
+        try {
+            taken = interchange::readPlayerSheet(bytes, [&](std::uint16_t id) { return setup.find(id); },
+                                                 {ignoreNames});
+        } catch (const interchange::SheetError& e) {
+            TRIVANE_FUZZ_CHECK(e.what()[0] != '\0', "a refusal says why");
+            continue;
+        }
+        for (const TPlayer& p : taken.players)
+            for (int i = 1; i <= kRatingCount; ++i)
+                TRIVANE_FUZZ_CHECK(p.Actual[i] <= 99 && p.Potential[i] >= p.Actual[i],
+                                   "taken ratings are 0..99, no potential below its actual");
+        checkRoundTrip(setup, taken);
+    }
+    return 0;
+}

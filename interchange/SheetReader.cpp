@@ -1,0 +1,437 @@
+#include "interchange/SheetReader.h"
+
+#include "interchange/PlayerSheet.h"
+#include "interchange/SheetText.h"
+#include "league/FileIO.h"
+#include "league/SystemFile.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <deque>
+#include <limits>
+
+namespace trivane::interchange {
+
+namespace {
+
+constexpr std::size_t kPlayerIds = std::size_t{std::numeric_limits<std::uint16_t>::max()} + 1 - kFirstPlayerId;
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD, what the export writes for a control character
+
+// A byte no text holds: tab, LF and CR are the only control characters a
+// sheet has (the export writes every other as U+FFFD).
+bool isBinary(unsigned char c) noexcept
+{
+    return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+}
+
+bool startsFormula(char c) noexcept
+{
+    return std::string_view("=+-@\t\r").find(c) != std::string_view::npos;
+}
+
+bool isExportControl(unsigned char c) noexcept
+{
+    return (c < 0x20 && c != '\t') || c == 0x7F;
+}
+
+std::string_view trimmed(std::string_view text) noexcept
+{
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) noexcept
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// A whole number of at most nine digits (leading zeros allowed), else nothing.
+std::optional<long> wholeNumber(std::string_view text) noexcept
+{
+    // A rating's one or two digits, as nearly every number cell holds.
+    const auto digit = [](char c) { return static_cast<unsigned>(c - '0'); };
+    if (text.size() == 1 && digit(text[0]) < 10) return static_cast<long>(digit(text[0]));
+    if (text.size() == 2 && digit(text[0]) < 10 && digit(text[1]) < 10)
+        return static_cast<long>(digit(text[0]) * 10 + digit(text[1]));
+    if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) text = trimmed(text);
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    long value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// Whether a cell holds `value` as the export writes it: its digits (the
+// guarded "'-5" or the plain "-5" for a negative one), blanks aside.
+bool sameNumber(std::string_view cell, std::int64_t value) noexcept
+{
+    // Most cells hold the digits as written: compared as they stand.
+    if (value >= 0 && value < 1000 && !cell.empty() && cell.size() <= 3) {
+        const auto v = static_cast<unsigned>(value);
+        const std::size_t digits = v >= 100 ? 3 : v >= 10 ? 2 : 1;
+        if (cell.size() == digits) {
+            unsigned read = 0;
+            bool allDigits = true;
+            for (const char c : cell) {
+                const auto d = static_cast<unsigned>(c - '0');
+                allDigits = allDigits && d < 10;
+                read = read * 10 + d;
+            }
+            if (allDigits) return read == v;
+        }
+    }
+    cell = trimmed(cell);
+    if (cell.size() > 1 && cell[0] == '\'' && cell[1] == '-') cell.remove_prefix(1);
+    const bool negative = !cell.empty() && cell[0] == '-';
+    if (negative) cell.remove_prefix(1);
+    const auto magnitude = wholeNumber(cell);
+    return magnitude && (negative ? -*magnitude : *magnitude) == value && !(negative && *magnitude == 0);
+}
+
+// Whether `cell` (UTF-8) is the Latin-1 text `latin1` as written out, with
+// each control character as it stands or as U+FFFD.
+bool matchesText(std::string_view cell, std::string_view latin1) noexcept
+{
+    std::size_t at = 0;
+    for (const char byte : latin1) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c >= 0x80) {
+            if (cell.size() - at < 2 || cell[at] != static_cast<char>(0xC0 | (c >> 6)) ||
+                cell[at + 1] != static_cast<char>(0x80 | (c & 0x3F)))
+                return false;
+            at += 2;
+        } else if (at < cell.size() && cell[at] == byte) {
+            ++at;
+        } else if (isExportControl(c) && cell.substr(at, kReplacement.size()) == kReplacement) {
+            at += kReplacement.size();
+        } else {
+            return false;
+        }
+    }
+    return at == cell.size();
+}
+
+// The same, also with the export's formula guard before it: a spreadsheet
+// drops the ' when it reads the cell, a text editor keeps it.
+bool sameText(std::string_view cell, std::string_view latin1) noexcept
+{
+    if (!latin1.empty() && startsFormula(latin1.front()) && !cell.empty() && cell.front() == '\'' &&
+        matchesText(cell.substr(1), latin1))
+        return true;
+    return matchesText(cell, latin1);
+}
+
+// The cells of one record (line) of the text, as views into it; a quoted
+// cell with a doubled quote inside is unquoted into a string of its own.
+// Both are reused from record to record, so reading a large sheet
+// allocates little.
+struct Record {
+    std::vector<std::string_view> cells;
+    std::size_t count = 0;
+    std::size_t line = 0; // where it starts, from 1
+    std::deque<std::string> unquoted; // a deque: a string's place stays while more are added
+    std::size_t unquotedCount = 0;
+
+    void add(std::string_view cell)
+    {
+        if (count == cells.size()) cells.emplace_back();
+        cells[count++] = cell;
+    }
+    std::string& scratch()
+    {
+        if (unquotedCount == unquoted.size()) unquoted.emplace_back();
+        std::string& text = unquoted[unquotedCount++];
+        text.clear();
+        return text;
+    }
+    bool blank() const
+    {
+        return std::all_of(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(count),
+                           [](std::string_view c) { return c.empty(); });
+    }
+};
+
+// Splits the text into records. Invariant: m_pos is at the start of a
+// record (or the end), and m_line is that record's line.
+class Records {
+public:
+    Records(std::string_view text, char separator) : m_text(text), m_separator(separator)
+    {
+        for (const char c : {separator, '\r', '\n'}) m_ends[static_cast<unsigned char>(c)] = true;
+    }
+
+    bool next(Record& record)
+    {
+        if (m_pos >= m_text.size()) return false;
+        record.count = 0;
+        record.unquotedCount = 0;
+        record.line = m_line;
+        while (true) {
+            if (m_pos < m_text.size() && m_text[m_pos] == '"')
+                record.add(readQuoted(record));
+            else
+                record.add(readPlain());
+            if (m_pos >= m_text.size()) return true;
+            const char c = m_text[m_pos++];
+            if (c == m_separator) continue;
+            // CRLF, LF or a lone CR ends the record.
+            if (c == '\r' && m_pos < m_text.size() && m_text[m_pos] == '\n') ++m_pos;
+            ++m_line;
+            return true;
+        }
+    }
+
+private:
+    std::string_view readPlain()
+    {
+        const std::size_t start = m_pos;
+        const char* const text = m_text.data();
+        const std::size_t size = m_text.size();
+        std::size_t pos = m_pos;
+        while (pos < size && !m_ends[static_cast<unsigned char>(text[pos])]) ++pos;
+        m_pos = pos;
+        return m_text.substr(start, pos - start);
+    }
+
+    std::string_view readQuoted(Record& record)
+    {
+        const std::size_t column = record.count + 1;
+        const std::size_t start = ++m_pos; // past the opening quote
+        std::string* doubled = nullptr;   // once a doubled quote was met: the cell so far
+        std::size_t end = 0;
+        while (true) {
+            if (m_pos >= m_text.size())
+                throw SheetError(record.line, column, {}, "a quoted cell is not closed before the end of the file");
+            const char c = m_text[m_pos++];
+            if (c == '"') {
+                if (m_pos < m_text.size() && m_text[m_pos] == '"') {
+                    if (doubled == nullptr) {
+                        doubled = &record.scratch();
+                        doubled->assign(m_text.substr(start, m_pos - start)); // with one of the two quotes
+                    } else {
+                        doubled->push_back('"');
+                    }
+                    ++m_pos;
+                    continue;
+                }
+                end = m_pos - 1;
+                break;
+            }
+            if (c == '\n' || (c == '\r' && (m_pos >= m_text.size() || m_text[m_pos] != '\n'))) ++m_line;
+            if (doubled != nullptr) doubled->push_back(c);
+        }
+        if (m_pos < m_text.size()) {
+            const char next = m_text[m_pos];
+            if (next != m_separator && next != '\r' && next != '\n')
+                throw SheetError(record.line, column, {}, "text after the closing quote of a cell");
+        }
+        if (doubled != nullptr) return *doubled;
+        return m_text.substr(start, end - start);
+    }
+
+    std::string_view m_text;
+    char m_separator;
+    std::array<bool, 256> m_ends{}; // the bytes that end a plain cell
+    std::size_t m_pos = 0;
+    std::size_t m_line = 1;
+};
+
+std::string quotedText(std::string_view text)
+{
+    constexpr std::size_t kShown = 40;
+    return "\"" + std::string(text.substr(0, kShown)) + (text.size() > kShown ? "...\"" : "\"");
+}
+
+// The text as UTF-8: refused when it is not text at all.
+std::string_view decodedText(std::string_view raw, std::string& converted)
+{
+    if (raw.starts_with("\xFF\xFE") || raw.starts_with("\xFE\xFF"))
+        throw SheetError(0, 0, {}, "the file is UTF-16 text; save the sheet as CSV (UTF-8 or the Windows code page)");
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        // Eight bytes at a time while none is below 0x20 (SWAR: a byte below
+        // 0x20 sets its high bit in x - 0x20.. where x's own high bit is clear).
+        if (raw.size() - i >= 8) {
+            std::uint64_t x = 0;
+            std::memcpy(&x, raw.data() + i, 8);
+            if (((x - 0x2020202020202020ULL) & ~x & 0x8080808080808080ULL) == 0) {
+                i += 7;
+                continue;
+            }
+        }
+        const auto c = static_cast<unsigned char>(raw[i]);
+        if (isBinary(c)) {
+            const auto line = static_cast<std::size_t>(std::count(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(i), '\n')) + 1;
+            throw SheetError(line, 0, {},
+                             "a control character (byte " + std::to_string(c) + "): the file is not a text file");
+        }
+    }
+    if (raw.starts_with("\xEF\xBB\xBF")) {
+        raw.remove_prefix(3);
+        if (!isUtf8(raw)) throw SheetError(0, 0, {}, "the file starts with the UTF-8 byte-order mark but is not UTF-8");
+        return raw;
+    }
+    if (isUtf8(raw)) return raw;
+    converted = windows1252ToUtf8(raw);
+    return converted;
+}
+
+// The header decides: the first `,` or `;` in its line, `,` when it has neither.
+char separatorOf(std::string_view text)
+{
+    for (const char c : text) {
+        if (c == ',' || c == ';') return c;
+        if (c == '\n' || c == '\r') break;
+    }
+    return ',';
+}
+
+std::optional<std::size_t> columnNamed(std::string_view name)
+{
+    const auto columns = playerSheetColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (equalsIgnoringCase(name, columns[i].name)) return i;
+    return std::nullopt;
+}
+
+} // namespace
+
+SheetImport readPlayerSheet(std::span<const std::uint8_t> bytes, const PlayerLookup& players,
+                            const SheetOptions& options)
+{
+    std::string converted;
+    const std::string_view text =
+        decodedText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), converted);
+    Records records(text, separatorOf(text));
+    Record record;
+
+    // The header: the first line that is not blank.
+    bool found = false;
+    while ((found = records.next(record)) && record.blank()) {}
+    if (!found) throw SheetError(0, 0, {}, "the file holds no header row (it is empty)");
+    std::size_t width = record.count;
+    while (width > 0 && trimmed(record.cells[width - 1]).empty()) --width;
+    const auto columns = playerSheetColumns();
+    std::vector<std::size_t> columnOf(width); // the sheet column of each cell
+    std::vector<std::size_t> cellOf(columns.size(), width); // and back; width: not in the sheet
+    for (std::size_t c = 0; c < width; ++c) {
+        const std::string_view name = trimmed(record.cells[c]);
+        const auto column = columnNamed(name);
+        if (!column)
+            throw SheetError(record.line, c + 1, {},
+                             name.empty() ? std::string("the header cell is blank")
+                                          : quotedText(name) + " is not a column of the players' sheet");
+        if (cellOf[*column] != width)
+            throw SheetError(record.line, c + 1, columns[*column].name,
+                             "the column is named twice (first in column " + std::to_string(cellOf[*column] + 1) + ")");
+        columnOf[c] = *column;
+        cellOf[*column] = c;
+    }
+    const std::size_t idCell = cellOf[0];
+    if (idCell == width) throw SheetError(record.line, 0, {}, "the header has no id column");
+
+    SheetImport result;
+    // Invariant: seenOn[id - 100] is the line of the row that had the id, or 0.
+    std::vector<std::size_t> seenOn(kPlayerIds, 0);
+    while (records.next(record)) {
+        if (record.blank()) continue;
+        std::size_t count = record.count;
+        while (count > width && record.cells[count - 1].empty()) --count;
+        if (count != width)
+            throw SheetError(record.line, 0, {},
+                             std::to_string(count) + " cells where the header has " + std::to_string(width));
+
+        const std::string_view idText = record.cells[idCell];
+        const auto id = wholeNumber(idText);
+        const auto entry = id && *id >= kFirstPlayerId && *id <= std::numeric_limits<std::uint16_t>::max()
+                               ? players(static_cast<std::uint16_t>(*id))
+                               : std::nullopt;
+        if (!entry)
+            throw SheetError(record.line, idCell + 1, "id",
+                             quotedText(idText) + " is not the id of a player of the league");
+        std::size_t& seen = seenOn[static_cast<std::size_t>(*id) - kFirstPlayerId];
+        if (seen != 0)
+            throw SheetError(record.line, idCell + 1, "id",
+                             "the player " + std::to_string(*id) + " is also on line " + std::to_string(seen));
+        seen = record.line;
+
+        RatingSet actual = entry->Player.Actual;
+        RatingSet potential = entry->Player.Potential;
+        for (std::size_t c = 0; c < width; ++c) {
+            const SheetColumn& column = columns[columnOf[c]];
+            const std::string_view cell = record.cells[c];
+            if (column.field == SheetField::Id) continue;
+            if (column.isRating()) {
+                const auto value = wholeNumber(cell);
+                if (!value || *value > 99)
+                    throw SheetError(record.line, c + 1, column.name,
+                                     quotedText(cell) + " is not a rating (a whole number 0..99)");
+                RatingSet& set = column.field == SheetField::Actual ? actual : potential;
+                set[column.ratingIndex] = static_cast<std::uint8_t>(*value);
+                continue;
+            }
+            const bool same = column.isText() ? sameText(cell, sheetText(column, *entry))
+                                              : sameNumber(cell, sheetNumber(column, *entry));
+            if (same) continue;
+            if (column.field == SheetField::Name && !options.ignoreNames)
+                throw SheetError(record.line, c + 1, column.name,
+                                 quotedText(cell) + " is not the name of the player " + std::to_string(*id) + " (" +
+                                     quotedText(sheetText(column, *entry)) +
+                                     " in Latin-1); the sheet may be of another league");
+            result.ignored.push_back({record.line, column.name});
+        }
+
+        // A row whose ratings are the player's changes nothing, even for a
+        // player whose file holds a potential below its actual.
+        if (actual == entry->Player.Actual && potential == entry->Player.Potential) continue;
+        TPlayer changed = entry->Player;
+        changed.Actual = actual;
+        changed.Potential = potential;
+        // As a save writes it: no potential below its actual.
+        for (int i = 1; i <= kRatingCount; ++i)
+            if (changed.Actual[i] > changed.Potential[i]) changed.Potential[i] = changed.Actual[i];
+        const std::size_t before = result.changes.size();
+        for (const bool inPotential : {false, true}) {
+            const RatingSet& was = inPotential ? entry->Player.Potential : entry->Player.Actual;
+            const RatingSet& now = inPotential ? changed.Potential : changed.Actual;
+            for (int i = 1; i <= kRatingCount; ++i)
+                if (was[i] != now[i]) result.changes.push_back({changed.Id, i, inPotential, was[i], now[i]});
+        }
+        if (result.changes.size() != before) result.players.push_back(std::move(changed));
+    }
+    return result;
+}
+
+std::size_t maxSheetBytes()
+{
+    return widestPlayerSheet(kPlayerIds);
+}
+
+std::optional<ByteBuffer> readSheetFile(const std::filesystem::path& path, std::error_code& ec)
+{
+    SystemFile file = SystemFile::open(path, SystemFile::Access::Read, ec);
+    if (!file.isOpen()) return std::nullopt;
+    const auto size = file.size(ec);
+    if (!size) return std::nullopt;
+    const std::size_t bound = maxSheetBytes();
+    const auto tooLarge = [&] {
+        return SheetError(0, 0, {},
+                          "the file is larger than any players' sheet can be (" + std::to_string(bound) +
+                              " bytes at most); nothing was read");
+    };
+    if (*size > bound) throw tooLarge();
+    auto snapshot = readBounded(file, bound, ec);
+    if (!snapshot) return std::nullopt;
+    if (snapshot->cut) throw tooLarge(); // it grew meanwhile
+    return std::move(snapshot->bytes);
+}
+
+} // namespace trivane::interchange

@@ -1,0 +1,95 @@
+#pragma once
+
+// Reads a players' sheet back (as the export writes it, or as a spreadsheet
+// saves it after editing) and tells what it changes: the rating cells
+// (actual_XX, potential_XX) that differ from the league's players. Pure: it
+// takes the file's bytes and a way to look players up, and changes nothing.
+//
+// What is read: rows matched to players by the id column; the columns found
+// by their header names (any letter case) in any order, any subset of the
+// sheet's columns with id among them; `,` or `;` between cells (the first of
+// them in the header decides); cells in double quotes with doubled quotes
+// inside; lines ended by CRLF, LF or CR; UTF-8 with or without a byte-order
+// mark, else Windows-1252; the leading ' the export puts before a cell that
+// a spreadsheet would take for a formula; blank cells after the header's
+// last column and blank lines anywhere after the header.
+//
+// Only ratings are taken. A cell of any other column that differs from the
+// player's value is reported as ignored, never taken; a name that differs is
+// refused (the sheet may be another league's), unless names are ignored.
+//
+// Refused with SheetError, naming the line and column, before anything is
+// taken: a file that is not text (a NUL byte, another control character but
+// tab, CR and LF, UTF-16), a header without an id column, naming a column
+// the sheet does not have, or naming one twice; a row with more or fewer
+// cells than the header; an id that is not a player of the league, or on
+// two rows; a rating that is not a whole number 0..99.
+
+#include "interchange/SheetError.h"
+#include "league/ByteBuffer.h"
+#include "league/PlayerRecords.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace trivane::interchange {
+
+// One rating the sheet changes.
+struct SheetChange {
+    std::uint16_t id = 0;
+    int ratingIndex = 0; // 1..8
+    bool potential = false;
+    int oldValue = 0;
+    int newValue = 0;
+
+    bool operator==(const SheetChange&) const = default;
+};
+
+// A cell of another column that differs from the player's value.
+struct IgnoredCell {
+    std::size_t line = 0;
+    std::string column; // its header name
+
+    bool operator==(const IgnoredCell&) const = default;
+};
+
+struct SheetImport {
+    // Every player whose ratings the sheet changes, in the order of its rows,
+    // with its new ratings, and each of its potentials that is below its
+    // actual raised to it, as a save raises it: these are the records to write.
+    std::vector<TPlayer> players;
+    // What changes, player by player as above, each player's actual ratings
+    // by rating index, then its potentials (a raised potential among them).
+    std::vector<SheetChange> changes;
+    std::vector<IgnoredCell> ignored;
+};
+
+struct SheetOptions {
+    bool ignoreNames = false; // a name that differs is ignored, not refused
+};
+
+// The league's entry of an id, or nothing for an id it does not hold.
+using PlayerLookup = std::function<std::optional<TPlayerDB>(std::uint16_t id)>;
+
+// Throws SheetError for a sheet it refuses.
+SheetImport readPlayerSheet(std::span<const std::uint8_t> bytes, const PlayerLookup& players,
+                            const SheetOptions& options = {});
+
+// The largest sheet read: the most a sheet of every player id there can be
+// takes (widestPlayerSheet). Anything larger is no sheet of ours.
+std::size_t maxSheetBytes();
+
+// Reads the file for readPlayerSheet, bounded: a file larger than
+// maxSheetBytes() is refused with SheetError before it is read. Nothing,
+// with the reason in `ec`, when it cannot be opened or read or is not a
+// regular file (a FIFO or device is refused before a byte is read).
+std::optional<ByteBuffer> readSheetFile(const std::filesystem::path& path, std::error_code& ec);
+
+} // namespace trivane::interchange

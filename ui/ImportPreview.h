@@ -1,0 +1,36 @@
+#pragma once
+
+// The import's preview: every rating a players' sheet changes (name, #,
+// position, rating, actual or potential, old and new value), sortable by a
+// click on a column header, with the counts of changed players and of the
+// cells of other columns that are ignored. Apply accepts the dialog, Cancel
+// rejects it; what Apply does with the changes is the caller's.
+
+#include "interchange/SheetReader.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace trivane::ui {
+
+class TEnhListView;
+
+class TfImportPreview : public QDialog {
+    Q_OBJECT
+
+public:
+    // `players` looks up each changed player's number and position.
+    TfImportPreview(QWidget* parent, const interchange::SheetImport& sheet, const interchange::PlayerLookup& players);
+
+    // The columns of the list, column 0 the name.
+    enum Column : int { kName = 0, kNumber, kPosition, kRating, kSet, kOld, kNew };
+
+    QLabel* lCounts = nullptr;
+    TEnhListView* lvChanges = nullptr;
+    QPushButton* bApply = nullptr;
+    QPushButton* bCancel = nullptr;
+};
+
+} // namespace trivane::ui

@@ -8,10 +8,7 @@
 #include "ui/CurveForm.h"
 #include "ui/EditDialog.h"
 #include "ui/FormLayout.h"
-#if __has_include("ui/ImportPreview.h")
-#define TRIVANE_HAS_SHEETS 1
 #include "ui/ImportPreview.h"
-#endif
 #include "ui/Prompts.h"
 #include "ui/RatingEditCommand.h"
 #include "ui/ReportFailure.h"
@@ -19,10 +16,8 @@
 #include "ui/SortButtonBar.h"
 #include "ui/TEnhListView.h"
 #include "ui/Working.h"
-#if TRIVANE_HAS_SHEETS
 #include "interchange/PlayerSheet.h"
 #include "interchange/SheetReader.h"
-#endif
 #include "view/ListUpdateBracket.h"
 #include "view/RecipeRun.h"
 
@@ -1051,7 +1046,6 @@ void TfMain::bRevertChangesClick(QObject* /*sender*/)
     pushRatingChanges(QStringLiteral("Revert changes"), std::move(changes));
 }
 
-#if TRIVANE_HAS_SHEETS
 void TfMain::exportPlayers(const QString& path, const std::vector<std::uint16_t>& ids) const
 {
     if (!League) return;
@@ -1095,12 +1089,6 @@ void TfMain::exportPlayers(const QString& path, const std::vector<std::uint16_t>
                                      .toLocal8Bit()
                                      .toStdString());
 }
-#else
-void TfMain::exportPlayers(const QString&, const std::vector<std::uint16_t>&) const
-{
-    throw std::runtime_error("no sheets yet");
-}
-#endif
 
 void TfMain::bExportClick(QObject* /*sender*/)
 {
@@ -1145,7 +1133,6 @@ void TfMain::bImportClick(QObject* /*sender*/)
     importSheet(*chosen);
 }
 
-#if TRIVANE_HAS_SHEETS
 void TfMain::importSheet(const QString& path)
 {
     if (!League) return;
@@ -1184,11 +1171,5 @@ void TfMain::importSheet(const QString& path)
     }
     pushRatingChanges(QStringLiteral("Import %1").arg(QFileInfo(path).fileName()), std::move(changes));
 }
-#else
-void TfMain::importSheet(const QString&)
-{
-    throw std::runtime_error("no sheets yet");
-}
-#endif
 
 } // namespace trivane::ui

@@ -3,6 +3,7 @@
 // Ctrl+S through the one save, and asked about before the league is left or
 // rewritten. Offscreen; every modal dialog answered by the scripted prompts.
 
+#include "interchange/PlayerSheet.h"
 #include "interchange/RecipeJson.h"
 #include "league/Tleague.h"
 #include "testing/LeagueFixture.h"
@@ -13,6 +14,7 @@
 #include "ui/BackupsForm.h"
 #include "ui/CurveForm.h"
 #include "ui/EditDialog.h"
+#include "ui/ImportPreview.h"
 #include "ui/Main.h"
 #include "ui/Prompts.h"
 #include "ui/RadioGroupBox.h"
@@ -38,6 +40,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
 using namespace trivane;
@@ -106,6 +109,33 @@ QString qpath(const fs::path& path)
     return QFile::decodeName(path.string().c_str());
 }
 
+// A players' sheet of `league`'s players 100..109, as the export writes it,
+// with `change` applied to each entry first.
+std::string sheetOf(const Tleague& league, const std::function<void(TPlayerDB&)>& change)
+{
+    std::ostringstream text;
+    interchange::CsvWriter csv(text, interchange::CsvCells::Guarded);
+    interchange::writePlayerSheetHeader(csv);
+    for (std::uint16_t id = 100; id < 110; ++id) {
+        TPlayerDB entry = *league.entryOf(id);
+        change(entry);
+        interchange::writePlayerSheetRow(csv, entry);
+    }
+    csv.finish();
+    return text.str();
+}
+
+void writeText(const fs::path& path, const std::string& text)
+{
+    testing::writeBytes(path, testing::Bytes(text.begin(), text.end()));
+}
+
+std::string readText(const fs::path& path)
+{
+    const testing::Bytes bytes = testing::readBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 } // namespace
 
 class TestEdits : public QObject {
@@ -117,6 +147,9 @@ private:
     fs::path m_lge;
     fs::path m_pyr;
     std::function<int(TfBackups&)> m_backupsAnswer;
+    bool m_applyImport = false; // the preview's answer: Apply, or Cancel
+    int m_previews = 0;
+    QString m_previewCounts;
 
     ScriptedPrompts& scripted() { return m_prompts->scripted; }
 
@@ -151,6 +184,8 @@ private slots:
         m_prompts = std::make_unique<ScopedPrompts>();
         m_dir = std::make_unique<testing::TempDir>();
         m_backupsAnswer = nullptr;
+        m_applyImport = false;
+        m_previews = 0;
         scripted().onModal = [this](QDialog& dialog) -> int {
             dialog.show();
             int result = QDialog::Rejected;
@@ -163,6 +198,11 @@ private slots:
                 result = e->result();
             } else if (auto* b = qobject_cast<TfBackups*>(&dialog)) {
                 if (m_backupsAnswer) result = m_backupsAnswer(*b);
+            } else if (auto* p = qobject_cast<TfImportPreview*>(&dialog)) {
+                ++m_previews;
+                m_previewCounts = p->lCounts->text();
+                (m_applyImport ? p->bApply : p->bCancel)->click();
+                result = p->result();
             }
             dialog.hide();
             return result;
@@ -343,7 +383,7 @@ private slots:
     {
         QTest::addColumn<QString>("way");
         QTest::addColumn<int>("answer");
-        for (const char* way : {"open", "recent", "apply curve", "run recipe", "restore", "close"})
+        for (const char* way : {"open", "recent", "apply curve", "run recipe", "restore", "import", "close"})
             for (const auto& [name, answer] : {std::pair{"save", SaveAnswer::Save}, std::pair{"discard", SaveAnswer::Discard},
                                                std::pair{"cancel", SaveAnswer::Cancel}})
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(way), QLatin1String(name))))
@@ -404,6 +444,12 @@ private slots:
             };
             w.bBackups->click();
             wentOn = !scripted().messages.isEmpty() && scripted().messages.last().startsWith(QStringLiteral("Put back"));
+        } else if (way == QLatin1String("import")) {
+            const fs::path sheet = m_dir->path() / "sheet.csv";
+            writeText(sheet, sheetOf(*w.league(), [](TPlayerDB& e) { e.Player.Actual[kSpeed] = e.Player.Actual[kSpeed] == 1 ? 2 : 1; }));
+            scripted().nextFileName = qpath(sheet);
+            w.bImport->click();
+            wentOn = m_previews == 1;
         } else if (way == QLatin1String("close")) {
             wentOn = w.close();
         }
@@ -444,6 +490,146 @@ private slots:
             }
             break;
         }
+    }
+
+    // ---- Export and import ------------------------------------------------------------
+
+    void exportWritesTheListedOrAllPlayersAsShown()
+    {
+        QVERIFY(openLeague());
+        TfMain& w = *mainWindow();
+        // An unsaved edit is exported as shown.
+        const int typed = shown(rowOf(105), kHaColumn) == 3 ? 4 : 3;
+        editCell(rowOf(105), kHaColumn, typed);
+        speedButton(1)->click(); // by name
+
+        const fs::path listedSheet = m_dir->path() / "listed.csv";
+        scripted().onChoice = [](const QString&, const QStringList& choices) {
+            return choices.value(0).startsWith(QStringLiteral("The 10 listed")) ? std::optional(0) : std::nullopt;
+        };
+        scripted().nextSaveFileName = qpath(listedSheet);
+        w.bExport->click();
+        QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join('\n')));
+        QCOMPARE(scripted().lastSuggested, qpath(m_dir->path() / "LEAGUE.csv"));
+        QCOMPARE(scripted().messages.value(0), QStringLiteral("Exported 10 players to\n%1").arg(QDir::toNativeSeparators(qpath(listedSheet))));
+
+        // What the export writes: a byte-order mark, then the sheet of the listed players in the list's order.
+        std::ostringstream expected;
+        {
+            interchange::CsvWriter csv(expected, interchange::CsvCells::Guarded);
+            csv.byteOrderMark();
+            interchange::writePlayerSheetHeader(csv);
+            for (int row = 0; row < list().rowCount(); ++row) {
+                TPlayerDB entry = *w.league()->entryOf(static_cast<std::uint16_t>(list().store().data(row)));
+                if (entry.Player.Id == 105) {
+                    entry.Player.Actual[kHands] = static_cast<std::uint8_t>(typed);
+                    entry.Player.Potential[kHands] = std::max(entry.Player.Potential[kHands], static_cast<std::uint8_t>(typed));
+                }
+                interchange::writePlayerSheetRow(csv, entry);
+            }
+            csv.finish();
+        }
+        const std::string written = readText(listedSheet);
+        QVERIFY(written.starts_with("\xEF\xBB\xBF"));
+        QCOMPARE(written, expected.str());
+
+        // All players, over the sheet written before: replaced whole, no temporary file left beside it.
+        scripted().onChoice = [](const QString&, const QStringList& choices) {
+            return choices.value(1).startsWith(QStringLiteral("All ")) ? std::optional(1) : std::nullopt;
+        };
+        scripted().nextSaveFileName = qpath(listedSheet);
+        w.bExport->click();
+        QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join('\n')));
+        const std::string all = readText(listedSheet);
+        QCOMPARE(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')), w.league()->Players().size() + 1);
+        std::size_t files = 0;
+        for (const auto& entry : fs::directory_iterator(m_dir->path())) files += entry.path().extension() == ".csv" ? 1U : 0U;
+        QCOMPARE(files, std::size_t{1});
+
+        // A folder that is not there: an error, and nothing written.
+        const fs::path nowhere = m_dir->path() / "missing" / "players.csv";
+        scripted().nextSaveFileName = qpath(nowhere);
+        w.bExport->click();
+        QCOMPARE(scripted().errors.size(), 1);
+        QVERIFY(scripted().errors[0].contains(QDir::toNativeSeparators(qpath(nowhere))));
+        QVERIFY(!fs::exists(nowhere.parent_path()));
+        // Cancelled at the question, no file dialog.
+        scripted().onChoice = nullptr;
+        scripted().lastSuggested.clear();
+        w.bExport->click();
+        QVERIFY(scripted().lastSuggested.isEmpty());
+        QCOMPARE(w.edits().playersChanged(), std::size_t{1}); // an export changes no edit
+    }
+
+    void anImportedSheetComesInAsOneUndoStep()
+    {
+        QVERIFY(openLeague());
+        TfMain& w = *mainWindow();
+        const testing::Bytes original = testing::readBytes(m_pyr);
+        // Three players' speeds and one potential; a changed name of another column is ignored.
+        const fs::path sheet = m_dir->path() / "sheet.csv";
+        writeText(sheet, sheetOf(*w.league(), [](TPlayerDB& e) {
+                      const std::uint16_t id = e.Player.Id;
+                      if (id == 101 || id == 103 || id == 108) e.Player.Actual[kSpeed] = static_cast<std::uint8_t>(id - 90);
+                      if (id == 104) e.Player.Potential[kHands] = 99;
+                      if (id == 106) e.Player.Years = static_cast<std::uint8_t>(e.Player.Years + 1);
+                  }));
+        // Cancel in the preview: nothing.
+        scripted().nextFileName = qpath(sheet);
+        w.bImport->click();
+        QCOMPARE(m_previews, 1);
+        QVERIFY(m_previewCounts.contains(QStringLiteral("4 players")));
+        QVERIFY(w.edits().empty());
+
+        m_applyImport = true;
+        scripted().nextFileName = qpath(sheet);
+        w.bImport->click();
+        QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join('\n')));
+        QCOMPARE(w.edits().playersChanged(), std::size_t{4});
+        QCOMPARE(w.undoStack()->count(), 1);
+        QCOMPARE(w.undoStack()->undoText(), QStringLiteral("Import sheet.csv"));
+        QCOMPARE(shown(rowOf(103), kSpColumn), 13);
+        QVERIFY(bold(cell(rowOf(103), kSpColumn)));
+        QCOMPARE(testing::readBytes(m_pyr), original); // edits, not yet saved
+        shortcut(Qt::CTRL | Qt::Key_Z);
+        QVERIFY(w.edits().empty());
+        shortcut(Qt::CTRL | Qt::Key_Y);
+        QCOMPARE(w.edits().playersChanged(), std::size_t{4});
+        QVERIFY(w.saveChanges());
+        QCOMPARE(onDisk(108).Actual[kSpeed], 18);
+        QCOMPARE(onDisk(104).Potential[kHands], 99);
+        QCOMPARE(onDisk(106).Years, Tleague(m_lge.string()).entryOf(106)->Player.Years); // ignored, as read
+    }
+
+    void aRefusedSheetIsNamedByLineAndColumnAndChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("sheet");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("an unknown id") << QByteArray("id,actual_SP\r\n100,50\r\n99999,50\r\n") << QStringLiteral("line 3, column 1");
+        QTest::newRow("a rating above 99") << QByteArray("id,actual_SP\r\n100,150\r\n") << QStringLiteral("line 2, column 2");
+        QTest::newRow("no id column") << QByteArray("actual_SP\r\n50\r\n") << QStringLiteral("line 1");
+        QTest::newRow("not text") << QByteArray("id,actual_SP\r\n100,5\0\x01\x02\r\n", 22) << QStringLiteral("line 2");
+    }
+
+    void aRefusedSheetIsNamedByLineAndColumnAndChangesNothing()
+    {
+        QFETCH(QByteArray, sheet);
+        QFETCH(QString, where);
+        QVERIFY(openLeague());
+        TfMain& w = *mainWindow();
+        const testing::Bytes original = testing::readBytes(m_pyr);
+        const fs::path path = m_dir->path() / "bad.csv";
+        testing::writeBytes(path, testing::Bytes(sheet.begin(), sheet.end()));
+        m_applyImport = true;
+        scripted().nextFileName = qpath(path);
+        w.bImport->click();
+        QCOMPARE(scripted().errors.size(), 1);
+        QVERIFY2(scripted().errors[0].contains(QStringLiteral("was refused; nothing was changed")) &&
+                     scripted().errors[0].contains(where),
+                 qPrintable(scripted().errors[0]));
+        QCOMPARE(m_previews, 0);
+        QVERIFY(w.edits().empty());
+        QCOMPARE(testing::readBytes(m_pyr), original);
     }
 
     void aFailedSaveKeepsTheEditsAndSaysWhy()

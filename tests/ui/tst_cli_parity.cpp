@@ -1,7 +1,9 @@
 // The same re-spread run twice on two copies of one league: once as a user
 // runs it in the windows (Open League, Edit, Options, Apply, Save), once with
 // `trivane-cli respread`. The player files must come out byte for byte the
-// same, and the tool must report the rows the Apply Curve list showed.
+// same, and the tool must report the rows the Apply Curve list showed. The
+// same for ratings changed in an exported sheet: imported by the tool,
+// imported in the window, and typed into the window's list.
 
 #include "league/PlayerRecords.h"
 #include "league/Tleague.h"
@@ -11,6 +13,7 @@
 #include "testing/TestLeagues.h"
 #include "ui/CurveForm.h"
 #include "ui/EditDialog.h"
+#include "ui/ImportPreview.h"
 #include "tests/ui/TestRun.h"
 #include "ui/Main.h"
 #include "ui/Prompts.h"
@@ -20,6 +23,7 @@
 #include "view/CurveSelection.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -80,6 +84,22 @@ std::map<std::string, testing::Bytes> leagueFiles(const fs::path& dir)
     for (const auto& entry : fs::directory_iterator(dir))
         if (entry.path().extension() != ".bak") files[entry.path().filename().string()] = testing::readBytes(entry.path());
     return files;
+}
+
+// The cells of a CSV line as written, quotes and all: split at the commas
+// outside double quotes.
+QList<QByteArray> rawCells(const QByteArray& line)
+{
+    QList<QByteArray> cells{QByteArray()};
+    bool quoted = false;
+    for (const char c : line) {
+        if (c == '"') quoted = !quoted;
+        if (c == ',' && !quoted)
+            cells.append(QByteArray());
+        else
+            cells.back().append(c);
+    }
+    return cells;
 }
 
 } // namespace
@@ -262,6 +282,116 @@ private slots:
             QVERIFY2(row.value(QStringLiteral("new")).toInt(-1) == std::stoi(list.store().cell(i, valueColumn)),
                      qPrintable(where));
         }
+    }
+
+    void sheetChangesImportedByTheToolAndInTheWindowAndTypedWriteTheSameFile()
+    {
+        const testing::LeagueFixture fx = testing::makeDemoLeague();
+        testing::TempDir toolDir, importDir, typedDir;
+        const fs::path toolLeague = fx.writeTo(toolDir.path());
+        const fs::path importLeague = fx.writeTo(importDir.path());
+        const fs::path typedLeague = fx.writeTo(typedDir.path());
+
+        // Fifty cells: ten rostered players of each of the first five teams,
+        // an actual or a potential each, to a value it does not hold (some
+        // potentials below the actual, which every save raises).
+        struct Cell {
+            std::uint16_t id;
+            int team;
+            int rating;
+            bool potential;
+            int value;
+        };
+        std::vector<Cell> cells;
+        {
+            const Tleague league(toolLeague.string());
+            for (int team = 1; team <= 5; ++team) {
+                const auto ids = league.RosterIds(static_cast<std::uint8_t>(team));
+                for (int k = 0; k < 10; ++k) {
+                    const std::uint16_t id = ids[static_cast<std::size_t>(k * 6)];
+                    const TPlayer player = league.entryOf(id)->Player;
+                    const int rating = 1 + (k + team) % 8;
+                    const bool potential = k % 3 == 0;
+                    const int now = potential ? player.Potential[rating] : player.Actual[rating];
+                    cells.push_back({id, team, rating, potential, (now + 13 + 3 * k) % 100});
+                }
+            }
+        }
+
+        // Exported from the window, every player.
+        mainWindow()->show();
+        mainWindow()->openLeagueFile(fromPath(importLeague));
+        const fs::path sheet = m_dir->path() / "players.csv";
+        scripted().onChoice = [](const QString&, const QStringList&) { return std::optional(1); };
+        scripted().nextSaveFileName = fromPath(sheet);
+        mainWindow()->bExport->click();
+        QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join(u'\n')));
+
+        // The fifty cells changed in the sheet's text, as a script would.
+        QFile file(fromPath(sheet));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = file.readAll().split('\n');
+        file.close();
+        const QList<QByteArray> header = rawCells(lines[0].trimmed());
+        int changed = 0;
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            QList<QByteArray> row = rawCells(lines[i].chopped(lines[i].endsWith('\r') ? 1 : 0));
+            if (row.size() < 2) continue;
+            for (const Cell& c : cells) {
+                if (row[0].toInt() != c.id) continue;
+                const QByteArray column = (c.potential ? "potential_" : "actual_") + QByteArray(ratingShortName(c.rating).data());
+                const auto at = header.indexOf(column);
+                QVERIFY2(at > 0, column.constData());
+                row[at] = QByteArray::number(c.value);
+                ++changed;
+            }
+            lines[i] = row.join(',') + "\r";
+        }
+        QCOMPARE(changed, 50);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(lines.join('\n'));
+        file.close();
+
+        // The tool's import.
+        QProcess cli;
+        cli.start(QStringLiteral(TRIVANE_CLI_PATH), {QStringLiteral("import"), fromPath(toolLeague), fromPath(sheet)});
+        QVERIFY2(cli.waitForFinished(120000), qPrintable(cli.errorString()));
+        QVERIFY2(cli.exitStatus() == QProcess::NormalExit && cli.exitCode() == 0, cli.readAllStandardError().constData());
+        const QJsonObject done = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+        QCOMPARE(done.value(QStringLiteral("players_changed")).toInt(), 50);
+
+        // The window's import, applied and saved.
+        scripted().onModal = [](QDialog& dialog) {
+            auto* preview = qobject_cast<TfImportPreview*>(&dialog);
+            if (preview == nullptr) return int(QDialog::Rejected);
+            preview->bApply->click();
+            return preview->result();
+        };
+        scripted().nextFileName = fromPath(sheet);
+        mainWindow()->bImport->click();
+        QCOMPARE(mainWindow()->edits().playersChanged(), std::size_t{50});
+        QVERIFY(mainWindow()->saveChanges());
+        QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join(u'\n')));
+        QCOMPARE(testing::readBytes(importDir.path() / "LEAGUE.PYR"), testing::readBytes(toolDir.path() / "LEAGUE.PYR"));
+
+        // The same cells typed into the list of another copy, team by team.
+        TfMain& w = *mainWindow();
+        w.openLeagueFile(fromPath(typedLeague));
+        QAbstractItemModel& model = *w.lvPlayers->model();
+        for (const Cell& c : cells) {
+            w.cbTeam->setCurrentIndex(c.team - 1);
+            (c.potential ? w.grpRatPotential : w.grpRatActual)->click();
+            int row = -1;
+            for (int r = 0; r < w.lvPlayers->rowCount(); ++r)
+                if (w.lvPlayers->store().data(r) == c.id) row = r;
+            QVERIFY(row >= 0);
+            const auto at = std::find(kDisplayRatingOrder.begin(), kDisplayRatingOrder.end(), c.rating);
+            const int column = view::PlayerColumn::FirstRating + static_cast<int>(at - kDisplayRatingOrder.begin());
+            QVERIFY(model.setData(model.index(row, column), QString::number(c.value)));
+        }
+        QCOMPARE(w.edits().playersChanged(), std::size_t{50});
+        QVERIFY(w.saveChanges());
+        QCOMPARE(testing::readBytes(typedDir.path() / "LEAGUE.PYR"), testing::readBytes(toolDir.path() / "LEAGUE.PYR"));
     }
 };
 

@@ -1232,8 +1232,11 @@ private slots:
         const auto barCoversItsButtons = [&] { return w.ToolBar1->width() > speedButton(12)->geometry().right(); };
         QVERIFY(barCoversItsButtons());
 
+        // Back to the smallest, which is the starting size where the fonts
+        // need more than the designed size (Windows' metrics).
         w.resize(w.minimumSize());
-        QTRY_VERIFY(w.lvPlayers->height() < list.height());
+        QTRY_COMPARE(w.size(), w.minimumSize());
+        QVERIFY(w.lvPlayers->height() <= list.height());
         QVERIFY(!w.lvPlayers->verticalScrollBar()->isVisible());
         w.cbPos->setCurrentIndex(0); // All: more rows than the list shows
         QTRY_VERIFY(w.lvPlayers->verticalScrollBar()->isVisible());

@@ -85,5 +85,11 @@ set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS [=[
 ]=])
 # The programs without their debugging information.
 set(CPACK_STRIP_FILES ON)
+# CPack writes these into its configuration file as they stand and reads
+# them back from there: their backslashes and quotes go in escaped.
+foreach(var CPACK_NSIS_EXTRA_INSTALL_COMMANDS CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS)
+  string(REPLACE "\\" "\\\\" ${var} "${${var}}")
+  string(REPLACE "\"" "\\\"" ${var} "${${var}}")
+endforeach()
 set(CPACK_GENERATOR "ZIP;NSIS")
 include(CPack)

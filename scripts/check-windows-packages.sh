@@ -15,7 +15,8 @@ rm -rf "$scratch"
 mkdir -p "$scratch"
 scratch=$(cd "$scratch" && pwd)
 export WINEPREFIX=$scratch/wine-prefix
-run() { scripts/wine-run.sh "$@"; }
+runner=$PWD/scripts/wine-run.sh
+run() { "$runner" "$@"; }
 fail() { echo "check-windows-packages: $*" >&2; exit 1; }
 
 setup=$(ls "$out"/Trivane-*-win64-setup.exe)
@@ -47,7 +48,7 @@ echo "installed trivane.exe --version: $answer"
 league_dir='C:\Ligas de Núñez\Ærø'
 run "$dir/trivane-cli.exe" demo "$league_dir"
 info=$(run "$dir/trivane-cli.exe" info "$league_dir\\DEMO.LGE")
-echo "$info" | head -n 5
+echo "$info" | cut -c1-200
 [ -f "$WINEPREFIX/drive_c/Ligas de Núñez/Ærø/DEMO.LGE" ] || fail "the demo league is not where it was asked to go"
 echo "$info" | grep -q . || fail "trivane-cli.exe info said nothing"
 

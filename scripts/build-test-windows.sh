@@ -23,12 +23,7 @@ cmake --build "$build" -j "$jobs"
 # while, so it is made once here and not by the first tests racing for it;
 # one Wine server then stays up for the whole run instead of one per test.
 export WINEPREFIX=$PWD/$build/wine-prefix
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "Creating the Wine prefix $WINEPREFIX"
-  scripts/wine-run.sh wineboot --init >/dev/null 2>&1 || true
-  /usr/lib/wine/wineserver -w
-fi
-[ -f "$WINEPREFIX/system.reg" ] || { echo "Could not create the Wine prefix $WINEPREFIX" >&2; exit 1; }
+scripts/wine-prefix.sh
 /usr/lib/wine/wineserver -p
 trap "/usr/lib/wine/wineserver -k 2>/dev/null || true" EXIT
 # The first program of a Wine session starts its helper processes, which live

@@ -24,8 +24,7 @@ zip=$(ls "$out"/Trivane-*-win64.zip)
 version=${setup##*/Trivane-}
 version=${version%-win64-setup.exe}
 
-run wineboot --init >/dev/null 2>&1 || true
-/usr/lib/wine/wineserver -w
+scripts/wine-prefix.sh
 trap "/usr/lib/wine/wineserver -k 2>/dev/null || true" EXIT
 
 echo "Installing $setup silently"

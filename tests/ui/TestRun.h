@@ -20,13 +20,13 @@ public:
     ScratchSettings()
     {
         // A name of this process's own: on Windows the settings are a
-        // registry key, shared by the test programs running side by side.
+        // registry key (in the tests' scratch Wine prefix), which the test
+        // programs running side by side would otherwise share.
         QCoreApplication::setOrganizationName(QStringLiteral("TrivaneTest"));
         QCoreApplication::setApplicationName(QStringLiteral("TrivaneTest-%1").arg(QCoreApplication::applicationPid()));
         for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
             QSettings::setPath(format, QSettings::UserScope, m_dir.path());
     }
-    ~ScratchSettings() { clear(); }
     ScratchSettings(const ScratchSettings&) = delete;
     ScratchSettings& operator=(const ScratchSettings&) = delete;
 

@@ -46,7 +46,9 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_FILE_NAME Trivane-${PROJECT_VERSION}-win64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Trivane)
-set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Trivane)
+# The installer's own key, Software\Trivane\<this>: not Software\Trivane\Trivane,
+# the user's settings, which an uninstall for the current user would delete.
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Trivane Setup")
 set(CPACK_PACKAGE_EXECUTABLES trivane Trivane)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 # The zip holds one folder, Trivane-<version>-win64, with everything in it.

@@ -36,7 +36,7 @@ for f in trivane.exe trivane-cli.exe README.txt Uninstall.exe; do
 done
 stray=$(cd "$dir" && find . \( -name usr -o -name share -o -name bin -o -name '*.desktop' -o -name '*.xml' -o -name '*.1' \) -print)
 [ -z "$stray" ] || fail "the installation holds Linux files: $stray"
-grep -qi 'Uninstall\\\\Trivane\]' "$WINEPREFIX/system.reg" || fail "no uninstaller is listed in Apps"
+grep -qi 'Uninstall\\\\Trivane Setup\]' "$WINEPREFIX/system.reg" || fail "no uninstaller is listed in Apps"
 grep -qi 'Classes\\\\.LGE\]' "$WINEPREFIX/system.reg" || fail ".LGE files are not offered to Trivane"
 find "$WINEPREFIX/drive_c" -iname 'Trivane*.lnk' | grep -q . || fail "no Start-menu entry"
 
@@ -56,7 +56,7 @@ run "$dir/Uninstall.exe" /S
 /usr/lib/wine/wineserver -w
 for _ in $(seq 1 20); do [ -e "$dir/trivane.exe" ] || break; sleep 1; done
 [ ! -e "$dir/trivane.exe" ] || fail "the uninstaller left trivane.exe"
-! grep -qi 'Uninstall\\\\Trivane\]' "$WINEPREFIX/system.reg" || fail "the uninstaller is still listed"
+! grep -qi 'Uninstall\\\\Trivane Setup\]' "$WINEPREFIX/system.reg" || fail "the uninstaller is still listed"
 ! grep -qi 'Classes\\\\.LGE\]' "$WINEPREFIX/system.reg" || fail "the .LGE entry stayed"
 
 echo "Unpacking $zip"

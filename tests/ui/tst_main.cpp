@@ -1087,6 +1087,21 @@ private slots:
         QVERIFY(scripted().errors.isEmpty());
     }
 
+    void aLeagueInAFolderWithASpaceAndAccentsOpens()
+    {
+        // As Windows users name their folders; the name goes from the dialog's
+        // text to the league's files and back into the recent leagues.
+        const fs::path folder = m_dir->path() / fs::path(u8"Ligas de N\u00FA\u00F1ez");
+        fs::create_directories(folder);
+        const QString league = qpath(sortLeague().writeTo(folder, "LEAGUE"));
+        QVERIFY(league.contains(QStringLiteral("Ligas de N\u00FA\u00F1ez")));
+        openThroughDialog(QDir::toNativeSeparators(league));
+        QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join('\n')));
+        QVERIFY(mainWindow()->league());
+        QCOMPARE(rowIds(), idRange(100, 109));
+        QCOMPARE(QDir::fromNativeSeparators(AppSettings::recentLeagues().value(0)), QFileInfo(league).absoluteFilePath());
+    }
+
     void leagueNamedAtStartOpensLikeAChosenOne()
     {
         // Built in place, and built on another thread while the window is made.

@@ -3,10 +3,11 @@
 # setup: WINEPREFIX must name a scratch prefix (the cross build's toolchain
 # file gives each build folder its own).
 #   WINEPREFIX=/path/to/prefix scripts/wine-run.sh PROGRAM.exe [ARGS...]
-# TRIVANE_WINE_RUN_LOG, when set, names a file that collects the restarts.
-# The program's exit status is Wine's; a status that is not the program's
-# own (Wine could not start it) is said on stderr, and that start is tried
-# once more. A program that ran is never run again, whatever its result.
+# The output and exit status are the program's, and on a failure Wine's own
+# error messages follow on stderr. A failure without one byte written is Wine
+# failing to start the program: that is said on stderr (and appended to the
+# file TRIVANE_WINE_RUN_LOG names, when set) and the program started once
+# more. A program that wrote anything is never run again, whatever its result.
 set -euo pipefail
 : "${WINEPREFIX:?set WINEPREFIX to a scratch Wine prefix}"
 export WINEPREFIX
@@ -37,8 +38,9 @@ own_lines() { grep -vE '^[0-9a-f]{4}:(err|fixme|warn|trace):' "$err" || true; }
 
 run "$@"
 # Every program here writes something before it can fail (the test programs
-# their first line at once): a failure without one byte of output is Wine
-# failing to start the program, which one more start mends.
+# their first line at once, and a crash has Wine's "Unhandled exception"
+# report): a failure without one byte of output is Wine failing to start
+# the program, which one more start mends.
 if [ "$status" -ne 0 ] && [ ! -s "$out" ] && [ -z "$(own_lines)" ]; then
   {
     echo "wine-run: Wine did not start $1 (exit status $status, nothing written); its messages:"

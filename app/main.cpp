@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QStringList>
 
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -47,6 +48,11 @@ void useParentConsole()
 
 int main(int argc, char** argv)
 {
+#if defined(_WIN32)
+    // File names reach the league core in the ANSI code page (as Qt encodes
+    // them); the C library's locale is the one they are read back in.
+    (void)std::setlocale(LC_CTYPE, "");
+#endif
     if (argc > 1) useParentConsole();
     // Answered before the application object exists, so they need no display.
     if (argc == 2 && (std::strcmp(argv[1], "--version") == 0)) {

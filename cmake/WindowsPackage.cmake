@@ -12,9 +12,9 @@ list(JOIN _trivane_rc_parts "," TRIVANE_RC_VERSION)
 string(APPEND TRIVANE_RC_VERSION ",0")
 set(TRIVANE_ICON ${PROJECT_SOURCE_DIR}/share/icons/trivane.ico)
 # The programs declare the Windows versions they were made for. They keep
-# the ANSI code page: the league core reads an 8-bit file name one byte to a
-# letter, which is that code page's reading of the names in the usual
-# Western code page (a UTF-8 code page would turn "é" into two letters).
+# the ANSI code page: the league core reads an 8-bit file name in the C
+# library's locale, which each program sets to that code page, and that C
+# library has no UTF-8 locale for a UTF-8 code page to match.
 set(TRIVANE_MANIFEST ${PROJECT_SOURCE_DIR}/cmake/windows/Trivane.manifest)
 
 function(trivane_windows_resources target description)

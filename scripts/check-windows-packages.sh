@@ -43,12 +43,13 @@ find "$WINEPREFIX/drive_c" -iname 'Trivane*.lnk' | grep -q . || fail "no Start-m
 answer=$(run "$dir/trivane.exe" --version)
 [ "$answer" = "trivane $version" ] || fail "the installed trivane.exe --version said: $answer"
 echo "installed trivane.exe --version: $answer"
-# A folder with a space and letters outside ASCII, as a Windows path.
-league_dir='C:\Ligas de Núñez\Ærø'
+# A folder with spaces and letters outside ASCII (Š is not in Latin-1, only
+# in the Windows code page), as a Windows path.
+league_dir='C:\Ligas de Núñez\Škoda Ærø'
 run "$dir/trivane-cli.exe" demo "$league_dir"
 info=$(run "$dir/trivane-cli.exe" info "$league_dir\\DEMO.LGE")
 echo "$info" | cut -c1-200
-[ -f "$WINEPREFIX/drive_c/Ligas de Núñez/Ærø/DEMO.LGE" ] || fail "the demo league is not where it was asked to go"
+[ -f "$WINEPREFIX/drive_c/Ligas de Núñez/Škoda Ærø/DEMO.LGE" ] || fail "the demo league is not where it was asked to go"
 echo "$info" | grep -q . || fail "trivane-cli.exe info said nothing"
 
 echo "Uninstalling"

@@ -35,7 +35,7 @@ rm -f "$TRIVANE_WINE_RUN_LOG"
 status=0
 ctest --test-dir "$build" --output-on-failure -j "$jobs" || status=$?
 if [ -s "$TRIVANE_WINE_RUN_LOG" ]; then
-  echo "Wine failed to start a program $(grep -c 'once more' "$TRIVANE_WINE_RUN_LOG") time(s); each was started again:"
+  echo "Wine failed to start a program $(grep -c 'once more' "$TRIVANE_WINE_RUN_LOG") time(s); each was started once more:"
   cat "$TRIVANE_WINE_RUN_LOG"
 fi
 exit "$status"

@@ -8,6 +8,8 @@
 # failing to start the program: that is said on stderr (and appended to the
 # file TRIVANE_WINE_RUN_LOG names, when set) and the program started once
 # more. A program that wrote anything is never run again, whatever its result.
+# The test programs that start trivane-cli do the same for their own starts
+# that Wine fails, with a "wine-run: " line, which goes to that file too.
 set -euo pipefail
 : "${WINEPREFIX:?set WINEPREFIX to a scratch Wine prefix}"
 export WINEPREFIX
@@ -51,6 +53,8 @@ if [ "$status" -ne 0 ] && [ ! -s "$out" ] && [ -z "$(own_lines)" ]; then
 fi
 cat "$out"
 own_lines >&2
+# The test programs say so when they start a program once more.
+grep -h '^wine-run: ' "$out" "$err" >>"${TRIVANE_WINE_RUN_LOG:-/dev/null}" || true
 if [ "$status" -ne 0 ]; then
   echo "wine-run: $1 exited with status $status" >&2
   wine_lines | tail -n 20 | sed 's/^/wine-run:   /' >&2

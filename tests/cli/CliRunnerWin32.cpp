@@ -3,6 +3,7 @@
 
 #include "tests/cli/CliRunner.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include <windows.h>
@@ -111,9 +112,22 @@ CliProcess::CliProcess(const std::vector<std::string>& args, const CliOptions& o
     startup.hStdError = err.get();
     PROCESS_INFORMATION process{};
     const std::wstring workingDir = options.workingDir ? options.workingDir->wstring() : std::wstring();
-    m_started = std::chrono::steady_clock::now();
-    if (!::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                          workingDir.empty() ? nullptr : workingDir.c_str(), &startup, &process))
+    const auto start = [&] {
+        m_started = std::chrono::steady_clock::now();
+        return ::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                workingDir.empty() ? nullptr : workingDir.c_str(), &startup, &process) != 0;
+    };
+    bool started = start();
+    // Wine now and then fails to start a process at all, with this error (a
+    // missing or unusable program fails otherwise): that start is made once
+    // more, and said where the Wine runner collects its restarts.
+    if (!started && ::GetLastError() == ERROR_INTERNAL_ERROR) {
+        std::fprintf(stderr, "wine-run: CreateProcess of %s failed (error %lu, Wine could not start it); starting it once more\n",
+                     program.string().c_str(), ERROR_INTERNAL_ERROR);
+        std::fflush(stderr);
+        started = start();
+    }
+    if (!started)
         throw std::runtime_error("could not start " + program.string() + " (error " +
                                  std::to_string(::GetLastError()) + ")");
     ::CloseHandle(process.hThread);

@@ -36,8 +36,13 @@ endif()
 
 # The texts beside the programs.
 install(FILES README.md DESTINATION . RENAME README.txt)
+# The installer's licence page shows the licence, or the README while the
+# project has no licence file (rather than CPack's placeholder text).
 if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
   install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
+  set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+else()
+  set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/README.md)
 endif()
 
 set(CPACK_PACKAGE_NAME Trivane)

@@ -14,9 +14,16 @@
 #include <QIcon>
 #include <QStringList>
 
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <utility>
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -24,10 +31,31 @@ const char* const kUsage = "usage: trivane [LEAGUE.LGE]\n"
                            "       trivane --version\n"
                            "Opens LEAGUE.LGE at start when given; otherwise starts with no league.\n";
 
+// A window program on Windows has no console of its own: its answers to
+// --version and --help go to the console it was started from, if any, and
+// with "\n" line ends as everywhere else.
+void useParentConsole()
+{
+#if defined(_WIN32)
+    if (GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_UNKNOWN && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        (void)std::freopen("CONOUT$", "w", stdout);
+        (void)std::freopen("CONOUT$", "w", stderr);
+    }
+    (void)_setmode(_fileno(stdout), _O_BINARY);
+    (void)_setmode(_fileno(stderr), _O_BINARY);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+#if defined(_WIN32)
+    // File names reach the league core in the ANSI code page (as Qt encodes
+    // them); the C library's locale is the one they are read back in.
+    (void)std::setlocale(LC_CTYPE, "");
+#endif
+    if (argc > 1) useParentConsole();
     // Answered before the application object exists, so they need no display.
     if (argc == 2 && (std::strcmp(argv[1], "--version") == 0)) {
         std::fputs("trivane " TRIVANE_VERSION_TEXT "\n", stdout);

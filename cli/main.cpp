@@ -5,6 +5,7 @@
 #include <iostream>
 
 #if defined(_WIN32)
+#include <clocale>
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
@@ -24,6 +25,9 @@ int main(int argc, char** argv)
     // a CSV or JSON document sent to a file or another program.
     (void)_setmode(_fileno(stdout), _O_BINARY);
     (void)_setmode(_fileno(stderr), _O_BINARY);
+    // argv is in the ANSI code page; the C library's locale is the one file
+    // names are read in, so every letter of that code page reaches the file.
+    (void)std::setlocale(LC_CTYPE, "");
 #endif
     return trivane::cli::runCli(argc, argv, std::cout, std::cerr);
 }

@@ -118,13 +118,13 @@ CliProcess::CliProcess(const std::vector<std::string>& args, const CliOptions& o
                                 workingDir.empty() ? nullptr : workingDir.c_str(), &startup, &process) != 0;
     };
     bool started = start();
-    // Wine on a loaded machine now and then fails a start with
-    // ERROR_INTERNAL_ERROR before the program runs at all. Only that start is
-    // tried once more, and said so; the program's own failures never are.
+    // Wine now and then fails to start a process at all, with this error (a
+    // missing or unusable program fails otherwise): that start is made once
+    // more, and said where the Wine runner collects its restarts.
     if (!started && ::GetLastError() == ERROR_INTERNAL_ERROR) {
-        std::fprintf(stderr, "note: starting %s failed with error %lu; starting it once more\n",
-                     program.string().c_str(), static_cast<unsigned long>(ERROR_INTERNAL_ERROR));
-        ::Sleep(100);
+        std::fprintf(stderr, "wine-run: CreateProcess of %s failed (error %lu, Wine could not start it); starting it once more\n",
+                     program.string().c_str(), ERROR_INTERNAL_ERROR);
+        std::fflush(stderr);
         started = start();
     }
     if (!started)

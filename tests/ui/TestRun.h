@@ -19,8 +19,11 @@ class ScratchSettings {
 public:
     ScratchSettings()
     {
+        // A name of this process's own: on Windows the settings are a
+        // registry key (in the tests' scratch Wine prefix), which the test
+        // programs running side by side would otherwise share.
         QCoreApplication::setOrganizationName(QStringLiteral("TrivaneTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("TrivaneTest"));
+        QCoreApplication::setApplicationName(QStringLiteral("TrivaneTest-%1").arg(QCoreApplication::applicationPid()));
         for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
             QSettings::setPath(format, QSettings::UserScope, m_dir.path());
     }

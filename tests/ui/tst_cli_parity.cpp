@@ -34,6 +34,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -230,6 +231,16 @@ private slots:
                           max, QStringLiteral("--curve"), QString::fromLatin1(kCurveNames[curve])});
         if (!actual) cli.setArguments(cli.arguments() << QStringLiteral("--potential"));
         cli.start();
+#if defined(Q_OS_WIN)
+        // Wine now and then fails to start a process at all: that start is
+        // made once more, and said where the Wine runner collects its restarts.
+        if (!cli.waitForStarted(120000) && cli.error() == QProcess::FailedToStart) {
+            std::fprintf(stderr, "wine-run: starting %s failed (%s); starting it once more\n", TRIVANE_CLI_PATH,
+                         qPrintable(cli.errorString()));
+            std::fflush(stderr);
+            cli.start();
+        }
+#endif
         QVERIFY2(cli.waitForFinished(120000), qPrintable(cli.errorString()));
         const QByteArray err = cli.readAllStandardError();
         QCOMPARE(cli.exitStatus(), QProcess::NormalExit);

@@ -54,6 +54,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 #include <QUrl>
 #include <QWindow>
@@ -66,7 +67,9 @@
 #include <string>
 #include <vector>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #endif
 
@@ -129,6 +132,57 @@ std::vector<int> idRange(int first, int last)
     return ids;
 }
 
+#if defined(Q_OS_WIN)
+// Windows keeps the settings in the registry, where a write shows as a later
+// last-write time of the program's key or of a key under it; such times
+// cannot be set back, so the time now is the mark instead.
+quint64 latestWriteUnder(HKEY key)
+{
+    FILETIME written{};
+    DWORD subkeys = 0;
+    if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         &written) != ERROR_SUCCESS)
+        return 0;
+    quint64 latest = (quint64(written.dwHighDateTime) << 32) | written.dwLowDateTime;
+    for (DWORD i = 0; i < subkeys; ++i) {
+        wchar_t name[256];
+        DWORD length = 256;
+        HKEY sub = nullptr;
+        if (RegEnumKeyExW(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
+            RegOpenKeyExW(key, name, 0, KEY_READ, &sub) != ERROR_SUCCESS)
+            continue;
+        latest = std::max(latest, latestWriteUnder(sub));
+        RegCloseKey(sub);
+    }
+    return latest;
+}
+
+quint64 settingsWritten()
+{
+    const QString path = QStringLiteral("Software\\%1\\%2").arg(QCoreApplication::organizationName(),
+                                                                QCoreApplication::applicationName());
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, reinterpret_cast<const wchar_t*>(path.utf16()), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return 0;
+    const quint64 latest = latestWriteUnder(key);
+    RegCloseKey(key);
+    return latest;
+}
+
+quint64 settingsMark = 0;
+
+bool backdateSettings()
+{
+    settingsMark = settingsWritten();
+    QThread::msleep(20); // a write from now on has a later time
+    return settingsMark != 0;
+}
+
+bool settingsTouched()
+{
+    return settingsWritten() > settingsMark;
+}
+#else
 // The settings file's time set an hour back, and whether it has been
 // written since: what shows that nothing rewrote it.
 bool backdateSettings()
@@ -142,6 +196,7 @@ bool settingsTouched()
 {
     return QFileInfo(ScratchSettings::fileName()).lastModified() > QDateTime::currentDateTime().addSecs(-1800);
 }
+#endif
 
 QToolButton* speedButton(int tag)
 {
@@ -525,7 +580,9 @@ private slots:
         QCOMPARE(filter, QStringLiteral("Leagues (*.LGE)"));
 
         // The dialog the program runs lists the league files in any letter case, and nothing else.
-        for (const char* name : {"A.LGE", "a.lge", "B.Lge", "c.lGe", "d.lgE", "A.PYR", "a.lg", "LGE", "x.lgex"})
+        // Each under a name of its own: where file names ignore letter case
+        // (Windows), "A.LGE" and "a.lge" would be one file.
+        for (const char* name : {"A.LGE", "b.lge", "C.Lge", "d.lGe", "e.lgE", "A.PYR", "a.lg", "LGE", "x.lgex"})
             trivane::testing::writeBytes(m_dir->path() / name, {1});
         QFileDialog dialog;
         prepareOpenDialog(dialog, qpath(m_dir->path()), filter);
@@ -539,7 +596,7 @@ private slots:
             names.sort();
             return names;
         };
-        QTRY_COMPARE(listed(), (QStringList{"A.LGE", "B.Lge", "a.lge", "c.lGe", "d.lgE"}));
+        QTRY_COMPARE(listed(), (QStringList{"A.LGE", "C.Lge", "b.lge", "d.lGe", "e.lgE"}));
         dialog.hide();
 
         // It starts in the folder a league was last opened from.
@@ -1033,6 +1090,21 @@ private slots:
         QVERIFY(scripted().errors.isEmpty());
     }
 
+    void aLeagueInAFolderWithASpaceAndAccentsOpens()
+    {
+        // As Windows users name their folders; the name goes from the dialog's
+        // text to the league's files and back into the recent leagues.
+        const fs::path folder = m_dir->path() / fs::path(u8"Ligas de N\u00FA\u00F1ez");
+        fs::create_directories(folder);
+        const QString league = qpath(sortLeague().writeTo(folder, "LEAGUE"));
+        QVERIFY(league.contains(QStringLiteral("Ligas de N\u00FA\u00F1ez")));
+        openThroughDialog(QDir::toNativeSeparators(league));
+        QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join('\n')));
+        QVERIFY(mainWindow()->league());
+        QCOMPARE(rowIds(), idRange(100, 109));
+        QCOMPARE(QDir::fromNativeSeparators(AppSettings::recentLeagues().value(0)), QFileInfo(league).absoluteFilePath());
+    }
+
     void leagueNamedAtStartOpensLikeAChosenOne()
     {
         // Built in place, and built on another thread while the window is made.
@@ -1226,9 +1298,10 @@ private slots:
         const auto barCoversItsButtons = [&] { return w.ToolBar1->width() > speedButton(12)->geometry().right(); };
         QVERIFY(barCoversItsButtons());
 
-        // The button column sets the smallest height, which the list takes at the start.
+        // Back to the smallest, which is the starting size where the button
+        // column or the fonts need more than the designed size (Windows' metrics).
         w.resize(w.minimumSize());
-        QTRY_VERIFY(w.lvPlayers->height() < list.height() + 200);
+        QTRY_COMPARE(w.size(), w.minimumSize());
         QVERIFY(w.lvPlayers->height() <= list.height());
         QVERIFY(!w.lvPlayers->verticalScrollBar()->isVisible());
         w.cbPos->setCurrentIndex(0); // All: more rows than the list shows
@@ -1257,8 +1330,8 @@ private slots:
         QTRY_COMPARE(w->geometry(), placed);
         w->bExit->click(); // Exit remembers the window's place
 
-        // What the file holds, read as any other program would.
-        QSettings file(ScratchSettings::fileName(), QSettings::IniFormat);
+        // What the file (on Windows the registry key) holds, read as any other program would.
+        QSettings file(ScratchSettings::fileName(), QSettings::NativeFormat);
         QCOMPARE(file.value("open/recentLeagues").toStringList(), QStringList{QFileInfo(league).absoluteFilePath()});
         QCOMPARE(QDir(file.value("open/lastFolder").toString()), QDir(qpath(m_dir->path())));
         QVERIFY(!file.value("mainWindow/geometry").toByteArray().isEmpty());
@@ -1283,7 +1356,7 @@ private slots:
         QVERIFY(backdateSettings());
         w->bExit->click();
         QVERIFY(!settingsTouched());
-        QCOMPARE(QSettings(ScratchSettings::fileName(), QSettings::IniFormat).value("open/recentLeagues").toStringList(),
+        QCOMPARE(QSettings(ScratchSettings::fileName(), QSettings::NativeFormat).value("open/recentLeagues").toStringList(),
                  QStringList{QFileInfo(league).absoluteFilePath()});
     }
 

@@ -15,6 +15,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -62,6 +64,21 @@ bool shoot(ShotRun& run)
     ok = save(*mainWindow(), dir, "main_edited") && ok;
     std::printf("main_edited: caption \"%s\", status \"%s\"\n", qPrintable(mainWindow()->windowHandle()->title()),
                 qPrintable(mainWindow()->lStatus->text()));
+    ok = saveMessageShot(QStringLiteral("Save changes to DEMO.LGE?"), QMessageBox::Warning,
+                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, dir, "save_changes_question") &&
+         ok;
+    {
+        // Export's question, built as the prompts build it.
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Trivane"), QStringLiteral("Export which players?"),
+                        QMessageBox::NoButton);
+        box.addButton(QStringLiteral("The %1 listed").arg(list.rowCount()), QMessageBox::AcceptRole);
+        box.addButton(QStringLiteral("All %1 players").arg(QLocale().toString(mainWindow()->league()->Players().size())),
+                      QMessageBox::AcceptRole);
+        box.addButton(QMessageBox::Cancel);
+        fitMessageBox(box);
+        box.show();
+        ok = saveShot(box, dir, "export_question") && ok;
+    }
     list.setCurrentIndex(model.index(0, 0));
     mainWindow()->bRevertChanges->click();
 

@@ -10,6 +10,7 @@
 #include "testing/SaveTesting.h"
 #include "testing/TempDir.h"
 #include "testing/TestLeagues.h"
+#include "tests/ui/OptionsAnswers.h"
 #include "tests/ui/TestRun.h"
 #include "ui/BackupsForm.h"
 #include "ui/CurveForm.h"
@@ -17,13 +18,11 @@
 #include "ui/ImportPreview.h"
 #include "ui/Main.h"
 #include "ui/Prompts.h"
-#include "ui/RadioGroupBox.h"
 #include "ui/TEnhListView.h"
 #include "view/PlayerBrowser.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFont>
@@ -190,12 +189,7 @@ private slots:
             dialog.show();
             int result = QDialog::Rejected;
             if (auto* e = qobject_cast<TfEdit*>(&dialog)) {
-                // The rostered linemen's actual speed.
-                e->PosGrp->button(17)->click();
-                e->cbStart->click();
-                e->RatGrp->button(kSpeed - 1)->click();
-                e->bNext->click();
-                result = e->result();
+                result = chooseLinemenSpeed(*e);
             } else if (auto* b = qobject_cast<TfBackups*>(&dialog)) {
                 if (m_backupsAnswer) result = m_backupsAnswer(*b);
             } else if (auto* p = qobject_cast<TfImportPreview*>(&dialog)) {

@@ -10,6 +10,7 @@
 #include "testing/TestLeagues.h"
 #include "tests/ui/DarkPalette.h"
 #include "tests/ui/ListClicks.h"
+#include "tests/ui/OptionsAnswers.h"
 #include "tests/ui/TestRun.h"
 #include "ui/BackupsForm.h"
 #include "ui/CurveChart.h"
@@ -127,11 +128,7 @@ private slots:
             dialog.show();
             int result = QDialog::Rejected;
             if (auto* e = qobject_cast<TfEdit*>(&dialog)) {
-                e->PosGrp->button(17)->click();
-                e->cbStart->click();
-                e->RatGrp->button(kSpeed - 1)->click();
-                e->bNext->click();
-                result = e->result();
+                result = chooseLinemenSpeed(*e);
             } else if (auto* s = qobject_cast<TfSave*>(&dialog)) {
                 if (m_saveAnswer) result = m_saveAnswer(*s);
             } else if (auto* b = qobject_cast<TfBackups*>(&dialog)) {

@@ -1,0 +1,25 @@
+#pragma once
+
+// Answers to the Options dialog that more than one GUI test gives.
+
+#include "league/PlayerRecords.h"
+#include "ui/EditDialog.h"
+#include "ui/RadioGroupBox.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace trivane::ui {
+
+// The rostered offensive linemen's actual speed, then Finished; the dialog's result.
+inline int chooseLinemenSpeed(TfEdit& e)
+{
+    e.PosGrp->button(17)->click();
+    e.cbStart->click();
+    e.RatGrp->button(kSpeed - 1)->click();
+    e.bNext->click();
+    return e.result();
+}
+
+} // namespace trivane::ui

@@ -372,8 +372,6 @@ void TfMain::createLayout()
     left->addWidget(lvPlayers, 1);
     left->addWidget(lStatus);
 
-    // The recent leagues' menu button sits just right of Open League, outside
-    // the column, so the buttons keep one width.
     // In groups: the league, the edits, the sheets, the program. Inside a
     // group the buttons sit closer than the designed 15 pixels, so that ten
     // of them leave the window about as short as six did.
@@ -391,6 +389,8 @@ void TfMain::createLayout()
         if (row > 1) buttons->setRowMinimumHeight(row++, kBetweenGroups - 2 * kInGroup);
         for (QPushButton* button : group) buttons->addWidget(button, row++, 0);
     }
+    // The recent leagues' menu button sits just right of Open League, outside
+    // the column, so the buttons keep one width.
     buttons->addWidget(bRecent, 1, 1);
     buttons->setRowStretch(row, 1);
 
@@ -1139,11 +1139,12 @@ void TfMain::importSheet(const QString& path)
     // The sheet's changes are taken against the file; edits made before are saved or dropped first.
     if (!maybeSaveEdits()) return;
     const QString shown = QDir::toNativeSeparators(path);
-    std::error_code ec;
-    const auto bytes = interchange::readSheetFile(QFile::encodeName(path).toStdString(), ec);
     interchange::SheetImport sheet;
     const interchange::PlayerLookup lookup = [league = League.get()](std::uint16_t id) { return league->entryOf(id); };
     try {
+        // A file larger than any sheet can be is refused before it is read.
+        std::error_code ec;
+        const auto bytes = interchange::readSheetFile(QFile::encodeName(path).toStdString(), ec);
         if (!bytes) {
             prompts().showError(this, QStringLiteral("Cannot read the sheet\n%1\n(%2).")
                                           .arg(shown, QString::fromLocal8Bit(ec.message().c_str())));

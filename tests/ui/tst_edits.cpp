@@ -603,6 +603,9 @@ private slots:
         QTest::newRow("a rating above 99") << QByteArray("id,actual_SP\r\n100,150\r\n") << QStringLiteral("line 2, column 2");
         QTest::newRow("no id column") << QByteArray("actual_SP\r\n50\r\n") << QStringLiteral("line 1");
         QTest::newRow("not text") << QByteArray("id,actual_SP\r\n100,5\0\x01\x02\r\n", 22) << QStringLiteral("line 2");
+        // Larger than an export of every player id could be: refused before it is read.
+        QTest::newRow("too large") << QByteArray(static_cast<qsizetype>(interchange::maxSheetBytes() + 1), 'x')
+                                   << QStringLiteral("larger");
     }
 
     void aRefusedSheetIsNamedByLineAndColumnAndChangesNothing()

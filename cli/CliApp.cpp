@@ -9,6 +9,7 @@
 #include "cli/ListCommand.h"
 #include "cli/PlayersCommand.h"
 #include "cli/ReadCommand.h"
+#include "cli/RecoverCommand.h"
 #include "cli/RespreadCommand.h"
 #include "cli/RestoreCommand.h"
 
@@ -61,6 +62,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     commands.push_back(std::make_unique<RespreadCommand>(app));
     commands.push_back(std::make_unique<BackupsCommand>(app));
     commands.push_back(std::make_unique<RestoreCommand>(app));
+    commands.push_back(std::make_unique<RecoverCommand>(app));
     commands.push_back(std::make_unique<DemoCommand>(app));
 
     // Help and version are output like any document: one that cannot be

@@ -599,17 +599,16 @@ void TfMain::bRunRecipeClick(QObject* /*sender*/)
                         .arg(QString::fromStdString(view::describeStep(recipe.steps[k])))
                         .arg(QLocale().toString(counts[k]));
     }
-    question += QStringLiteral("\n\nThe player file is backed up first. If a step fails, every step is undone.");
+    question += QStringLiteral("\n\nThe player file is backed up first. The steps are saved as one: if the save fails, "
+                               "nothing is kept.");
     if (!prompts().askYesNo(this, question)) return;
 
     view::RecipeOutcome outcome;
     std::optional<std::filesystem::path> backup;
     try {
-        // A league read now, so the save's check against other programs'
-        // changes starts from what the file holds.
-        Tleague league(League->Path());
-        outcome = view::runRecipe(league, recipe, true);
-        backup = league.BackupPath();
+        // The open league: its save checks every record against what it loaded.
+        outcome = view::runRecipe(*League, recipe, true);
+        backup = League->BackupPath();
     } catch (const std::exception& error) {
         prompts().showError(this, QString::fromLocal8Bit(error.what()));
         return;

@@ -1,6 +1,7 @@
 #include "ui/Main.h"
 
 #include "league/LeagueError.h"
+#include "league/SaveTransaction.h"
 #include "recipes/RecipeJson.h"
 #include "ui/About.h"
 #include "ui/AppSettings.h"
@@ -483,6 +484,7 @@ bool TfMain::openLeague(const QString& path, LeagueOpening opening)
         return false;
     }
     rememberOpened(path);
+    offerRecovery(path);
 
     {
         const QSignalBlocker teamBlocker(cbTeam);
@@ -512,6 +514,27 @@ bool TfMain::openLeague(const QString& path, LeagueOpening opening)
         prompts().showMessage(this, notes.join(QStringLiteral("\n\n")));
     }
     return true;
+}
+
+void TfMain::offerRecovery(const QString& path)
+{
+    const std::filesystem::path playerFile = League->PlayerFilePath();
+    if (inspectJournal(playerFile).state != JournalState::Interrupted) return;
+    const QString file = QDir::toNativeSeparators(QFile::decodeName(playerFile.string().c_str()));
+    if (!prompts().askYesNoDefaultYes(
+            this, QStringLiteral("A save of %1 was interrupted. Put the file back as it was before that save?").arg(file)))
+        return; // left as it is: the question comes again at the next open, and saves wait for it
+    const RecoverOutcome recovered = SaveTransaction::recover(playerFile);
+    if (recovered.status != RecoverOutcome::Status::Recovered) {
+        prompts().showError(this, QString::fromLocal8Bit(recovered.message.c_str()));
+        return;
+    }
+    try {
+        // The league as the file now holds it.
+        League = buildLeague(path, std::launch::deferred).get();
+    } catch (const std::exception& error) {
+        prompts().showError(this, QString::fromLocal8Bit(error.what()));
+    }
 }
 
 void TfMain::FillPlayerList(int teamChoice, int filter)

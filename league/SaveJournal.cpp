@@ -193,8 +193,12 @@ bool SaveJournal::writeFor(const fs::path& playerFile, std::error_code& ec) cons
         fs::remove(temp, removeEc);
         return false;
     }
-    // Without this the name might not survive a crash, and the records written next would have no way back.
-    return syncFolder(folderOf(playerFile), ec);
+    // Without this the name might not survive a crash, and the records
+    // written next would have no way back: no save then, and no journal.
+    if (syncFolder(folderOf(playerFile), ec)) return true;
+    std::error_code removeEc;
+    fs::remove(target, removeEc);
+    return false;
 }
 
 std::optional<SaveJournal> SaveJournal::readFor(const fs::path& playerFile, std::string& why)
@@ -238,7 +242,12 @@ std::optional<SaveJournal> SaveJournal::readFor(const fs::path& playerFile, std:
 bool SaveJournal::removeFor(const fs::path& playerFile, std::error_code& ec)
 {
     if (!fs::remove(pathFor(playerFile), ec) && ec) return false;
-    return syncFolder(folderOf(playerFile), ec);
+    // The name is gone. Should the folder's flush fail, a crash might bring
+    // it back, and recover would then put back a save that was whole: safe,
+    // so the removal counts as done.
+    std::error_code syncEc;
+    (void)syncFolder(folderOf(playerFile), syncEc);
+    return true;
 }
 
 JournalFinding inspectJournal(const fs::path& playerFile)

@@ -1,6 +1,7 @@
 #include "league/SaveJournal.h"
 
 #include "league/FileIO.h"
+#include "league/PlayerCodec.h"
 #include "league/SystemFile.h"
 
 #include <array>
@@ -21,7 +22,7 @@ constexpr std::size_t kHeaderSize = 8 + 4 + 4 + 8 + 4 + 4;
 constexpr std::size_t kChecksumSize = 8;
 // Ids 100..65,535 and the longest record any version has, names of at most 64 KiB.
 constexpr std::size_t kMostRecords = 65436;
-constexpr std::size_t kLongestRecord = 4096;
+constexpr std::size_t kLongestRecord = recordSizeForVersion(2);
 constexpr std::size_t kJournalBound =
     kHeaderSize + 2 * (2 + 65535) + kMostRecords * (2 + kLongestRecord) + kChecksumSize;
 

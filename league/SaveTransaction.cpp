@@ -293,7 +293,8 @@ SaveResult SaveTransaction::commitLocked(SystemFile& file)
 
     bool madeBackup = false;
     if (league.m_backupEnabled && !league.m_backupPath) {
-        league.m_backupPath = backupBeside(file, playerFile, ec);
+        // The journal's folder flush, next, puts the backup's name on the disk too.
+        league.m_backupPath = backupBeside(file, playerFile, ec, false);
         if (!league.m_backupPath) {
             league.m_backupError = errorText(ec); // a caller may offer to save without one
             return failure(WriteStatus::BackupFailed,
@@ -418,21 +419,29 @@ SaveResult SaveTransaction::commitLocked(SystemFile& file)
     // file, not one removed or replaced while it was held open.
     {
         SystemFile check = SystemFile::open(playerFile, SystemFile::Access::Read, ec);
-        ByteBuffer back(writes.range().size());
-        const auto read = check.isOpen() ? check.readAt(writes.lo(), back.span(), ec) : std::nullopt;
+        // Walked in file order through one small buffer, read a chunk at a time.
+        constexpr std::size_t kChunk = std::size_t{1} << 20;
+        ByteBuffer chunk(std::max(kChunk - kChunk % recordSize, recordSize));
+        std::size_t chunkStart = 0;
+        std::size_t chunkHeld = 0;
         std::uint16_t bad = 0;
         for (std::size_t c = 0; c < changed.size() && bad == 0; ++c) {
             const std::size_t k = changed[c];
             const Change& change = m_changes[order[k]];
-            const std::size_t at = offsets[k] - writes.lo();
-            bool good = read && at + recordSize <= *read &&
-                        sameBytes(back.span().subspan(at, recordSize), writes.recordAt(offsets[k]));
+            const std::size_t offset = offsets[k];
+            if (offset < chunkStart || offset + recordSize > chunkStart + chunkHeld) {
+                chunkStart = offset;
+                const auto part = check.isOpen() ? check.readAt(offset, chunk.span(), ec) : std::nullopt;
+                chunkHeld = part.value_or(0);
+            }
+            const bool held = offset + recordSize <= chunkStart + chunkHeld;
+            const auto onDisk = held ? chunk.span().subspan(offset - chunkStart, recordSize) : std::span<std::uint8_t>{};
+            bool good = held && sameBytes(onDisk, writes.recordAt(offset));
             if (good && change.player != SIZE_MAX) {
                 // The ratings and the id are what a save changes; the
                 // substitution must give them back exactly.
                 const TPlayer& meant = m_players[change.player];
-                const TPlayer readBack =
-                    decodeRecord(back.span().subspan(at, recordSize), recordSize, league.m_tables);
+                const TPlayer readBack = decodeRecord(onDisk, recordSize, league.m_tables);
                 good = readBack.Id == meant.Id && readBack.Actual == meant.Actual &&
                        readBack.Potential == meant.Potential;
             }

@@ -48,6 +48,10 @@ std::string RecipeOutcome::failureText(const std::optional<std::filesystem::path
 
 namespace {
 
+// The most rows of step results a recipe keeps from its computing pass for
+// its report (some tens of MB); beyond that the report computes them again.
+constexpr std::size_t kKeptRows = 200000;
+
 // One step on the working copy: its list, its curves, and its curve written
 // into the copy for the steps after it.
 StepResult computeStep(const Tleague& league, std::span<std::uint8_t> working, const CurveSelection& selection,
@@ -84,11 +88,24 @@ RecipeOutcome runRecipe(Tleague& league, const Recipe& recipe, bool save, const 
     // is put back to them to report the steps once the save is done.
     std::vector<std::uint16_t> changedIds;
     std::vector<std::uint8_t> oldRecords;
+    std::vector<StepResult> kept;
+    std::size_t keptRows = 0;
+    bool keeping = true;
     if (save) {
         outcome.saveTried = true;
         for (std::size_t k = 0; k < recipe.steps.size(); ++k) {
             bool encoded = true;
-            (void)computeStep(league, working.span(), selections[k], recipe.steps[k], encoded);
+            StepResult result = computeStep(league, working.span(), selections[k], recipe.steps[k], encoded);
+            // Kept for the report while they are few; past that they are made
+            // again after the save, so memory does not grow with the steps.
+            if (keeping) {
+                keptRows += result.rows.size();
+                keeping = keptRows <= kKeptRows;
+                if (keeping)
+                    kept.push_back(std::move(result));
+                else
+                    kept.clear();
+            }
             if (!encoded) {
                 outcome.failedStep = static_cast<int>(k) + 1;
                 outcome.error = encodeError;
@@ -126,9 +143,11 @@ RecipeOutcome runRecipe(Tleague& league, const Recipe& recipe, bool save, const 
     }
 
     // The report: each step as it ran, from the records before the first.
+    const bool reportKept = save && keeping && kept.size() == recipe.steps.size();
     for (std::size_t k = 0; k < recipe.steps.size(); ++k) {
         bool encoded = true;
-        StepResult result = computeStep(league, working.span(), selections[k], recipe.steps[k], encoded);
+        StepResult result = reportKept ? std::move(kept[k])
+                                       : computeStep(league, working.span(), selections[k], recipe.steps[k], encoded);
         result.saveTried = save;
         if (save) {
             result.saved.listed = result.count;

@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -136,24 +137,34 @@ void respreadBaseline(benchmark::State& state, std::size_t players)
     for (auto _ : state) runProcess(args);
 }
 
-void respreadProcess(benchmark::State& state, std::size_t players)
+// Runs the two argument lists in turn, so that every run changes records,
+// as a user runs them (with the backup, removed after each run), then opens
+// the league anew: the processes changed its file.
+void runSavingProcesses(benchmark::State& state, SaveState& s, const std::array<std::vector<std::string>, 2>& args)
 {
-    SaveState& s = saveState(players);
-    const std::vector<std::string> args{TRIVANE_BENCH_CLI_EXE, "respread", s.leagueFile.string(),
-                                        "--group", std::to_string(s.selection.PositionGroup),
-                                        "--players", "starters,free-agents,college",
-                                        "--rating", "SP", "--min", std::to_string(kMin),
-                                        "--max", std::to_string(kMax), "--curve", "bell"};
+    std::size_t round = 0;
     for (auto _ : state) {
-        runProcess(args); // with its backup, as a user runs it
+        runProcess(args[round++ % 2]);
         state.PauseTiming();
         removeBackups(s.dir.path());
         state.ResumeTiming();
     }
-    // The process changed the league's file: the next save step opens it anew.
     s.league = std::make_unique<Tleague>(s.leagueFile.string());
     s.session->fill(*s.league, s.selection);
     s.session->apply(kMin, kMax);
+}
+
+std::vector<std::string> respreadArgs(const SaveState& s, const char* curve)
+{
+    return {TRIVANE_BENCH_CLI_EXE, "respread", s.leagueFile.string(), "--group",
+            std::to_string(s.selection.PositionGroup), "--players", "starters,free-agents,college",
+            "--rating", "SP", "--min", std::to_string(kMin), "--max", std::to_string(kMax), "--curve", curve};
+}
+
+void respreadProcess(benchmark::State& state, std::size_t players)
+{
+    SaveState& s = saveState(players);
+    runSavingProcesses(state, s, {respreadArgs(s, "bell"), respreadArgs(s, "straight")});
 }
 
 // A two-step recipe of the largest group as one process: both steps saved as one.
@@ -161,24 +172,19 @@ void recipeProcess(benchmark::State& state, std::size_t players)
 {
     SaveState& s = saveState(players);
     const std::string group = std::to_string(s.selection.PositionGroup);
-    const std::string text =
-        R"({"version": 1, "steps": [{"group": )" + group +
-        R"(, "players": ["starters", "free-agents", "college"], "rating": "SP", "min": 20, "max": 99, "curve": "bell"},
-        {"group": )" + group +
-        R"(, "players": ["starters", "free-agents", "college"], "rating": "SP", "potential": true, "min": 30, "max": 90, "curve": "log"}]})";
-    const fs::path recipe = s.dir.path() / "two-steps.json";
-    testing::writeBytes(recipe, std::vector<std::uint8_t>(text.begin(), text.end()));
-    const std::vector<std::string> args{TRIVANE_BENCH_CLI_EXE, "respread", s.leagueFile.string(), "--recipe",
-                                        recipe.string()};
-    for (auto _ : state) {
-        runProcess(args);
-        state.PauseTiming();
-        removeBackups(s.dir.path());
-        state.ResumeTiming();
+    std::array<std::vector<std::string>, 2> args;
+    for (std::size_t k = 0; k < 2; ++k) {
+        const std::string text =
+            R"({"version": 1, "steps": [{"group": )" + group +
+            R"(, "players": ["starters", "free-agents", "college"], "rating": "SP", "min": 20, "max": 99, "curve": ")" +
+            (k == 0 ? "bell" : "straight") + R"("}, {"group": )" + group +
+            R"(, "players": ["starters", "free-agents", "college"], "rating": "SP", "potential": true, "min": 30, "max": 90, "curve": ")" +
+            (k == 0 ? "log" : "exp") + R"("}]})";
+        const fs::path recipe = s.dir.path() / ("two-steps-" + std::to_string(k) + ".json");
+        testing::writeBytes(recipe, std::vector<std::uint8_t>(text.begin(), text.end()));
+        args[k] = {TRIVANE_BENCH_CLI_EXE, "respread", s.leagueFile.string(), "--recipe", recipe.string()};
     }
-    s.league = std::make_unique<Tleague>(s.leagueFile.string());
-    s.session->fill(*s.league, s.selection);
-    s.session->apply(kMin, kMax);
+    runSavingProcesses(state, s, args);
 }
 
 } // namespace

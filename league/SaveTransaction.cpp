@@ -73,12 +73,13 @@ public:
         return m_range.span().subspan(m_runs[r].begin, m_runs[r].end - m_runs[r].begin);
     }
 
-    // Groups the patched records into runs. `old(offset)`: a record's bytes before the patch.
+    // Groups the patched records at `written` (ascending, a subset of the
+    // batch's) into runs. `old(offset)`: a record's bytes before the patch.
     template <typename Old>
-    void group(const Old& old)
+    void group(const std::vector<std::size_t>& written, const Old& old)
     {
         std::vector<Run> merged;
-        for (const std::size_t offset : m_offsets) {
+        for (const std::size_t offset : written) {
             const std::size_t at = offset - m_lo;
             if (!merged.empty() && at - merged.back().end <= kMergeGap)
                 merged.back().end = at + m_recordSize;
@@ -96,7 +97,7 @@ public:
             for (std::size_t page = (m_lo + run.begin) / kPageSize + 1; page * kPageSize < m_lo + run.end; ++page) {
                 const std::size_t into = page * kPageSize % m_recordSize;
                 const std::size_t record = page * kPageSize - m_lo - into;
-                if (into == 0 || !changesAcross(record, into, old)) continue;
+                if (into == 0 || !changesAcross(written, record, into, old)) continue;
                 if (record > from) m_runs.push_back({from, record});
                 m_runs.push_back({record, record + m_recordSize});
                 from = record + m_recordSize;
@@ -107,9 +108,9 @@ public:
 
 private:
     template <typename Old>
-    bool changesAcross(std::size_t at, std::size_t into, const Old& old) const
+    bool changesAcross(const std::vector<std::size_t>& written, std::size_t at, std::size_t into, const Old& old) const
     {
-        if (!std::binary_search(m_offsets.begin(), m_offsets.end(), m_lo + at)) return false;
+        if (!std::binary_search(written.begin(), written.end(), m_lo + at)) return false;
         const std::uint8_t* was = old(m_lo + at).data();
         const std::uint8_t* now = m_range.data() + at;
         return !std::equal(now, now + into, was) && !std::equal(now + into, now + m_recordSize, was + into);
@@ -346,31 +347,20 @@ SaveResult SaveTransaction::commitLocked(SystemFile& file)
         return result;
     };
 
-    Batch writes(changedOffsets, recordSize);
-    for (const std::size_t offset : changedOffsets) {
-        const auto from = batch.recordAt(offset);
-        std::copy(from.begin(), from.end(), writes.recordAt(offset).begin());
-    }
-    // Bytes between changed records in one write go back as they were read.
-    for (std::size_t k = 0; k + 1 < changedOffsets.size(); ++k) {
-        const std::size_t gapFrom = changedOffsets[k] + recordSize;
-        const std::size_t gapTo = changedOffsets[k + 1];
-        if (gapTo > gapFrom && gapTo - gapFrom <= kMergeGap)
-            std::copy_n(batch.range().data() + (gapFrom - batch.lo()), gapTo - gapFrom,
-                        writes.range().data() + (gapFrom - writes.lo()));
-    }
+    // The batch holds every record's new bytes (an unchanged one its old
+    // bytes) and the bytes between them as read: the runs go out from it.
     const auto old = [&](std::size_t offset) { return known.span().subspan(offset, recordSize); };
-    writes.group(old);
+    batch.group(changedOffsets, old);
 
     RecordWriter& writer = *league.m_writer;
     std::size_t runsDone = 0;
-    while (runsDone < writes.runs().size() &&
-           writer.writeHeldAt(file, playerFile, writes.lo() + writes.runs()[runsDone].begin, writes.run(runsDone)))
+    while (runsDone < batch.runs().size() &&
+           writer.writeHeldAt(file, playerFile, batch.lo() + batch.runs()[runsDone].begin, batch.run(runsDone)))
         ++runsDone;
 
-    if (runsDone < writes.runs().size()) {
+    if (runsDone < batch.runs().size()) {
         // The failure names the first record of the write that failed.
-        const std::size_t failedAt = writes.lo() + writes.runs()[runsDone].begin;
+        const std::size_t failedAt = batch.lo() + batch.runs()[runsDone].begin;
         const auto failedRecord = std::lower_bound(changedOffsets.begin(), changedOffsets.end(), failedAt);
         const std::uint16_t failedId =
             failedRecord == changedOffsets.end()
@@ -380,20 +370,20 @@ SaveResult SaveTransaction::commitLocked(SystemFile& file)
         // back as: the failed write leaves nothing about it to trust.
         for (const std::size_t offset : changedOffsets) {
             const auto was = old(offset);
-            std::copy(was.begin(), was.end(), writes.recordAt(offset).begin());
+            std::copy(was.begin(), was.end(), batch.recordAt(offset).begin());
         }
         // A write reported failed may still have put its bytes back; what the
         // file reads back as decides, once it is on the disk.
-        for (std::size_t r = 0; r <= runsDone && r < writes.runs().size(); ++r)
-            (void)writer.writeHeldAt(file, playerFile, writes.lo() + writes.runs()[r].begin, writes.run(r));
+        for (std::size_t r = 0; r <= runsDone && r < batch.runs().size(); ++r)
+            (void)writer.writeHeldAt(file, playerFile, batch.lo() + batch.runs()[r].begin, batch.run(r));
         bool putBack = writer.flushHeld(file, ec);
         if (putBack) {
             // Read back by name: the whole span must hold what was read before.
             std::error_code readEc;
             SystemFile check = SystemFile::open(playerFile, SystemFile::Access::Read, readEc);
-            ByteBuffer back(writes.range().size());
-            const auto read = check.isOpen() ? check.readAt(writes.lo(), back.span(), readEc) : std::nullopt;
-            putBack = read && *read == back.size() && sameBytes(back.span(), writes.range().span());
+            ByteBuffer back(batch.range().size());
+            const auto read = check.isOpen() ? check.readAt(batch.lo(), back.span(), readEc) : std::nullopt;
+            putBack = read && *read == back.size() && sameBytes(back.span(), batch.range().span());
         }
         std::error_code removeEc;
         if (putBack && SaveJournal::removeFor(playerFile, removeEc))
@@ -436,7 +426,7 @@ SaveResult SaveTransaction::commitLocked(SystemFile& file)
             }
             const bool held = offset + recordSize <= chunkStart + chunkHeld;
             const auto onDisk = held ? chunk.span().subspan(offset - chunkStart, recordSize) : std::span<std::uint8_t>{};
-            bool good = held && sameBytes(onDisk, writes.recordAt(offset));
+            bool good = held && sameBytes(onDisk, batch.recordAt(offset));
             if (good && change.player != SIZE_MAX) {
                 // The ratings and the id are what a save changes; the
                 // substitution must give them back exactly.
@@ -458,7 +448,7 @@ SaveResult SaveTransaction::commitLocked(SystemFile& file)
                                                                                   "written and read back.");
     // What this league wrote is what the records must hold at the next save.
     for (const std::size_t offset : changedOffsets) {
-        const auto now = writes.recordAt(offset);
+        const auto now = batch.recordAt(offset);
         std::copy(now.begin(), now.end(), league.m_known.data() + offset);
     }
     return done;

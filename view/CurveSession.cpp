@@ -177,17 +177,18 @@ int CurveSession::addRows(const Tleague& league, const PlayerDatabase& players, 
     m_selection = selection;
     m_applied = false;
     m_count = addCurveRows(m_rows, players, league.PlayerCount(), selection, m_typed);
+    // Each listed id's typed row, looked up once per row and curve.
+    m_typedOf.assign(std::size_t{0xFFFF} + 1, kNoRow);
+    for (std::size_t i = 0; i < m_typed.size(); ++i) m_typedOf[m_typed[i].id] = static_cast<std::uint32_t>(i);
     return m_count;
 }
 
 std::size_t CurveSession::typedIndex(int row) const
 {
     const std::int64_t data = m_rows.data(row);
-    if (data < 0 || data > 0xFFFF) return SIZE_MAX;
-    const auto id = static_cast<std::uint16_t>(data);
-    const auto found = std::lower_bound(m_typed.begin(), m_typed.end(), id,
-                                        [](const CurveRow& r, std::uint16_t wanted) { return r.id < wanted; });
-    return found != m_typed.end() && found->id == id ? static_cast<std::size_t>(found - m_typed.begin()) : SIZE_MAX;
+    if (data < 0 || data >= static_cast<std::int64_t>(m_typedOf.size())) return SIZE_MAX;
+    const std::uint32_t index = m_typedOf[static_cast<std::size_t>(data)];
+    return index == kNoRow ? SIZE_MAX : index;
 }
 
 const CurveRow* CurveSession::typedRow(int row) const
@@ -316,6 +317,7 @@ void CurveSession::clear()
     }
     m_count = 0;
     m_typed.clear();
+    m_typedOf.clear();
     m_applied = false;
 }
 

@@ -199,6 +199,8 @@ private:
 
     CurveSelection m_selection;
     std::vector<CurveRow> m_typed; // ascending id
+    static constexpr std::uint32_t kNoRow = UINT32_MAX;
+    std::vector<std::uint32_t> m_typedOf; // by id: its index in m_typed, or kNoRow
     int m_count = 0;
     bool m_applied = false;
     std::uint8_t m_min = 0;

@@ -256,10 +256,18 @@ SaveOutcome CurveSession::save(Tleague& league, CurveKind kind)
 
     const auto k = static_cast<std::size_t>(kind);
     SaveTransaction transaction(league);
+    // With a complete substitution only the rating's bytes change: each
+    // record is the league's own with them set. Without one the players go
+    // to the save as they are, which refuses them and says why.
+    const bool complete = league.Tables().complete();
+    const std::size_t recordSize = league.RecordSize();
+    const std::span<const std::uint8_t> known = league.KnownBytes();
+    std::vector<std::uint8_t> records(complete ? static_cast<std::size_t>(n) * recordSize : 0);
     for (int i = 0; i < n; ++i) {
         const CurveRow* row = typedRow(i);
-        const auto entry = row != nullptr ? league.entryOf(row->id) : std::nullopt;
-        if (!entry) {
+        const bool held = row != nullptr && row->id >= kFirstPlayerId &&
+                          static_cast<std::size_t>(row->id - kFirstPlayerId) < league.PlayerCount();
+        if (!held) {
             // A row the league does not hold: nothing is written.
             outcome.status = SaveStatus::WriteFailed;
             outcome.failedId = row != nullptr ? row->id : 0;
@@ -267,9 +275,17 @@ SaveOutcome CurveSession::save(Tleague& league, CurveKind kind)
             outcome.reason = "The league holds no player with this id. Nothing was written.";
             return outcome;
         }
-        TPlayer copy = entry->Player;
-        ratingOf(copy, m_selection.UseActual, m_selection.RatingIndex) = row->curves[k];
-        transaction.addPlayer(std::move(copy));
+        if (!complete) {
+            TPlayer copy = league.entryOf(row->id)->Player;
+            ratingOf(copy, m_selection.UseActual, m_selection.RatingIndex) = row->curves[k];
+            transaction.addPlayer(std::move(copy));
+            continue;
+        }
+        const std::size_t at = (static_cast<std::size_t>(row->id) - (kFirstPlayerId - 1)) * recordSize;
+        const auto record = std::span<std::uint8_t>(records).subspan(static_cast<std::size_t>(i) * recordSize, recordSize);
+        std::copy_n(known.data() + at, recordSize, record.data());
+        setRatingInPlace(record, m_selection.UseActual, m_selection.RatingIndex, row->curves[k], league.Tables());
+        transaction.addRecord(row->id, record);
     }
     if (transaction.size() == 0) return outcome;
 
@@ -299,12 +315,8 @@ bool CurveSession::writeInto(const Tleague& league, std::span<std::uint8_t> reco
         if (row == nullptr) continue;
         const std::size_t at = (static_cast<std::size_t>(row->id) - (kFirstPlayerId - 1)) * recordSize;
         if (at + recordSize > records.size()) continue;
-        const auto record = records.subspan(at, recordSize);
-        TPlayer player = decodeRecord(record, recordSize, league.Tables());
-        ratingOf(player, m_selection.UseActual, m_selection.RatingIndex) = row->curves[k];
-        for (int r = 1; r <= kRatingCount; ++r)
-            if (player.Actual[r] > player.Potential[r]) player.Potential[r] = player.Actual[r];
-        encodeRecordInPlace(player, record, recordSize, league.Tables());
+        setRatingInPlace(records.subspan(at, recordSize), m_selection.UseActual, m_selection.RatingIndex,
+                         row->curves[k], league.Tables());
     }
     return true;
 }

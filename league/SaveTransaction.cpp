@@ -221,11 +221,14 @@ SaveResult SaveTransaction::commitLocked(SystemFile& file)
 
     // A journal under its name is a save that was cut short (or a file not
     // ours): writing now would leave no way back to the file before it.
-    if (const auto found = inspectJournal(playerFile); found.state != JournalState::None) {
-        std::string why = found.state == JournalState::Foreign
-                              ? found.problem + "; move it out of the way to save"
-                              : "a save of " + quoted(playerFile) +
-                                    " was interrupted and has not been put back; put it back first";
+    // (We hold the lock, so whatever lies under the journal's name is no running save's.)
+    if (std::error_code statEc; fs::symlink_status(SaveJournal::pathFor(playerFile), statEc).type() !=
+                                fs::file_type::not_found) {
+        std::string problem;
+        const std::string why = SaveJournal::readFor(playerFile, problem)
+                                    ? "a save of " + quoted(playerFile) +
+                                          " was interrupted and has not been put back; put it back first"
+                                    : problem + "; move it out of the way to save";
         return failure(WriteStatus::Interrupted, "Cannot save now: " + why + ". Nothing was written.",
                        m_changes.front().id);
     }

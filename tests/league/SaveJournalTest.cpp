@@ -99,7 +99,9 @@ TEST(SaveJournal, OneNotOursOrDamagedIsRefusedAndLeftAsItIs)
         EXPECT_NE(recovered.message.find("nothing was written"), std::string::npos) << recovered.message;
         // Nor does a save run past it.
         Tleague league(cut.files.league.string());
-        EXPECT_EQ(league.WritePlayer(league.entryOf(101)->Player).status, WriteStatus::Interrupted);
+        const WriteResult refused = league.WritePlayer(league.entryOf(101)->Player);
+        EXPECT_EQ(refused.status, WriteStatus::Interrupted);
+        EXPECT_NE(refused.message.find("move it out of the way"), std::string::npos) << refused.message;
         EXPECT_EQ(testing::readBytes(cut.journal), journal) << "never removed nor changed";
         EXPECT_EQ(testing::readBytes(cut.files.playerFile), file);
     }

@@ -147,7 +147,8 @@ std::string SaveOutcome::errorText() const
     case SaveStatus::NotApplied:
         return "Apply a curve before saving: nothing was saved.";
     case SaveStatus::NotVerified:
-        return "The saved records could not be checked on the disk.\n" + reason;
+        // The reason says the save could not be confirmed, and what keeps the way back.
+        return "None of the " + std::to_string(listed) + " listed players can be taken as saved.\n" + reason;
     case SaveStatus::WriteFailed:
         break;
     }

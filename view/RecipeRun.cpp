@@ -119,9 +119,12 @@ RecipeOutcome runRecipe(Tleague& league, const Recipe& recipe, bool save, const 
                 const std::size_t at = n * recordSize;
                 if (std::memcmp(known.data() + at, working.data() + at, recordSize) == 0) continue;
                 const auto id = static_cast<std::uint16_t>(n + kFirstPlayerId - 1);
-                changedIds.push_back(id);
-                oldRecords.insert(oldRecords.end(), known.begin() + static_cast<std::ptrdiff_t>(at),
-                                  known.begin() + static_cast<std::ptrdiff_t>(at + recordSize));
+                // The old bytes only when the report computes the steps again.
+                if (!keeping) {
+                    changedIds.push_back(id);
+                    oldRecords.insert(oldRecords.end(), known.begin() + static_cast<std::ptrdiff_t>(at),
+                                      known.begin() + static_cast<std::ptrdiff_t>(at + recordSize));
+                }
                 transaction.addRecord(id, working.span().subspan(at, recordSize));
             }
             const SaveResult saved = transaction.commit();

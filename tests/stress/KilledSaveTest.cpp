@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -183,9 +184,15 @@ TEST(KilledSaves, ARecipeOrRestoreCutShortIsPutBackByteForByte)
 
         std::mt19937 random(std::random_device{}());
         std::uniform_int_distribution<long long> delay(whole / 10, whole);
+        // The save is a short part of the run: once a kill has landed in it,
+        // every other trial aims around that moment.
+        std::optional<long long> inSave;
         int interrupted = 0;
         for (int trial = 0; trial < rounds(50); ++trial) {
-            const long long at = delay(random);
+            const long long at = inSave && trial % 2 == 1
+                                     ? std::uniform_int_distribution<long long>(*inSave - whole / 40,
+                                                                                *inSave + whole / 40)(random)
+                                     : delay(random);
             SCOPED_TRACE("trial " + std::to_string(trial) + ", killed after " + std::to_string(at) + " us");
             testing::TempDir dir;
             Bytes before;
@@ -211,6 +218,7 @@ TEST(KilledSaves, ARecipeOrRestoreCutShortIsPutBackByteForByte)
             const Bytes now = testing::readBytes(pyr);
             if (noted) {
                 ++interrupted;
+                inSave = at;
                 EXPECT_TRUE(now == before) << "recover puts the file back byte for byte";
                 EXPECT_EQ(doc["from"], kind.noBackup ? "journal" : doc["from"]);
             } else {

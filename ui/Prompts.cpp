@@ -120,6 +120,12 @@ bool QtPrompts::askYesNo(QWidget* parent, const QString& text)
            QMessageBox::Yes;
 }
 
+bool QtPrompts::askYesNoDefaultYes(QWidget* parent, const QString& text)
+{
+    return QMessageBox::question(parent, QStringLiteral("Trivane"), text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
+}
+
 std::optional<QString> ScriptedPrompts::askOpenFileName(QWidget*, const QString&, const QString& folder,
                                                        const QString& filter)
 {
@@ -159,6 +165,11 @@ bool ScriptedPrompts::askYesNo(QWidget*, const QString& text)
 {
     questions.append(text);
     return onQuestion ? onQuestion(text) : false;
+}
+
+bool ScriptedPrompts::askYesNoDefaultYes(QWidget* parent, const QString& text)
+{
+    return askYesNo(parent, text);
 }
 
 } // namespace trivane::ui

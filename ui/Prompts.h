@@ -37,6 +37,8 @@ public:
     // A question answered Yes or No, with No the default (Enter and Escape
     // answer No): true for Yes.
     virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
+    // The same with Yes as the button Enter presses.
+    virtual bool askYesNoDefaultYes(QWidget* parent, const QString& text) = 0;
 };
 
 // Sets up `dialog` as the open-file dialog runs: starting in `folder`,
@@ -69,6 +71,7 @@ public:
     std::optional<QString> askSaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                                            const QString& filter) override;
     bool askYesNo(QWidget* parent, const QString& text) override;
+    bool askYesNoDefaultYes(QWidget* parent, const QString& text) override;
 };
 
 // Scripted answers for tests: every prompt is recorded, nothing blocks.
@@ -94,6 +97,7 @@ public:
     std::optional<QString> askSaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                                            const QString& filter) override;
     bool askYesNo(QWidget* parent, const QString& text) override;
+    bool askYesNoDefaultYes(QWidget* parent, const QString& text) override;
 };
 
 // Installs a ScriptedPrompts for the lifetime of a test scope.

@@ -1,6 +1,7 @@
 // Saving as the user meets it: the largest group's save against what a save
-// did before it was batched, and a whole command-line re-spread against the
-// least a process can do to save the player file.
+// did before it was batched (and against one write of its span, the floor),
+// a whole command-line re-spread against the least a process can do to save
+// the player file, and a two-step recipe against one re-spread.
 
 #include "bench/SaveBench.h"
 
@@ -15,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -87,6 +90,23 @@ void groupSaveBaseline(benchmark::State& state, std::size_t players)
     state.counters["rows"] = s.session->curveCount();
 }
 
+// The physical floor: the whole span of the group's records in one
+// positioned write, then the flush.
+void groupSaveFloor(benchmark::State& state, std::size_t players)
+{
+    SaveState& s = saveState(players);
+    const std::size_t recordSize = s.league->RecordSize();
+    std::uint64_t lo = UINT64_MAX;
+    std::uint64_t hi = 0;
+    for (int r = 0; r < s.session->curveCount(); ++r) {
+        const auto at = (static_cast<std::uint64_t>(s.rows.data(r)) - 99) * recordSize;
+        lo = std::min(lo, at);
+        hi = std::max(hi, at + recordSize);
+    }
+    const std::string path = s.scratchFile.string();
+    for (auto _ : state) writeEachRecord(path, s.playerBytes, {lo}, static_cast<std::size_t>(hi - lo), true);
+}
+
 void groupSave(benchmark::State& state, std::size_t players)
 {
     SaveState& s = saveState(players);
@@ -117,42 +137,78 @@ void respreadBaseline(benchmark::State& state, std::size_t players)
     for (auto _ : state) runProcess(args);
 }
 
-void respreadProcess(benchmark::State& state, std::size_t players)
+// Runs the two argument lists in turn, so that every run changes records,
+// as a user runs them (with the backup, removed after each run), then opens
+// the league anew: the processes changed its file.
+void runSavingProcesses(benchmark::State& state, SaveState& s, const std::array<std::vector<std::string>, 2>& args)
 {
-    SaveState& s = saveState(players);
-    const std::vector<std::string> args{TRIVANE_BENCH_CLI_EXE, "respread", s.leagueFile.string(),
-                                        "--group", std::to_string(s.selection.PositionGroup),
-                                        "--players", "starters,free-agents,college",
-                                        "--rating", "SP", "--min", std::to_string(kMin),
-                                        "--max", std::to_string(kMax), "--curve", "bell"};
+    std::size_t round = 0;
     for (auto _ : state) {
-        runProcess(args); // with its backup, as a user runs it
+        runProcess(args[round++ % 2]);
         state.PauseTiming();
         removeBackups(s.dir.path());
         state.ResumeTiming();
     }
-    // The process changed the league's file: the next save step opens it anew.
     s.league = std::make_unique<Tleague>(s.leagueFile.string());
     s.session->fill(*s.league, s.selection);
     s.session->apply(kMin, kMax);
+}
+
+std::vector<std::string> respreadArgs(const SaveState& s, const char* curve)
+{
+    return {TRIVANE_BENCH_CLI_EXE, "respread", s.leagueFile.string(), "--group",
+            std::to_string(s.selection.PositionGroup), "--players", "starters,free-agents,college",
+            "--rating", "SP", "--min", std::to_string(kMin), "--max", std::to_string(kMax), "--curve", curve};
+}
+
+void respreadProcess(benchmark::State& state, std::size_t players)
+{
+    SaveState& s = saveState(players);
+    runSavingProcesses(state, s, {respreadArgs(s, "bell"), respreadArgs(s, "straight")});
+}
+
+// A two-step recipe of the largest group as one process: both steps saved as one.
+void recipeProcess(benchmark::State& state, std::size_t players)
+{
+    SaveState& s = saveState(players);
+    const std::string group = std::to_string(s.selection.PositionGroup);
+    std::array<std::vector<std::string>, 2> args;
+    for (std::size_t k = 0; k < 2; ++k) {
+        const std::string text =
+            R"({"version": 1, "steps": [{"group": )" + group +
+            R"(, "players": ["starters", "free-agents", "college"], "rating": "SP", "min": 20, "max": 99, "curve": ")" +
+            (k == 0 ? "bell" : "straight") + R"("}, {"group": )" + group +
+            R"(, "players": ["starters", "free-agents", "college"], "rating": "SP", "potential": true, "min": 30, "max": 90, "curve": ")" +
+            (k == 0 ? "log" : "exp") + R"("}]})";
+        const fs::path recipe = s.dir.path() / ("two-steps-" + std::to_string(k) + ".json");
+        testing::writeBytes(recipe, std::vector<std::uint8_t>(text.begin(), text.end()));
+        args[k] = {TRIVANE_BENCH_CLI_EXE, "respread", s.leagueFile.string(), "--recipe", recipe.string()};
+    }
+    runSavingProcesses(state, s, args);
 }
 
 } // namespace
 
 void declareSaveSteps()
 {
-    declareStep({"save.group", "save.group.base", "Save, largest group (batched, flushed)",
+    declareStep({"save.group", "save.group.base", "Save, largest group (journaled, flushed, read back)",
                  "one pwrite per record + fsync", 0.5, Growth::Linear});
+    declareStep({"save.group", "save.group.floor", "Save, largest group (journaled, flushed, read back)",
+                 "one pwrite of the record span + fsync (floor)", 0, Growth::Linear, false});
     declareStep({"respread.process", "respread.process.base", "trivane-cli respread, largest group",
-                 "process: copy the PYR + fsync", 5, Growth::Linear});
+                 "process: copy the PYR + fsync", 3, Growth::Linear});
+    declareStep({"recipe.process", "respread.process", "trivane-cli respread --recipe, two steps",
+                 "one trivane-cli respread process", 1.3, Growth::Linear});
 }
 
 void registerSaveBenchmarks(std::size_t players)
 {
     addBenchmark("save.group.base", players, groupSaveBaseline);
+    addBenchmark("save.group.floor", players, groupSaveFloor);
     addBenchmark("save.group", players, groupSave);
     addBenchmark("respread.process.base", players, respreadBaseline);
     addBenchmark("respread.process", players, respreadProcess);
+    addBenchmark("recipe.process", players, recipeProcess);
 }
 
 } // namespace trivane::bench

@@ -10,6 +10,7 @@
 #include "cli/ListCommand.h"
 #include "cli/PlayersCommand.h"
 #include "cli/ReadCommand.h"
+#include "cli/RecoverCommand.h"
 #include "cli/RespreadCommand.h"
 #include "cli/RestoreCommand.h"
 
@@ -49,10 +50,10 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     CLI::App app("Reads the game's league files and re-spreads player ratings; prints JSON.", "trivane-cli");
     app.set_version_flag("--version", std::string("trivane-cli ") + TRIVANE_VERSION);
     app.require_subcommand(1);
-    app.footer("Exit status: 0 done; 1 a file could not be read or written (a respread that stopped names "
-               "how many players were saved); 2 a usage error (a refused import sheet too); 3 respread saved every "
-               "record, but its output could not be written (stderr says so and names the backup): do not run "
-               "it again; import alike.");
+    app.footer("Exit status: 0 done; 1 a file could not be read or written (a save that failed kept nothing, "
+               "or, when it could not be confirmed on the disk, kept its journal for recover); 2 a usage error (a "
+               "refused import sheet too); 3 respread saved every record, but its output could not be written "
+               "(stderr says so and names the backup): do not run it again; import alike.");
 
     std::vector<std::unique_ptr<Command>> commands;
     commands.push_back(std::make_unique<InfoCommand>(app));
@@ -64,6 +65,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     commands.push_back(std::make_unique<BackupsCommand>(app));
     commands.push_back(std::make_unique<RestoreCommand>(app));
     commands.push_back(std::make_unique<ImportCommand>(app));
+    commands.push_back(std::make_unique<RecoverCommand>(app));
     commands.push_back(std::make_unique<DemoCommand>(app));
 
     // Help and version are output like any document: one that cannot be

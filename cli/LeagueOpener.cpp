@@ -3,6 +3,7 @@
 #include "cli/CliError.h"
 #include "league/FileIO.h"
 #include "league/LeagueError.h"
+#include "league/SaveJournal.h"
 #include "league/SystemFile.h"
 
 #include <filesystem>
@@ -40,6 +41,13 @@ std::unique_ptr<Tleague> openLeague(const std::string& path, std::ostream& err)
         throw CliError::files(error.what());
     }
     for (const std::string& note : league->Notes()) err << kMessagePrefix << "note: " << oneLine(note) << '\n';
+    // A save cut short is told at every command until it is put back.
+    const JournalFinding journal = inspectJournal(league->PlayerFilePath());
+    if (journal.state == JournalState::Interrupted)
+        err << kMessagePrefix << "note: a save of " << league->PlayerFilePath().string()
+            << " was interrupted; run trivane-cli recover " << path << " to put it back as it was\n";
+    else if (journal.state == JournalState::Foreign)
+        err << kMessagePrefix << "note: " << oneLine(journal.problem) << "; it was left as it is\n";
     err.flush();
     return league;
 }

@@ -35,8 +35,8 @@ RespreadCommand::RespreadCommand(CLI::App& parent)
         m_app->add_flag("--potential", m_potential, "Re-spread the potential rating instead of the actual one");
     CLI::Option* recipe = m_app->add_option(
         "--recipe", m_recipe,
-        "Run the re-spreads of a recipe file instead, in order, all or nothing: when one fails the player file "
-        "is put back as it was before the first (see the README for the format). Prints {\"steps\": [each "
+        "Run the re-spreads of a recipe file instead, in order, as one save, all or nothing: each step sees the "
+        "ones before, and the records they change are written once (see the README for the format). Prints {\"steps\": [each "
         "step's document], \"saved\", \"backup\", \"failed_step\"}");
     for (CLI::Option* option : m_stepOptions) recipe->excludes(option);
     recipe->excludes(potential);
@@ -144,28 +144,35 @@ void RespreadCommand::runRecipe(std::ostream& out, std::ostream& err)
     }
     const auto league = openLeague(m_league, err);
     if (m_noBackup) league->setBackupEnabled(false);
+    // Each step's document is written as it is reported (after the save):
+    // the steps' rows are never all held at once.
+    JsonWriter json(out);
+    bool opened = false;
+    const auto open = [&] {
+        if (opened) return;
+        opened = true;
+        json.beginObject();
+        json.key("steps");
+        json.beginArray();
+    };
     view::RecipeOutcome outcome;
     try {
-        outcome = view::runRecipe(*league, recipe, !m_dryRun);
+        outcome = view::runRecipe(*league, recipe, !m_dryRun, [&](view::StepResult&& step) {
+            open();
+            json.beginObject();
+            writeStep(json, step);
+            json.key("saved");
+            json.value(step.saveTried && step.saved.ok() ? 1 : 0);
+            json.endObject();
+        });
     } catch (const view::RecipeError& e) {
         throw CliError::usage(std::string("--recipe: ") + e.what()); // a step the league cannot take
     }
 
-    const int saved = outcome.saved() ? 1 : 0;
-    JsonWriter json(out);
-    json.beginObject();
-    json.key("steps");
-    json.beginArray();
-    for (const view::StepResult& step : outcome.steps) {
-        json.beginObject();
-        writeStep(json, step);
-        json.key("saved");
-        json.value(saved);
-        json.endObject();
-    }
+    open();
     json.endArray();
     json.key("saved");
-    json.value(saved);
+    json.value(outcome.saved() ? 1 : 0);
     writeBackup(json, *league);
     json.key("failed_step");
     if (outcome.failedStep != 0)

@@ -27,6 +27,7 @@
 #include "league/LeagueFile.h"
 #include "league/ListFile.h"
 #include "league/RecordWriter.h"
+#include "league/SaveJournal.h"
 #include "league/Tleague.h"
 #include "testing/LeagueFixture.h"
 
@@ -293,9 +294,13 @@ void checkWriteBack(Tleague& league, const fuzz::ScratchFolder& folder, Input& i
         TRIVANE_FUZZ_CHECK(exact ? first.status == WriteStatus::BeyondEnd : refused,
                            "a record beyond the end is not written");
     if (first.status == WriteStatus::Written && (flags & 0x20U) != 0) {
-        TRIVANE_FUZZ_CHECK(league.BackupPath().has_value() && folder.read(*league.BackupPath()) == original,
+        // A save that changes no byte needs no backup, and makes none.
+        const bool changed = folder.read(playerFile) != original;
+        TRIVANE_FUZZ_CHECK(league.BackupPath().has_value() == changed, "a backup exactly when the file changes");
+        TRIVANE_FUZZ_CHECK(!changed || folder.read(*league.BackupPath()) == original,
                            "the backup holds the player file as it was before the first write");
     }
+    TRIVANE_FUZZ_CHECK(!fs::exists(SaveJournal::pathFor(playerFile)), "a save on a sound disk leaves no journal");
 
     if (first.status == WriteStatus::Written && exact) {
         // With a complete substitution every value written reads back.

@@ -171,6 +171,33 @@ void recipeSeeds(const fs::path& folder)
     put(folder, "nested", textBytes(R"({"version":1,"steps":[[[[[[[[[[[[[[[[[[[{"group":1}]]]]]]]]]]]]]]]]]]]})"));
 }
 
+// The restore target's inputs: a first byte (odd: patches of the league's
+// player file; 2: backups on), then a whole backup or three-byte patches.
+void restoreSeeds(const fs::path& folder)
+{
+    const LeagueFixture fx = league(2, 2);
+    const Bytes file = fx.playerFileBytes();
+    Bytes whole{0x00};
+    append(whole, file);
+    put(folder, "the-file-itself", whole);
+    Bytes cut{0x02};
+    append(cut, Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(file.size() / 2)));
+    put(folder, "half-the-file", cut);
+    // Bytes of players 100 and 104, and one of the header record.
+    const auto patch = [](std::uint8_t mode, std::vector<std::pair<std::size_t, std::uint8_t>> changes) {
+        Bytes bytes{mode};
+        for (const auto& [at, value] : changes) {
+            bytes.push_back(static_cast<std::uint8_t>(at & 0xFF));
+            bytes.push_back(static_cast<std::uint8_t>(at >> 8));
+            bytes.push_back(value);
+        }
+        return bytes;
+    };
+    put(folder, "one-record", patch(0x03, {{fx.recordOffset(100) + 40, 0x11}}));
+    put(folder, "two-records-and-the-header",
+        patch(0x01, {{fx.recordOffset(100) + 40, 0x11}, {fx.recordOffset(104) + 3, 0x7F}, {2, 0x00}}));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -185,6 +212,7 @@ int main(int argc, char** argv)
         playerSeeds(root / "fuzz_player_file");
         listSeeds(root / "fuzz_list_file");
         recipeSeeds(root / "fuzz_recipe");
+        restoreSeeds(root / "fuzz_backup_restore");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_seeds: %s\n", error.what());
         return 1;

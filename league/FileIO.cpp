@@ -192,7 +192,7 @@ bool isBackupTempName(const std::string& name)
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-std::optional<fs::path> backupBeside(SystemFile& source, const fs::path& file, std::error_code& ec)
+std::optional<fs::path> backupBeside(SystemFile& source, const fs::path& file, std::error_code& ec, bool syncName)
 {
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     removeAbandonedTemps(folder);
@@ -230,7 +230,7 @@ std::optional<fs::path> backupBeside(SystemFile& source, const fs::path& file, s
         const fs::path target = folder / name;
         if (renameNoReplace(tempPath, target, ec)) {
             // Without this the new name might not survive a crash; the copy itself is whole.
-            if (!syncFolder(folder, ec)) return std::nullopt;
+            if (syncName && !syncFolder(folder, ec)) return std::nullopt;
             return target;
         }
         if (ec != std::errc::file_exists) return discard(ec);

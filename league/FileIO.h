@@ -49,8 +49,10 @@ std::filesystem::path resolveCaseInsensitive(const std::filesystem::path& wanted
 // complete copy. Abandoned temporary files of ours in the folder are removed
 // first; nothing else is. Returns the backup's path, or nothing with the
 // reason in `ec`.
+// With `syncName` false the folder is not flushed after the rename: for a
+// caller that flushes the same folder next anyway (a save's journal).
 std::optional<std::filesystem::path> backupBeside(SystemFile& source, const std::filesystem::path& file,
-                                                  std::error_code& ec);
+                                                  std::error_code& ec, bool syncName = true);
 
 // Whether `name` is exactly the name backupBeside gives its temporary files.
 bool isBackupTempName(const std::string& name);

@@ -114,6 +114,25 @@ ListedPlayer decodeListed(std::span<const std::uint8_t> record, const CodeTables
     return player;
 }
 
+void setRatingInPlace(std::span<std::uint8_t> record, bool actual, int ratingIndex, std::uint8_t value,
+                      const CodeTables& tables)
+{
+    assert(ratingIndex >= 1 && ratingIndex <= kRatingCount);
+    assert(record.size() >= kActualOffset + static_cast<std::size_t>(kRatingCount));
+    const auto at = static_cast<std::size_t>(ratingIndex - 1);
+    std::uint8_t& potential = record[kPotentialOffset + at];
+    std::uint8_t& actualByte = record[kActualOffset + at];
+    if (actual)
+        actualByte = tables.encode[value];
+    else
+        potential = tables.encode[value];
+    // Every rating's potential at least its actual, as encodeRecordInPlace's callers store it.
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kRatingCount); ++i) {
+        const std::uint8_t a = tables.decode[record[kActualOffset + i]];
+        if (tables.decode[record[kPotentialOffset + i]] < a) record[kPotentialOffset + i] = tables.encode[a];
+    }
+}
+
 void encodeRecordInPlace(const TPlayer& player, std::span<std::uint8_t> record, std::size_t recordSize,
                          const CodeTables& tables)
 {

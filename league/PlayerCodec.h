@@ -80,4 +80,10 @@ inline std::uint8_t decodePosition(std::span<const std::uint8_t> record, const C
 void encodeRecordInPlace(const TPlayer& player, std::span<std::uint8_t> record, std::size_t recordSize,
                          const CodeTables& tables);
 
+// A re-spread changes one rating: the one an index into Actual (or
+// Potential) names, 1..8. Sets it in a stored record alone, raising the
+// potential to the actual as a save stores it; every other byte stays.
+void setRatingInPlace(std::span<std::uint8_t> record, bool actual, int ratingIndex, std::uint8_t value,
+                      const CodeTables& tables);
+
 } // namespace trivane

@@ -28,6 +28,8 @@ public:
         (void)open;
         return writeAt(file, offset, bytes);
     }
+    // Puts what was written to the held file on the disk; false with the reason.
+    virtual bool flushHeld(SystemFile& open, std::error_code& ec) { return open.flush(ec); }
 };
 
 // Positioned write to the file, through the held file when there is one.

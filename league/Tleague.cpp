@@ -3,6 +3,7 @@
 #include "league/FileIO.h"
 #include "league/LeagueError.h"
 #include "league/ListFile.h"
+#include "league/SaveTransaction.h"
 
 #include <algorithm>
 #include <array>
@@ -28,14 +29,6 @@ constexpr std::size_t kMaxPlayers = std::numeric_limits<std::uint16_t>::max() - 
 constexpr std::size_t kLeagueFileBound = 2 * (1 + 2 + 6 + 2 * kMaxTeams) * (kRecordHeaderSize + 65535);
 
 constexpr std::size_t kLargestRecord = recordSizeForVersion(2);
-
-// Two changed records this close are written in one write, the stored bytes
-// between them with them: far cheaper than a system call per record.
-constexpr std::size_t kMergeGap = std::size_t{1} << 16;
-
-// The system copies a write into a file one page at a time, and a process
-// killed meanwhile stops between two pages. Any page size is a multiple of this.
-constexpr std::size_t kPageSize = 4096;
 
 std::size_t recordOffset(std::uint16_t id, std::size_t recordSize)
 {
@@ -92,11 +85,6 @@ bool listHasEntries(const fs::path& path)
     if (!head) return false;
     const auto count = listFileCount(*head);
     return count && *count != 0;
-}
-
-bool sameBytes(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b)
-{
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
 }
 
 } // namespace
@@ -350,441 +338,29 @@ bool Tleague::BeginWrites()
 
 WriteResult Tleague::WritePlayer(TPlayer player)
 {
-    for (int i = 1; i <= kRatingCount; ++i)
-        if (player.Actual[i] > player.Potential[i]) player.Potential[i] = player.Actual[i];
-    const Change change{player.Id, &player, {}};
-    SaveResult saved = save(std::span(&change, 1), false);
-    return std::move(saved.outcome);
+    SaveTransaction save(*this);
+    save.addPlayer(std::move(player));
+    return save.commit().outcome;
 }
 
 SaveResult Tleague::WritePlayers(std::vector<TPlayer> players)
 {
-    std::vector<Change> changes;
-    changes.reserve(players.size());
-    for (TPlayer& player : players) {
-        for (int i = 1; i <= kRatingCount; ++i)
-            if (player.Actual[i] > player.Potential[i]) player.Potential[i] = player.Actual[i];
-        changes.push_back({player.Id, &player, {}});
-    }
-    return save(changes, true);
+    SaveTransaction save(*this);
+    for (TPlayer& player : players) save.addPlayer(std::move(player));
+    return save.commit();
 }
 
 SaveResult Tleague::WriteRecords(std::uint16_t firstId, std::span<const std::uint8_t> records)
 {
-    const std::size_t recordSize = RecordSize();
-    const std::size_t count = records.size() / recordSize;
-    if (firstId < kFirstPlayerId || records.size() % recordSize != 0 ||
-        firstId + count > std::size_t{std::numeric_limits<std::uint16_t>::max()} + 1) {
-        return {0, {WriteStatus::BeyondEnd,
-                    "Cannot write the records given for " + quoted(m_playerFile) +
-                        ": they are not whole records of player ids 100 to 65535. Nothing was written.",
-                    firstId}};
-    }
-    std::vector<Change> changes(count);
-    for (std::size_t i = 0; i < count; ++i)
-        changes[i] = {static_cast<std::uint16_t>(firstId + i), nullptr, records.subspan(i * recordSize, recordSize)};
-    // The database tells what the file holds: the save keeps the league's bytes current.
-    return save(changes, true);
-}
-
-SaveResult Tleague::save(std::span<const Change> changes, bool verifyNow)
-{
-    const auto firstWritten = std::find_if(changes.begin(), changes.end(),
-                                           [](const Change& c) { return c.id >= kFirstPlayerId; });
-    // Ids below 100 have no record: nothing to write, by design.
-    if (firstWritten == changes.end()) return {changes.size(), {WriteStatus::Skipped, {}, changes.empty() ? 0U : changes.back().id}};
-    const auto skipped = static_cast<std::size_t>(firstWritten - changes.begin());
-    const auto failAt = [&](WriteStatus status, const std::string& why) {
-        return SaveResult{skipped, {status,
-                                    "Cannot write player " + std::to_string(firstWritten->id) + " in " +
-                                        quoted(m_playerFile) + ": " + why,
-                                    firstWritten->id}};
-    };
-
-    // With an incomplete substitution some values have no stored form, and
-    // re-encoding a record would silently change fields nobody edited.
-    if (firstWritten->player != nullptr && !m_tablesComplete) {
-        return failAt(WriteStatus::CannotEncode,
-                      "the file's byte encoding is incomplete (it needs 256 player records with distinct codes), "
-                      "so the record could not be written as meant. Nothing was written.");
-    }
-
-    if (m_held) return saveLocked(*m_held, changes, verifyNow);
-    std::error_code ec;
-    SystemFile file = SystemFile::open(m_playerFile, SystemFile::Access::ReadWrite, ec);
-    if (!file.isOpen()) return failAt(WriteStatus::CannotOpen, "the file cannot be opened for writing.");
-    switch (file.tryLockExclusive(ec)) {
-    case SystemFile::LockResult::Locked:
-        break;
-    case SystemFile::LockResult::Busy:
-        return {skipped, {WriteStatus::Locked,
-                          "Cannot save now: another program is saving " + quoted(m_playerFile) +
-                              "; nothing was written.",
-                          firstWritten->id}};
-    case SystemFile::LockResult::Failed:
-        return failAt(WriteStatus::CannotOpen,
-                      "the file cannot be locked for the save (" + errorText(ec) + "). Nothing was written.");
-    }
-    return saveLocked(file, changes, verifyNow); // the lock goes with the file, after the read-back
-}
-
-// The records of one save where they lie in the file: the range they span,
-// read once and patched, the old bytes of the records to write, and the runs
-// of nearby records that go out as one write each.
-class Tleague::Batch {
-public:
-    struct Run {
-        std::size_t begin; // in the range
-        std::size_t end;
-    };
-
-    Batch(std::span<const Change> changes, std::size_t recordSize) : m_changes(changes), m_recordSize(recordSize)
-    {
-        for (const Change& change : changes) {
-            if (change.id < kFirstPlayerId) continue;
-            m_lo = std::min(m_lo, recordOffset(change.id, recordSize));
-            m_hi = std::max(m_hi, recordOffset(change.id, recordSize) + recordSize);
-        }
-        m_range = ByteBuffer(m_hi - m_lo);
-    }
-
-    std::size_t lo() const noexcept { return m_lo; }
-    ByteBuffer& range() noexcept { return m_range; }
-    const std::vector<Run>& runs() const noexcept { return m_runs; }
-    std::size_t recordSize() const noexcept { return m_recordSize; }
-    bool isSkipped(std::size_t i) const noexcept { return m_changes[i].id < kFirstPlayerId; }
-    // Where change `i`'s record lies in the range.
-    std::size_t at(std::size_t i) const noexcept { return recordOffset(m_changes[i].id, m_recordSize) - m_lo; }
-    std::span<std::uint8_t> record(std::size_t i) noexcept { return m_range.span().subspan(at(i), m_recordSize); }
-    std::span<const std::uint8_t> run(std::size_t r) const noexcept
-    {
-        return m_range.span().subspan(m_runs[r].begin, m_runs[r].end - m_runs[r].begin);
-    }
-
-    // Keeps the old bytes of the first `limit` changes' records, writes their
-    // new bytes into the range, and groups them into runs.
-    void patch(std::size_t limit, const CodeTables& tables)
-    {
-        for (std::size_t i = 0; i < limit; ++i)
-            if (m_changes[i].id >= kFirstPlayerId) m_offsets.push_back(at(i));
-        std::sort(m_offsets.begin(), m_offsets.end());
-        m_offsets.erase(std::unique(m_offsets.begin(), m_offsets.end()), m_offsets.end());
-        m_old = ByteBuffer(m_offsets.size() * m_recordSize);
-        for (std::size_t k = 0; k < m_offsets.size(); ++k)
-            std::copy_n(m_range.data() + m_offsets[k], m_recordSize, m_old.data() + k * m_recordSize);
-        for (std::size_t i = 0; i < limit; ++i) {
-            const Change& change = m_changes[i];
-            if (change.id < kFirstPlayerId) continue;
-            if (change.player != nullptr)
-                encodeRecordInPlace(*change.player, record(i), m_recordSize, tables);
-            else
-                std::copy(change.stored.begin(), change.stored.end(), record(i).begin());
-        }
-        std::vector<Run> merged;
-        for (const std::size_t at : m_offsets) {
-            if (!merged.empty() && at - merged.back().end <= kMergeGap)
-                merged.back().end = at + m_recordSize;
-            else
-                merged.push_back({at, at + m_recordSize});
-        }
-        // A kill in the middle of a long write leaves the file cut at a page
-        // boundary: a record whose changes lie on both sides of one would be
-        // left half new. Each such record is written alone, so a cut falls
-        // between whole records (or in the instant between the two pages of
-        // one record's own write). Few records are: a re-spread changes one
-        // or two bytes of each.
-        for (const Run& run : merged) {
-            std::size_t from = run.begin;
-            for (std::size_t page = (m_lo + run.begin) / kPageSize + 1; page * kPageSize < m_lo + run.end; ++page) {
-                const std::size_t into = page * kPageSize % m_recordSize; // how far into its record it falls
-                const std::size_t record = page * kPageSize - m_lo - into;
-                if (into == 0 || !changesAcross(record, into)) continue;
-                if (record > from) m_runs.push_back({from, record});
-                m_runs.push_back({record, record + m_recordSize});
-                from = record + m_recordSize;
-            }
-            if (from < run.end) m_runs.push_back({from, run.end});
-        }
-    }
-
-    // The run that holds the record at `at` in the range.
-    std::size_t runOf(std::size_t at) const
-    {
-        const auto run = std::upper_bound(m_runs.begin(), m_runs.end(), at,
-                                          [](std::size_t value, const Run& r) { return value < r.begin; });
-        return static_cast<std::size_t>(run - m_runs.begin()) - 1;
-    }
-
-    // The range as it must end when only the first `written` changes stand:
-    // their records new, every other record old, the bytes between as read.
-    ByteBuffer keeping(std::size_t written) const
-    {
-        ByteBuffer wanted = ByteBuffer::copyOf(m_range.span());
-        std::vector<bool> keepNew(m_offsets.size(), false);
-        for (std::size_t i = 0; i < written; ++i) {
-            if (m_changes[i].id < kFirstPlayerId) continue;
-            const auto k = std::lower_bound(m_offsets.begin(), m_offsets.end(), at(i)) - m_offsets.begin();
-            keepNew[static_cast<std::size_t>(k)] = true;
-        }
-        for (std::size_t k = 0; k < m_offsets.size(); ++k)
-            if (!keepNew[k]) std::copy_n(m_old.data() + k * m_recordSize, m_recordSize, wanted.data() + m_offsets[k]);
-        return wanted;
-    }
-
-private:
-    // Whether the patched record at `at` differs from its old bytes both
-    // before and after `into` bytes into it.
-    bool changesAcross(std::size_t at, std::size_t into) const
-    {
-        const auto found = std::lower_bound(m_offsets.begin(), m_offsets.end(), at);
-        if (found == m_offsets.end() || *found != at) return false; // between the records to write: as read
-        const std::uint8_t* was = m_old.data() + static_cast<std::size_t>(found - m_offsets.begin()) * m_recordSize;
-        const std::uint8_t* now = m_range.data() + at;
-        return !std::equal(now, now + into, was) && !std::equal(now + into, now + m_recordSize, was + into);
-    }
-
-    std::span<const Change> m_changes;
-    std::size_t m_recordSize;
-    std::size_t m_lo = SIZE_MAX;
-    std::size_t m_hi = 0;
-    ByteBuffer m_range;
-    std::vector<std::size_t> m_offsets; // of the records to write, in the range, in file order
-    ByteBuffer m_old;                    // their bytes as read, in that order
-    std::vector<Run> m_runs;
-};
-
-SaveResult Tleague::saveLocked(SystemFile& file, std::span<const Change> changes, bool verifyNow)
-{
-    const std::size_t recordSize = RecordSize();
-    SaveResult result;
-    const auto fail = [&](std::size_t index, WriteStatus status, const std::string& why) {
-        const std::uint16_t id = changes[index].id;
-        result.written = index;
-        result.outcome = {status,
-                          "Cannot write player " + std::to_string(id) + " in " + quoted(m_playerFile) + ": " + why,
-                          id};
-    };
-
-    // The span of every record to write, read in one go.
-    Batch batch(changes, recordSize);
-    std::size_t firstWritten = 0;
-    while (changes[firstWritten].id < kFirstPlayerId) ++firstWritten;
-    std::error_code ec;
-    const auto got = file.readAt(batch.lo(), batch.range().span(), ec);
-    // Never write a record back from bytes we failed to read.
-    if (!got) {
-        fail(firstWritten, WriteStatus::ShortRead, "its stored record could not be read.");
-        return result;
-    }
-
-    // Checked in the order given: the save stops at the first record it must
-    // not write, and writes the ones before.
-    std::size_t limit = changes.size();
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        if (changes[i].id < kFirstPlayerId) continue;
-        if (batch.at(i) + recordSize > *got) {
-            fail(i, WriteStatus::BeyondEnd, "its record lies beyond the end of the file.");
-            limit = i;
-            break;
-        }
-        // Another program may have changed the file while the league was open;
-        // our in-memory player would then overwrite its work with stale values.
-        const std::size_t offset = batch.lo() + batch.at(i);
-        if (offset + recordSize <= m_known.size() &&
-            !sameBytes(batch.record(i), m_known.span().subspan(offset, recordSize))) {
-            fail(i, WriteStatus::ChangedOnDisk,
-                 "the file changed on disk since the league was opened. Nothing more was written; "
-                 "reopen the league.");
-            limit = i;
-            break;
-        }
-    }
-    const auto toWrite = changes.first(limit);
-    if (std::none_of(toWrite.begin(), toWrite.end(), [](const Change& c) { return c.id >= kFirstPlayerId; })) {
-        if (limit == changes.size()) result.written = limit;
-        return result;
-    }
-    const SaveResult stopped = result; // the check's verdict, once the writes are done
-
-    if (m_backupEnabled && !m_backupPath) {
-        m_backupPath = backupBeside(file, m_playerFile, ec);
-        if (!m_backupPath) {
-            fail(firstWritten, WriteStatus::BackupFailed,
-                 "no backup of the file could be made beside it (" + errorText(ec) + ").");
-            m_backupError = errorText(ec); // a caller may offer to save without one
-            return result;
-        }
-    }
-
-    batch.patch(limit, m_tables);
-    std::size_t runsDone = 0;
-    while (runsDone < batch.runs().size() &&
-           m_writer->writeHeldAt(file, m_playerFile, batch.lo() + batch.runs()[runsDone].begin, batch.run(runsDone)))
-        ++runsDone;
-
-    std::size_t written = limit;
-    result = stopped;
-    if (runsDone < batch.runs().size()) {
-        bool restored = true;
-        written = putBackAfterFailedWrite(file, batch, limit, runsDone, restored);
-        std::string why = "the write failed; ";
-        if (restored) {
-            why += "the record was left as it was.";
-        } else {
-            why += "the record may be damaged";
-            why += m_backupPath ? "; restore the file from the backup " + quoted(*m_backupPath) + "." : ".";
-        }
-        if (written < limit) {
-            fail(written, WriteStatus::WriteFailed, why);
-        } else if (!restored) {
-            // Every record reads back as meant, but bytes between them may not.
-            fail(limit - 1, WriteStatus::WriteFailed, why);
-            result.written = limit;
-        }
-    }
-
-    // What this league wrote is what the records must hold at the next save.
-    std::vector<Expected> expected;
-    expected.reserve(written);
-    for (std::size_t i = 0; i < written; ++i) {
-        if (changes[i].id < kFirstPlayerId) continue;
-        const std::size_t offset = batch.lo() + batch.at(i);
-        const auto record = batch.record(i);
-        if (offset + recordSize <= m_known.size()) std::copy(record.begin(), record.end(), m_known.data() + offset);
-        expected.push_back({changes[i].id, record, changes[i].player});
-    }
-    if (result.outcome.ok()) result.written = written;
-    if (expected.empty()) return result;
-
-    if (!verifyNow) {
-        for (const Expected& e : expected)
-            m_pending.push_back({e.id, std::vector<std::uint8_t>(e.record.begin(), e.record.end()),
-                                 e.meant != nullptr ? *e.meant : TPlayer{}});
-        return result;
-    }
-    WriteResult committed;
-    if (!file.flush(ec)) {
-        committed = {WriteStatus::WriteFailed,
-                     "Cannot finish the save: " + quoted(m_playerFile) + " could not be flushed to the disk (" +
-                         errorText(ec) + ").",
-                     expected.front().id};
-    } else {
-        committed = verifyOnDisk(expected);
-    }
-    if (!committed.ok()) {
-        if (result.outcome.ok())
-            result.outcome = std::move(committed);
-        else
-            result.outcome.message += "\n" + committed.message;
-    }
-    return result;
-}
-
-// A write failed partway. What reached the file decides: the records that
-// read back whole and new stay written up to the first that does not (in the
-// order given); everything else is put back as it was. Returns how many of
-// the changes stand written; `restored` tells whether the put-back went through.
-std::size_t Tleague::putBackAfterFailedWrite(SystemFile& file, Batch& batch, std::size_t limit, std::size_t runsDone,
-                                             bool& restored)
-{
-    const ByteBuffer& range = batch.range();
-    ByteBuffer onDisk(range.size());
-    std::error_code ec;
-    const auto back = file.readAt(batch.lo(), onDisk.span(), ec);
-    const bool readBack = back && *back == range.size();
-    const std::size_t recordSize = batch.recordSize();
-    // A record of a run written whole is written; one of the failed run when
-    // it now holds its new bytes; one of a later run is not.
-    const auto reachedDisk = [&](std::size_t i) {
-        const std::size_t at = batch.at(i);
-        const std::size_t run = batch.runOf(at);
-        if (run < runsDone) return true;
-        return run == runsDone && readBack &&
-               sameBytes(onDisk.span().subspan(at, recordSize), range.span().subspan(at, recordSize));
-    };
-    std::size_t written = 0;
-    while (written < limit && (batch.isSkipped(written) || reachedDisk(written))) ++written;
-
-    // Every run tried is written again as wanted, whatever it reads back as:
-    // the failed write leaves nothing about it to trust.
-    const ByteBuffer wanted = batch.keeping(written);
-    restored = true;
-    for (std::size_t r = 0; r <= runsDone && r < batch.runs().size(); ++r) {
-        const auto& run = batch.runs()[r];
-        const auto bytes = wanted.span().subspan(run.begin, run.end - run.begin);
-        restored = m_writer->writeHeldAt(file, m_playerFile, batch.lo() + run.begin, bytes) && restored;
-    }
-    return written;
-}
-
-WriteResult Tleague::verifyOnDisk(std::span<const Expected> written) const
-{
-    const std::size_t recordSize = RecordSize();
-    // Walked in file order, read in chunks through one small buffer; the
-    // failure reported is the first in the order the records were given.
-    std::vector<std::size_t> order(written.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return written[a].id < written[b].id; });
-
-    // Read by the file's name anew: the save must have reached the league's
-    // file, not one removed or replaced while it was held open.
-    std::error_code ec;
-    SystemFile file = SystemFile::open(m_playerFile, SystemFile::Access::Read, ec);
-    constexpr std::size_t kChunkRecords = 4096;
-    ByteBuffer chunk(kChunkRecords * recordSize);
-    std::size_t chunkStart = 0;
-    std::size_t chunkHeld = 0; // bytes of the chunk read from chunkStart
-    std::size_t firstBad = written.size();
-    for (const std::size_t i : order) {
-        const Expected& e = written[i];
-        const std::size_t offset = recordOffset(e.id, recordSize);
-        if (offset < chunkStart || offset + recordSize > chunkStart + chunkHeld) {
-            chunkStart = offset;
-            const auto got = file.isOpen() ? file.readAt(offset, chunk.span(), ec) : std::nullopt;
-            chunkHeld = got.value_or(0);
-        }
-        bool good = offset + recordSize <= chunkStart + chunkHeld;
-        const auto onDisk = good ? chunk.span().subspan(offset - chunkStart, recordSize) : std::span<const std::uint8_t>{};
-        good = good && sameBytes(onDisk, e.record);
-        if (good && e.meant != nullptr) {
-            const TPlayer readBack = decodeRecord(onDisk, recordSize, m_tables);
-            // The ratings and the id are what a save changes; the substitution
-            // must give them back exactly, and the disk must hold them.
-            good = readBack.Id == e.meant->Id && readBack.Actual == e.meant->Actual &&
-                   readBack.Potential == e.meant->Potential;
-        }
-        if (!good) firstBad = std::min(firstBad, i);
-    }
-    if (firstBad == written.size()) return {};
-    const std::uint16_t id = written[firstBad].id;
-    return {WriteStatus::VerifyFailed,
-            "The save could not be verified: player " + std::to_string(id) + " in " + quoted(m_playerFile) +
-                " does not read back as written.",
-            id};
+    SaveTransaction save(*this);
+    (void)save.addRecords(firstId, records); // refused whole records are the commit's report
+    return save.commit();
 }
 
 WriteResult Tleague::CommitWrites()
 {
-    const std::vector<Pending> pending = std::move(m_pending);
-    m_pending.clear();
-    WriteResult result;
-    if (!pending.empty()) {
-        std::error_code ec;
-        SystemFile opened;
-        SystemFile* file = m_held ? &*m_held : &(opened = SystemFile::open(m_playerFile, SystemFile::Access::ReadWrite, ec));
-        if (!file->isOpen() || !file->flush(ec)) {
-            result = {WriteStatus::WriteFailed,
-                      "Cannot finish the save: " + quoted(m_playerFile) + " could not be flushed to the disk.",
-                      pending.front().id};
-        } else {
-            std::vector<Expected> expected;
-            expected.reserve(pending.size());
-            for (const Pending& p : pending) expected.push_back({p.id, p.record, &p.meant});
-            result = verifyOnDisk(expected);
-        }
-    }
     m_held.reset(); // the save is over: others may save now
-    return result;
+    return {};
 }
 
 } // namespace trivane

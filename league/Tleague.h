@@ -116,44 +116,30 @@ public:
     // Up to this many records are read one by one.
     static constexpr std::size_t kRecordsReadOneByOne = 256;
 
-    // Every save below holds the save lock on the player file from its first
-    // check to its end: a second save meanwhile, in this program or another,
-    // is refused at once with WriteStatus::Locked and changes nothing. Each
-    // never writes a record back from stored bytes that were not read
-    // successfully, nor over a record that changed on disk since the league
-    // loaded (or last wrote) it, and before the first write since the league
-    // was opened the player file is backed up beside itself. A failed write
-    // leaves no record half-written: each is wholly old or wholly new, and the
-    // league's record of what the file holds matches it.
+    // Every save below goes through SaveTransaction (see there): locked,
+    // checked record by record before any is written, journaled, verified,
+    // all or nothing. A save that cannot be confirmed leaves its journal.
 
-    // Saves `players` in one go: encodes each (potential raised to actual on
-    // the written copy) over the record of its Id, reading the records' range
-    // once, writing it back in as few writes as cover the changed records,
-    // then putting them on the disk and reading them back. Stops at the first
-    // player whose record cannot be written; the ones before it are written
-    // (SaveResult::written says how many, for the caller's database). Each Id
-    // at most once. The database itself is left to the caller.
+    // Saves `players` in one go, each over the record of its Id (potential
+    // raised to actual on the written copy). Each Id at most once.
     SaveResult WritePlayers(std::vector<TPlayer> players);
 
     // Writes whole stored records as they are (bytes from a backup, say):
     // `records` holds a whole number of records, the first for `firstId`
-    // (100 or more), through the same locked, checked and verified save. The
-    // written players are decoded into the database again.
+    // (100 or more).
     SaveResult WriteRecords(std::uint16_t firstId, std::span<const std::uint8_t> records);
 
-    // One player's save, without the read-back: that waits for CommitWrites.
+    // One player's save.
     WriteResult WritePlayer(TPlayer player);
 
-    // Holds the player file open and locked for the WritePlayer calls (and
-    // the WritePlayers and WriteRecords saves) that follow, up to the next
-    // CommitWrites. Without it every save opens and locks the file for
-    // itself. True when the hold was taken; false when the file cannot be
+    // Holds the player file open and locked for the saves that follow, up to
+    // the next CommitWrites; without it every save opens and locks the file
+    // for itself. True when the hold was taken; false when the file cannot be
     // opened or another save holds its lock.
     bool BeginWrites();
+    bool HoldsWrites() const noexcept { return m_held.has_value(); }
 
-    // Ends a save of WritePlayer calls: puts every record written since the
-    // last call on the disk, reads each back and checks that it decodes to
-    // the player meant, and gives up the hold.
+    // Gives up the hold. Every save was verified as it went.
     WriteResult CommitWrites();
 
     // The backup made before the first write, once there is one.
@@ -174,38 +160,25 @@ public:
         return PlayerDatabase(m_known.span(), RecordSize(), m_tables, m_places);
     }
 
+    // The same database over other bytes of this player file (a working copy
+    // a recipe changes step by step): `bytes` as long as the league's own.
+    PlayerDatabase PlayersIn(std::span<const std::uint8_t> bytes) const noexcept
+    {
+        return PlayerDatabase(bytes, RecordSize(), m_tables, m_places);
+    }
+    // The player file's bytes as loaded and as every save since left them.
+    std::span<const std::uint8_t> KnownBytes() const noexcept { return m_known.span(); }
+
     // The entry of a player id, or nothing for an id the database does not hold.
     std::optional<TPlayerDB> entryOf(std::uint16_t id) const;
 
 private:
-    // One record a save writes: a player to encode, or stored bytes as they are.
-    struct Change {
-        std::uint16_t id = 0;
-        const TPlayer* player = nullptr;
-        std::span<const std::uint8_t> stored;
-    };
-    // What one record must read back as after a save.
-    struct Expected {
-        std::uint16_t id = 0;
-        std::span<const std::uint8_t> record; // the bytes written
-        const TPlayer* meant = nullptr;       // for an encoded player: the values it must decode to
-    };
-    struct Pending {
-        std::uint16_t id = 0;
-        std::vector<std::uint8_t> record;
-        TPlayer meant;
-    };
+    friend class SaveTransaction;
 
     void loadLists();
     void applyRosters();
     void applyList(const std::vector<std::uint16_t>& ids, std::uint8_t team, std::uint8_t section);
     PlayerPlace* placeOf(std::uint16_t id) noexcept;
-    SaveResult save(std::span<const Change> changes, bool verifyNow);
-    class Batch;
-    SaveResult saveLocked(SystemFile& file, std::span<const Change> changes, bool verifyNow);
-    std::size_t putBackAfterFailedWrite(SystemFile& file, Batch& batch, std::size_t limit, std::size_t runsDone,
-                                        bool& restored);
-    WriteResult verifyOnDisk(std::span<const Expected> written) const;
 
     std::filesystem::path m_playerFile;
     std::string m_path;
@@ -219,7 +192,6 @@ private:
     // since: the database's records, and what each record must still hold on
     // disk before we overwrite it.
     ByteBuffer m_known;
-    std::vector<Pending> m_pending; // written by WritePlayer, not yet read back
     bool m_backupEnabled = true;
     std::optional<std::filesystem::path> m_backupPath;
     std::string m_backupError;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 namespace trivane {
@@ -17,6 +19,7 @@ enum class WriteStatus {
     VerifyFailed,   // a record read back after the save does not hold what was written
     CannotEncode,   // the file's byte substitution is incomplete: a write would not read back as meant
     Locked,         // another save (this program or another) holds the player file: nothing was written
+    Interrupted,    // an earlier save was cut short and not yet put back (or a foreign journal): nothing was written
 };
 
 // Outcome of writing one player record. A caller must look at it: a save that
@@ -29,12 +32,14 @@ struct [[nodiscard]] WriteResult {
     bool ok() const noexcept { return status == WriteStatus::Written || status == WriteStatus::Skipped; }
 };
 
-// Outcome of a save of many records in one go. The records before the first
-// failure, in the order the save was given them, are on the disk; that one
-// and every later record keep their old bytes.
+// Outcome of a save of many records in one go: all or nothing. On success
+// every record is on the disk and read back; on failure none is, unless
+// `journal` is set: then the file may hold part of the save, and that
+// journal puts it back as it was.
 struct [[nodiscard]] SaveResult {
-    std::size_t written = 0; // how many of the given records (from the first) were written
-    WriteResult outcome;     // Written when every record was written and reads back; else the first failure
+    std::size_t written = 0; // how many of the given records were written: all of them, or 0
+    WriteResult outcome;     // Written when every record was written and reads back; else the failure
+    std::optional<std::filesystem::path> journal; // kept for recovery when the save could not be confirmed
 
     bool ok() const noexcept { return outcome.ok(); }
 };

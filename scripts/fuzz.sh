@@ -18,7 +18,7 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
   echo "usage: $0 [SECONDS_PER_TARGET]" >&2
   exit 2
 fi
-read -r -a targets <<<"${FUZZ_TARGETS:-fuzz_league_file fuzz_player_file fuzz_list_file fuzz_recipe fuzz_sheet_reader}"
+read -r -a targets <<<"${FUZZ_TARGETS:-fuzz_league_file fuzz_player_file fuzz_list_file fuzz_recipe fuzz_sheet_reader fuzz_backup_restore}"
 jobs=${FUZZ_JOBS:-1}
 build_jobs=${FUZZ_BUILD_JOBS:-2}
 build=build-fuzz
@@ -38,7 +38,8 @@ bin=$(cd "$build/fuzz" && pwd)
 # A figure of a libFuzzer status line: figure cov "#1234 ... cov: 56 ft: 78 ..." gives 56.
 figure() { sed -nE "s/.*$1: ([0-9]+).*/\\1/p" <<<"$2"; }
 
-declare -A max_len=([fuzz_league_file]=8192 [fuzz_player_file]=20000 [fuzz_list_file]=512 [fuzz_sheet_reader]=8192)
+declare -A max_len=([fuzz_league_file]=8192 [fuzz_player_file]=20000 [fuzz_list_file]=512 [fuzz_sheet_reader]=8192
+                      [fuzz_backup_restore]=20000)
 failed=0
 summary=()
 for t in "${targets[@]}"; do

@@ -44,6 +44,52 @@ inline std::vector<std::filesystem::path> backupsIn(const std::filesystem::path&
     return found;
 }
 
+// Writes through, but makes flush number `failing` (from 1) fail as a disk
+// error would.
+class FlushFailingWriter final : public RecordWriter {
+public:
+    explicit FlushFailingWriter(int failing) : m_failing(failing) {}
+    bool writeAt(const std::filesystem::path& file, std::uint64_t offset, std::span<const std::uint8_t> bytes) override
+    {
+        return m_real.writeAt(file, offset, bytes);
+    }
+    bool writeHeldAt(SystemFile& open, const std::filesystem::path& file, std::uint64_t offset,
+                     std::span<const std::uint8_t> bytes) override
+    {
+        return m_real.writeHeldAt(open, file, offset, bytes);
+    }
+    bool flushHeld(SystemFile& open, std::error_code& ec) override
+    {
+        if (++m_flushes == m_failing) {
+            ec = std::make_error_code(std::errc::io_error);
+            return false;
+        }
+        return open.flush(ec);
+    }
+    int flushes() const noexcept { return m_flushes; }
+
+private:
+    int m_failing;
+    int m_flushes = 0;
+    FileRecordWriter m_real;
+};
+
+// Every write lands wrong (each byte inverted) and reports failure: a disk
+// that defeats a save and its putting back alike.
+class TearingWriter final : public RecordWriter {
+public:
+    bool writeAt(const std::filesystem::path& file, std::uint64_t offset, std::span<const std::uint8_t> bytes) override
+    {
+        std::vector<std::uint8_t> torn(bytes.begin(), bytes.end());
+        for (std::uint8_t& byte : torn) byte = static_cast<std::uint8_t>(~byte);
+        (void)m_real.writeAt(file, offset, torn);
+        return false;
+    }
+
+private:
+    FileRecordWriter m_real;
+};
+
 // A save writes runs of records at a time. This writer makes the first write
 // that reaches the record at byte `failAt` fail partway: of that write only
 // the records at `kept` reach the file (whole), then the failing record is

@@ -2,6 +2,7 @@
 
 #include "league/LeagueError.h"
 #include "interchange/RecipeJson.h"
+#include "league/SaveTransaction.h"
 #include "ui/About.h"
 #include "ui/AppSettings.h"
 #include "ui/BackupsForm.h"
@@ -530,6 +531,7 @@ bool TfMain::openLeague(const QString& path, LeagueOpening opening)
         return false;
     }
     rememberOpened(path);
+    offerRecovery(path);
 
     {
         const QSignalBlocker teamBlocker(cbTeam);
@@ -557,6 +559,27 @@ bool TfMain::openLeague(const QString& path, LeagueOpening opening)
         prompts().showMessage(this, notes.join(QStringLiteral("\n\n")));
     }
     return true;
+}
+
+void TfMain::offerRecovery(const QString& path)
+{
+    const std::filesystem::path playerFile = League->PlayerFilePath();
+    if (inspectJournal(playerFile).state != JournalState::Interrupted) return;
+    const QString file = QDir::toNativeSeparators(QFile::decodeName(playerFile.string().c_str()));
+    if (!prompts().askYesNoDefaultYes(
+            this, QStringLiteral("A save of %1 was interrupted. Put the file back as it was before that save?").arg(file)))
+        return; // left as it is: the question comes again at the next open, and saves wait for it
+    const RecoverOutcome recovered = SaveTransaction::recover(playerFile);
+    if (recovered.status != RecoverOutcome::Status::Recovered) {
+        prompts().showError(this, QString::fromLocal8Bit(recovered.message.c_str()));
+        return;
+    }
+    try {
+        // The league as the file now holds it.
+        League = buildLeague(path, std::launch::deferred).get();
+    } catch (const std::exception& error) {
+        prompts().showError(this, QString::fromLocal8Bit(error.what()));
+    }
 }
 
 void TfMain::FillPlayerList(int teamChoice, int filter)
@@ -655,17 +678,16 @@ void TfMain::bRunRecipeClick(QObject* /*sender*/)
                         .arg(QString::fromStdString(view::describeStep(recipe.steps[k])))
                         .arg(QLocale().toString(counts[k]));
     }
-    question += QStringLiteral("\n\nThe player file is backed up first. If a step fails, every step is undone.");
+    question += QStringLiteral("\n\nThe player file is backed up first. The steps are saved as one: if the save fails, "
+                               "nothing is kept.");
     if (!prompts().askYesNo(this, question)) return;
 
     view::RecipeOutcome outcome;
     std::optional<std::filesystem::path> backup;
     try {
-        // A league read now, so the save's check against other programs'
-        // changes starts from what the file holds.
-        Tleague league(League->Path());
-        outcome = view::runRecipe(league, recipe, true);
-        backup = league.BackupPath();
+        // The open league: its save checks every record against what it loaded.
+        outcome = view::runRecipe(*League, recipe, true);
+        backup = League->BackupPath();
     } catch (const std::exception& error) {
         prompts().showError(this, QString::fromLocal8Bit(error.what()));
         return;

@@ -170,6 +170,8 @@ protected:
 private:
     // OpenLeague's work, with the league's construction handed in.
     bool openLeague(const QString& path, LeagueOpening opening);
+    // A save of the league cut short: asks to put the file back, and reloads the league if so.
+    void offerRecovery(const QString& path);
     void createControls();
     void createLayout();
     void fitColumnsToFont();

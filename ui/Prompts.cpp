@@ -149,6 +149,12 @@ std::optional<int> QtPrompts::askChoice(QWidget* parent, const QString& text, co
     return static_cast<int>(chosen);
 }
 
+bool QtPrompts::askYesNoDefaultYes(QWidget* parent, const QString& text)
+{
+    return QMessageBox::question(parent, QStringLiteral("Trivane"), text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
+}
+
 std::optional<QString> ScriptedPrompts::askOpenFileName(QWidget*, const QString&, const QString& folder,
                                                        const QString& filter)
 {
@@ -200,6 +206,11 @@ std::optional<int> ScriptedPrompts::askChoice(QWidget*, const QString& text, con
 {
     choiceQuestions.append(text);
     return onChoice ? onChoice(text, choices) : std::nullopt;
+}
+
+bool ScriptedPrompts::askYesNoDefaultYes(QWidget* parent, const QString& text)
+{
+    return askYesNo(parent, text);
 }
 
 } // namespace trivane::ui

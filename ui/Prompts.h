@@ -40,6 +40,8 @@ public:
     // A question answered Yes or No, with No the default (Enter and Escape
     // answer No): true for Yes.
     virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
+    // The same with Yes as the button Enter presses.
+    virtual bool askYesNoDefaultYes(QWidget* parent, const QString& text) = 0;
     // Unsaved changes: Save (the default), Discard or Cancel (Escape).
     virtual SaveAnswer askSaveChanges(QWidget* parent, const QString& text) = 0;
     // A question answered by one of `choices` (the first the default) or
@@ -77,6 +79,7 @@ public:
     std::optional<QString> askSaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                                            const QString& filter) override;
     bool askYesNo(QWidget* parent, const QString& text) override;
+    bool askYesNoDefaultYes(QWidget* parent, const QString& text) override;
     SaveAnswer askSaveChanges(QWidget* parent, const QString& text) override;
     std::optional<int> askChoice(QWidget* parent, const QString& text, const QStringList& choices) override;
 };
@@ -108,6 +111,7 @@ public:
     std::optional<QString> askSaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                                            const QString& filter) override;
     bool askYesNo(QWidget* parent, const QString& text) override;
+    bool askYesNoDefaultYes(QWidget* parent, const QString& text) override;
     SaveAnswer askSaveChanges(QWidget* parent, const QString& text) override;
     std::optional<int> askChoice(QWidget* parent, const QString& text, const QStringList& choices) override;
 };

@@ -1,6 +1,7 @@
 #include "view/BackupRestore.h"
 
 #include "league/FileIO.h"
+#include "league/SaveTransaction.h"
 #include "view/BackupList.h"
 
 #include <cstring>
@@ -28,6 +29,21 @@ RestoreOutcome restoreBackup(Tleague& league, const fs::path& backup)
     };
     const fs::path playerFile = league.PlayerFilePath();
     if (const std::string misfit = backupFileMisfit(backup, playerFile); !misfit.empty()) return refuse(misfit);
+    // The lock from before the comparison to the end: what is compared is
+    // what the save overwrites, and a second restore meanwhile waits its turn.
+    const bool heldBefore = league.HoldsWrites();
+    if (!heldBefore && !league.BeginWrites())
+        return refuse("the player file " + quoted(playerFile) +
+                      " cannot be opened for writing, or another program is saving it");
+    struct Release {
+        Tleague& league;
+        bool keep;
+        ~Release()
+        {
+            if (!keep) (void)league.CommitWrites();
+        }
+    } release{league, heldBefore};
+
     const auto current = readWholeFile(playerFile);
     if (!current) return refuse("the player file " + quoted(playerFile) + " cannot be read");
     std::error_code ec;
@@ -44,37 +60,28 @@ RestoreOutcome restoreBackup(Tleague& league, const fs::path& backup)
     if (const std::string misfit = backupMisfit(*current, saved, league.RecordSize()); !misfit.empty())
         return refuse(misfit);
 
-    // The records that differ, as one span: the ones between them are written
-    // as they are, which the save's check against the league allows.
+    // The records that differ, each checked by the save against what the
+    // league loaded: a file changed since is refused whole.
     const std::size_t recordSize = league.RecordSize();
     const std::size_t records = std::min<std::size_t>(current->size() / recordSize - 1, league.PlayerCount());
-    std::size_t first = 0;
-    std::size_t last = 0;
+    SaveTransaction transaction(league);
     for (std::size_t n = 1; n <= records; ++n) {
         if (std::memcmp(current->data() + n * recordSize, saved.data() + n * recordSize, recordSize) == 0) continue;
-        if (first == 0) first = n;
-        last = n;
+        transaction.addRecord(static_cast<std::uint16_t>(n + kFirstPlayerId - 1), saved.subspan(n * recordSize, recordSize));
         ++outcome.written;
     }
-    if (first == 0) {
+    if (outcome.written == 0) {
         outcome.ok = true;
         return outcome;
     }
-    const SaveResult result = league.WriteRecords(static_cast<std::uint16_t>(first + kFirstPlayerId - 1),
-                                                  saved.subspan(first * recordSize, (last - first + 1) * recordSize));
+    const SaveResult result = transaction.commit();
     outcome.backup = league.BackupPath();
     if (result.ok()) {
         outcome.ok = true;
         return outcome;
     }
-    // The records of the span before the failure are written; count the ones that differed.
     outcome.written = 0;
-    for (std::size_t n = first; n < first + result.written && n <= last; ++n)
-        if (std::memcmp(current->data() + n * recordSize, saved.data() + n * recordSize, recordSize) != 0)
-            ++outcome.written;
     outcome.error = "Could not restore " + quoted(backup) + ": " + result.outcome.message;
-    if (result.written > 0 && outcome.backup)
-        outcome.error += "\nThe file as it was before the restore is kept as " + quoted(*outcome.backup) + ".";
     return outcome;
 }
 

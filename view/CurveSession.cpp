@@ -1,6 +1,7 @@
 #include "view/CurveSession.h"
 
 #include "curves/Curves.h"
+#include "league/SaveTransaction.h"
 #include "view/Latin1.h"
 #include "view/ListUpdateBracket.h"
 
@@ -95,10 +96,16 @@ std::string ratingColumnCaption(int ratingIndex)
 
 int addCurveRows(ListRowStore& rows, const Tleague& league, const CurveSelection& selection)
 {
+    std::vector<CurveRow> typed;
+    return addCurveRows(rows, league.Players(), league.PlayerCount(), selection, typed);
+}
+
+int addCurveRows(ListRowStore& rows, const PlayerDatabase& players, std::size_t count, const CurveSelection& selection,
+                 std::vector<CurveRow>& typed)
+{
     if (selection.RatingIndex < 1 || selection.RatingIndex > kRatingCount)
         throw std::invalid_argument("rating index " + std::to_string(selection.RatingIndex) + " is not 1..8");
-    const PlayerDatabase players = league.Players();
-    const std::size_t count = std::min<std::size_t>(league.PlayerCount(), players.size());
+    count = std::min(count, players.size());
     int added = 0;
     for (std::size_t i = 0; i < count; ++i) {
         // Place and position first: only the players admitted are decoded.
@@ -106,12 +113,14 @@ int addCurveRows(ListRowStore& rows, const Tleague& league, const CurveSelection
             !groupAdmits(selection.PositionGroup, players.position(i)))
             continue;
         const TPlayer player = players[i].Player;
+        const std::uint8_t rating = chosenRating(selection, player);
         const std::array<ListCell, kCurveListColumns> cells{
             ListCell::text(player.Name),
             ListCell::text(positionShortName(player.Position)),
-            ListCell::number(chosenRating(selection, player)),
+            ListCell::number(rating),
             ListCell::number(0), ListCell::number(0), ListCell::number(0), ListCell::number(0)};
         rows.addRow(cells, player.Id);
+        typed.push_back({player.Id, rating, {}});
         ++added;
     }
     return added;
@@ -138,7 +147,8 @@ std::string SaveOutcome::errorText() const
     case SaveStatus::NotApplied:
         return "Apply a curve before saving: nothing was saved.";
     case SaveStatus::NotVerified:
-        return "The saved records could not be checked on the disk.\n" + reason;
+        // The reason says the save could not be confirmed, and what keeps the way back.
+        return "None of the " + std::to_string(listed) + " listed players can be taken as saved.\n" + reason;
     case SaveStatus::WriteFailed:
         break;
     }
@@ -147,7 +157,8 @@ std::string SaveOutcome::errorText() const
         text = "The save could not be finished";
     else
         text = "Could not save " + latin1ToUtf8(failedName) + " (player " + std::to_string(failedId) + ")";
-    text += ". " + std::to_string(written) + " of " + std::to_string(listed) + " listed players were saved.";
+    // A save is all or nothing: one that failed this way left the file as it was.
+    text += ": none of the " + std::to_string(listed) + " listed players were saved; the player file is as it was.";
     if (!reason.empty()) text += "\n" + reason;
     return text;
 }
@@ -156,12 +167,35 @@ CurveSession::CurveSession(ListRowStore& rows) : m_rows(rows) {}
 
 int CurveSession::addRows(const Tleague& league, const CurveSelection& selection)
 {
+    return addRows(league, league.Players(), selection);
+}
+
+int CurveSession::addRows(const Tleague& league, const PlayerDatabase& players, const CurveSelection& selection)
+{
     const ListUpdateBracket bracket(m_rows);
     m_rows.clear();
+    m_typed.clear();
     m_selection = selection;
     m_applied = false;
-    m_count = addCurveRows(m_rows, league, selection);
+    m_count = addCurveRows(m_rows, players, league.PlayerCount(), selection, m_typed);
+    // Each listed id's typed row, looked up once per row and curve.
+    m_typedOf.assign(std::size_t{0xFFFF} + 1, kNoRow);
+    for (std::size_t i = 0; i < m_typed.size(); ++i) m_typedOf[m_typed[i].id] = static_cast<std::uint32_t>(i);
     return m_count;
+}
+
+std::size_t CurveSession::typedIndex(int row) const
+{
+    const std::int64_t data = m_rows.data(row);
+    if (data < 0 || data >= static_cast<std::int64_t>(m_typedOf.size())) return SIZE_MAX;
+    const std::uint32_t index = m_typedOf[static_cast<std::size_t>(data)];
+    return index == kNoRow ? SIZE_MAX : index;
+}
+
+const CurveRow* CurveSession::typedRow(int row) const
+{
+    const std::size_t index = typedIndex(row);
+    return index == SIZE_MAX ? nullptr : &m_typed[index];
 }
 
 void CurveSession::rank()
@@ -201,8 +235,9 @@ void CurveSession::apply(std::uint8_t min, std::uint8_t max)
     for (int k = 0; k < kCurveKinds; ++k) {
         const std::vector<int>& values = *columns[static_cast<std::size_t>(k)];
         for (int i = 0; i < n; ++i) {
-            const auto value = static_cast<std::uint32_t>(values[static_cast<std::size_t>(i)]);
+            const auto value = static_cast<std::uint8_t>(values[static_cast<std::size_t>(i)]);
             m_rows.setCell(i, kStraightColumn + k, ListCell::number(value));
+            if (const std::size_t t = typedIndex(i); t != SIZE_MAX) m_typed[t].curves[static_cast<std::size_t>(k)] = value;
         }
     }
     m_applied = true;
@@ -220,63 +255,71 @@ SaveOutcome CurveSession::save(Tleague& league, CurveKind kind)
         return outcome;
     }
 
-    const int column = curveColumn(kind);
-    // The rows up to the first that cannot be saved at all, saved in one go.
-    std::vector<TPlayer> players;
-    std::vector<std::uint16_t> ids; // each player's id, for a failure's message
-    players.reserve(static_cast<std::size_t>(n));
-    ids.reserve(static_cast<std::size_t>(n));
+    const auto k = static_cast<std::size_t>(kind);
+    SaveTransaction transaction(league);
+    // With a complete substitution only the rating's bytes change: each
+    // record is the league's own with them set. Without one the players go
+    // to the save as they are, which refuses them and says why.
+    const bool complete = league.Tables().complete();
+    const std::size_t recordSize = league.RecordSize();
+    const std::span<const std::uint8_t> known = league.KnownBytes();
+    std::vector<std::uint8_t> records(complete ? static_cast<std::size_t>(n) * recordSize : 0);
     for (int i = 0; i < n; ++i) {
-        const std::int64_t data = m_rows.data(i);
-        const auto id = static_cast<std::uint16_t>(data);
-        const auto entry = data >= 0 && data <= 0xFFFF ? league.entryOf(id) : std::nullopt;
-        const auto value = cellValue(m_rows.cellAt(i, column));
-        const auto stop = [&](std::string why) {
+        const CurveRow* row = typedRow(i);
+        const bool held = row != nullptr && row->id >= kFirstPlayerId &&
+                          static_cast<std::size_t>(row->id - kFirstPlayerId) < league.PlayerCount();
+        if (!held) {
+            // A row the league does not hold: nothing is written.
             outcome.status = SaveStatus::WriteFailed;
-            outcome.failedId = id;
+            outcome.failedId = row != nullptr ? row->id : 0;
             outcome.failedName = m_rows.cell(i, kNameColumn);
-            outcome.reason = std::move(why);
-        };
-        if (!entry) {
-            stop("The league holds no player with this id.");
-            break;
+            outcome.reason = "The league holds no player with this id. Nothing was written.";
+            return outcome;
         }
-        if (!value) {
-            stop("Its curve value \"" + m_rows.cell(i, column) + "\" is not a rating.");
-            break;
+        if (!complete) {
+            TPlayer copy = league.entryOf(row->id)->Player;
+            ratingOf(copy, m_selection.UseActual, m_selection.RatingIndex) = row->curves[k];
+            transaction.addPlayer(std::move(copy));
+            continue;
         }
-        TPlayer copy = entry->Player;
-        ratingOf(copy, m_selection.UseActual, m_selection.RatingIndex) = static_cast<std::uint8_t>(*value);
-        players.push_back(std::move(copy));
-        ids.push_back(id);
+        const std::size_t at = (static_cast<std::size_t>(row->id) - (kFirstPlayerId - 1)) * recordSize;
+        const auto record = std::span<std::uint8_t>(records).subspan(static_cast<std::size_t>(i) * recordSize, recordSize);
+        std::copy_n(known.data() + at, recordSize, record.data());
+        setRatingInPlace(record, m_selection.UseActual, m_selection.RatingIndex, row->curves[k], league.Tables());
+        transaction.addRecord(row->id, record);
     }
-    if (players.empty()) return outcome;
+    if (transaction.size() == 0) return outcome;
 
     // The database is the league's copy of the file's records, which the save
     // keeps current: memory and file tell the same story, also after a failure.
-    const SaveResult saved = league.WritePlayers(std::move(players));
+    const SaveResult saved = transaction.commit();
     outcome.written = static_cast<int>(saved.written);
     if (saved.ok()) return outcome;
 
     const WriteResult& failure = saved.outcome;
-    if (failure.status == WriteStatus::VerifyFailed && saved.written == ids.size()) {
-        // Every record was written; reading them back disagreed.
-        if (outcome.status == SaveStatus::WriteFailed) {
-            outcome.reason += "\n" + failure.message;
-        } else {
-            outcome.status = SaveStatus::NotVerified;
-            outcome.failedId = static_cast<std::uint16_t>(failure.playerId);
-            if (const auto entry = league.entryOf(outcome.failedId)) outcome.failedName = entry->Player.Name;
-            outcome.reason = failure.message;
-        }
-        return outcome;
-    }
-    outcome.status = SaveStatus::WriteFailed;
-    outcome.failedId = ids[saved.written];
-    outcome.failedName = m_rows.cell(static_cast<int>(saved.written), kNameColumn);
+    outcome.status = saved.journal ? SaveStatus::NotVerified : SaveStatus::WriteFailed;
+    outcome.failedId = static_cast<std::uint16_t>(failure.playerId);
+    if (const auto entry = league.entryOf(outcome.failedId)) outcome.failedName = entry->Player.Name;
     outcome.reason = failure.message;
     outcome.failedStatus = failure.status;
     return outcome;
+}
+
+bool CurveSession::writeInto(const Tleague& league, std::span<std::uint8_t> records, CurveKind kind) const
+{
+    if (!league.Tables().complete()) return false;
+    const std::size_t recordSize = league.RecordSize();
+    const int n = std::min(m_count, m_rows.rowCount());
+    const auto k = static_cast<std::size_t>(kind);
+    for (int i = 0; i < n; ++i) {
+        const CurveRow* row = typedRow(i);
+        if (row == nullptr) continue;
+        const std::size_t at = (static_cast<std::size_t>(row->id) - (kFirstPlayerId - 1)) * recordSize;
+        if (at + recordSize > records.size()) continue;
+        setRatingInPlace(records.subspan(at, recordSize), m_selection.UseActual, m_selection.RatingIndex,
+                         row->curves[k], league.Tables());
+    }
+    return true;
 }
 
 void CurveSession::clear()
@@ -286,6 +329,8 @@ void CurveSession::clear()
         while (m_rows.rowCount() > 0) m_rows.deleteRow(0);
     }
     m_count = 0;
+    m_typed.clear();
+    m_typedOf.clear();
     m_applied = false;
 }
 
@@ -299,8 +344,9 @@ std::vector<CurveRowSummary> CurveSession::summary(CurveKind kind) const
         s.id = static_cast<std::uint16_t>(m_rows.data(i));
         s.name = m_rows.cell(i, kNameColumn);
         s.position = m_rows.cell(i, kPosColumn);
-        s.rating = cellValue(m_rows.cellAt(i, kRatingColumn)).value_or(0);
-        s.value = cellValue(m_rows.cellAt(i, curveColumn(kind))).value_or(0);
+        const CurveRow* row = typedRow(i);
+        s.rating = row != nullptr ? row->rating : 0;
+        s.value = row != nullptr && m_applied ? row->curves[static_cast<std::size_t>(kind)] : 0;
         out.push_back(std::move(s));
     }
     return out;
@@ -311,7 +357,15 @@ std::vector<int> CurveSession::columnValues(int column) const
     const int n = std::min(m_count, m_rows.rowCount());
     std::vector<int> values;
     values.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) values.push_back(cellValue(m_rows.cellAt(i, column)).value_or(0));
+    for (int i = 0; i < n; ++i) {
+        const CurveRow* row = typedRow(i);
+        if (row != nullptr && column == kRatingColumn)
+            values.push_back(row->rating);
+        else if (row != nullptr && column >= kStraightColumn && column < kStraightColumn + kCurveKinds)
+            values.push_back(m_applied ? row->curves[static_cast<std::size_t>(column - kStraightColumn)] : 0);
+        else
+            values.push_back(cellValue(m_rows.cellAt(i, column)).value_or(0));
+    }
     return values;
 }
 

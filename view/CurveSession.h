@@ -12,6 +12,7 @@
 #include "view/ListRowStore.h"
 
 #include <array>
+#include <span>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -70,6 +71,20 @@ std::string ratingColumnCaption(int ratingIndex);
 // name, the chosen rating and 0 for each curve. Returns how many.
 int addCurveRows(ListRowStore& rows, const Tleague& league, const CurveSelection& selection);
 
+// One row's values as typed numbers, kept beside its cells: what the save
+// writes is never read back out of a display cell.
+struct CurveRow {
+    std::uint16_t id = 0;
+    std::uint8_t rating = 0; // the chosen rating at fill
+    std::array<std::uint8_t, 4> curves{}; // each curve's value, once applied
+};
+
+// The same over any bytes of the league's player file (`players`, whose
+// first `count` entries are looked at), appending each row's typed values
+// to `typed` in the same (ascending id) order.
+int addCurveRows(ListRowStore& rows, const PlayerDatabase& players, std::size_t count, const CurveSelection& selection,
+                 std::vector<CurveRow>& typed);
+
 // A Min or Max field's value: one or two decimal digits, blanks around them
 // ignored. Nothing for any other text (blank, a sign, a letter, three digits).
 std::optional<std::uint8_t> parseBound(std::string_view text);
@@ -82,14 +97,14 @@ struct ApplyOutcome {
 enum class SaveStatus {
     Saved,       // every listed record was written
     NotApplied,  // no curve has been applied to these rows: nothing written
-    WriteFailed, // a record could not be written; the ones before it were
-    NotVerified, // every record was written, but reading them back disagreed
+    WriteFailed, // the save failed; no record was written
+    NotVerified, // the records were written but could not be confirmed on the disk (journal kept)
 };
 
 struct SaveOutcome {
     SaveStatus status = SaveStatus::Saved;
     int listed = 0;  // rows of the list
-    int written = 0; // records written (the first `written` rows in display order)
+    int written = 0; // records written: every row, or 0
     std::uint16_t failedId = 0;  // the player whose record failed
     std::string failedName;      // that player's Name (Latin-1, as stored)
     std::string reason;          // what the league reported
@@ -129,6 +144,8 @@ public:
     // stable, so tied ratings list by position name, then in the re-sorted
     // order. Any rows already in the store are replaced.
     int addRows(const Tleague& league, const CurveSelection& selection);
+    // The same over `players` (the league's database over a working copy).
+    int addRows(const Tleague& league, const PlayerDatabase& players, const CurveSelection& selection);
     void rank();
     // addRows() then rank(); returns the number of rows.
     int fill(const Tleague& league, const CurveSelection& selection);
@@ -150,14 +167,17 @@ public:
     ApplyOutcome apply(std::string_view minText, std::string_view maxText);
     void apply(std::uint8_t min, std::uint8_t max);
 
-    // For each row in display order: the cell of `kind`'s column becomes the
-    // selected rating of that player (the rating chosen at fill), written
-    // first to the player file and then, once written, into the league's
-    // database. The rows are saved in one batch (Tleague::WritePlayers), put
-    // on the disk and read back. Stops at the first record that cannot be
-    // written, leaving that player and the rest as they were; the records
-    // before stay written.
+    // For each row in display order: `kind`'s value becomes the selected
+    // rating of that player (the rating chosen at fill), written to the
+    // player file through one SaveTransaction, all or nothing; once written
+    // the league's database holds it.
     SaveOutcome save(Tleague& league, CurveKind kind);
+
+    // The same change made to `records` (a working copy of the league's
+    // player file) instead of the file: each row's record re-encoded with
+    // `kind`'s value (potential raised to actual, as a save stores it).
+    // False, changing nothing, when the league's byte encoding is incomplete.
+    bool writeInto(const Tleague& league, std::span<std::uint8_t> records, CurveKind kind) const;
 
     // Empties the list (Cancel); the session then has nothing to apply or save.
     void clear();
@@ -173,7 +193,14 @@ public:
 
 private:
     ListRowStore& m_rows;
+    // The typed values of display row `row`, found by its id.
+    std::size_t typedIndex(int row) const; // SIZE_MAX when the row holds no listed id
+    const CurveRow* typedRow(int row) const;
+
     CurveSelection m_selection;
+    std::vector<CurveRow> m_typed; // ascending id
+    static constexpr std::uint32_t kNoRow = UINT32_MAX;
+    std::vector<std::uint32_t> m_typedOf; // by id: its index in m_typed, or kNoRow
     int m_count = 0;
     bool m_applied = false;
     std::uint8_t m_min = 0;

@@ -1,65 +1,12 @@
 #include "view/RecipeRun.h"
 
-#include "league/FileIO.h"
+#include "league/SaveTransaction.h"
 #include "view/ListRowStore.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <memory>
-#include <random>
-#include <stdexcept>
+#include <cstring>
 
 namespace trivane::view {
-
-namespace {
-
-// A copy of the league's files in a folder of its own, removed with it: a
-// look ahead runs the recipe there, so each step sees what the steps before
-// it would have saved, and the league's own files are never opened for writing.
-class ScratchLeague {
-public:
-    explicit ScratchLeague(const Tleague& league)
-    {
-        namespace fs = std::filesystem;
-        std::random_device random;
-        std::error_code ec;
-        const fs::path base = fs::temp_directory_path(ec);
-        for (int attempt = 0; attempt < 8 && m_dir.empty(); ++attempt) {
-            const fs::path dir = base / ("trivane-look-" + std::to_string(random()) + std::to_string(random()));
-            if (fs::create_directory(dir, ec)) m_dir = dir;
-        }
-        if (m_dir.empty()) throw std::runtime_error("no scratch folder could be made in \"" + base.string() + "\"");
-        const std::string stem = fs::path(league.Path()).stem().string();
-        const auto copy = [&](const fs::path& from, const char* extension, bool needed) {
-            if (!needed && !fs::is_regular_file(from, ec)) return;
-            if (!fs::copy_file(from, m_dir / (stem + extension), ec))
-                throw std::runtime_error("\"" + from.string() + "\" could not be copied to look ahead (" +
-                                         ec.message() + ")");
-        };
-        copy(league.Path(), ".LGE", true);
-        copy(league.PlayerFilePath(), ".PYR", true);
-        copy(league.FreeAgentFilePath(), ".PYF", false);
-        copy(league.CollegeFilePath(), ".PYC", false);
-        m_league = std::make_unique<Tleague>((m_dir / (stem + ".LGE")).string());
-        m_league->setBackupEnabled(false);
-    }
-    ~ScratchLeague()
-    {
-        m_league.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-    ScratchLeague(const ScratchLeague&) = delete;
-    ScratchLeague& operator=(const ScratchLeague&) = delete;
-
-    Tleague& league() { return *m_league; }
-
-private:
-    std::filesystem::path m_dir;
-    std::unique_ptr<Tleague> m_league;
-};
-
-} // namespace
 
 std::vector<CurveSelection> recipeSelections(const Tleague& league, const Recipe& recipe)
 {
@@ -90,90 +37,136 @@ std::vector<int> recipeStepCounts(const Tleague& league, const Recipe& recipe)
 std::string RecipeOutcome::failureText(const std::optional<std::filesystem::path>& backup) const
 {
     if (failedStep == 0) return {};
-    std::string text = "Step " + std::to_string(failedStep) + " of the recipe failed: " + error;
-    if (!putBackError.empty()) {
-        text += "\nThe records the recipe wrote could not all be put back: " + putBackError;
-        text += backup ? "\nThe backup \"" + backup->string() + "\" holds the file as it was before the first step."
-                       : std::string("\nNo backup was made.");
-    } else if (putBack) {
-        text += "\nNothing was kept: the player file was put back as it was before the first step.";
-    } else {
-        text += "\nNothing was kept: no record had been written.";
-    }
+    std::string text = saveFailed ? "The recipe could not be saved: " + error
+                                  : "Step " + std::to_string(failedStep) + " of the recipe failed: " + error;
+    if (fileAsItWas)
+        text += "\nNothing was kept: the player file is as it was before the recipe.";
+    else if (backup)
+        text += "\nThe backup \"" + backup->string() + "\" holds the file as it was before the first save.";
     return text;
 }
 
-RecipeOutcome runRecipe(Tleague& league, const Recipe& recipe, bool save)
+namespace {
+
+// The most rows of step results a recipe keeps from its computing pass for
+// its report (some tens of MB); beyond that the report computes them again.
+constexpr std::size_t kKeptRows = 200000;
+
+// One step on the working copy: its list, its curves, and its curve written
+// into the copy for the steps after it.
+StepResult computeStep(const Tleague& league, std::span<std::uint8_t> working, const CurveSelection& selection,
+                       const RespreadStep& step, bool& encoded)
+{
+    // A fresh list, as on the first re-spread of a run: its pending re-sort
+    // after the fill is by Name ascending.
+    ListRowStore rows(true);
+    CurveSession session(rows);
+    StepResult result;
+    session.addRows(league, league.PlayersIn(working), selection);
+    session.rank();
+    result.count = session.curveCount();
+    session.apply(static_cast<std::uint8_t>(step.min), static_cast<std::uint8_t>(step.max));
+    result.rows = session.summary(step.curve);
+    result.histogram = curveHistogram(session);
+    encoded = session.writeInto(league, working, step.curve);
+    return result;
+}
+
+} // namespace
+
+RecipeOutcome runRecipe(Tleague& league, const Recipe& recipe, bool save, const StepSink& sink)
 {
     const std::vector<CurveSelection> selections = recipeSelections(league, recipe);
-    if (!save) {
-        ScratchLeague scratch(league);
-        RecipeOutcome look = runRecipe(scratch.league(), recipe, true);
-        // What the steps would do, as a look: nothing was saved.
-        for (StepResult& step : look.steps) {
-            step.saveTried = false;
-            step.saved = SaveOutcome{};
-        }
-        return look;
-    }
     RecipeOutcome outcome;
-    const auto failBeforeAnyStep = [&](std::string why) {
-        outcome.failedStep = 1;
-        outcome.error = std::move(why);
-        return outcome;
-    };
+    const std::span<const std::uint8_t> known = league.KnownBytes();
+    ByteBuffer working = ByteBuffer::copyOf(known);
+    const std::size_t recordSize = league.RecordSize();
+    const std::string encodeError = "the player file's byte encoding is incomplete (it needs 256 player records "
+                                    "with distinct codes), so no record could be written as meant.";
 
-    // One hold of the lock for every step and the putting back, and the
-    // bytes to put back, read under it: the file as it is before the first
-    // step, which is also what the one backup copies.
-    std::optional<std::vector<std::uint8_t>> before;
-    {
-        const std::string file = "\"" + league.PlayerFilePath().string() + "\"";
-        if (!league.BeginWrites())
-            return failBeforeAnyStep("Cannot save now: " + file +
-                                     " cannot be opened for writing, or another program is saving it; nothing was "
-                                     "written.");
-        before = readWholeFile(league.PlayerFilePath());
-        if (!before) {
-            (void)league.CommitWrites();
-            return failBeforeAnyStep("Cannot save: " + file + " cannot be read; nothing was written.");
+    // The records the recipe changes, with their old bytes: the working copy
+    // is put back to them to report the steps once the save is done.
+    std::vector<std::uint16_t> changedIds;
+    std::vector<std::uint8_t> oldRecords;
+    std::vector<StepResult> kept;
+    std::size_t keptRows = 0;
+    bool keeping = true;
+    if (save) {
+        outcome.saveTried = true;
+        for (std::size_t k = 0; k < recipe.steps.size(); ++k) {
+            bool encoded = true;
+            StepResult result = computeStep(league, working.span(), selections[k], recipe.steps[k], encoded);
+            // Kept for the report while they are few; past that they are made
+            // again after the save, so memory does not grow with the steps.
+            if (keeping) {
+                keptRows += result.rows.size();
+                keeping = keptRows <= kKeptRows;
+                if (keeping)
+                    kept.push_back(std::move(result));
+                else
+                    kept.clear();
+            }
+            if (!encoded) {
+                outcome.failedStep = static_cast<int>(k) + 1;
+                outcome.error = encodeError;
+                break;
+            }
         }
+        if (outcome.failedStep == 0) {
+            SaveTransaction transaction(league);
+            const std::size_t records = known.size() / recordSize;
+            for (std::size_t n = 1; n < records && n - 1 < league.PlayerCount(); ++n) {
+                const std::size_t at = n * recordSize;
+                if (std::memcmp(known.data() + at, working.data() + at, recordSize) == 0) continue;
+                const auto id = static_cast<std::uint16_t>(n + kFirstPlayerId - 1);
+                // The old bytes only when the report computes the steps again.
+                if (!keeping) {
+                    changedIds.push_back(id);
+                    oldRecords.insert(oldRecords.end(), known.begin() + static_cast<std::ptrdiff_t>(at),
+                                      known.begin() + static_cast<std::ptrdiff_t>(at + recordSize));
+                }
+                transaction.addRecord(id, working.span().subspan(at, recordSize));
+            }
+            const SaveResult saved = transaction.commit();
+            if (saved.ok()) {
+                outcome.savedAll = true;
+            } else {
+                outcome.failedStep = static_cast<int>(recipe.steps.size());
+                outcome.saveFailed = true;
+                outcome.error = saved.outcome.message;
+                outcome.fileAsItWas = !saved.journal.has_value();
+            }
+        }
+        // Back to the records before the first step, for the report.
+        for (std::size_t i = 0; i < changedIds.size(); ++i)
+            std::copy_n(oldRecords.data() + i * recordSize, recordSize,
+                        working.data() + (static_cast<std::size_t>(changedIds[i]) - (kFirstPlayerId - 1)) * recordSize);
+        if (outcome.failedStep != 0 && changedIds.empty())
+            working = ByteBuffer::copyOf(known);
     }
 
-    std::vector<std::uint16_t> written;
+    // The report: each step as it ran, from the records before the first.
+    const bool reportKept = save && keeping && kept.size() == recipe.steps.size();
     for (std::size_t k = 0; k < recipe.steps.size(); ++k) {
-        // The database follows each save, so the next step ranks the players
-        // as a fresh run over the saved file would.
-        StepResult result = runRespreadStep(league, selections[k], recipe.steps[k], true);
-        for (int i = 0; i < result.saved.written; ++i)
-            written.push_back(result.rows[static_cast<std::size_t>(i)].id);
-        const bool failed = !result.saved.ok();
-        if (failed) {
-            outcome.failedStep = static_cast<int>(k) + 1;
-            outcome.error = result.saved.errorText();
+        bool encoded = true;
+        StepResult result = reportKept ? std::move(kept[k])
+                                       : computeStep(league, working.span(), selections[k], recipe.steps[k], encoded);
+        result.saveTried = save;
+        if (save) {
+            result.saved.listed = result.count;
+            result.saved.written = outcome.savedAll ? result.count : 0;
+            if (!outcome.savedAll) {
+                result.saved.status = SaveStatus::WriteFailed;
+                result.saved.reason = outcome.error;
+            }
         }
-        outcome.steps.push_back(std::move(result));
-        if (failed) break;
+        ++outcome.stepsRun;
+        if (sink)
+            sink(std::move(result));
+        else
+            outcome.steps.push_back(std::move(result));
+        if (!encoded) break;
     }
-
-    if (outcome.failedStep != 0 && !written.empty()) {
-        // The span of every record written, from the bytes before the first step;
-        // the records between them are as they were, so writing them changes nothing.
-        const auto [lo, hi] = std::minmax_element(written.begin(), written.end());
-        const std::size_t recordSize = league.RecordSize();
-        const std::size_t from = (static_cast<std::size_t>(*lo) - (kFirstPlayerId - 1)) * recordSize;
-        const std::size_t to = (static_cast<std::size_t>(*hi) - (kFirstPlayerId - 1) + 1) * recordSize;
-        outcome.putBack = true;
-        if (to > before->size()) {
-            outcome.putBackError = "the file was shorter before the first step";
-        } else {
-            const SaveResult putBack =
-                league.WriteRecords(*lo, std::span<const std::uint8_t>(*before).subspan(from, to - from));
-            if (!putBack.ok()) outcome.putBackError = putBack.outcome.message;
-        }
-    }
-    // Each save was read back as it went; this only gives the hold up.
-    (void)league.CommitWrites();
     return outcome;
 }
 

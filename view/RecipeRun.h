@@ -1,14 +1,13 @@
 #pragma once
 
 // Running a recipe on an open league: every step in order, as the Apply Curve
-// dialog would run it, on one hold of the save lock and one backup, all or
-// nothing. When a step fails, every record the earlier steps (and the failed
-// one) wrote is put back as it was before the first step.
+// dialog would run it, saved as one, all or nothing.
 
 #include "league/Tleague.h"
 #include "view/Recipe.h"
 #include "view/RespreadRun.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,22 +23,33 @@ std::vector<CurveSelection> recipeSelections(const Tleague& league, const Recipe
 std::vector<int> recipeStepCounts(const Tleague& league, const Recipe& recipe);
 
 struct RecipeOutcome {
-    std::vector<StepResult> steps; // the steps run, in order; the last one the failed step, if any
-    int failedStep = 0;            // counted from 1; 0 when every step worked (or only a look was asked)
-    std::string error;             // the failed step's reason (UTF-8)
-    bool putBack = false;          // records were written before the failure and were put back
-    std::string putBackError;      // when putting them back failed too: why (the file is then mixed)
+    std::vector<StepResult> steps; // the steps, in order (when the run was given no sink for them)
+    int stepsRun = 0;              // steps computed and reported
+    bool saveTried = false;
+    bool savedAll = false;         // the recipe's one save went through
+    bool saveFailed = false;       // the failure is the save's (every step was computed)
+    int failedStep = 0;            // counted from 1; 0 when nothing failed. A failed save names the last step.
+    std::string error;             // the failure's reason (UTF-8)
+    bool fileAsItWas = true;       // after a failure: the player file holds what it held before the recipe
 
-    bool saved() const noexcept { return failedStep == 0 && !steps.empty() && steps.front().saveTried; }
+    bool saved() const noexcept { return savedAll; }
     // The report's sentence for a failed run (UTF-8); empty when none failed.
     std::string failureText(const std::optional<std::filesystem::path>& backup) const;
 };
 
-// Runs every step of `recipe` (checked with recipeSelections first) on
-// `league`. With `save` false the league's files are not written: the recipe
-// runs on a scratch copy of them (in the system's temporary folder, removed
-// afterwards), so each step still sees what the steps before it would have
-// saved. Throws std::runtime_error when no such copy can be made.
-RecipeOutcome runRecipe(Tleague& league, const Recipe& recipe, bool save);
+// Receives each step's result as it is made, so a long recipe's results
+// need not all be held at once.
+using StepSink = std::function<void(StepResult&&)>;
+
+// Runs `recipe` (checked with recipeSelections first) on `league` as one
+// save: every step is computed in memory on one working copy of the
+// player file's records, each step seeing what the ones before it changed,
+// and the records that end up different are written once through one
+// SaveTransaction: one lock, one backup, one journal, all or nothing.
+// Memory is the league, that working copy and the largest step's list,
+// whatever the number of steps. With `save` false nothing is written.
+// Each step's result goes to `sink` (after the save, so it can tell
+// whether it was saved), or into the outcome's steps without one.
+RecipeOutcome runRecipe(Tleague& league, const Recipe& recipe, bool save, const StepSink& sink = {});
 
 } // namespace trivane::view

@@ -171,7 +171,7 @@ TEST(Restore, OnlyARegularFileIsTakenAsABackup)
 #endif
 }
 
-TEST(Restore, AWriteThatFailsPartwaySaysHowManyRecordsWentBack)
+TEST(Restore, AWriteThatFailsPartwayRestoresNothing)
 {
     if (!kHasFileSizeLimit) GTEST_SKIP() << "needs a per-process file-size limit (POSIX)";
     WrittenLeague w(linemenLeague());
@@ -179,7 +179,7 @@ TEST(Restore, AWriteThatFailsPartwaySaysHowManyRecordsWentBack)
     const std::string backup = runOk(respread(w))["backup"];
     const testing::Bytes respreadFile = testing::readBytes(w.pyr());
     // Writes reach the file only below Zed Ames' record (102): of the four
-    // records to put back (101, 102, 104, 110) only Al Adams' (101) can go.
+    // records to put back (101, 102, 104, 110) only Al Adams' (101) could go.
     CliOptions limited;
     limited.fileSizeLimit = w.fx.recordOffset(102);
     const CliResult r = runCli({"restore", w.path(), backup, "--no-backup"}, limited);
@@ -197,8 +197,9 @@ TEST(Restore, AWriteThatFailsPartwaySaysHowManyRecordsWentBack)
         EXPECT_TRUE(wasRestored || record(now) == record(respreadFile)) << "record " << id << " wholly old or new";
         if (wasRestored && record(original) != record(respreadFile)) ++putBack;
     }
-    EXPECT_EQ(doc["written"], putBack);
-    EXPECT_EQ(putBack, 1);
+    EXPECT_EQ(doc["written"], 0);
+    EXPECT_EQ(putBack, 0) << "all or nothing: not even Al Adams' record";
+    EXPECT_EQ(now, respreadFile);
 }
 
 } // namespace

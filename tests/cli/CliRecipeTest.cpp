@@ -82,7 +82,7 @@ TEST(Recipe, TwoStepsWriteWhatTheTwoReSpreadsWriteOneAfterTheOther)
     EXPECT_TRUE(testing::backupsIn(looked.dir.path()).empty());
 }
 
-TEST(Recipe, AFailingSecondStepLeavesTheFileAsItWas)
+TEST(Recipe, AFailedWriteOfTheRecipesSaveLeavesTheFileAsItWas)
 {
     if (!kHasFileSizeLimit) GTEST_SKIP() << "needs a per-process file-size limit (POSIX)";
     WrittenLeague w(linemenLeague());
@@ -96,15 +96,16 @@ TEST(Recipe, AFailingSecondStepLeavesTheFileAsItWas)
     EXPECT_EQ(r.status, 1) << r.err;
     const auto lines = r.errLines();
     ASSERT_EQ(lines.size(), 1U) << r.err;
-    for (const char* fragment : {"trivane-cli: ", "Step 2", "LEAGUE.PYR", "Nothing was kept"})
+    for (const char* fragment : {"trivane-cli: ", "could not be saved", "LEAGUE.PYR", "Nothing was kept"})
         EXPECT_NE(lines[0].find(fragment), std::string::npos) << fragment << " in " << lines[0];
     const json doc = r.json();
     EXPECT_EQ(doc["saved"], 0);
     EXPECT_EQ(doc["failed_step"], 2);
     EXPECT_EQ(doc["backup"], nullptr);
     ASSERT_EQ(doc["steps"].size(), 2U);
-    EXPECT_EQ(doc["steps"][0]["written"], 6) << "step 1 had been written";
-    EXPECT_EQ(doc["steps"][0]["saved"], 0) << "and was put back";
+    EXPECT_EQ(doc["steps"][0]["written"], 0);
+    EXPECT_EQ(doc["steps"][0]["saved"], 0);
+    EXPECT_EQ(doc["steps"][0]["count"], 6);
     EXPECT_EQ(testing::readBytes(w.pyr()), original) << "byte for byte as before step 1, without any backup";
     EXPECT_TRUE(testing::backupsIn(w.dir.path()).empty());
 }

@@ -2,6 +2,7 @@
 // writes, the backup, the dry run, and saves that fail part of the way.
 
 #include "curves/Curves.h"
+#include "league/SaveJournal.h"
 #include "league/SystemFile.h"
 #include "league/Tleague.h"
 #include "tests/cli/CliExpect.h"
@@ -383,7 +384,7 @@ TEST(RespreadFailure, AReadOnlyPlayerFileOpensButChangesNothing)
 
     // Browsing works as before.
     EXPECT_EQ(runOk({"read", w.path(), "103"}, asUser)["player"]["id"], 103);
-    const json doc = expectFailedSave(runCli(Respread{}.args(w.path()), asUser), {"LEAGUE.PYR", "0 of 6"});
+    const json doc = expectFailedSave(runCli(Respread{}.args(w.path()), asUser), {"LEAGUE.PYR", "none of the 6"});
     EXPECT_EQ(doc["count"], 6);
     EXPECT_EQ(doc["written"], 0);
     EXPECT_EQ(doc["backup"], nullptr);
@@ -412,7 +413,7 @@ TEST(RespreadFailure, ALeagueAnotherProgramIsSavingIsNotWritten)
     EXPECT_EQ(runOk(Respread{}.args(w.path()))["written"], 6);
 }
 
-TEST(RespreadFailure, AWriteThatFailsPartwayKeepsTheRecordsBefore)
+TEST(RespreadFailure, AWriteThatFailsPartwayKeepsNothing)
 {
     if (!kHasFileSizeLimit) GTEST_SKIP() << "needs a per-process file-size limit (POSIX)";
     WrittenLeague w(linemenLeague());
@@ -422,14 +423,11 @@ TEST(RespreadFailure, AWriteThatFailsPartwayKeepsTheRecordsBefore)
     CliOptions limited;
     limited.fileSizeLimit = w.fx.recordOffset(110);
     const json doc = expectFailedSave(runCli(with(Respread{}.args(w.path()), {"--no-backup"}), limited),
-                                      {"Ann Baker", "110", "2 of 6", "LEAGUE.PYR"});
+                                      {"none of the 6 listed players", "put back as it was", "LEAGUE.PYR"});
     EXPECT_EQ(doc["count"], 6);
-    EXPECT_EQ(doc["written"], 2);
-    const std::vector<int> values = ApplyCurves(6, 40, 90).straight;
-    EXPECT_EQ(testing::readBytes(w.pyr()),
-              savedFile(w.fx, {103, 100}, {values[0], values[1]}, kSpeed, false))
-        << "the first two records written, every other one as it was";
-    EXPECT_EQ(testing::readBytes(w.pyr()).size(), original.size());
+    EXPECT_EQ(doc["written"], 0);
+    EXPECT_EQ(testing::readBytes(w.pyr()), original) << "the records before the failed write put back too";
+    EXPECT_FALSE(fs::exists(SaveJournal::pathFor(w.pyr()))) << "put back: no journal is left";
 }
 
 TEST(RespreadFailure, NoWriteWhenTheBackupCannotBeMade)

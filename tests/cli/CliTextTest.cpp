@@ -258,7 +258,7 @@ TEST(HelpAndVersion, PrintOnStdoutAndExitZero)
     EXPECT_EQ(version.out, std::string("trivane-cli ") + TRIVANE_VERSION + "\n");
     EXPECT_EQ(version.err, "");
 
-    const std::vector<std::string> subcommands{"info", "players", "read", "list", "curves", "respread", "demo"};
+    const std::vector<std::string> subcommands{"info", "players", "read", "list", "curves", "respread", "recover", "demo"};
     for (const char* help : {"--help", "-h"}) {
         const CliResult top = runCli({help});
         EXPECT_EQ(top.status, 0) << top.err;

@@ -37,12 +37,6 @@ std::vector<TPlayer> changed(const Tleague& league, const std::vector<std::uint1
     return players;
 }
 
-Bytes recordOf(const Bytes& file, std::uint16_t id)
-{
-    const auto at = static_cast<std::ptrdiff_t>((id - 99) * kRecord);
-    return Bytes(file.begin() + at, file.begin() + at + static_cast<std::ptrdiff_t>(kRecord));
-}
-
 // Counts the writes and their bytes on their way to the file.
 class CountingWriter final : public RecordWriter {
 public:
@@ -163,8 +157,6 @@ TEST(BatchSave, AWriteCutShortLeavesEveryRecordWhollyOldOrNew)
         ASSERT_TRUE(league.WritePlayers(changed(league, ids)).ok());
     }
     const Bytes saved = readBytes(reference.playerFile);
-    // Where the cut write starts: the record of the lowest id.
-    const std::size_t start = (100 - 99) * kRecord;
 
     for (const std::size_t keep : {std::size_t{0}, std::size_t{30}, 2 * kRecord, 2 * kRecord + 30, 4 * kRecord + 1}) {
         SCOPED_TRACE(keep);
@@ -172,30 +164,15 @@ TEST(BatchSave, AWriteCutShortLeavesEveryRecordWhollyOldOrNew)
         Tleague league(files.league.string());
         const std::vector<TPlayer> players = changed(league, ids);
         league.setRecordWriter(std::make_unique<ShortWriter>(keep));
-        const auto holdsNew = [&](std::uint16_t id) {
-            for (std::size_t j = (id - 99U) * kRecord; j < (id - 98U) * kRecord; ++j)
-                if (j >= start + keep && saved[j] != files.original[j]) return false;
-            return true;
-        };
-        std::size_t expectedWritten = 0;
-        while (expectedWritten < ids.size() && holdsNew(ids[expectedWritten])) ++expectedWritten;
-        ASSERT_LT(expectedWritten, ids.size()) << "each cut must leave a record short";
-
         const SaveResult result = league.WritePlayers(players);
         EXPECT_EQ(result.outcome.status, WriteStatus::WriteFailed);
-        EXPECT_EQ(result.written, expectedWritten);
-        EXPECT_EQ(result.outcome.playerId, ids[expectedWritten]);
-        EXPECT_NE(result.outcome.message.find("left as it was"), std::string::npos) << result.outcome.message;
+        EXPECT_EQ(result.written, 0U);
+        EXPECT_FALSE(result.journal) << "put back, so no journal is kept";
+        EXPECT_NE(result.outcome.message.find("put back as it was"), std::string::npos) << result.outcome.message;
+        EXPECT_NE(result.outcome.message.find("Nothing was written"), std::string::npos) << result.outcome.message;
+        EXPECT_EQ(readBytes(files.playerFile), files.original) << "every record as it was";
 
-        const Bytes after = readBytes(files.playerFile);
-        Bytes expected = files.original;
-        for (std::size_t i = 0; i < expectedWritten; ++i) {
-            const Bytes record = recordOf(saved, ids[i]);
-            std::copy(record.begin(), record.end(), expected.begin() + static_cast<std::ptrdiff_t>((ids[i] - 99) * kRecord));
-        }
-        EXPECT_EQ(after, expected) << "the records before the stop new, every other byte as it was";
-
-        // The league knows what it wrote: the same save again meets no change on disk.
+        // The league knows the file is as it was: the same save again goes through.
         league.setRecordWriter(nullptr);
         const SaveResult again = league.WritePlayers(players);
         EXPECT_TRUE(again.ok()) << again.outcome.message;
@@ -203,7 +180,7 @@ TEST(BatchSave, AWriteCutShortLeavesEveryRecordWhollyOldOrNew)
     }
 }
 
-TEST(BatchSave, StopsAtTheFirstRecordChangedOnDiskAndWritesTheOnesBefore)
+TEST(BatchSave, ARecordChangedOnDiskStopsTheWholeSaveBeforeAnyWrite)
 {
     LeagueFiles files;
     Tleague league(files.league.string());
@@ -214,12 +191,11 @@ TEST(BatchSave, StopsAtTheFirstRecordChangedOnDiskAndWritesTheOnesBefore)
 
     const SaveResult saved = league.WritePlayers(changed(league, ids));
     EXPECT_EQ(saved.outcome.status, WriteStatus::ChangedOnDisk);
-    EXPECT_EQ(saved.written, 1U);
+    EXPECT_EQ(saved.written, 0U);
     EXPECT_EQ(saved.outcome.playerId, 110U);
-    const Bytes after = readBytes(files.playerFile);
-    EXPECT_NE(recordOf(after, 120), recordOf(edited, 120));
-    EXPECT_EQ(recordOf(after, 110), recordOf(edited, 110)) << "the other program's record stays";
-    EXPECT_EQ(recordOf(after, 130), recordOf(edited, 130)) << "nothing after the stop is written";
+    EXPECT_NE(saved.outcome.message.find("Nothing was written"), std::string::npos) << saved.outcome.message;
+    EXPECT_EQ(readBytes(files.playerFile), edited) << "not even the records before the changed one are written";
+    EXPECT_TRUE(testing::backupsIn(files.dir.path()).empty()) << "nor is a backup made";
 }
 
 TEST(BatchSave, WholeRecordsFromABackupGoBackThroughTheSameSave)

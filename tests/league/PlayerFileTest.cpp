@@ -4,6 +4,7 @@
 #include "LeagueTestSupport.h"
 
 #include "league/Tleague.h"
+#include "testing/SaveTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -366,7 +367,7 @@ TEST(WritePlayer, FailedWriteIsReportedAndTheRecordPutBack)
     // When the restore fails too, the caller learns where the backup is.
     Written w2(makeSmallLeague(2));
     Tleague league2(w2.league.string());
-    league2.setRecordWriter(std::make_unique<FailingWriter>(2));
+    league2.setRecordWriter(std::make_unique<testing::TearingWriter>());
     const WriteResult twice = league2.WritePlayer(player);
     EXPECT_EQ(twice.status, WriteStatus::WriteFailed);
     ASSERT_TRUE(league2.BackupPath().has_value());

@@ -1,6 +1,7 @@
 // One save at a time: while a save holds the player file, a second save, in
 // this process or another, is refused at once and changes nothing.
 
+#include "league/SaveTransaction.h"
 #include "league/Tleague.h"
 #include "testing/LeagueFixture.h"
 #include "testing/SaveTesting.h"
@@ -82,9 +83,14 @@ TEST(SaveLock, EachSaveGivesTheLockUpWhenItEnds)
         ASSERT_TRUE(first.WritePlayer(faster(first, {102}, speed).front()).ok());
         ASSERT_TRUE(second.WritePlayer(faster(second, {103}, speed).front()).ok());
     }
-    // A failed save gives it up too.
+    // A failed save gives it up too; the journal it keeps holds the next
+    // save off until the file is put back.
     first.setRecordWriter(std::make_unique<testing::CorruptingWriter>());
-    EXPECT_FALSE(first.WritePlayers(faster(first, {104}, 50)).ok());
+    const SaveResult failed = first.WritePlayers(faster(first, {104}, 50));
+    EXPECT_FALSE(failed.ok());
+    ASSERT_TRUE(failed.journal);
+    EXPECT_EQ(second.WritePlayers(faster(second, {105}, 50)).outcome.status, WriteStatus::Interrupted);
+    ASSERT_EQ(SaveTransaction::recover(files.playerFile).status, RecoverOutcome::Status::Recovered);
     EXPECT_TRUE(second.WritePlayers(faster(second, {105}, 50)).ok());
 }
 

@@ -3,6 +3,7 @@
 // success for bytes that did not reach the disk as meant.
 
 #include "league/FileIO.h"
+#include "league/SaveTransaction.h"
 #include "league/Tleague.h"
 #include "testing/LeagueFixture.h"
 #include "testing/SaveTesting.h"
@@ -174,30 +175,42 @@ TEST_F(SaveSafety, AFailedWriteLeavesTheRecordAsItWas)
     const auto afterFirst = bytesOf(playerFile);
     const WriteResult result = league->WritePlayer(changed(101, 66));
     EXPECT_EQ(result.status, WriteStatus::WriteFailed);
-    EXPECT_NE(result.message.find("left as it was"), std::string::npos) << result.message;
+    EXPECT_NE(result.message.find("put back as it was"), std::string::npos) << result.message;
     EXPECT_EQ(bytesOf(playerFile), afterFirst) << "no half-written record, the earlier record intact";
+    EXPECT_FALSE(fs::exists(SaveJournal::pathFor(playerFile))) << "put back: nothing to recover";
     EXPECT_EQ(league->ReadPlayer(100).Actual[kSpeed], 77);
 }
 
 TEST_F(SaveSafety, AFailureThatAlsoDefeatsTheRestoreNamesTheBackup)
 {
-    league->setRecordWriter(std::make_unique<FailingWriter>(0, 2, 20));
+    league->setRecordWriter(std::make_unique<testing::TearingWriter>());
     const WriteResult result = league->WritePlayer(changed(100, 77));
     EXPECT_EQ(result.status, WriteStatus::WriteFailed);
     ASSERT_TRUE(league->BackupPath().has_value());
-    EXPECT_NE(result.message.find("may be damaged"), std::string::npos) << result.message;
+    EXPECT_NE(result.message.find("could not all be put back"), std::string::npos) << result.message;
+    EXPECT_EQ(result.message.find("Nothing was written"), std::string::npos) << result.message;
     EXPECT_NE(result.message.find(league->BackupPath()->string()), std::string::npos) << result.message;
     EXPECT_EQ(bytesOf(*league->BackupPath()), original);
+    // The journal kept puts it back.
+    EXPECT_NE(bytesOf(playerFile), original);
+    const RecoverOutcome recovered = SaveTransaction::recover(playerFile);
+    ASSERT_EQ(recovered.status, RecoverOutcome::Status::Recovered) << recovered.message;
+    EXPECT_EQ(recovered.from, league->BackupPath()->string());
+    EXPECT_EQ(recovered.written, 1U);
+    EXPECT_EQ(bytesOf(playerFile), original);
 }
 
-TEST_F(SaveSafety, CommitReadsBackAndCatchesWhatDidNotReachTheDisk)
+TEST_F(SaveSafety, TheReadBackCatchesWhatDidNotReachTheDiskAndKeepsTheJournal)
 {
     league->setRecordWriter(std::make_unique<CorruptingWriter>());
-    ASSERT_TRUE(league->WritePlayer(changed(102, 55)).ok());
-    const WriteResult result = league->CommitWrites();
+    const WriteResult result = league->WritePlayer(changed(102, 55));
     EXPECT_EQ(result.status, WriteStatus::VerifyFailed);
     EXPECT_EQ(result.playerId, 102U);
     EXPECT_NE(result.message.find("102"), std::string::npos) << result.message;
+    EXPECT_NE(result.message.find("could not be confirmed on the disk"), std::string::npos) << result.message;
+    EXPECT_EQ(inspectJournal(playerFile).state, JournalState::Interrupted);
+    ASSERT_EQ(SaveTransaction::recover(playerFile).status, RecoverOutcome::Status::Recovered);
+    EXPECT_EQ(bytesOf(playerFile), original);
 }
 
 TEST_F(SaveSafety, CommitOfGoodWritesSucceedsAndForgetsThem)
@@ -254,8 +267,9 @@ TEST_F(SaveSafety, AHeldFileRemovedDuringTheSaveIsNotReportedSaved)
     // last handle closes); Wine leaves a file that reads as whole until then.
     if (std::error_code ec; fs::exists(playerFile, ec))
         GTEST_SKIP() << "a removed file keeps its name while it is open here (Wine)";
-    (void)league->WritePlayer(changed(101, 50)); // may land in the removed file, never in a new one
-    EXPECT_FALSE(league->CommitWrites().ok()) << "the writes did not reach the league's file";
+    // May land in the removed file, never in a new one.
+    EXPECT_FALSE(league->WritePlayer(changed(101, 50)).ok()) << "the write did not reach the league's file";
+    EXPECT_TRUE(league->CommitWrites().ok());
     EXPECT_FALSE(fs::exists(playerFile)) << "a write never creates the file anew";
 
     // The commit ended the hold: the next write looks for the file again.

@@ -1005,19 +1005,12 @@ private slots:
         QVERIFY(scripted().messages.isEmpty());
         QCOMPARE(scripted().errors.size(), 1);
         const QString error = scripted().errors.front();
-        QVERIFY2(error.contains(QStringLiteral("Ann Baker")), qPrintable(error));
-        QVERIFY2(error.contains(QStringLiteral("2 of 6")), qPrintable(error));
-        // Two records were written: the error says where the file as it was is kept.
-        const auto backups = backupsIn(m_dir->path());
-        QCOMPARE(backups.size(), std::size_t{1});
-        QVERIFY2(error.contains(QFile::decodeName(backups.front().filename().string().c_str())), qPrintable(error));
-        // The first two records are written, Ann Baker's is whole as it was, the rest untouched.
-        const std::map<std::int64_t, int> firstTwo{{103, all.at(103)}, {100, all.at(100)}};
-        QVERIFY(testing::readBytes(m_playerFile) == expectedFile(m_fx, firstTwo, true, kSpeed));
-        for (const std::int64_t id : ids) {
-            const int expected = firstTwo.count(id) ? all.at(id) : fixturePlayer(id).Actual[kSpeed];
-            QCOMPARE(int(db(id).Actual[kSpeed]), expected);
-        }
+        QVERIFY2(error.contains(QStringLiteral("LEAGUE.PYR")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("none of the 6")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("as it was")), qPrintable(error));
+        // All or nothing: the two records written before are put back too.
+        QVERIFY(testing::readBytes(m_playerFile) == expectedFile(m_fx, {}, true, kSpeed));
+        for (const std::int64_t id : ids) QCOMPARE(int(db(id).Actual[kSpeed]), int(fixturePlayer(id).Actual[kSpeed]));
 
         // Still usable: once the disk takes writes again, the same Save goes through.
         mainWindow()->league()->setRecordWriter(nullptr);
@@ -1042,10 +1035,11 @@ private slots:
         QVERIFY(scripted().messages.isEmpty());
         QCOMPARE(scripted().errors.size(), 1);
         const QString error = scripted().errors.front();
-        QVERIFY2(error.contains(QStringLiteral("Ann Baker")) && error.contains(QStringLiteral("2 of 6")),
+        QVERIFY2(error.contains(QStringLiteral("Ann Baker")) && error.contains(QStringLiteral("none of the 6")),
                  qPrintable(error));
         QVERIFY2(error.contains(QStringLiteral("LEAGUE.PYR")), qPrintable(error));
-        testing::Bytes expected = expectedFile(m_fx, {{103, all.at(103)}, {100, all.at(100)}}, true, kSpeed);
+        // Nothing is written: not even the two records that still fit.
+        testing::Bytes expected = expectedFile(m_fx, {}, true, kSpeed);
         expected.resize(cut);
         QVERIFY(testing::readBytes(m_playerFile) == expected);
         QCOMPARE(int(db(110).Actual[kSpeed]), int(fixturePlayer(110).Actual[kSpeed]));
@@ -1088,7 +1082,7 @@ private slots:
             mainWindow()->curve()->bSave->click();
             const bool told = scripted().messages.isEmpty() && scripted().errors.size() == 1 &&
                               scripted().errors.front().contains(QStringLiteral("Bo Brown")) &&
-                              scripted().errors.front().contains(QStringLiteral("0 of 6")) &&
+                              scripted().errors.front().contains(QStringLiteral("none of the 6")) &&
                               scripted().errors.front().contains(QStringLiteral("LEAGUE.PYR"));
             const bool untouched = testing::readBytes(file) == original && backupsIn(dir).empty() &&
                                    db(103).Actual[kSpeed] == fixturePlayer(103).Actual[kSpeed];
@@ -1109,7 +1103,8 @@ private slots:
     }
 
     // A writable player file in a folder that takes no new file: the save
-    // asks, and goes on only when told to.
+    // asks, and goes on only when told to; even then no journal can be made
+    // beside the file, and a save without one is never made.
     void aFolderThatTakesNoBackupAsksBeforeSavingWithout()
     {
         QFETCH(bool, yes);
@@ -1118,7 +1113,7 @@ private slots:
         apply(QStringLiteral("35"), QStringLiteral("90"));
         const auto values = listedValues(3);
         const auto original = testing::readBytes(m_playerFile);
-        const testing::Bytes expected = yes ? expectedFile(m_fx, values, true, kSpeed) : original;
+        const testing::Bytes expected = original;
         const fs::path dir = m_dir->path();
         const fs::path file = m_playerFile;
         const auto read = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
@@ -1138,8 +1133,10 @@ private slots:
 
         const bool held = unprivileged([&] {
             mainWindow()->curve()->bSave->click();
-            bool ok = scripted().questions == QStringList{question} && scripted().errors.isEmpty() &&
-                      scripted().messages == QStringList{yes ? QStringLiteral("Saved") : QStringLiteral("Cancelled")};
+            bool ok = scripted().questions == QStringList{question} &&
+                      (yes ? scripted().errors.size() == 1 && scripted().errors.front().contains(QStringLiteral("journal")) &&
+                                 scripted().messages.isEmpty()
+                           : scripted().errors.isEmpty() && scripted().messages == QStringList{QStringLiteral("Cancelled")});
             if (!ok)
                 qWarning("asked %s; told %s; errors %s", qPrintable(scripted().questions.join('|')),
                          qPrintable(scripted().messages.join('|')), qPrintable(scripted().errors.join('|')));
@@ -1149,7 +1146,7 @@ private slots:
             std::sort(names.begin(), names.end());
             const bool nothingBeside =
                 names == std::vector<std::string>{"LEAGUE.LGE", "LEAGUE.PYC", "LEAGUE.PYF", "LEAGUE.PYR"};
-            const bool memory = int(db(103).Actual[kSpeed]) == (yes ? values.at(103) : fixturePlayer(103).Actual[kSpeed]);
+            const bool memory = int(db(103).Actual[kSpeed]) == fixturePlayer(103).Actual[kSpeed];
             ok = ok && bytes && nothingBeside && memory;
             // The choice was for that save: the next one tries a backup and asks again.
             mainWindow()->curve()->bSave->click();

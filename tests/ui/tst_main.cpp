@@ -4,6 +4,8 @@
 // opens, the Working box and the About box.
 
 #include "testing/LeagueFixture.h"
+#include "league/SaveJournal.h"
+#include "testing/SaveTesting.h"
 #include "testing/TempDir.h"
 #include "TrivaneVersion.h"
 #include "tests/ui/DarkPalette.h"
@@ -568,6 +570,44 @@ private slots:
 
         // The toolbar's buttons are known from now on, by tag.
         for (int tag = 1; tag <= 12; ++tag) QCOMPARE(mainWindow()->sortButton(tag), speedButton(tag));
+    }
+
+    void anInterruptedSaveIsOfferedBackAtOpen_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Yes puts the file back") << true;
+        QTest::newRow("No leaves it") << false;
+    }
+
+    // A save whose read-back failed leaves its journal: opening the league
+    // asks to put the file back, and Yes does so before the list is filled.
+    void anInterruptedSaveIsOfferedBackAtOpen()
+    {
+        QFETCH(bool, yes);
+        const QString path = write(trivane::testing::makeSmallLeague(2, 2, true, true));
+        const std::filesystem::path pyr = m_dir->path() / "LEAGUE.PYR";
+        const trivane::testing::Bytes original = trivane::testing::readBytes(pyr);
+        {
+            Tleague league(QFile::encodeName(path).toStdString());
+            league.setRecordWriter(std::make_unique<trivane::testing::FlushFailingWriter>(1));
+            TPlayer player = league.entryOf(100)->Player;
+            player.Actual[1] = static_cast<std::uint8_t>(player.Actual[1] == 7 ? 8 : 7);
+            QVERIFY(league.WritePlayers({player}).journal.has_value());
+        }
+        QVERIFY(trivane::testing::readBytes(pyr) != original);
+        scripted().onQuestion = [yes](const QString&) { return yes; };
+        openThroughDialog(path);
+        const QString question = QStringLiteral("A save of ") +
+                                 QDir::toNativeSeparators(QFile::decodeName(pyr.string().c_str())) +
+                                 QStringLiteral(" was interrupted. Put the file back as it was before that save?");
+        QCOMPARE(scripted().questions, QStringList{question});
+        QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join('\n')));
+        QVERIFY(mainWindow()->league());
+        QCOMPARE(trivane::testing::readBytes(pyr) == original, yes);
+        QCOMPARE(inspectJournal(pyr).state, yes ? JournalState::None : JournalState::Interrupted);
+        // The league shown is the file as it now is.
+        QCOMPARE(mainWindow()->league()->KnownBytes().size(), original.size());
+        QVERIFY(std::equal(original.begin(), original.end(), mainWindow()->league()->KnownBytes().begin()) == yes);
     }
 
     void openDialogOffersLeaguesInAnyLetterCase()

@@ -1,5 +1,7 @@
 #include "view/CurveSession.h"
 
+#include "league/SaveTransaction.h"
+
 #include "curves/Curves.h"
 #include "league/RecordWriter.h"
 #include "league/Tleague.h"
@@ -433,11 +435,12 @@ TEST(CurveSave, RefusedBeforeApplyAndAfterANewFill)
     EXPECT_EQ(l.db(103).Actual[kSpeed], 90);
 }
 
-TEST(CurveSave, StopsAtTheFirstFailedWrite)
+TEST(CurveSave, AFailedWriteAnywhereKeepsNothing)
 {
     for (const int failAt : {0, 3, 7}) {
         SCOPED_TRACE(failAt);
         OpenedLeague l(linemenLeague());
+        const testing::Bytes original = testing::readBytes(l.playerFile());
         ListRowStore store(true);
         CurveSession session(store);
         session.fill(*l.league, selection(17, true, true, true));
@@ -453,21 +456,48 @@ TEST(CurveSave, StopsAtTheFirstFailedWrite)
 
         const SaveOutcome saved = session.save(*l.league, CurveKind::Bell);
         EXPECT_EQ(saved.status, SaveStatus::WriteFailed);
-        EXPECT_EQ(saved.written, failAt);
+        EXPECT_EQ(saved.written, 0);
         EXPECT_EQ(saved.listed, 8);
-        const CurveRowSummary& failed = rows[static_cast<std::size_t>(failAt)];
-        EXPECT_EQ(saved.failedId, failed.id);
         const std::string text = saved.errorText();
-        EXPECT_NE(text.find(failed.name), std::string::npos) << text;
-        EXPECT_NE(text.find(std::to_string(failAt) + " of 8"), std::string::npos) << text;
+        EXPECT_NE(text.find("none of the 8 listed players"), std::string::npos) << text;
+        EXPECT_NE(text.find("as it was"), std::string::npos) << text;
 
-        // Written rows changed on disk and in memory; the failed one and the rest did not.
-        const std::vector<CurveRowSummary> written(rows.begin(), rows.begin() + failAt);
-        EXPECT_EQ(testing::readBytes(l.playerFile()), expectedFile(l.fx, written, true, kSpeed));
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const int expected = static_cast<int>(i) < failAt ? rows[i].value : l.fixturePlayer(rows[i].id).Actual[kSpeed];
-            EXPECT_EQ(l.db(rows[i].id).Actual[kSpeed], expected) << rows[i].name;
+        // Every record as it was, on disk and in memory.
+        EXPECT_EQ(testing::readBytes(l.playerFile()), original);
+        for (const CurveRowSummary& row : rows)
+            EXPECT_EQ(l.db(row.id).Actual[kSpeed], l.fixturePlayer(row.id).Actual[kSpeed]) << row.name;
+    }
+}
+
+TEST(CurveSave, AFlushThatFailsIsNoSaveWhicheverFlushItIs)
+{
+    // With a backup a save flushes the backup, the journal and the folder
+    // (not through the writer), then the records: the writer sees that one
+    // flush. A failure there leaves the journal, never an out-of-bounds row.
+    for (const bool backup : {true, false}) {
+        SCOPED_TRACE(backup);
+        OpenedLeague l(linemenLeague());
+        const testing::Bytes original = testing::readBytes(l.playerFile());
+        l.league->setBackupEnabled(backup);
+        ListRowStore store(true);
+        CurveSession session(store);
+        session.fill(*l.league, selection(17, true, true, true));
+        ASSERT_TRUE(session.apply("35", "90").ok);
+        l.league->setRecordWriter(std::make_unique<testing::FlushFailingWriter>(1));
+        const SaveOutcome saved = session.save(*l.league, CurveKind::Bell);
+        EXPECT_EQ(saved.status, SaveStatus::NotVerified);
+        EXPECT_EQ(saved.written, 0);
+        const std::string text = saved.errorText();
+        EXPECT_NE(text.find("could not be confirmed on the disk"), std::string::npos) << text;
+        EXPECT_EQ(text.find("as it was."), std::string::npos) << "the file is not said to be as it was: " << text;
+        if (backup) {
+            EXPECT_NE(text.find(l.league->BackupPath()->string()), std::string::npos) << text;
+        } else {
+            EXPECT_NE(text.find("no backup was made"), std::string::npos) << text;
         }
+        EXPECT_EQ(inspectJournal(l.playerFile()).state, JournalState::Interrupted);
+        ASSERT_EQ(SaveTransaction::recover(l.playerFile()).status, RecoverOutcome::Status::Recovered);
+        EXPECT_EQ(testing::readBytes(l.playerFile()), original);
     }
 }
 
@@ -498,33 +528,23 @@ TEST(CurveSave, RecordBeyondTheEndOfATruncatedFile)
     CurveSession session(store);
     session.fill(*l.league, selection(17, true, true, true));
     ASSERT_TRUE(session.apply("35", "90").ok);
-    const auto rows = session.summary(CurveKind::Straight);
-    std::vector<std::uint16_t> order;
-    for (const auto& r : rows) order.push_back(r.id);
-    ASSERT_EQ(order, (std::vector<std::uint16_t>{103, 120, 100, 110, 102, 101, 104, 125}));
-    // Cut the file inside the free agent's record: the second row fails, while
-    // the records of every later row are still whole in the file.
+    // Cut the file inside the free agent's record: the save writes nothing.
     const auto bytes = testing::readBytes(l.playerFile());
     const std::size_t cut = l.fx.recordOffset(120) + 10;
     fs::resize_file(l.playerFile(), cut);
 
     const SaveOutcome saved = session.save(*l.league, CurveKind::Straight);
     EXPECT_EQ(saved.status, SaveStatus::WriteFailed);
-    EXPECT_EQ(saved.written, 1);
+    EXPECT_EQ(saved.written, 0);
     EXPECT_EQ(saved.failedId, 120);
-    EXPECT_NE(saved.errorText().find("Dee Free"), std::string::npos);
-    EXPECT_NE(saved.errorText().find("1 of 8"), std::string::npos);
-    EXPECT_EQ(l.db(103).Actual[kSpeed], rows[0].value);
-    for (std::size_t i = 1; i < rows.size(); ++i)
-        EXPECT_EQ(l.db(rows[i].id).Actual[kSpeed], l.fixturePlayer(rows[i].id).Actual[kSpeed]) << rows[i].name;
-    // The first row's record was written; nothing else in what is left of the file moved.
-    testing::Bytes expected = expectedFile(l.fx, {rows[0]}, true, kSpeed);
+    EXPECT_NE(saved.errorText().find("Dee Free"), std::string::npos) << saved.errorText();
+    EXPECT_NE(saved.errorText().find("beyond the end"), std::string::npos) << saved.errorText();
+    testing::Bytes expected = bytes;
     expected.resize(cut);
     EXPECT_EQ(testing::readBytes(l.playerFile()), expected);
-    EXPECT_NE(bytes.size(), cut);
 }
 
-TEST(CurveSave, StopsAtARecordAnotherProgramChanged)
+TEST(CurveSave, ARecordAnotherProgramChangedStopsTheWholeSave)
 {
     OpenedLeague l(linemenLeague());
     ListRowStore store(true);
@@ -542,20 +562,14 @@ TEST(CurveSave, StopsAtARecordAnotherProgramChanged)
 
     const SaveOutcome saved = session.save(*l.league, CurveKind::Straight);
     EXPECT_EQ(saved.status, SaveStatus::WriteFailed);
-    EXPECT_EQ(saved.written, 3);
+    EXPECT_EQ(saved.written, 0);
     EXPECT_EQ(saved.failedId, changedId);
     const std::string text = saved.errorText();
     EXPECT_NE(text.find("changed on disk"), std::string::npos) << text;
     EXPECT_NE(text.find("reopen"), std::string::npos) << text;
-
-    // The rows before it are saved; its record keeps the game's change and no later row is written.
-    testing::Bytes expected = expectedFile(l.fx, {rows.begin(), rows.begin() + 3}, true, kSpeed);
-    expected[changedByte] ^= 0x01;
-    EXPECT_EQ(testing::readBytes(l.playerFile()), expected);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int inMemory = i < 3 ? rows[i].value : l.fixturePlayer(rows[i].id).Actual[kSpeed];
-        EXPECT_EQ(l.db(rows[i].id).Actual[kSpeed], inMemory) << rows[i].name;
-    }
+    EXPECT_EQ(testing::readBytes(l.playerFile()), edited) << "no row is written, the game's change stays";
+    for (const CurveRowSummary& row : rows)
+        EXPECT_EQ(l.db(row.id).Actual[kSpeed], l.fixturePlayer(row.id).Actual[kSpeed]) << row.name;
 }
 
 TEST(CurveSession, FirstReSpreadOfARunEndToEnd)

@@ -1,5 +1,7 @@
 #include "view/RecipeRun.h"
 
+#include "league/SaveTransaction.h"
+
 #include "testing/LeagueFixture.h"
 #include "testing/SaveTesting.h"
 #include "testing/TempDir.h"
@@ -27,13 +29,13 @@ RespreadStep linemen(bool potential, int min, int max, bool all = false)
     return {17, true, all, all, kSpeed, potential, min, max, CurveKind::Straight};
 }
 
-TEST(RecipeRun, AFailingStepPutsBackWhatTheStepsBeforeItWrote)
+TEST(RecipeRun, AFailedWriteInTheRecipesOneSaveKeepsNothing)
 {
     WrittenLeague w;
     const testing::Bytes original = testing::readBytes(w.pyr);
     Tleague league(w.lge.string());
-    // Step 1 writes the six rostered linemen; step 2 (all eight) writes some
-    // of them again and fails in the write that reaches the college tackle.
+    // Step 1 changes the six rostered linemen; step 2 (all eight) some of
+    // them again. The one save fails in the write that reaches the college tackle.
     league.setRecordWriter(std::make_unique<testing::PartialWriter>(
         std::vector<std::uint64_t>{w.fx.recordOffset(120)}, w.fx.recordOffset(125), w.fx.recordSize(),
         testing::PartialWriter::Failing::Half));
@@ -41,20 +43,19 @@ TEST(RecipeRun, AFailingStepPutsBackWhatTheStepsBeforeItWrote)
 
     const RecipeOutcome outcome = runRecipe(league, recipe, true);
     EXPECT_EQ(outcome.failedStep, 2);
+    EXPECT_TRUE(outcome.saveFailed);
     EXPECT_FALSE(outcome.saved());
+    EXPECT_TRUE(outcome.fileAsItWas);
     ASSERT_EQ(outcome.steps.size(), 2U);
-    EXPECT_TRUE(outcome.steps[0].saved.ok());
-    EXPECT_EQ(outcome.steps[0].saved.written, 6);
-    EXPECT_FALSE(outcome.steps[1].saved.ok());
-    EXPECT_GT(outcome.steps[1].saved.written, 0) << "the failed step's own records are put back too";
-    EXPECT_TRUE(outcome.putBack);
-    EXPECT_EQ(outcome.putBackError, "");
+    EXPECT_EQ(outcome.steps[0].saved.written, 0);
+    EXPECT_EQ(outcome.steps[1].saved.written, 0);
     const std::string text = outcome.failureText(league.BackupPath());
-    EXPECT_NE(text.find("Step 2"), std::string::npos) << text;
+    EXPECT_NE(text.find("could not be saved"), std::string::npos) << text;
     EXPECT_NE(text.find("Nothing was kept"), std::string::npos) << text;
 
     EXPECT_EQ(testing::readBytes(w.pyr), original) << "every record as it was before the first step";
-    // One backup, made before the first step's first write.
+    EXPECT_FALSE(fs::exists(SaveJournal::pathFor(w.pyr))) << "the put-back save leaves no journal";
+    // One backup, made before the save's first write.
     const auto backups = testing::backupsIn(w.dir.path());
     ASSERT_EQ(backups.size(), 1U);
     EXPECT_EQ(*league.BackupPath(), backups.front());
@@ -63,6 +64,41 @@ TEST(RecipeRun, AFailingStepPutsBackWhatTheStepsBeforeItWrote)
     const Tleague reopened(w.lge.string());
     for (const std::uint16_t id : std::vector<std::uint16_t>{100, 101, 102, 103, 104, 110, 120, 125})
         EXPECT_EQ(league.entryOf(id)->Player, reopened.entryOf(id)->Player) << id;
+}
+
+TEST(RecipeRun, AFailedFlushIsNoSaveAndItsJournalPutsTheFileBack)
+{
+    for (const bool backup : {true, false}) {
+        SCOPED_TRACE(backup ? "with a backup" : "without a backup");
+        WrittenLeague w;
+        const testing::Bytes original = testing::readBytes(w.pyr);
+        Tleague league(w.lge.string());
+        league.setBackupEnabled(backup);
+        league.setRecordWriter(std::make_unique<testing::FlushFailingWriter>(1));
+        const RecipeOutcome outcome =
+            runRecipe(league, Recipe{{linemen(false, 40, 99), linemen(true, 30, 80, true), linemen(false, 1, 50)}}, true);
+        EXPECT_FALSE(outcome.saved());
+        EXPECT_FALSE(outcome.fileAsItWas);
+        const std::string text = outcome.failureText(league.BackupPath());
+        EXPECT_EQ(text.find("Nothing was kept"), std::string::npos) << text;
+        EXPECT_NE(text.find("could not be confirmed on the disk"), std::string::npos) << text;
+        if (backup) {
+            EXPECT_NE(text.find(league.BackupPath()->string()), std::string::npos) << text;
+        }
+        EXPECT_EQ(inspectJournal(w.pyr).state, JournalState::Interrupted);
+
+        // No other save until it is put back.
+        league.setRecordWriter(nullptr);
+        EXPECT_EQ(league.WritePlayer(league.entryOf(100)->Player).status, WriteStatus::Interrupted);
+
+        const RecoverOutcome recovered = SaveTransaction::recover(w.pyr);
+        ASSERT_EQ(recovered.status, RecoverOutcome::Status::Recovered) << recovered.message;
+        EXPECT_EQ(recovered.from, backup ? league.BackupPath()->string() : std::string("journal"));
+        EXPECT_GT(recovered.written, 0U);
+        EXPECT_EQ(testing::readBytes(w.pyr), original);
+        EXPECT_EQ(inspectJournal(w.pyr).state, JournalState::None);
+        EXPECT_EQ(SaveTransaction::recover(w.pyr).status, RecoverOutcome::Status::NothingToDo);
+    }
 }
 
 TEST(RecipeRun, NothingIsWrittenWhileAnotherSaveHoldsTheFile)
@@ -74,9 +110,9 @@ TEST(RecipeRun, NothingIsWrittenWhileAnotherSaveHoldsTheFile)
     Tleague league(w.lge.string());
     const RecipeOutcome outcome = runRecipe(league, Recipe{{linemen(false, 40, 99)}}, true);
     EXPECT_EQ(outcome.failedStep, 1);
-    EXPECT_TRUE(outcome.steps.empty());
+    EXPECT_FALSE(outcome.saved());
     EXPECT_NE(outcome.error.find("another program is saving"), std::string::npos) << outcome.error;
-    EXPECT_NE(outcome.failureText(std::nullopt).find("no record had been written"), std::string::npos);
+    EXPECT_NE(outcome.failureText(std::nullopt).find("Nothing was kept"), std::string::npos);
     EXPECT_TRUE(holder.CommitWrites().ok());
     EXPECT_EQ(testing::readBytes(w.pyr), original);
     EXPECT_TRUE(testing::backupsIn(w.dir.path()).empty());
@@ -92,15 +128,7 @@ TEST(RecipeRun, ALookSeesWhatTheStepsBeforeWouldHaveSaved)
     const Recipe recipe{{linemen(false, 40, 99), linemen(true, 30, 80)}};
     EXPECT_EQ(recipeStepCounts(league, recipe), (std::vector<int>{6, 6}));
 
-    const auto scratchFolders = [] {
-        int n = 0;
-        for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
-            n += entry.path().filename().string().rfind("trivane-look-", 0) == 0 ? 1 : 0;
-        return n;
-    };
-    const int before = scratchFolders();
     const RecipeOutcome look = runRecipe(league, recipe, false);
-    EXPECT_EQ(scratchFolders(), before) << "the look's scratch copy is gone";
     EXPECT_TRUE(testing::backupsIn(w.dir.path()).empty());
     EXPECT_EQ(look.failedStep, 0);
     EXPECT_FALSE(look.saved());

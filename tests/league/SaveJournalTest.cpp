@@ -1,0 +1,128 @@
+// The rollback journal: what a save leaves when it cannot be confirmed, how
+// recover follows it, and that a journal that is not ours (or damaged, or
+// of a save still running) is never followed or removed.
+
+#include "league/SaveJournal.h"
+#include "league/SaveTransaction.h"
+#include "league/Tleague.h"
+#include "testing/SaveTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace trivane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Bytes;
+
+// A save of players 100 and 150 whose flush fails: its journal stays.
+struct Interrupted {
+    explicit Interrupted(bool backup)
+    {
+        Tleague league(files.league.string());
+        league.setBackupEnabled(backup);
+        league.setRecordWriter(std::make_unique<testing::FlushFailingWriter>(1));
+        std::vector<TPlayer> players;
+        for (const std::uint16_t id : {std::uint16_t{100}, std::uint16_t{150}}) {
+            TPlayer player = league.entryOf(id)->Player;
+            player.Actual[kSpeed] = static_cast<std::uint8_t>(player.Actual[kSpeed] == 9 ? 10 : 9);
+            players.push_back(player);
+        }
+        const SaveResult saved = league.WritePlayers(players);
+        EXPECT_FALSE(saved.ok());
+        EXPECT_EQ(saved.written, 0U);
+        EXPECT_EQ(saved.journal, SaveJournal::pathFor(files.playerFile));
+        journal = SaveJournal::pathFor(files.playerFile);
+    }
+    testing::SmallLeagueOnDisk files;
+    fs::path journal;
+};
+
+TEST(SaveJournal, HoldsTheBackupOrTheOldRecordsAndRecoverFollowsIt)
+{
+    for (const bool backup : {true, false}) {
+        SCOPED_TRACE(backup ? "backup" : "old records");
+        Interrupted cut(backup);
+        std::string why;
+        const auto journal = SaveJournal::readFor(cut.files.playerFile, why);
+        ASSERT_TRUE(journal) << why;
+        EXPECT_EQ(journal->fromBackup(), backup);
+        EXPECT_EQ(journal->fileSize, cut.files.original.size());
+        EXPECT_EQ(journal->playerFileName, "LEAGUE.PYR");
+        if (!backup) {
+            EXPECT_EQ(journal->ids, (std::vector<std::uint16_t>{100, 150}));
+            EXPECT_EQ(journal->records.size(), 2 * journal->recordSize);
+        }
+        EXPECT_NE(testing::readBytes(cut.files.playerFile), cut.files.original);
+        EXPECT_EQ(inspectJournal(cut.files.playerFile).state, JournalState::Interrupted);
+
+        const RecoverOutcome recovered = SaveTransaction::recover(cut.files.playerFile);
+        ASSERT_EQ(recovered.status, RecoverOutcome::Status::Recovered) << recovered.message;
+        EXPECT_EQ(recovered.written, 2U);
+        EXPECT_EQ(recovered.from == "journal", !backup);
+        EXPECT_EQ(testing::readBytes(cut.files.playerFile), cut.files.original);
+        EXPECT_FALSE(fs::exists(cut.journal));
+        EXPECT_EQ(SaveTransaction::recover(cut.files.playerFile).status, RecoverOutcome::Status::NothingToDo);
+    }
+}
+
+TEST(SaveJournal, OneNotOursOrDamagedIsRefusedAndLeftAsItIs)
+{
+    const std::vector<std::pair<const char*, std::function<void(Bytes&, const fs::path& pyr)>>> cases{
+        {"cut short", [](Bytes& j, const fs::path&) { j.resize(j.size() - 9); }},
+        {"a byte changed", [](Bytes& j, const fs::path&) { j[40] ^= 0x01; }},
+        {"another magic", [](Bytes& j, const fs::path&) { j[0] = 'X'; }},
+        {"empty", [](Bytes& j, const fs::path&) { j.clear(); }},
+        {"text", [](Bytes& j, const fs::path&) { j.assign({'h', 'e', 'l', 'l', 'o', '\n'}); }},
+        {"the player file grew", [](Bytes&, const fs::path& pyr) {
+             Bytes file = testing::readBytes(pyr);
+             file.push_back(0);
+             testing::writeBytes(pyr, file);
+         }},
+    };
+    for (const auto& [name, damage] : cases) {
+        SCOPED_TRACE(name);
+        Interrupted cut(false);
+        Bytes journal = testing::readBytes(cut.journal);
+        damage(journal, cut.files.playerFile);
+        testing::writeBytes(cut.journal, journal);
+        const Bytes file = testing::readBytes(cut.files.playerFile);
+
+        const JournalFinding found = inspectJournal(cut.files.playerFile);
+        EXPECT_EQ(found.state, JournalState::Foreign);
+        EXPECT_NE(found.problem.find("LEAGUE.PYR.journal"), std::string::npos) << found.problem;
+        const RecoverOutcome recovered = SaveTransaction::recover(cut.files.playerFile);
+        EXPECT_EQ(recovered.status, RecoverOutcome::Status::Refused);
+        EXPECT_NE(recovered.message.find("nothing was written"), std::string::npos) << recovered.message;
+        // Nor does a save run past it.
+        Tleague league(cut.files.league.string());
+        const WriteResult refused = league.WritePlayer(league.entryOf(101)->Player);
+        EXPECT_EQ(refused.status, WriteStatus::Interrupted);
+        EXPECT_NE(refused.message.find("move it out of the way"), std::string::npos) << refused.message;
+        EXPECT_EQ(testing::readBytes(cut.journal), journal) << "never removed nor changed";
+        EXPECT_EQ(testing::readBytes(cut.files.playerFile), file);
+    }
+}
+
+TEST(SaveJournal, OneWhoseSaveStillHoldsTheLockIsLeftAlone)
+{
+    Interrupted cut(true);
+    const Bytes journal = testing::readBytes(cut.journal);
+    const Bytes file = testing::readBytes(cut.files.playerFile);
+    std::error_code ec;
+    SystemFile holder = SystemFile::open(cut.files.playerFile, SystemFile::Access::ReadWrite, ec);
+    ASSERT_EQ(holder.tryLockExclusive(ec), SystemFile::LockResult::Locked);
+    EXPECT_EQ(inspectJournal(cut.files.playerFile).state, JournalState::Busy);
+    EXPECT_EQ(SaveTransaction::recover(cut.files.playerFile).status, RecoverOutcome::Status::Busy);
+    EXPECT_EQ(testing::readBytes(cut.journal), journal);
+    EXPECT_EQ(testing::readBytes(cut.files.playerFile), file);
+    holder.unlock();
+    EXPECT_EQ(SaveTransaction::recover(cut.files.playerFile).status, RecoverOutcome::Status::Recovered);
+    EXPECT_EQ(testing::readBytes(cut.files.playerFile), cut.files.original);
+}
+
+} // namespace
+} // namespace trivane

@@ -115,7 +115,7 @@ void ImportCommand::run(std::ostream& out, std::ostream& err)
     }
 
     const std::size_t playersChanged = sheet.players.size();
-    SaveResult saved{0, {WriteStatus::Written, {}, 0}};
+    SaveResult saved; // nothing to save is no failure
     const bool save = !m_dryRun && playersChanged > 0;
     if (save) {
         if (m_noBackup) league->setBackupEnabled(false);

@@ -1168,7 +1168,7 @@ void TfMain::importSheet(const QString& path)
         std::error_code ec;
         const auto bytes = interchange::readSheetFile(QFile::encodeName(path).toStdString(), ec);
         if (!bytes) {
-            prompts().showError(this, QStringLiteral("Cannot read the sheet\n%1\n(%2).")
+            prompts().showError(this, QStringLiteral("Cannot read the sheet\n%1:\n%2.")
                                           .arg(shown, QString::fromLocal8Bit(ec.message().c_str())));
             return;
         }

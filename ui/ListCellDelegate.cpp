@@ -1,7 +1,6 @@
 #include "ui/ListCellDelegate.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLine>
@@ -37,15 +36,6 @@ const QStyle* styleOf(const QStyleOptionViewItem& option)
 int textMargin(const QStyleOptionViewItem& option)
 {
     return styleOf(option)->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
-}
-
-// Under the Windows platform's GDI font engine a kept layout drew some
-// glyphs without their thin strokes ("QB" as "Q3") at 100 %; there every
-// cell takes the standard painter, which draws them whole.
-bool layoutsKeptOnThisPlatform()
-{
-    static const bool kept = QGuiApplication::platformName() != QLatin1String("windows");
-    return kept;
 }
 
 } // namespace
@@ -104,7 +94,7 @@ QPoint ListCellDelegate::textOrigin(const QStyleOptionViewItem& option, const QM
 
 void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const bool plainCell = layoutsKeptOnThisPlatform() && !(option.state & (QStyle::State_Selected | QStyle::State_HasFocus)) &&
+    const bool plainCell = !(option.state & (QStyle::State_Selected | QStyle::State_HasFocus)) &&
                            !(option.features & QStyleOptionViewItem::Alternate) &&
                            option.direction == Qt::LeftToRight && option.backgroundBrush.style() == Qt::NoBrush;
     const QString text = plainCell ? index.data(Qt::DisplayRole).toString() : QString();

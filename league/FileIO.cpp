@@ -192,7 +192,12 @@ bool isBackupTempName(const std::string& name)
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-std::optional<fs::path> backupBeside(SystemFile& source, const fs::path& file, std::error_code& ec, bool syncName)
+namespace {
+
+// The backup's steps around `fill`, which writes the copy into the new
+// temporary file: bool(SystemFile& temp, std::error_code& ec).
+template <typename Fill>
+std::optional<fs::path> backupWith(const fs::path& file, std::error_code& ec, bool syncName, const Fill& fill)
 {
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     removeAbandonedTemps(folder);
@@ -216,7 +221,7 @@ std::optional<fs::path> backupBeside(SystemFile& source, const fs::path& file, s
         ec = why;
         return std::nullopt;
     };
-    if (!copyInto(source, temp, ec) || !temp.flush(ec)) return discard(ec);
+    if (!fill(temp, ec) || !temp.flush(ec)) return discard(ec);
 
     const std::string stamp = localStamp();
     // Two saves in the same second (after a reopen) must not replace the first backup.
@@ -236,6 +241,21 @@ std::optional<fs::path> backupBeside(SystemFile& source, const fs::path& file, s
         if (ec != std::errc::file_exists) return discard(ec);
     }
     return discard(std::make_error_code(std::errc::file_exists));
+}
+
+} // namespace
+
+std::optional<fs::path> backupBeside(SystemFile& source, const fs::path& file, std::error_code& ec, bool syncName)
+{
+    return backupWith(file, ec, syncName,
+                      [&](SystemFile& temp, std::error_code& fillEc) { return copyInto(source, temp, fillEc); });
+}
+
+std::optional<fs::path> backupBeside(std::span<const std::uint8_t> bytes, const fs::path& file, std::error_code& ec,
+                                     bool syncName)
+{
+    return backupWith(file, ec, syncName,
+                      [&](SystemFile& temp, std::error_code& fillEc) { return temp.writeAt(0, bytes, fillEc); });
 }
 
 std::string basePathOf(const std::string& path)

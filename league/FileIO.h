@@ -53,6 +53,11 @@ std::filesystem::path resolveCaseInsensitive(const std::filesystem::path& wanted
 // caller that flushes the same folder next anyway (a save's journal).
 std::optional<std::filesystem::path> backupBeside(SystemFile& source, const std::filesystem::path& file,
                                                   std::error_code& ec, bool syncName = true);
+// The same, the copy being `bytes`: the file as the caller read it whole
+// (under its save lock), so that the copy costs no second read of it.
+std::optional<std::filesystem::path> backupBeside(std::span<const std::uint8_t> bytes,
+                                                  const std::filesystem::path& file, std::error_code& ec,
+                                                  bool syncName = true);
 
 // Whether `name` is exactly the name backupBeside gives its temporary files.
 bool isBackupTempName(const std::string& name);

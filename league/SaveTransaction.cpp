@@ -43,9 +43,10 @@ std::string pathUtf8(const fs::path& path)
 
 } // namespace
 
-// The records of one save where they lie in the file: the range they span,
-// read once and patched, and the runs of nearby records that go out as one
-// write each.
+// The records of one save where they lie in the file: the range read once
+// and patched (the span of the records, or the whole file when the save
+// makes the backup from it), and the runs of nearby records that go out as
+// one write each.
 class SaveTransaction::Batch {
 public:
     struct Run {
@@ -59,8 +60,16 @@ public:
           m_range(m_offsets.back() + recordSize - m_lo)
     {
     }
+    // Over the whole file as read: `file`.
+    Batch(std::vector<std::size_t> offsets, std::size_t recordSize, ByteBuffer file)
+        : m_offsets(std::move(offsets)), m_recordSize(recordSize), m_lo(0), m_range(std::move(file))
+    {
+    }
 
     std::size_t lo() const noexcept { return m_lo; }
+    // Where the records lie: from the first one's start to the last one's end.
+    std::size_t spanLo() const noexcept { return m_offsets.front(); }
+    std::size_t spanSize() const noexcept { return m_offsets.back() + m_recordSize - m_offsets.front(); }
     ByteBuffer& range() noexcept { return m_range; }
     const std::vector<std::size_t>& offsets() const noexcept { return m_offsets; }
     const std::vector<Run>& runs() const noexcept { return m_runs; }
@@ -252,14 +261,33 @@ SaveResult SaveTransaction::commitLocked(SystemFile& file)
     offsets.reserve(order.size());
     for (const std::size_t i : order) offsets.push_back(recordOffset(m_changes[i].id, recordSize));
 
-    Batch batch(offsets, recordSize);
-    const auto got = file.readAt(batch.lo(), batch.range().span(), ec);
-    // Never write a record back from bytes we failed to read.
-    if (!got)
+    const auto unread = [&] {
         return failure(WriteStatus::ShortRead,
                        about(m_changes[order.front()].id) +
                            "its stored record could not be read. Nothing was written.",
                        m_changes[order.front()].id);
+    };
+    // A backup due holds the file as it is now, under the lock: read whole
+    // once, the records are checked in it and the backup is written from it.
+    // Else only the records' span is read. A file beyond what a league can
+    // hold is copied for the backup as it goes instead, keeping memory bounded.
+    const bool backupDue = league.m_backupEnabled && !league.m_backupPath;
+    std::optional<ByteBuffer> whole;
+    if (backupDue) {
+        const std::size_t bound = recordOffset(std::numeric_limits<std::uint16_t>::max(), recordSize) + recordSize;
+        if (const auto size = file.size(ec); size && *size <= bound) {
+            auto snapshot = readBounded(file, bound, ec);
+            // Never write a record back from bytes we failed to read.
+            if (!snapshot) return unread();
+            if (!snapshot->cut) whole = std::move(snapshot->bytes);
+        }
+    }
+    const bool fromWhole = whole.has_value();
+    Batch batch = fromWhole ? Batch(offsets, recordSize, std::move(*whole)) : Batch(offsets, recordSize);
+    whole.reset();
+    const auto got = fromWhole ? std::optional<std::size_t>(batch.range().size())
+                               : file.readAt(batch.lo(), batch.range().span(), ec);
+    if (!got) return unread();
 
     // Every record is checked before any is written: a save that lost the
     // race for a record writes none, so two saves never mix.
@@ -281,24 +309,38 @@ SaveResult SaveTransaction::commitLocked(SystemFile& file)
     }
 
     // The new bytes; a record that keeps its bytes needs no write.
-    std::vector<std::size_t> changed; // indexes into order/offsets
-    for (std::size_t k = 0; k < order.size(); ++k) {
+    const auto patch = [&](std::size_t k) {
         const Change& change = m_changes[order[k]];
         const auto record = batch.recordAt(offsets[k]);
         if (change.player != SIZE_MAX)
             encodeRecordInPlace(m_players[change.player], record, recordSize, league.m_tables);
         else
             std::copy(change.stored.begin(), change.stored.end(), record.begin());
-        if (!sameBytes(record, known.span().subspan(offsets[k], recordSize))) changed.push_back(k);
+    };
+    std::vector<std::size_t> changed; // indexes into order/offsets
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        patch(k);
+        if (!sameBytes(batch.recordAt(offsets[k]), known.span().subspan(offsets[k], recordSize))) changed.push_back(k);
     }
     SaveResult done{m_changes.size(), {WriteStatus::Written, {}, m_changes.back().id}, {}};
     if (changed.empty()) return done;
     const std::uint16_t firstChanged = m_changes[order[changed.front()]].id;
 
     bool madeBackup = false;
-    if (league.m_backupEnabled && !league.m_backupPath) {
+    if (backupDue) {
         // The journal's folder flush, next, puts the backup's name on the disk too.
-        league.m_backupPath = backupBeside(file, playerFile, ec, false);
+        if (fromWhole) {
+            // The buffer is the file as read once each changed record holds
+            // its old bytes again (each was checked to equal them above).
+            for (const std::size_t k : changed) {
+                const auto was = known.span().subspan(offsets[k], recordSize);
+                std::copy(was.begin(), was.end(), batch.recordAt(offsets[k]).begin());
+            }
+            league.m_backupPath = backupBeside(batch.range().span(), playerFile, ec, false);
+            for (const std::size_t k : changed) patch(k);
+        } else {
+            league.m_backupPath = backupBeside(file, playerFile, ec, false);
+        }
         if (!league.m_backupPath) {
             league.m_backupError = errorText(ec); // a caller may offer to save without one
             return failure(WriteStatus::BackupFailed,
@@ -381,12 +423,13 @@ SaveResult SaveTransaction::commitLocked(SystemFile& file)
             (void)writer.writeHeldAt(file, playerFile, batch.lo() + batch.runs()[r].begin, batch.run(r));
         bool putBack = writer.flushHeld(file, ec);
         if (putBack) {
-            // Read back by name: the whole span must hold what was read before.
+            // Read back by name: the records' whole span must hold what was read before.
             std::error_code readEc;
             SystemFile check = SystemFile::open(playerFile, SystemFile::Access::Read, readEc);
-            ByteBuffer back(batch.range().size());
-            const auto read = check.isOpen() ? check.readAt(batch.lo(), back.span(), readEc) : std::nullopt;
-            putBack = read && *read == back.size() && sameBytes(back.span(), batch.range().span());
+            ByteBuffer back(batch.spanSize());
+            const auto read = check.isOpen() ? check.readAt(batch.spanLo(), back.span(), readEc) : std::nullopt;
+            putBack = read && *read == back.size() &&
+                      sameBytes(back.span(), batch.range().span().subspan(batch.spanLo() - batch.lo(), back.size()));
         }
         std::error_code removeEc;
         if (putBack && SaveJournal::removeFor(playerFile, removeEc))

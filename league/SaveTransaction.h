@@ -8,7 +8,8 @@
 //      the league loaded (or last wrote) before it writes any: a record that
 //      changed on disk, or lies beyond the end, and none is written;
 //   3. before the first save since the league was opened, it backs the file
-//      up beside itself (unless backups are off);
+//      up beside itself (unless backups are off): then step 2 reads the
+//      whole file, once, and the backup is written from that read;
 //   4. it writes the rollback journal (SaveJournal) and puts it on the disk;
 //   5. it writes the records in as few writes as cover them, puts them on the
 //      disk and reads them back;

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, AddressSanitizer + UndefinedBehaviorSanitizer)
-# in build-fuzz and runs them one after another for a bounded time each, on a
-# scratch copy of their committed seed corpora. Fails when any target reports a
+# in build-fuzz and runs them for a bounded time each, as many at once as there
+# are cores (each on a core of its own), on a scratch copy of their committed
+# seed corpora. Fails when any target reports a
 # crash, a leak, a timeout, running out of memory or undefined behaviour; prints
 # per target the inputs run and the coverage reached. Installs nothing
 # (scripts/install-deps.sh does).
 #   scripts/fuzz.sh [SECONDS_PER_TARGET]           default 60 (or FUZZ_SECONDS)
 #   FUZZ_TARGETS="fuzz_list_file" scripts/fuzz.sh   only the named targets
 #   FUZZ_JOBS=4 scripts/fuzz.sh 3600                4 processes per target (libFuzzer -fork)
+#   FUZZ_PARALLEL=1 scripts/fuzz.sh                 one target at a time (default: cores / FUZZ_JOBS)
 #   FUZZ_KEEP_CORPUS=1 scripts/fuzz.sh 3600         keep build-fuzz/fuzz-run/<target>/corpus
 #   FUZZ_ARGS="-only_ascii=1" scripts/fuzz.sh       more libFuzzer flags, after the defaults
 set -euo pipefail
@@ -20,6 +22,8 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
 fi
 read -r -a targets <<<"${FUZZ_TARGETS:-fuzz_league_file fuzz_player_file fuzz_list_file fuzz_recipe fuzz_sheet_reader fuzz_backup_restore}"
 jobs=${FUZZ_JOBS:-1}
+parallel=${FUZZ_PARALLEL:-$(( $(nproc) / jobs ))}
+[ "$parallel" -ge 1 ] || parallel=1
 build_jobs=${FUZZ_BUILD_JOBS:-2}
 build=build-fuzz
 
@@ -40,17 +44,16 @@ figure() { sed -nE "s/.*$1: ([0-9]+).*/\\1/p" <<<"$2"; }
 
 declare -A max_len=([fuzz_league_file]=8192 [fuzz_player_file]=20000 [fuzz_list_file]=512 [fuzz_sheet_reader]=8192
                       [fuzz_backup_restore]=20000)
-failed=0
-summary=()
-for t in "${targets[@]}"; do
+# One target's run; its exit status goes to $run/$t/status.
+fuzz_one() {
+  local t=$1 status=0 log="$run/$1/log"
+  local -a extra
   mkdir -p "$run/$t/corpus" "$run/$t/tmp" "$run/$t/artifacts"
   cp fuzz/corpus/"$t"/* "$run/$t/corpus/"
   read -r -a extra <<<"${FUZZ_ARGS:-}"
   [ "$jobs" -gt 1 ] && extra+=(-fork="$jobs")
   [ -f fuzz/"$t".dict ] && extra+=(-dict="$PWD/fuzz/$t.dict")
-  log="$run/$t/log"
   echo "fuzzing $t for ${seconds}s (log: $log)"
-  status=0
   (
     cd "$run/$t"
     TMPDIR="$run/$t/tmp" \
@@ -60,7 +63,20 @@ for t in "${targets[@]}"; do
       -max_len="${max_len[$t]:-4096}" -print_final_stats=1 -artifact_prefix="$run/$t/artifacts/" \
       "${extra[@]}" corpus >"$log" 2>&1
   ) || status=$?
+  echo "$status" >"$run/$t/status"
+}
 
+for t in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+  fuzz_one "$t" &
+done
+wait
+
+failed=0
+summary=()
+for t in "${targets[@]}"; do
+  log="$run/$t/log"
+  status=$(cat "$run/$t/status" 2>/dev/null || echo 1)
   result=ok
   # A sanitizer report or a failed check fails the run even if the exit status hid it.
   if [ "$status" -ne 0 ] || grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:|FUZZ CHECK FAILED|SUMMARY: ' "$log"; then

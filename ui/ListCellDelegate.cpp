@@ -3,7 +3,6 @@
 #include "ui/ListRowModel.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPainter>
@@ -41,15 +40,6 @@ const QStyle* styleOf(const QStyleOptionViewItem& option)
 int textMargin(const QStyleOptionViewItem& option)
 {
     return styleOf(option)->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
-}
-
-// Under the Windows platform's GDI font engine a kept layout drew some
-// glyphs without their thin strokes ("QB" as "Q3") at 100 %; there every
-// cell takes the standard painter, which draws them whole.
-bool layoutsKeptOnThisPlatform()
-{
-    static const bool kept = QGuiApplication::platformName() != QLatin1String("windows");
-    return kept;
 }
 
 } // namespace
@@ -108,7 +98,7 @@ QPoint ListCellDelegate::textOrigin(const QStyleOptionViewItem& option, const QM
 
 void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const bool plainCell = layoutsKeptOnThisPlatform() && !(option.state & (QStyle::State_Selected | QStyle::State_HasFocus)) &&
+    const bool plainCell = !(option.state & (QStyle::State_Selected | QStyle::State_HasFocus)) &&
                            !(option.features & QStyleOptionViewItem::Alternate) &&
                            option.direction == Qt::LeftToRight && option.backgroundBrush.style() == Qt::NoBrush &&
                            !index.data(Qt::FontRole).isValid();

@@ -5,8 +5,7 @@
 // on every paint is most of what painting the list costs. So the plain
 // cells (not selected, not current, left to right, text that fits) are drawn
 // from a layout made once per text and font and kept; every other cell goes
-// to QStyledItemDelegate. Both give the same pixels. Under the Windows
-// platform plugin every cell goes to QStyledItemDelegate (see the .cpp).
+// to QStyledItemDelegate. Both give the same pixels.
 //
 // For models whose cells have a display text and nothing else: no colours,
 // alignments, icons or check states of their own (ListRowModel). A cell

@@ -141,6 +141,69 @@ TEST(SaveSafetyBackup, NothingIsWrittenWhenTheBackupCannotBeMade)
     EXPECT_EQ(bytesOf(playerFile), before);
 }
 
+// The backup is the file as it is on disk when the save runs, not as the
+// league loaded it: another program's change to a record this save does not
+// touch is in the backup, and the save goes on. A file grown past what a
+// league can hold is backed up whole too.
+TEST(SaveSafetyBackup, HoldsTheFileAsItIsOnDiskAtTheSave)
+{
+    struct Case {
+        const char* what;
+        void (*change)(const fs::path& playerFile, const LeagueFixture& fixture);
+    };
+    const Case cases[] = {
+        {"a byte of the header record",
+         [](const fs::path& file, const LeagueFixture&) { overwrite(file, 7, 0xA5); }},
+        {"a byte of another player's record",
+         [](const fs::path& file, const LeagueFixture& fixture) {
+             overwrite(file, fixture.recordOffset(101) + 45, 0x5A);
+         }},
+        {"the file's last byte",
+         [](const fs::path& file, const LeagueFixture&) { overwrite(file, fs::file_size(file) - 1, 0x3C); }},
+        {"the file grown past the largest player id",
+         [](const fs::path& file, const LeagueFixture& fixture) {
+             const std::size_t recordSize = fixture.recordOffset(101) - fixture.recordOffset(100);
+             const std::size_t bound = (std::size_t{65535} - 99 + 1) * recordSize;
+             std::ofstream out(file, std::ios::binary | std::ios::app);
+             for (std::size_t at = fs::file_size(file); at <= bound + recordSize; ++at)
+                 out.put(static_cast<char>(at * 7 % 251));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const auto fixture = testing::makeSmallLeague(2, 2, true, true);
+        const auto leaguePath = fixture.writeTo(dir.path());
+        const fs::path playerFile = dir.path() / "LEAGUE.PYR";
+        Tleague league(leaguePath.string());
+
+        c.change(playerFile, fixture);
+        const auto atSave = bytesOf(playerFile);
+        TPlayer player = league.entryOf(100)->Player;
+        player.Actual[kSpeed] = static_cast<std::uint8_t>(player.Actual[kSpeed] == 77 ? 78 : 77);
+        player.Potential[kSpeed] = std::max(player.Actual[kSpeed], player.Potential[kSpeed]);
+        const WriteResult saved = league.WritePlayer(player);
+        ASSERT_TRUE(saved.ok()) << saved.message;
+
+        const auto backups = backupsIn(dir.path());
+        ASSERT_EQ(backups.size(), 1U);
+        EXPECT_EQ(bytesOf(backups.front()), atSave) << "the backup holds the file as it was on disk at the save";
+        const auto after = bytesOf(playerFile);
+        ASSERT_EQ(after.size(), atSave.size());
+        const std::size_t from = fixture.recordOffset(100);
+        const std::size_t to = fixture.recordOffset(101);
+        EXPECT_TRUE(std::equal(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(from), atSave.begin()));
+        EXPECT_TRUE(std::equal(after.begin() + static_cast<std::ptrdiff_t>(to), after.end(),
+                               atSave.begin() + static_cast<std::ptrdiff_t>(to)))
+            << "only the saved record changed";
+        EXPECT_FALSE(std::equal(after.begin() + static_cast<std::ptrdiff_t>(from),
+                                after.begin() + static_cast<std::ptrdiff_t>(to),
+                                atSave.begin() + static_cast<std::ptrdiff_t>(from)))
+            << "the saved record was written";
+        EXPECT_EQ(league.ReadPlayer(100).Actual[kSpeed], player.Actual[kSpeed]);
+    }
+}
+
 TEST_F(SaveSafety, RefusesToWriteOverARecordChangedOnDisk)
 {
     overwrite(playerFile, offsetOf(101) + 45, 0x5A); // another program edits player 101

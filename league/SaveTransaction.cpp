@@ -226,6 +226,12 @@ SaveResult SaveTransaction::commitLocked(SystemFile& file)
     const auto about = [&](std::uint16_t id) {
         return "Cannot write player " + std::to_string(id) + " in " + quoted(playerFile) + ": ";
     };
+    // What stops the whole save (its backup, its journal) is about every record, not the first.
+    const auto aboutSave = [&] {
+        return m_changes.size() == 1 ? about(m_changes.front().id)
+                                     : "Cannot save " + std::to_string(m_changes.size()) + " players in " +
+                                           quoted(playerFile) + ": ";
+    };
     std::error_code ec;
 
     // A journal under its name is a save that was cut short (or a file not
@@ -344,7 +350,7 @@ SaveResult SaveTransaction::commitLocked(SystemFile& file)
         if (!league.m_backupPath) {
             league.m_backupError = errorText(ec); // a caller may offer to save without one
             return failure(WriteStatus::BackupFailed,
-                           about(firstChanged) + "no backup of the file could be made beside it (" +
+                           aboutSave() + "no backup of the file could be made beside it (" +
                                league.m_backupError + "). Nothing was written.",
                            firstChanged);
         }
@@ -374,7 +380,7 @@ SaveResult SaveTransaction::commitLocked(SystemFile& file)
     if (const auto size = file.size(ec); size) journal.fileSize = *size;
     if (!journal.writeFor(playerFile, ec))
         return failure(WriteStatus::WriteFailed,
-                       about(firstChanged) + "its journal could not be written beside it (" + errorText(ec) +
+                       aboutSave() + "its journal could not be written beside it (" + errorText(ec) +
                            "). Nothing was written.",
                        firstChanged);
     const fs::path journalPath = SaveJournal::pathFor(playerFile);

@@ -24,6 +24,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QLabel>
@@ -475,8 +476,13 @@ private slots:
                 QCOMPARE(handsNow, diskHands);
                 bool kept = false;
                 for (const fs::path& backup : testing::backupsIn(m_dir->path())) {
-                    fs::copy_file(backup, m_pyr, fs::copy_options::overwrite_existing);
-                    kept = kept || onDisk(105).Actual[kHands] == typed;
+                    // Each backup read as a league of its own: the player file is open in the
+                    // window, and Windows copies over no open file.
+                    const testing::TempDir scratch;
+                    fs::copy_file(m_lge, scratch.path() / m_lge.filename());
+                    fs::copy_file(backup, scratch.path() / m_pyr.filename());
+                    const Tleague saved((scratch.path() / m_lge.filename()).string());
+                    kept = kept || saved.entryOf(105)->Player.Actual[kHands] == typed;
                 }
                 QVERIFY(kept);
             } else {
@@ -504,7 +510,8 @@ private slots:
         scripted().nextSaveFileName = qpath(listedSheet);
         w.bExport->click();
         QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join('\n')));
-        QCOMPARE(scripted().lastSuggested, qpath(m_dir->path() / "LEAGUE.csv"));
+        // Qt writes the suggestion with "/" on every system.
+        QCOMPARE(scripted().lastSuggested, QDir::fromNativeSeparators(qpath(m_dir->path() / "LEAGUE.csv")));
         QCOMPARE(scripted().messages.value(0), QStringLiteral("Exported 10 players to\n%1").arg(QDir::toNativeSeparators(qpath(listedSheet))));
 
         // What the export writes: a byte-order mark, then the sheet of the listed players in the list's order.

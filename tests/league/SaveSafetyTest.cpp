@@ -139,6 +139,17 @@ TEST(SaveSafetyBackup, NothingIsWrittenWhenTheBackupCannotBeMade)
     EXPECT_EQ(result.status, WriteStatus::BackupFailed);
     EXPECT_NE(result.message.find("backup"), std::string::npos) << result.message;
     EXPECT_EQ(bytesOf(playerFile), before);
+
+    // A backup stops the whole save: the message is of all its players, not of the first.
+    std::vector<TPlayer> players;
+    for (const std::uint16_t id : {std::uint16_t{100}, std::uint16_t{101}}) {
+        players.push_back(league.entryOf(id)->Player);
+        players.back().Actual[kSpeed] = 12;
+    }
+    const SaveResult many = league.WritePlayers(players);
+    EXPECT_EQ(many.outcome.status, WriteStatus::BackupFailed);
+    EXPECT_NE(many.outcome.message.find("Cannot save 2 players"), std::string::npos) << many.outcome.message;
+    EXPECT_EQ(bytesOf(playerFile), before);
 }
 
 // The backup is the file as it is on disk when the save runs, not as the

@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
-#include <unordered_map>
+#include <functional>
+#include <string_view>
 #include <utility>
 
 namespace trivane::view {
@@ -26,7 +27,20 @@ std::uint32_t offset32(std::size_t n)
 constexpr std::uint64_t kBucketsPerCell = 4;
 constexpr std::uint64_t kMinBuckets = 4096;
 
+// Only a text that starts (after blanks) with a digit or a sign can read as
+// a date, a time or a number.
+bool startsAsText(std::string_view text)
+{
+    const char first = text.empty() ? '\0' : text.front();
+    return !((first >= '0' && first <= '9') || first == '-' || first == '+' || first == ' ' || first == '\t');
+}
+
 } // namespace
+
+bool ColumnKeys::readsAsText(std::string_view text)
+{
+    return startsAsText(text) || (!parseDateTime(text) && !parseNumber(text));
+}
 
 void ColumnKeys::build(std::span<const ListCell> cells)
 {
@@ -57,10 +71,7 @@ void ColumnKeys::build(std::span<const ListCell> cells)
             continue;
         }
         const std::string_view text = cells[i].textValue();
-        // Only a text that starts (after blanks) with a digit or a sign can
-        // read as a date, a time or a number.
-        const char first = text.empty() ? '\0' : text.front();
-        if (!((first >= '0' && first <= '9') || first == '-' || first == '+' || first == ' ' || first == '\t'))
+        if (startsAsText(text))
             continue;
         if (const auto when = parseDateTime(text)) {
             key.reading = Reading::DateTime;
@@ -104,23 +115,35 @@ void ColumnKeys::build(std::span<const ListCell> cells)
     if (m_oneReading && only != Reading::Text)
         return;
     // One key per distinct text: lists repeat names, and equal texts then
-    // share a key, which compares equal without reading it.
-    std::unordered_map<std::string_view, std::uint32_t> seen;
-    seen.reserve(cells.size());
+    // share a key, which compares equal without reading it. The distinct
+    // texts are found through an open-addressed table of their first cells,
+    // kept at most half full: no allocation per text.
+    constexpr std::uint32_t kFree = 0xFFFFFFFFu;
+    std::size_t slots = 16;
+    while (slots < 2 * cells.size())
+        slots <<= 1;
+    std::vector<std::uint32_t> table(slots, kFree);
+    std::vector<std::uint32_t> firstCell; // of each distinct text
+    const std::hash<std::string_view> hash;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         Key& key = m_keys[i];
-        const auto [found, fresh] = seen.try_emplace(textOf(i), static_cast<std::uint32_t>(m_distinct.size()));
-        if (fresh) {
+        const std::string_view text = textOf(i);
+        std::size_t slot = hash(text) & (slots - 1);
+        while (table[slot] != kFree && textOf(firstCell[table[slot]]) != text)
+            slot = (slot + 1) & (slots - 1);
+        if (table[slot] == kFree) {
+            table[slot] = static_cast<std::uint32_t>(m_distinct.size());
+            firstCell.push_back(static_cast<std::uint32_t>(i));
             const std::size_t before = m_bytes.size();
-            appendCollationKey(found->first, m_bytes);
+            appendCollationKey(text, m_bytes);
             Key distinct;
             distinct.keyOffset = offset32(before);
             distinct.keyLength = offset32(m_bytes.size() - before);
             distinct.prefix = bigEndian(distinct.keyOffset, distinct.keyLength);
             m_distinct.push_back(distinct);
         }
-        key.distinct = found->second;
-        const Key& shared = m_distinct[found->second];
+        key.distinct = table[slot];
+        const Key& shared = m_distinct[key.distinct];
         key.keyOffset = shared.keyOffset;
         key.keyLength = shared.keyLength;
         key.prefix = shared.prefix;

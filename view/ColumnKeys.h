@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace trivane::view {
@@ -25,6 +26,10 @@ public:
     void build(std::span<const ListCell> cells);
 
     std::size_t size() const { return m_size; }
+
+    // Whether a text cell reads as text, not as a number or a moment: a
+    // column of such cells alone is ordered by collation alone.
+    static bool readsAsText(std::string_view text);
 
     // < 0, 0 or > 0: how cell `a` compares with cell `b`. Equal numbers
     // ("7", "07") and equal moments compare equal; distinct texts never do.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -245,16 +246,12 @@ void CurveSession::apply(std::uint8_t min, std::uint8_t max)
     m_max = max;
 }
 
-SaveOutcome CurveSession::save(Tleague& league, CurveKind kind)
+SaveOutcome saveCurveRows(Tleague& league, const CurveSelection& selection, std::span<const CurveRow> rows,
+                          CurveKind kind, const std::function<std::string(std::size_t)>& nameOf)
 {
     SaveOutcome outcome;
-    const int n = std::min(m_count, m_rows.rowCount());
-    outcome.listed = n;
-    if (!m_applied) {
-        outcome.status = SaveStatus::NotApplied;
-        return outcome;
-    }
-
+    const std::size_t n = rows.size();
+    outcome.listed = static_cast<int>(n);
     const auto k = static_cast<std::size_t>(kind);
     SaveTransaction transaction(league);
     // With a complete substitution only the rating's bytes change: each
@@ -263,30 +260,29 @@ SaveOutcome CurveSession::save(Tleague& league, CurveKind kind)
     const bool complete = league.Tables().complete();
     const std::size_t recordSize = league.RecordSize();
     const std::span<const std::uint8_t> known = league.KnownBytes();
-    std::vector<std::uint8_t> records(complete ? static_cast<std::size_t>(n) * recordSize : 0);
-    for (int i = 0; i < n; ++i) {
-        const CurveRow* row = typedRow(i);
-        const bool held = row != nullptr && row->id >= kFirstPlayerId &&
-                          static_cast<std::size_t>(row->id - kFirstPlayerId) < league.PlayerCount();
+    std::vector<std::uint8_t> records(complete ? n * recordSize : 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const CurveRow& row = rows[i];
+        const bool held = row.id >= kFirstPlayerId && static_cast<std::size_t>(row.id - kFirstPlayerId) < league.PlayerCount();
         if (!held) {
             // A row the league does not hold: nothing is written.
             outcome.status = SaveStatus::WriteFailed;
-            outcome.failedId = row != nullptr ? row->id : 0;
-            outcome.failedName = m_rows.cell(i, kNameColumn);
+            outcome.failedId = row.id;
+            outcome.failedName = nameOf(i);
             outcome.reason = "The league holds no player with this id. Nothing was written.";
             return outcome;
         }
         if (!complete) {
-            TPlayer copy = league.entryOf(row->id)->Player;
-            ratingOf(copy, m_selection.UseActual, m_selection.RatingIndex) = row->curves[k];
+            TPlayer copy = league.entryOf(row.id)->Player;
+            ratingOf(copy, selection.UseActual, selection.RatingIndex) = row.curves[k];
             transaction.addPlayer(std::move(copy));
             continue;
         }
-        const std::size_t at = (static_cast<std::size_t>(row->id) - (kFirstPlayerId - 1)) * recordSize;
-        const auto record = std::span<std::uint8_t>(records).subspan(static_cast<std::size_t>(i) * recordSize, recordSize);
+        const std::size_t at = (static_cast<std::size_t>(row.id) - (kFirstPlayerId - 1)) * recordSize;
+        const auto record = std::span<std::uint8_t>(records).subspan(i * recordSize, recordSize);
         std::copy_n(known.data() + at, recordSize, record.data());
-        setRatingInPlace(record, m_selection.UseActual, m_selection.RatingIndex, row->curves[k], league.Tables());
-        transaction.addRecord(row->id, record);
+        setRatingInPlace(record, selection.UseActual, selection.RatingIndex, row.curves[k], league.Tables());
+        transaction.addRecord(row.id, record);
     }
     if (transaction.size() == 0) return outcome;
 
@@ -305,21 +301,48 @@ SaveOutcome CurveSession::save(Tleague& league, CurveKind kind)
     return outcome;
 }
 
-bool CurveSession::writeInto(const Tleague& league, std::span<std::uint8_t> records, CurveKind kind) const
+bool writeCurveRowsInto(const Tleague& league, const CurveSelection& selection, std::span<const CurveRow> rows,
+                        std::span<std::uint8_t> records, CurveKind kind)
 {
     if (!league.Tables().complete()) return false;
     const std::size_t recordSize = league.RecordSize();
-    const int n = std::min(m_count, m_rows.rowCount());
     const auto k = static_cast<std::size_t>(kind);
-    for (int i = 0; i < n; ++i) {
-        const CurveRow* row = typedRow(i);
-        if (row == nullptr) continue;
-        const std::size_t at = (static_cast<std::size_t>(row->id) - (kFirstPlayerId - 1)) * recordSize;
+    for (const CurveRow& row : rows) {
+        if (row.id < kFirstPlayerId) continue;
+        const std::size_t at = (static_cast<std::size_t>(row.id) - (kFirstPlayerId - 1)) * recordSize;
         if (at + recordSize > records.size()) continue;
-        setRatingInPlace(records.subspan(at, recordSize), m_selection.UseActual, m_selection.RatingIndex,
-                         row->curves[k], league.Tables());
+        setRatingInPlace(records.subspan(at, recordSize), selection.UseActual, selection.RatingIndex, row.curves[k],
+                         league.Tables());
     }
     return true;
+}
+
+std::vector<CurveRow> CurveSession::displayRows() const
+{
+    // A row the session did not list (the store lost or gained rows behind
+    // its back) goes as id 0, which no save writes.
+    const int n = std::min(m_count, m_rows.rowCount());
+    std::vector<CurveRow> rows(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        if (const CurveRow* row = typedRow(i)) rows[static_cast<std::size_t>(i)] = *row;
+    return rows;
+}
+
+SaveOutcome CurveSession::save(Tleague& league, CurveKind kind)
+{
+    if (!m_applied) {
+        SaveOutcome outcome;
+        outcome.listed = std::min(m_count, m_rows.rowCount());
+        outcome.status = SaveStatus::NotApplied;
+        return outcome;
+    }
+    return saveCurveRows(league, m_selection, displayRows(), kind,
+                         [this](std::size_t row) { return m_rows.cell(static_cast<int>(row), kNameColumn); });
+}
+
+bool CurveSession::writeInto(const Tleague& league, std::span<std::uint8_t> records, CurveKind kind) const
+{
+    return writeCurveRowsInto(league, m_selection, displayRows(), records, kind);
 }
 
 void CurveSession::clear()

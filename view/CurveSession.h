@@ -12,8 +12,9 @@
 #include "view/ListRowStore.h"
 
 #include <array>
-#include <span>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -126,6 +127,21 @@ struct CurveRowSummary {
     bool operator==(const CurveRowSummary&) const = default;
 };
 
+// The save of a re-spread: for each of `rows` (display order), `kind`'s
+// value becomes the selected rating of that player, written to the player
+// file through one SaveTransaction, all or nothing; once written the
+// league's database holds it. A row of an id the league does not hold
+// writes nothing and is named by `nameOf(its index)`.
+SaveOutcome saveCurveRows(Tleague& league, const CurveSelection& selection, std::span<const CurveRow> rows,
+                          CurveKind kind, const std::function<std::string(std::size_t)>& nameOf);
+
+// The same change made to `records` (a working copy of the league's player
+// file) instead of the file: each row's record with `kind`'s value (the
+// potential raised to the actual, as a save stores it). False, changing
+// nothing, when the league's byte encoding is incomplete.
+bool writeCurveRowsInto(const Tleague& league, const CurveSelection& selection, std::span<const CurveRow> rows,
+                        std::span<std::uint8_t> records, CurveKind kind);
+
 // A re-spread over one row store (the Apply Curve list's). The store must
 // sort automatically (autoSort), as the list's order after a fill depends on
 // the re-sort its update bracket leaves pending.
@@ -196,6 +212,7 @@ private:
     // The typed values of display row `row`, found by its id.
     std::size_t typedIndex(int row) const; // SIZE_MAX when the row holds no listed id
     const CurveRow* typedRow(int row) const;
+    std::vector<CurveRow> displayRows() const;
 
     CurveSelection m_selection;
     std::vector<CurveRow> m_typed; // ascending id

@@ -2,6 +2,7 @@
 
 #include "league/SaveTransaction.h"
 #include "view/ListRowStore.h"
+#include "view/RespreadRows.h"
 
 #include <algorithm>
 #include <cstring>
@@ -57,18 +58,14 @@ constexpr std::size_t kKeptRows = 200000;
 StepResult computeStep(const Tleague& league, std::span<std::uint8_t> working, const CurveSelection& selection,
                        const RespreadStep& step, bool& encoded)
 {
-    // A fresh list, as on the first re-spread of a run: its pending re-sort
-    // after the fill is by Name ascending.
-    ListRowStore rows(true);
-    CurveSession session(rows);
+    // The rows a fresh Apply Curve list would show, without the list.
+    RespreadRows rows(league, league.PlayersIn(working), league.PlayerCount(), selection);
+    rows.apply(static_cast<std::uint8_t>(step.min), static_cast<std::uint8_t>(step.max));
     StepResult result;
-    session.addRows(league, league.PlayersIn(working), selection);
-    session.rank();
-    result.count = session.curveCount();
-    session.apply(static_cast<std::uint8_t>(step.min), static_cast<std::uint8_t>(step.max));
-    result.rows = session.summary(step.curve);
-    result.histogram = curveHistogram(session);
-    encoded = session.writeInto(league, working, step.curve);
+    result.count = static_cast<int>(rows.size());
+    result.rows = rows.summary(step.curve);
+    result.histogram = rows.histogram();
+    encoded = rows.writeInto(league, working, step.curve);
     return result;
 }
 

@@ -1,24 +1,22 @@
 #include "view/RespreadRun.h"
 
-#include "view/ListRowStore.h"
+#include "view/RespreadRows.h"
 
 namespace trivane::view {
 
 StepResult runRespreadStep(Tleague& league, const CurveSelection& selection, const RespreadStep& step, bool save)
 {
-    // A fresh list, as on the first re-spread of a run: its pending re-sort
-    // after the fill is by Name ascending.
-    ListRowStore rows(true);
-    CurveSession session(rows);
+    // The rows a fresh Apply Curve list would show, without the list.
+    RespreadRows rows(league, league.Players(), league.PlayerCount(), selection);
     StepResult result;
-    result.count = session.fill(league, selection);
-    session.apply(static_cast<std::uint8_t>(step.min), static_cast<std::uint8_t>(step.max));
+    result.count = static_cast<int>(rows.size());
+    rows.apply(static_cast<std::uint8_t>(step.min), static_cast<std::uint8_t>(step.max));
     if (save) {
         result.saveTried = true;
-        result.saved = session.save(league, step.curve);
+        result.saved = rows.save(league, step.curve);
     }
-    result.rows = session.summary(step.curve);
-    result.histogram = curveHistogram(session);
+    result.rows = rows.summary(step.curve);
+    result.histogram = rows.histogram();
     return result;
 }
 

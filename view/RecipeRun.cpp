@@ -63,9 +63,10 @@ StepResult computeStep(const Tleague& league, std::span<std::uint8_t> working, c
     rows.apply(static_cast<std::uint8_t>(step.min), static_cast<std::uint8_t>(step.max));
     StepResult result;
     result.count = static_cast<int>(rows.size());
-    result.rows = rows.summary(step.curve);
     result.histogram = rows.histogram();
     encoded = rows.writeInto(league, working, step.curve);
+    result.curve = step.curve;
+    result.listed = std::move(rows);
     return result;
 }
 
@@ -86,6 +87,8 @@ RecipeOutcome runRecipe(Tleague& league, const Recipe& recipe, bool save, const 
     std::vector<std::uint16_t> changedIds;
     std::vector<std::uint8_t> oldRecords;
     std::vector<StepResult> kept;
+    // The ids some step listed: no other record can differ from the file.
+    std::vector<bool> listed(std::size_t{0xFFFF} + 1, false);
     std::size_t keptRows = 0;
     bool keeping = true;
     if (save) {
@@ -93,10 +96,11 @@ RecipeOutcome runRecipe(Tleague& league, const Recipe& recipe, bool save, const 
         for (std::size_t k = 0; k < recipe.steps.size(); ++k) {
             bool encoded = true;
             StepResult result = computeStep(league, working.span(), selections[k], recipe.steps[k], encoded);
+            for (const CurveRow& row : result.listed.rows()) listed[row.id] = true;
             // Kept for the report while they are few; past that they are made
             // again after the save, so memory does not grow with the steps.
             if (keeping) {
-                keptRows += result.rows.size();
+                keptRows += result.listed.size();
                 keeping = keptRows <= kKeptRows;
                 if (keeping)
                     kept.push_back(std::move(result));
@@ -113,9 +117,9 @@ RecipeOutcome runRecipe(Tleague& league, const Recipe& recipe, bool save, const 
             SaveTransaction transaction(league);
             const std::size_t records = known.size() / recordSize;
             for (std::size_t n = 1; n < records && n - 1 < league.PlayerCount(); ++n) {
-                const std::size_t at = n * recordSize;
-                if (std::memcmp(known.data() + at, working.data() + at, recordSize) == 0) continue;
                 const auto id = static_cast<std::uint16_t>(n + kFirstPlayerId - 1);
+                const std::size_t at = n * recordSize;
+                if (!listed[id] || std::memcmp(known.data() + at, working.data() + at, recordSize) == 0) continue;
                 // The old bytes only when the report computes the steps again.
                 if (!keeping) {
                     changedIds.push_back(id);

@@ -41,6 +41,12 @@ RespreadRows::RespreadRows(const Tleague& league, const PlayerDatabase& players,
     std::vector<std::uint8_t> positions;
     std::vector<std::uint32_t> nameAt;
     std::vector<std::uint8_t> nameLength;
+    // Room for every player: only what is written is ever touched.
+    filled.reserve(count);
+    positions.reserve(count);
+    nameAt.reserve(count);
+    nameLength.reserve(count);
+    m_names.reserve(count * (2 * kNameFieldLength + 1));
     for (std::size_t i = 0; i < count; ++i) {
         if (!sectionAdmitted(selection, players.place(i).section) ||
             !groupAdmits(selection.PositionGroup, players.position(i)))
@@ -65,46 +71,60 @@ RespreadRows::RespreadRows(const Tleague& league, const PlayerDatabase& players,
                   ColumnKeys::readsAsText(positionShortName(positions[i]));
     if (allText) {
         // Texts alone order by collation, so the three stable sorts come to
-        // one sort by rating descending, position name, player name and
-        // fill order, with the names' collation keys made once.
-        std::array<std::uint8_t, 256> positionRank{};
+        // one order: by rating descending, position name, player name and
+        // fill order. A counting sort by rating and position keeps fill
+        // order; each of its buckets is then sorted by name.
+        std::array<std::uint8_t, 256> codes{};
+        std::iota(codes.begin(), codes.end(), std::uint8_t{0});
+        std::stable_sort(codes.begin(), codes.end(), [](std::uint8_t a, std::uint8_t b) {
+            return compareText(positionShortName(a), positionShortName(b)) < 0;
+        });
+        // Codes whose names are the same text tie, as the list's cells would.
+        std::array<std::uint16_t, 256> positionRank{};
+        std::size_t ranks = 0;
+        for (std::size_t r = 0; r < codes.size(); ++r) {
+            if (r > 0 && positionShortName(codes[r]) != positionShortName(codes[r - 1])) ++ranks;
+            positionRank[codes[r]] = static_cast<std::uint16_t>(ranks);
+        }
+        ++ranks;
+        const auto bucketOf = [&](std::uint32_t i) {
+            return static_cast<std::size_t>(255 - filled[i].rating) * ranks + positionRank[positions[i]];
+        };
+        std::vector<std::uint32_t> start(256 * ranks + 1, 0);
+        for (std::uint32_t i = 0; i < n; ++i) ++start[bucketOf(i) + 1];
+        for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+
+        // Each name's collation key is made once, for its first 16 bytes (a
+        // name's first 16 letters) zero-padded as two numbers: ordered like
+        // the keys wherever they differ. Names that tie in them are compared
+        // whole, which few are.
+        struct Entry {
+            std::array<std::uint64_t, 2> lead;
+            std::uint32_t row;
+        };
+        std::vector<Entry> entries(n);
         {
-            std::array<std::uint8_t, 256> codes{};
-            std::iota(codes.begin(), codes.end(), std::uint8_t{0});
-            std::stable_sort(codes.begin(), codes.end(), [](std::uint8_t a, std::uint8_t b) {
-                return compareText(positionShortName(a), positionShortName(b)) < 0;
-            });
-            // Codes whose names are the same text tie, as the list's cells would.
-            for (std::size_t r = 0, rank = 0; r < codes.size(); ++r) {
-                if (r > 0 && positionShortName(codes[r]) != positionShortName(codes[r - 1])) ++rank;
-                positionRank[codes[r]] = static_cast<std::uint8_t>(std::min<std::size_t>(rank, 255));
+            std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+            std::string key;
+            for (std::uint32_t i = 0; i < n; ++i) {
+                key.clear();
+                appendCollationKey(nameOf(i), key);
+                Entry& entry = entries[next[bucketOf(i)]++];
+                entry.row = i;
+                entry.lead = {};
+                for (std::size_t b = 0; b < 16; ++b)
+                    entry.lead[b / 8] = (entry.lead[b / 8] << 8) | (b < key.size() ? static_cast<std::uint8_t>(key[b]) : 0U);
             }
         }
-        std::string keys;
-        keys.reserve(n * 4 * 16);
-        std::vector<std::uint32_t> keyAt(n + 1);
-        std::vector<std::uint64_t> prefix(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            keyAt[i] = static_cast<std::uint32_t>(keys.size());
-            appendCollationKey(nameOf(static_cast<std::uint32_t>(i)), keys);
-            // The key's first 8 bytes, zero-padded: ordered like the keys wherever they differ.
-            std::uint64_t lead = 0;
-            for (std::size_t b = 0; b < 8; ++b)
-                lead = (lead << 8) | (keyAt[i] + b < keys.size() ? static_cast<std::uint8_t>(keys[keyAt[i] + b]) : 0U);
-            prefix[i] = lead;
-        }
-        keyAt[n] = static_cast<std::uint32_t>(keys.size());
-        const auto keyOf = [&](std::uint32_t i) {
-            return std::string_view(keys).substr(keyAt[i], keyAt[i + 1] - keyAt[i]);
+        const auto byName = [&](const Entry& a, const Entry& b) {
+            if (a.lead != b.lead) return a.lead < b.lead;
+            if (const int c = compareText(nameOf(a.row), nameOf(b.row)); c != 0) return c < 0;
+            return a.row < b.row;
         };
-        std::sort(sequence.begin(), sequence.end(), [&](std::uint32_t a, std::uint32_t b) {
-            if (filled[a].rating != filled[b].rating) return filled[a].rating > filled[b].rating;
-            if (positionRank[positions[a]] != positionRank[positions[b]])
-                return positionRank[positions[a]] < positionRank[positions[b]];
-            if (prefix[a] != prefix[b]) return prefix[a] < prefix[b];
-            if (const int byName = compareKeys(keyOf(a), keyOf(b)); byName != 0) return byName < 0;
-            return a < b;
-        });
+        for (std::size_t b = 0; b + 1 < start.size(); ++b)
+            if (start[b + 1] - start[b] > 1)
+                std::sort(entries.begin() + start[b], entries.begin() + start[b + 1], byName);
+        for (std::size_t p = 0; p < n; ++p) sequence[p] = entries[p].row;
     } else {
         // A name that reads as a number or a moment sorts as the list's cells
         // do, in the list's three stable sorts: the fill's pending re-sort by

@@ -26,6 +26,7 @@ namespace trivane::view {
 
 class RespreadRows {
 public:
+    RespreadRows() = default; // no rows
     // The entries of `players` (its first `count`) that `selection` admits,
     // ranked. `league` gives the byte encoding.
     RespreadRows(const Tleague& league, const PlayerDatabase& players, std::size_t count,

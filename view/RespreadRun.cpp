@@ -15,8 +15,9 @@ StepResult runRespreadStep(Tleague& league, const CurveSelection& selection, con
         result.saveTried = true;
         result.saved = rows.save(league, step.curve);
     }
-    result.rows = rows.summary(step.curve);
     result.histogram = rows.histogram();
+    result.curve = step.curve;
+    result.listed = std::move(rows);
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include "view/CurveHistogram.h"
 #include "view/CurveSelection.h"
 #include "view/CurveSession.h"
+#include "view/RespreadRows.h"
 #include "view/RespreadStep.h"
 
 #include <vector>
@@ -15,11 +16,15 @@
 namespace trivane::view {
 
 struct StepResult {
-    int count = 0;                     // rows listed
-    std::vector<CurveRowSummary> rows; // display order; value: the step's curve
+    int count = 0;        // rows listed
+    RespreadRows listed;  // the rows in display order, with their curves
+    CurveKind curve = CurveKind::Straight; // the step's curve
     CurveHistogram histogram;
-    bool saveTried = false;            // false for a look only
-    SaveOutcome saved;                 // when saveTried
+    bool saveTried = false; // false for a look only
+    SaveOutcome saved;      // when saveTried
+
+    // The rows with the step's curve as their value.
+    std::vector<CurveRowSummary> rows() const { return listed.summary(curve); }
 };
 
 // `selection` is selectionFor(step, league). With `save` the step's curve is

@@ -133,16 +133,16 @@ TEST(RecipeRun, ALookSeesWhatTheStepsBeforeWouldHaveSaved)
     EXPECT_EQ(look.failedStep, 0);
     EXPECT_FALSE(look.saved());
     ASSERT_EQ(look.steps.size(), 2U);
-    ASSERT_EQ(look.steps[1].rows.size(), 6U);
-    EXPECT_EQ(look.steps[1].rows[0].id, 103);
-    EXPECT_EQ(look.steps[1].rows[0].rating, 99);
+    ASSERT_EQ(look.steps[1].rows().size(), 6U);
+    EXPECT_EQ(look.steps[1].rows()[0].id, 103);
+    EXPECT_EQ(look.steps[1].rows()[0].rating, 99);
     EXPECT_EQ(testing::readBytes(w.pyr), original);
 
     // And the run itself lists the same rows and values.
     Tleague fresh(w.lge.string());
     const RecipeOutcome run = runRecipe(fresh, recipe, true);
     ASSERT_TRUE(run.saved()) << run.error;
-    for (std::size_t k = 0; k < 2; ++k) EXPECT_EQ(run.steps[k].rows, look.steps[k].rows) << "step " << k + 1;
+    for (std::size_t k = 0; k < 2; ++k) EXPECT_EQ(run.steps[k].rows(), look.steps[k].rows()) << "step " << k + 1;
 }
 
 TEST(RecipeRun, AStepWhoseKindsOfPlayersTheLeagueLacksIsRefusedUpFront)

@@ -4,6 +4,7 @@
 //   make_seeds <corpus folder>   (writes <folder>/fuzz_league_file/... etc.)
 
 #include "interchange/RecipeJson.h"
+#include "league/SaveJournal.h"
 #include "testing/LeagueFixture.h"
 
 #include <algorithm>
@@ -198,6 +199,40 @@ void restoreSeeds(const fs::path& folder)
         patch(0x01, {{fx.recordOffset(100) + 40, 0x11}, {fx.recordOffset(104) + 3, 0x7F}, {2, 0x00}}));
 }
 
+// Journals of each kind a save writes, and one of whole records as earlier saves wrote.
+void journalSeeds(const fs::path& folder)
+{
+    trivane::SaveJournal fromBackup;
+    fromBackup.playerFileName = "LEAGUE.PYR";
+    fromBackup.fileSize = 16 * 60;
+    fromBackup.recordSize = 60;
+    fromBackup.backupName = "LEAGUE.PYR.20261225-120000.bak";
+    put(folder, "from-a-backup", fromBackup.encode());
+
+    trivane::SaveJournal parts = fromBackup;
+    parts.backupName.clear();
+    Bytes was(60, 0x41);
+    Bytes now = was;
+    now[30] = 0x42;
+    now[38] = 0x43;
+    parts.addChange(100, was, now);
+    parts.addChange(110, was, Bytes(60, 0x44));
+    put(folder, "old-parts", parts.encode());
+
+    Bytes whole = parts.encode();
+    whole[12] = 2; // kind 2: two whole records follow
+    whole.resize(whole.size() - 8 - (4 + 9) - (4 + 60));
+    for (const int id : {100, 110}) {
+        whole.push_back(static_cast<std::uint8_t>(id));
+        whole.push_back(static_cast<std::uint8_t>(id >> 8));
+        whole.insert(whole.end(), was.begin(), was.end());
+    }
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const std::uint8_t byte : whole) hash = (hash ^ byte) * 0x100000001b3ULL;
+    for (int i = 0; i < 8; ++i) whole.push_back(static_cast<std::uint8_t>(hash >> (8 * i)));
+    put(folder, "old-whole-records", whole);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -213,6 +248,7 @@ int main(int argc, char** argv)
         listSeeds(root / "fuzz_list_file");
         recipeSeeds(root / "fuzz_recipe");
         restoreSeeds(root / "fuzz_backup_restore");
+        journalSeeds(root / "fuzz_journal");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_seeds: %s\n", error.what());
         return 1;

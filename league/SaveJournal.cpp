@@ -4,6 +4,7 @@
 #include "league/PlayerCodec.h"
 #include "league/SystemFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -18,13 +19,14 @@ constexpr std::array<std::uint8_t, 8> kMagic{'T', 'R', 'V', 'J', 'R', 'N', 'L', 
 constexpr std::uint32_t kVersion = 1;
 constexpr std::uint32_t kFromBackup = 1;
 constexpr std::uint32_t kFromRecords = 2;
+constexpr std::uint32_t kFromPieces = 3;
 constexpr std::size_t kHeaderSize = 8 + 4 + 4 + 8 + 4 + 4;
 constexpr std::size_t kChecksumSize = 8;
 // Ids 100..65,535 and the longest record any version has, names of at most 64 KiB.
 constexpr std::size_t kMostRecords = 65436;
 constexpr std::size_t kLongestRecord = recordSizeForVersion(2);
 constexpr std::size_t kJournalBound =
-    kHeaderSize + 2 * (2 + 65535) + kMostRecords * (2 + kLongestRecord) + kChecksumSize;
+    kHeaderSize + 2 * (2 + 65535) + kMostRecords * (4 + kLongestRecord) + kChecksumSize;
 
 std::uint64_t fnv1a(std::span<const std::uint8_t> bytes)
 {
@@ -82,25 +84,48 @@ private:
 
 } // namespace
 
+void SaveJournal::addChange(std::uint16_t id, std::span<const std::uint8_t> was, std::span<const std::uint8_t> now)
+{
+    const std::size_t size = std::min(was.size(), now.size());
+    std::size_t first = 0;
+    while (first < size && was[first] == now[first]) ++first;
+    if (first == size) return;
+    std::size_t end = size;
+    while (was[end - 1] == now[end - 1]) --end;
+    // A record is at most kLongestRecord bytes, so both fit a byte.
+    pieces.push_back({id, static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(end - first)});
+    bytes.insert(bytes.end(), was.begin() + static_cast<std::ptrdiff_t>(first),
+                 was.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
 std::vector<std::uint8_t> SaveJournal::encode() const
 {
+    return encodeAs(playerFileName);
+}
+
+std::vector<std::uint8_t> SaveJournal::encodeAs(std::string_view fileName) const
+{
     std::vector<std::uint8_t> out(kMagic.begin(), kMagic.end());
-    out.reserve(kHeaderSize + playerFileName.size() + backupName.size() + 4 + records.size() + ids.size() * 2 +
+    out.reserve(kHeaderSize + fileName.size() + backupName.size() + 4 + bytes.size() + pieces.size() * 4 +
                 kChecksumSize);
     put(out, kVersion, 4);
-    put(out, fromBackup() ? kFromBackup : kFromRecords, 4);
+    put(out, fromBackup() ? kFromBackup : kFromPieces, 4);
     put(out, fileSize, 8);
     put(out, recordSize, 4);
-    put(out, fromBackup() ? 0 : ids.size(), 4);
-    put(out, playerFileName.size(), 2);
-    out.insert(out.end(), playerFileName.begin(), playerFileName.end());
+    put(out, fromBackup() ? 0 : pieces.size(), 4);
+    put(out, fileName.size(), 2);
+    out.insert(out.end(), fileName.begin(), fileName.end());
     put(out, backupName.size(), 2);
     out.insert(out.end(), backupName.begin(), backupName.end());
     if (!fromBackup()) {
-        for (std::size_t i = 0; i < ids.size(); ++i) {
-            put(out, ids[i], 2);
-            const auto* record = records.data() + i * recordSize;
-            out.insert(out.end(), record, record + recordSize);
+        std::size_t at = 0;
+        for (const Piece& piece : pieces) {
+            put(out, piece.id, 2);
+            put(out, piece.start, 1);
+            put(out, piece.length, 1);
+            out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(at + piece.length));
+            at += piece.length;
         }
     }
     put(out, fnv1a(out), 8);
@@ -122,7 +147,8 @@ std::optional<SaveJournal> SaveJournal::decode(std::span<const std::uint8_t> byt
     in.take(kMagic.size());
     if (in.get(4) != kVersion) return refuse("it is a save journal of another version");
     const auto kind = in.get(4);
-    if (kind != kFromBackup && kind != kFromRecords) return refuse("it is damaged (an unknown kind)");
+    if (kind != kFromBackup && kind != kFromRecords && kind != kFromPieces)
+        return refuse("it is damaged (an unknown kind)");
     SaveJournal journal;
     journal.fileSize = in.get(8);
     const auto recordSize = in.get(4);
@@ -139,17 +165,25 @@ std::optional<SaveJournal> SaveJournal::decode(std::span<const std::uint8_t> byt
     }
     if ((kind == kFromBackup) != !journal.backupName.empty() || (kind == kFromBackup && count != 0))
         return refuse("it is damaged (its kind and contents disagree)");
-    if (in.has(0) && body.size() - in.at() != count * (2 + recordSize))
+    if (kind == kFromRecords && body.size() - in.at() != count * (2 + recordSize))
         return refuse("it is damaged (its records do not add up)");
-    journal.ids.reserve(count);
-    journal.records.reserve(count * recordSize);
+    journal.pieces.reserve(count);
     for (std::uint64_t i = 0; i < count; ++i) {
-        const auto id = static_cast<std::uint16_t>(in.get(2));
-        if (id < 100) return refuse("it is damaged (a player id below 100)");
-        journal.ids.push_back(id);
-        const auto record = in.take(recordSize);
-        journal.records.insert(journal.records.end(), record.begin(), record.end());
+        if (!in.has(kind == kFromRecords ? 2 : 4)) return refuse("it is damaged (its records do not add up)");
+        Piece piece;
+        piece.id = static_cast<std::uint16_t>(in.get(2));
+        if (piece.id < 100) return refuse("it is damaged (a player id below 100)");
+        // A whole record is the piece from its start.
+        piece.start = kind == kFromRecords ? 0 : static_cast<std::uint8_t>(in.get(1));
+        const std::uint64_t length = kind == kFromRecords ? recordSize : in.get(1);
+        if (length == 0 || piece.start + length > recordSize || !in.has(length))
+            return refuse("it is damaged (a record's part lies outside it)");
+        piece.length = static_cast<std::uint8_t>(length);
+        const auto old = in.take(length);
+        journal.pieces.push_back(piece);
+        journal.bytes.insert(journal.bytes.end(), old.begin(), old.end());
     }
+    if (in.has(1)) return refuse("it is damaged (its records do not add up)");
     return journal;
 }
 
@@ -176,13 +210,11 @@ bool SaveJournal::writeFor(const fs::path& playerFile, std::error_code& ec) cons
     std::error_code statEc;
     if (fs::symlink_status(temp, statEc).type() == fs::file_type::regular) fs::remove(temp, statEc);
 
-    SaveJournal named = *this;
-    named.playerFileName = utf8Name(playerFile);
-    const std::vector<std::uint8_t> bytes = named.encode();
+    const std::vector<std::uint8_t> encoded = encodeAs(utf8Name(playerFile));
     {
         SystemFile file = SystemFile::createNew(temp, ec);
         if (!file.isOpen()) return false;
-        if (!file.writeAt(0, bytes, ec) || !file.flush(ec)) {
+        if (!file.writeAt(0, encoded, ec) || !file.flush(ec)) {
             file = SystemFile();
             std::error_code removeEc;
             fs::remove(temp, removeEc);
@@ -231,8 +263,8 @@ std::optional<SaveJournal> SaveJournal::readFor(const fs::path& playerFile, std:
               ")";
         return std::nullopt;
     }
-    for (const std::uint16_t id : journal->ids) {
-        if ((std::uint64_t{id} - 99) * journal->recordSize + journal->recordSize > journal->fileSize) {
+    for (const Piece& piece : journal->pieces) {
+        if ((std::uint64_t{piece.id} - 99) * journal->recordSize + journal->recordSize > journal->fileSize) {
             why = quoted(path) + ": it is damaged (a record beyond the end of the file)";
             return std::nullopt;
         }

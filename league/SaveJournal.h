@@ -11,14 +11,20 @@
 //   8 bytes  magic "TRVJRNL\0"
 //   u32      version (1)
 //   u32      kind: 1 = the backup named below holds the file as it was,
-//                  2 = the old bytes of every record the save writes follow
+//                  2 = the old bytes of every record the save writes follow,
+//                  3 = the old bytes of the part of every record that the
+//                      save changes follow (the rest it writes as it was)
 //   u64      the player file's size
 //   u32      its record size
-//   u32      how many records follow (kind 2; 0 for kind 1)
+//   u32      how many records follow (kinds 2 and 3; 0 for kind 1)
 //   u16 + n  the player file's name (UTF-8, no folder)
-//   u16 + n  the backup's name in the same folder (UTF-8; empty for kind 2)
-//   records  per record: u16 player id, then its record-size old bytes
+//   u16 + n  the backup's name in the same folder (UTF-8; empty otherwise)
+//   records  kind 2, per record: u16 player id, then its record-size old bytes;
+//            kind 3, per record: u16 player id, u8 where in the record the
+//            part starts, u8 its length (1 or more, within the record), then
+//            its old bytes
 //   u64      FNV-1a of every byte before it
+// A save writes kind 1 or 3; kind 2 is still read.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +32,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -35,13 +42,24 @@ struct SaveJournal {
     std::string playerFileName; // UTF-8
     std::uint64_t fileSize = 0;
     std::uint32_t recordSize = 0;
-    std::string backupName;            // UTF-8; empty when the old records are held instead
-    std::vector<std::uint16_t> ids;    // the records held, each once
-    std::vector<std::uint8_t> records; // their old bytes, ids.size() records one after another
+    std::string backupName; // UTF-8; empty when the old bytes are held instead
+    // The old bytes of one record's changed part, at `start` in the record.
+    struct Piece {
+        std::uint16_t id = 0;
+        std::uint8_t start = 0;
+        std::uint8_t length = 0;
+    };
+    std::vector<Piece> pieces;       // one per record, each record once
+    std::vector<std::uint8_t> bytes; // the pieces' old bytes, one after another
 
     bool fromBackup() const noexcept { return !backupName.empty(); }
+    // Adds the piece of `id`'s record where `now` differs from `was` (the
+    // record's bytes after and before the save); nothing when they are equal.
+    void addChange(std::uint16_t id, std::span<const std::uint8_t> was, std::span<const std::uint8_t> now);
 
     std::vector<std::uint8_t> encode() const;
+    // The same under another player file's name.
+    std::vector<std::uint8_t> encodeAs(std::string_view playerFileName) const;
     // Nothing, with the reason in `why`, for bytes that are not a whole,
     // unchanged journal of this version.
     static std::optional<SaveJournal> decode(std::span<const std::uint8_t> bytes, std::string& why);

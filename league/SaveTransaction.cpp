@@ -369,13 +369,12 @@ SaveResult SaveTransaction::commitLocked(SystemFile& file)
         const std::u8string name = league.m_backupPath->filename().u8string();
         journal.backupName.assign(name.begin(), name.end());
     } else {
-        journal.ids.reserve(changed.size());
-        journal.records.reserve(changed.size() * recordSize);
-        for (const std::size_t k : changed) {
-            journal.ids.push_back(m_changes[order[k]].id);
-            const auto old = known.span().subspan(offsets[k], recordSize);
-            journal.records.insert(journal.records.end(), old.begin(), old.end());
-        }
+        // Only the bytes that change: a re-spread changes one or two of a
+        // record's, and the journal is on the disk before the first write.
+        journal.pieces.reserve(changed.size());
+        for (const std::size_t k : changed)
+            journal.addChange(m_changes[order[k]].id, known.span().subspan(offsets[k], recordSize),
+                              batch.recordAt(offsets[k]));
     }
     if (const auto size = file.size(ec); size) journal.fileSize = *size;
     if (!journal.writeFor(playerFile, ec))
@@ -585,10 +584,12 @@ RecoverOutcome SaveTransaction::recover(const fs::path& playerFile)
             }
         }
     } else {
-        for (std::size_t i = 0; i < journal->ids.size(); ++i) {
-            const std::size_t at = recordOffset(journal->ids[i], recordSize);
-            const auto old = std::span<const std::uint8_t>(journal->records).subspan(i * recordSize, recordSize);
-            if (sameBytes(current.span().subspan(at, recordSize), old)) continue;
+        std::size_t from = 0;
+        for (const SaveJournal::Piece& piece : journal->pieces) {
+            const std::size_t at = recordOffset(piece.id, recordSize) + piece.start;
+            const auto old = std::span<const std::uint8_t>(journal->bytes).subspan(from, piece.length);
+            from += piece.length;
+            if (sameBytes(current.span().subspan(at, piece.length), old)) continue;
             ++outcome.written;
             pieces.emplace_back(at, old);
         }

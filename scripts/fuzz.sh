@@ -20,7 +20,7 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
   echo "usage: $0 [SECONDS_PER_TARGET]" >&2
   exit 2
 fi
-read -r -a targets <<<"${FUZZ_TARGETS:-fuzz_league_file fuzz_player_file fuzz_list_file fuzz_recipe fuzz_sheet_reader fuzz_backup_restore}"
+read -r -a targets <<<"${FUZZ_TARGETS:-fuzz_league_file fuzz_player_file fuzz_list_file fuzz_recipe fuzz_sheet_reader fuzz_backup_restore fuzz_journal}"
 jobs=${FUZZ_JOBS:-1}
 parallel=${FUZZ_PARALLEL:-$(( $(nproc) / jobs ))}
 [ "$parallel" -ge 1 ] || parallel=1

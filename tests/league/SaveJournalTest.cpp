@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 #include <memory>
 
 namespace trivane {
@@ -53,8 +54,11 @@ TEST(SaveJournal, HoldsTheBackupOrTheOldRecordsAndRecoverFollowsIt)
         EXPECT_EQ(journal->fileSize, cut.files.original.size());
         EXPECT_EQ(journal->playerFileName, "LEAGUE.PYR");
         if (!backup) {
-            EXPECT_EQ(journal->ids, (std::vector<std::uint16_t>{100, 150}));
-            EXPECT_EQ(journal->records.size(), 2 * journal->recordSize);
+            // Only the changed part of each record: here the speed byte.
+            ASSERT_EQ(journal->pieces.size(), 2U);
+            EXPECT_EQ(journal->pieces[0].id, 100);
+            EXPECT_EQ(journal->pieces[1].id, 150);
+            EXPECT_EQ(journal->bytes.size(), 2U);
         }
         EXPECT_NE(testing::readBytes(cut.files.playerFile), cut.files.original);
         EXPECT_EQ(inspectJournal(cut.files.playerFile).state, JournalState::Interrupted);
@@ -66,6 +70,80 @@ TEST(SaveJournal, HoldsTheBackupOrTheOldRecordsAndRecoverFollowsIt)
         EXPECT_EQ(testing::readBytes(cut.files.playerFile), cut.files.original);
         EXPECT_FALSE(fs::exists(cut.journal));
         EXPECT_EQ(SaveTransaction::recover(cut.files.playerFile).status, RecoverOutcome::Status::NothingToDo);
+    }
+}
+
+// A journal of old bytes written here from the format, not by SaveJournal:
+// kind 2 holds whole records, kind 3 a part of each; `parts` are (id, start, old bytes).
+Bytes journalBytes(std::uint32_t kind, std::size_t fileSize, std::uint32_t recordSize,
+                   const std::vector<std::tuple<std::uint16_t, std::uint8_t, Bytes>>& parts)
+{
+    Bytes out{'T', 'R', 'V', 'J', 'R', 'N', 'L', 0};
+    const auto put = [&](std::uint64_t value, int size) {
+        for (int i = 0; i < size; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    };
+    put(1, 4);
+    put(kind, 4);
+    put(fileSize, 8);
+    put(recordSize, 4);
+    put(parts.size(), 4);
+    const std::string name = "LEAGUE.PYR";
+    put(name.size(), 2);
+    out.insert(out.end(), name.begin(), name.end());
+    put(0, 2);
+    for (const auto& [id, start, old] : parts) {
+        put(id, 2);
+        if (kind == 3) {
+            put(start, 1);
+            put(old.size(), 1);
+        }
+        out.insert(out.end(), old.begin(), old.end());
+    }
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const std::uint8_t byte : out) hash = (hash ^ byte) * 0x100000001b3ULL;
+    put(hash, 8);
+    return out;
+}
+
+TEST(SaveJournal, WholeOldRecordsAndPartsOfThemAreBothPutBack)
+{
+    for (const std::uint32_t kind : {2U, 3U}) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        Interrupted cut(false);
+        const std::size_t recordSize = cut.files.original.size() / (cut.files.fx.players.size() + 1);
+        std::vector<std::tuple<std::uint16_t, std::uint8_t, Bytes>> parts;
+        for (const std::uint16_t id : {std::uint16_t{100}, std::uint16_t{150}}) {
+            const auto record = cut.files.original.begin() + static_cast<std::ptrdiff_t>((id - 99) * recordSize);
+            // Kind 3: from byte 20 to the end, which holds every byte the save changed.
+            const std::uint8_t start = kind == 2 ? 0 : 20;
+            parts.emplace_back(id, start, Bytes(record + start, record + static_cast<std::ptrdiff_t>(recordSize)));
+        }
+        testing::writeBytes(cut.journal, journalBytes(kind, cut.files.original.size(),
+                                                      static_cast<std::uint32_t>(recordSize), parts));
+        const RecoverOutcome recovered = SaveTransaction::recover(cut.files.playerFile);
+        ASSERT_EQ(recovered.status, RecoverOutcome::Status::Recovered) << recovered.message;
+        EXPECT_EQ(recovered.written, 2U);
+        EXPECT_EQ(testing::readBytes(cut.files.playerFile), cut.files.original);
+    }
+}
+
+TEST(SaveJournal, APartOutsideItsRecordIsRefused)
+{
+    struct Case {
+        const char* name;
+        std::uint8_t start;
+        std::size_t length;
+    };
+    for (const Case& c : {Case{"no bytes", 5, 0}, Case{"past the record's end", 50, 11}, Case{"a whole record from 1", 1, 60}}) {
+        SCOPED_TRACE(c.name);
+        Interrupted cut(false);
+        const Bytes journal = journalBytes(3, cut.files.original.size(), 60, {{100, c.start, Bytes(c.length, 7)}});
+        testing::writeBytes(cut.journal, journal);
+        const Bytes file = testing::readBytes(cut.files.playerFile);
+        EXPECT_EQ(inspectJournal(cut.files.playerFile).state, JournalState::Foreign);
+        EXPECT_EQ(SaveTransaction::recover(cut.files.playerFile).status, RecoverOutcome::Status::Refused);
+        EXPECT_EQ(testing::readBytes(cut.journal), journal);
+        EXPECT_EQ(testing::readBytes(cut.files.playerFile), file);
     }
 }
 

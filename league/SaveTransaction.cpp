@@ -57,12 +57,18 @@ public:
     // `offsets`: of the records to write, ascending, each once.
     Batch(std::vector<std::size_t> offsets, std::size_t recordSize)
         : m_offsets(std::move(offsets)), m_recordSize(recordSize), m_lo(m_offsets.front()),
-          m_range(m_offsets.back() + recordSize - m_lo)
+          m_owned(m_offsets.back() + recordSize - m_lo), m_range(m_owned.span())
     {
     }
     // Over the whole file as read: `file`.
     Batch(std::vector<std::size_t> offsets, std::size_t recordSize, ByteBuffer file)
-        : m_offsets(std::move(offsets)), m_recordSize(recordSize), m_lo(0), m_range(std::move(file))
+        : m_offsets(std::move(offsets)), m_recordSize(recordSize), m_lo(0), m_owned(std::move(file)),
+          m_range(m_owned.span())
+    {
+    }
+    // Over bytes of the whole file's size lent by the caller, from offset 0.
+    Batch(std::vector<std::size_t> offsets, std::size_t recordSize, std::span<std::uint8_t> lent)
+        : m_offsets(std::move(offsets)), m_recordSize(recordSize), m_lo(0), m_range(lent)
     {
     }
 
@@ -70,16 +76,16 @@ public:
     // Where the records lie: from the first one's start to the last one's end.
     std::size_t spanLo() const noexcept { return m_offsets.front(); }
     std::size_t spanSize() const noexcept { return m_offsets.back() + m_recordSize - m_offsets.front(); }
-    ByteBuffer& range() noexcept { return m_range; }
+    std::span<std::uint8_t> range() noexcept { return m_range; }
     const std::vector<std::size_t>& offsets() const noexcept { return m_offsets; }
     const std::vector<Run>& runs() const noexcept { return m_runs; }
     std::span<std::uint8_t> recordAt(std::size_t offset) noexcept
     {
-        return m_range.span().subspan(offset - m_lo, m_recordSize);
+        return m_range.subspan(offset - m_lo, m_recordSize);
     }
     std::span<const std::uint8_t> run(std::size_t r) const noexcept
     {
-        return m_range.span().subspan(m_runs[r].begin, m_runs[r].end - m_runs[r].begin);
+        return m_range.subspan(m_runs[r].begin, m_runs[r].end - m_runs[r].begin);
     }
 
     // Groups the patched records at `written` (ascending, a subset of the
@@ -128,7 +134,8 @@ private:
     std::vector<std::size_t> m_offsets;
     std::size_t m_recordSize;
     std::size_t m_lo;
-    ByteBuffer m_range;
+    ByteBuffer m_owned;             // unless lent
+    std::span<std::uint8_t> m_range; // the bytes from m_lo
     std::vector<Run> m_runs;
 };
 
@@ -138,7 +145,10 @@ void SaveTransaction::addPlayer(TPlayer player)
 {
     for (int i = 1; i <= kRatingCount; ++i)
         if (player.Actual[i] > player.Potential[i]) player.Potential[i] = player.Actual[i];
-    m_changes.push_back({player.Id, m_players.size(), {}});
+    Change change;
+    change.id = player.Id;
+    change.player = static_cast<std::uint32_t>(m_players.size());
+    m_changes.push_back(change);
     m_players.push_back(std::move(player));
 }
 
@@ -159,7 +169,42 @@ bool SaveTransaction::addRecords(std::uint16_t firstId, std::span<const std::uin
 
 void SaveTransaction::addRecord(std::uint16_t id, std::span<const std::uint8_t> record)
 {
-    m_changes.push_back({id, SIZE_MAX, record});
+    Change change;
+    change.id = id;
+    change.stored = record.data(); // of the record size, as the caller promises
+    m_changes.push_back(change);
+}
+
+void SaveTransaction::addImage(std::span<std::uint8_t> image)
+{
+    const std::span<const std::uint8_t> known = m_league.KnownBytes();
+    const std::size_t recordSize = m_league.RecordSize();
+    if (image.size() != known.size()) {
+        m_badInput = true;
+        m_badId = kFirstPlayerId;
+        return;
+    }
+    const std::size_t records = known.size() / recordSize;
+    for (std::size_t n = 1; n < records && n - 1 < m_league.PlayerCount(); ++n) {
+        const std::size_t at = n * recordSize;
+        const auto was = known.subspan(at, recordSize);
+        const auto now = image.subspan(at, recordSize);
+        if (std::memcmp(was.data(), now.data(), recordSize) == 0) continue;
+        std::size_t first = 0;
+        while (first < recordSize && was[first] == now[first]) ++first;
+        if (first == recordSize) continue;
+        std::size_t end = recordSize;
+        while (was[end - 1] == now[end - 1]) --end;
+        Change change;
+        change.id = static_cast<std::uint16_t>(n + kFirstPlayerId - 1);
+        change.piece = static_cast<std::uint32_t>(m_pieceBytes.size()); // below 65,536 records of 60 bytes
+        change.start = static_cast<std::uint8_t>(first);
+        change.length = static_cast<std::uint8_t>(end - first);
+        m_pieceBytes.insert(m_pieceBytes.end(), now.begin() + static_cast<std::ptrdiff_t>(first),
+                            now.begin() + static_cast<std::ptrdiff_t>(end));
+        m_changes.push_back(change);
+    }
+    m_room = image;
 }
 
 SaveResult SaveTransaction::failure(WriteStatus status, const std::string& why, std::uint16_t id) const
@@ -186,7 +231,7 @@ SaveResult SaveTransaction::commit()
     // With an incomplete substitution some values have no stored form, and
     // re-encoding a record would silently change fields nobody edited.
     if (!league.m_tablesComplete &&
-        std::any_of(m_changes.begin(), m_changes.end(), [](const Change& c) { return c.player != SIZE_MAX; })) {
+        std::any_of(m_changes.begin(), m_changes.end(), [](const Change& c) { return c.player != kNoPlayer; })) {
         return failure(WriteStatus::CannotEncode,
                        "Cannot write player " + std::to_string(firstId) + " in " + quoted(playerFile) +
                            ": the file's byte encoding is incomplete (it needs 256 player records with distinct "
@@ -278,8 +323,11 @@ SaveResult SaveTransaction::commitLocked(SystemFile& file)
     // Else only the records' span is read. A file beyond what a league can
     // hold is copied for the backup as it goes instead, keeping memory bounded.
     const bool backupDue = league.m_backupEnabled && !league.m_backupPath;
+    // Lent room of the file's size is read into instead, the same way.
+    const auto fileSize = file.size(ec);
+    const bool lent = !m_room.empty() && fileSize && *fileSize == m_room.size();
     std::optional<ByteBuffer> whole;
-    if (backupDue) {
+    if (backupDue && !lent) {
         const std::size_t bound = recordOffset(std::numeric_limits<std::uint16_t>::max(), recordSize) + recordSize;
         if (const auto size = file.size(ec); size && *size <= bound) {
             auto snapshot = readBounded(file, bound, ec);
@@ -288,11 +336,21 @@ SaveResult SaveTransaction::commitLocked(SystemFile& file)
             if (!snapshot->cut) whole = std::move(snapshot->bytes);
         }
     }
-    const bool fromWhole = whole.has_value();
-    Batch batch = fromWhole ? Batch(offsets, recordSize, std::move(*whole)) : Batch(offsets, recordSize);
+    const bool fromWhole = whole.has_value() || (lent && backupDue);
+    Batch batch = lent ? Batch(offsets, recordSize, m_room)
+                       : (whole ? Batch(offsets, recordSize, std::move(*whole)) : Batch(offsets, recordSize));
     whole.reset();
-    const auto got = fromWhole ? std::optional<std::size_t>(batch.range().size())
-                               : file.readAt(batch.lo(), batch.range().span(), ec);
+    std::optional<std::size_t> got;
+    if (lent && backupDue) {
+        got = file.readAt(0, batch.range(), ec);
+        if (got && *got != batch.range().size()) got.reset(); // never back up part of the file
+    } else if (lent) {
+        // The records' span alone, where it lies; what it reads is counted from 0.
+        const auto part = file.readAt(batch.spanLo(), batch.range().subspan(batch.spanLo(), batch.spanSize()), ec);
+        if (part) got = batch.spanLo() + *part;
+    } else {
+        got = fromWhole ? std::optional<std::size_t>(batch.range().size()) : file.readAt(batch.lo(), batch.range(), ec);
+    }
     if (!got) return unread();
 
     // Every record is checked before any is written: a save that lost the
@@ -318,10 +376,12 @@ SaveResult SaveTransaction::commitLocked(SystemFile& file)
     const auto patch = [&](std::size_t k) {
         const Change& change = m_changes[order[k]];
         const auto record = batch.recordAt(offsets[k]);
-        if (change.player != SIZE_MAX)
+        if (change.player != kNoPlayer)
             encodeRecordInPlace(m_players[change.player], record, recordSize, league.m_tables);
+        else if (change.length != 0)
+            std::copy_n(m_pieceBytes.data() + change.piece, change.length, record.begin() + change.start);
         else
-            std::copy(change.stored.begin(), change.stored.end(), record.begin());
+            std::copy_n(change.stored, recordSize, record.begin());
     };
     std::vector<std::size_t> changed; // indexes into order/offsets
     for (std::size_t k = 0; k < order.size(); ++k) {
@@ -342,7 +402,7 @@ SaveResult SaveTransaction::commitLocked(SystemFile& file)
                 const auto was = known.span().subspan(offsets[k], recordSize);
                 std::copy(was.begin(), was.end(), batch.recordAt(offsets[k]).begin());
             }
-            league.m_backupPath = backupBeside(batch.range().span(), playerFile, ec, false);
+            league.m_backupPath = backupBeside(batch.range(), playerFile, ec, false);
             for (const std::size_t k : changed) patch(k);
         } else {
             league.m_backupPath = backupBeside(file, playerFile, ec, false);
@@ -434,7 +494,7 @@ SaveResult SaveTransaction::commitLocked(SystemFile& file)
             ByteBuffer back(batch.spanSize());
             const auto read = check.isOpen() ? check.readAt(batch.spanLo(), back.span(), readEc) : std::nullopt;
             putBack = read && *read == back.size() &&
-                      sameBytes(back.span(), batch.range().span().subspan(batch.spanLo() - batch.lo(), back.size()));
+                      sameBytes(back.span(), batch.range().subspan(batch.spanLo() - batch.lo(), back.size()));
         }
         std::error_code removeEc;
         if (putBack && SaveJournal::removeFor(playerFile, removeEc))
@@ -478,7 +538,7 @@ SaveResult SaveTransaction::commitLocked(SystemFile& file)
             const bool held = offset + recordSize <= chunkStart + chunkHeld;
             const auto onDisk = held ? chunk.span().subspan(offset - chunkStart, recordSize) : std::span<std::uint8_t>{};
             bool good = held && sameBytes(onDisk, batch.recordAt(offset));
-            if (good && change.player != SIZE_MAX) {
+            if (good && change.player != kNoPlayer) {
                 // The ratings and the id are what a save changes; the
                 // substitution must give them back exactly.
                 const TPlayer& meant = m_players[change.player];

@@ -62,6 +62,12 @@ public:
     bool addRecords(std::uint16_t firstId, std::span<const std::uint8_t> records);
     // Adds one stored record for `id`, `record` of the league's record size.
     void addRecord(std::uint16_t id, std::span<const std::uint8_t> record);
+    // Adds every record of `image` (the whole player file as the save is to
+    // leave it, of the league's file's size) that differs from the league's.
+    // The save keeps only the changed bytes and reads the file into `image`
+    // itself, so a save of a whole working copy takes no copy of the file
+    // more: `image` holds nothing meant afterwards.
+    void addImage(std::span<std::uint8_t> image);
 
     std::size_t size() const noexcept { return m_changes.size(); }
 
@@ -74,10 +80,17 @@ public:
     static RecoverOutcome recover(const std::filesystem::path& playerFile);
 
 private:
+    // One per record to write, small: a save of a whole working copy has
+    // as many as the file has players.
+    static constexpr std::uint32_t kNoPlayer = UINT32_MAX;
     struct Change {
         std::uint16_t id = 0;
-        std::size_t player = SIZE_MAX; // index into m_players, or stored bytes
-        std::span<const std::uint8_t> stored;
+        // From addImage: `length` new bytes at `start` of the record, in m_pieceBytes from `piece`.
+        std::uint8_t start = 0;
+        std::uint8_t length = 0;
+        std::uint32_t piece = 0;
+        std::uint32_t player = kNoPlayer;         // index into m_players
+        const std::uint8_t* stored = nullptr; // a whole stored record (addRecord)
     };
     class Batch;
 
@@ -87,6 +100,8 @@ private:
     Tleague& m_league;
     std::vector<TPlayer> m_players;
     std::vector<Change> m_changes;
+    std::vector<std::uint8_t> m_pieceBytes;
+    std::span<std::uint8_t> m_room; // lent by addImage, of the file's size
     bool m_badInput = false;
     std::uint16_t m_badId = 0;
 };

@@ -1,5 +1,6 @@
 #include "view/RecipeRun.h"
 
+#include "league/SaveJournal.h"
 #include "league/SaveTransaction.h"
 #include "view/ListRowStore.h"
 #include "view/RespreadRows.h"
@@ -82,13 +83,10 @@ RecipeOutcome runRecipe(Tleague& league, const Recipe& recipe, bool save, const 
     const std::string encodeError = "the player file's byte encoding is incomplete (it needs 256 player records "
                                     "with distinct codes), so no record could be written as meant.";
 
-    // The records the recipe changes, with their old bytes: the working copy
-    // is put back to them to report the steps once the save is done.
-    std::vector<std::uint16_t> changedIds;
-    std::vector<std::uint8_t> oldRecords;
+    // The old bytes of what the recipe changes, when the report computes the
+    // steps again after the save: the league's records then hold the new.
+    SaveJournal old;
     std::vector<StepResult> kept;
-    // The ids some step listed: no other record can differ from the file.
-    std::vector<bool> listed(std::size_t{0xFFFF} + 1, false);
     std::size_t keptRows = 0;
     bool keeping = true;
     if (save) {
@@ -96,7 +94,6 @@ RecipeOutcome runRecipe(Tleague& league, const Recipe& recipe, bool save, const 
         for (std::size_t k = 0; k < recipe.steps.size(); ++k) {
             bool encoded = true;
             StepResult result = computeStep(league, working.span(), selections[k], recipe.steps[k], encoded);
-            for (const CurveRow& row : result.listed.rows()) listed[row.id] = true;
             // Kept for the report while they are few; past that they are made
             // again after the save, so memory does not grow with the steps.
             if (keeping) {
@@ -114,20 +111,17 @@ RecipeOutcome runRecipe(Tleague& league, const Recipe& recipe, bool save, const 
             }
         }
         if (outcome.failedStep == 0) {
-            SaveTransaction transaction(league);
-            const std::size_t records = known.size() / recordSize;
-            for (std::size_t n = 1; n < records && n - 1 < league.PlayerCount(); ++n) {
-                const auto id = static_cast<std::uint16_t>(n + kFirstPlayerId - 1);
-                const std::size_t at = n * recordSize;
-                if (!listed[id] || std::memcmp(known.data() + at, working.data() + at, recordSize) == 0) continue;
-                // The old bytes only when the report computes the steps again.
-                if (!keeping) {
-                    changedIds.push_back(id);
-                    oldRecords.insert(oldRecords.end(), known.begin() + static_cast<std::ptrdiff_t>(at),
-                                      known.begin() + static_cast<std::ptrdiff_t>(at + recordSize));
+            if (!keeping) {
+                const std::size_t records = known.size() / recordSize;
+                for (std::size_t n = 1; n < records && n - 1 < league.PlayerCount(); ++n) {
+                    const std::size_t at = n * recordSize;
+                    old.addChange(static_cast<std::uint16_t>(n + kFirstPlayerId - 1),
+                                  known.subspan(at, recordSize), working.span().subspan(at, recordSize));
                 }
-                transaction.addRecord(id, working.span().subspan(at, recordSize));
             }
+            // The working copy goes to the save whole, which reads the file into it.
+            SaveTransaction transaction(league);
+            transaction.addImage(working.span());
             const SaveResult saved = transaction.commit();
             if (saved.ok()) {
                 outcome.savedAll = true;
@@ -138,12 +132,19 @@ RecipeOutcome runRecipe(Tleague& league, const Recipe& recipe, bool save, const 
                 outcome.fileAsItWas = !saved.journal.has_value();
             }
         }
-        // Back to the records before the first step, for the report.
-        for (std::size_t i = 0; i < changedIds.size(); ++i)
-            std::copy_n(oldRecords.data() + i * recordSize, recordSize,
-                        working.data() + (static_cast<std::size_t>(changedIds[i]) - (kFirstPlayerId - 1)) * recordSize);
-        if (outcome.failedStep != 0 && changedIds.empty())
+        // Back to the records before the first step, for the report: the
+        // league's, which a save that worked made the new ones, with the old
+        // bytes put back. The working copy is let go first: one copy at a time.
+        if (!keeping || outcome.failedStep != 0) {
+            working = ByteBuffer();
             working = ByteBuffer::copyOf(known);
+            std::size_t from = 0;
+            for (const SaveJournal::Piece& piece : old.pieces) {
+                const std::size_t at = (static_cast<std::size_t>(piece.id) - (kFirstPlayerId - 1)) * recordSize;
+                if (outcome.savedAll) std::copy_n(old.bytes.data() + from, piece.length, working.data() + at + piece.start);
+                from += piece.length;
+            }
+        }
     }
 
     // The report: each step as it ran, from the records before the first.

@@ -60,6 +60,8 @@ RespreadRows::RespreadRows(const Tleague& league, const PlayerDatabase& players,
         nameLength.push_back(player.nameLength);
         m_names.append(player.Name());
     }
+    // A recipe keeps many steps' rows: no room for players not listed.
+    m_names.shrink_to_fit();
 
     const std::size_t n = filled.size();
     const auto nameOf = [&](std::uint32_t i) { return std::string_view(m_names).substr(nameAt[i], nameLength[i]); };

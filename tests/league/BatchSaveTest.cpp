@@ -2,6 +2,9 @@
 // as cover them, and after a write that fails partway every record wholly
 // old or wholly new, with the league's idea of the file still matching it.
 
+#include "league/ByteBuffer.h"
+#include "league/SaveJournal.h"
+#include "league/SaveTransaction.h"
 #include "league/Tleague.h"
 #include "testing/LeagueFixture.h"
 #include "testing/SaveTesting.h"
@@ -215,6 +218,61 @@ TEST(BatchSave, WholeRecordsFromABackupGoBackThroughTheSameSave)
     EXPECT_EQ(readBytes(files.playerFile), files.original);
     const Tleague fresh(files.league.string());
     for (const std::uint16_t id : ids) EXPECT_EQ(league.entryOf(id)->Player, fresh.entryOf(id)->Player) << id;
+}
+
+// A whole working copy of the file goes to the save, which reads the file
+// into it: the records that differ are written, and every other record is
+// left as the file holds it, even one another program changed meanwhile.
+TEST(BatchSave, AWholeWorkingCopyWritesItsChangesAndNothingElse)
+{
+    for (const bool backup : {true, false}) {
+        SCOPED_TRACE(backup ? "first save, with its backup" : "without a backup");
+        LeagueFiles files;
+        Tleague league(files.league.string());
+        league.setBackupEnabled(backup);
+        const std::span<const std::uint8_t> known = league.KnownBytes();
+        ByteBuffer image = ByteBuffer::copyOf(known);
+        for (const std::size_t id : {101U, 140U, 199U}) image.data()[(id - 99) * kRecord + 45] ^= 0x21;
+        image.data()[(250 - 99) * kRecord + 3] ^= 0x01; // another byte of another record
+        Bytes expected(image.data(), image.data() + image.size());
+
+        Bytes onDisk = files.original;
+        onDisk[(120 - 99) * kRecord + 45] ^= 0x5A; // another program changes player 120, which the copy leaves
+        testing::writeBytes(files.playerFile, onDisk);
+        expected[(120 - 99) * kRecord + 45] = onDisk[(120 - 99) * kRecord + 45];
+
+        SaveTransaction transaction(league);
+        transaction.addImage(image.span());
+        EXPECT_EQ(transaction.size(), 4U);
+        const SaveResult saved = transaction.commit();
+        ASSERT_TRUE(saved.ok()) << saved.outcome.message;
+        EXPECT_EQ(saved.written, 4U);
+        EXPECT_EQ(readBytes(files.playerFile), expected);
+        EXPECT_EQ(league.BackupPath().has_value(), backup);
+        if (backup) {
+            EXPECT_EQ(readBytes(*league.BackupPath()), onDisk) << "the file as it was under the lock";
+        }
+        EXPECT_FALSE(fs::exists(SaveJournal::pathFor(files.playerFile)));
+    }
+}
+
+TEST(BatchSave, AWholeWorkingCopyWhoseRecordChangedOnDiskWritesNothing)
+{
+    LeagueFiles files;
+    Tleague league(files.league.string());
+    ByteBuffer image = ByteBuffer::copyOf(league.KnownBytes());
+    image.data()[(140 - 99) * kRecord + 45] ^= 0x21;
+    Bytes onDisk = files.original;
+    onDisk[(140 - 99) * kRecord + 46] ^= 0x5A; // the same record, another byte
+    testing::writeBytes(files.playerFile, onDisk);
+
+    SaveTransaction transaction(league);
+    transaction.addImage(image.span());
+    const SaveResult saved = transaction.commit();
+    EXPECT_EQ(saved.outcome.status, WriteStatus::ChangedOnDisk);
+    EXPECT_EQ(saved.outcome.playerId, 140U);
+    EXPECT_EQ(readBytes(files.playerFile), onDisk);
+    EXPECT_TRUE(testing::backupsIn(files.dir.path()).empty());
 }
 
 TEST(BatchSave, RecordsThatAreNotWholeOrOutOfRangeAreRefused)

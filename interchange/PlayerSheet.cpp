@@ -120,6 +120,46 @@ void writePlayerSheetRow(CsvWriter& csv, const TPlayerDB& entry)
     csv.endRow();
 }
 
+void writePlayerSheetRow(CsvWriter& csv, const EntryFields& entry)
+{
+    csv.formattedRow(kPlayerSheetRowRoom, [&](char* at) { return playerSheetRowAt(at, entry, csv.cells()); });
+}
+
+char* playerSheetRowAt(char* at, const EntryFields& entry, CsvCells cells)
+{
+    // The cells of writePlayerSheetRow above, in its order. Every number is
+    // unsigned here, so none takes the guard of a negative one.
+    const PlayerFields& p = entry.Player;
+    const auto comma = [&at] { *at++ = ','; };
+    const auto bytes = [&](std::span<const std::uint8_t> values) {
+        for (const std::uint8_t value : values) {
+            comma();
+            at = OutputBuffer::byteDigitsAt(at, value);
+        }
+    };
+    at = OutputBuffer::wordDigitsAt(at, p.Id);
+    comma();
+    at = CsvWriter::latin1CellAt(at, p.FirstName(), cells);
+    comma();
+    at = CsvWriter::latin1CellAt(at, p.LastName(), cells);
+    comma();
+    at = CsvWriter::latin1CellAt(at, p.Name(), cells);
+    const std::array<std::uint8_t, 8> place{entry.Team,    entry.Unlisted, entry.College,  entry.FreeAgent,
+                                            entry.Number, entry.Section,  p.Position, p.Years};
+    bytes(place);
+    bytes(p.Actual.values);
+    bytes(p.Potential.values);
+    comma();
+    at = OutputBuffer::wordDigitsAt(at, p.MiscWord);
+    const std::array<std::uint8_t, 4> carried{p.MiscA, p.MiscB, p.MiscC, p.ExtraByte};
+    bytes(carried);
+    comma();
+    at = OutputBuffer::wordDigitsAt(at, p.ExtraValue);
+    *at++ = '\r';
+    *at++ = '\n';
+    return at;
+}
+
 std::size_t widestPlayerSheet(std::size_t rows)
 {
     constexpr std::size_t kByteOrderMark = 3;

@@ -10,6 +10,7 @@
 #include "league/PlayerDatabase.h"
 #include "testing/LeagueFixture.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,8 +21,8 @@ namespace trivane::cli::test {
 
 class VariedDatabase {
 public:
-    // At least 256 players, so the code tables are complete.
-    explicit VariedDatabase(std::uint8_t version, std::size_t players = 300)
+    // At least 256 players, so the code tables are complete; no rating above `highestRating`.
+    explicit VariedDatabase(std::uint8_t version, std::size_t players = 300, std::uint8_t highestRating = 255)
     {
         static const std::vector<std::pair<std::string, std::string>> names{
             {"Mason", "Hadley"},
@@ -55,8 +56,8 @@ public:
             const auto extreme = [&](std::size_t k) { return kBytes[(i + k) % std::size(kBytes)]; };
             if (i % 3 == 0) {
                 for (int r = 1; r <= kRatingCount; ++r) {
-                    player.Actual[r] = extreme(static_cast<std::size_t>(r));
-                    player.Potential[r] = extreme(static_cast<std::size_t>(r) + 2);
+                    player.Actual[r] = std::min(extreme(static_cast<std::size_t>(r)), highestRating);
+                    player.Potential[r] = std::min(extreme(static_cast<std::size_t>(r) + 2), highestRating);
                 }
                 player.Years = extreme(1);
                 player.MiscA = extreme(2);

@@ -267,14 +267,18 @@ std::string_view decodedText(std::string_view raw, std::string& converted)
 {
     if (raw.starts_with("\xFF\xFE") || raw.starts_with("\xFE\xFF"))
         throw SheetError(0, 0, {}, "the file is UTF-16 text; save the sheet as CSV (UTF-8 or the Windows code page)");
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        // Eight bytes at a time while none is below 0x20 (SWAR: a byte below
-        // 0x20 sets its high bit in x - 0x20.. where x's own high bit is clear).
+    // One pass for both questions: is every byte text, and is the text
+    // UTF-8 (a byte-order mark is a UTF-8 sequence like any other).
+    bool utf8 = true;
+    for (std::size_t i = 0; i < raw.size();) {
+        // Eight bytes at a time while each is printable ASCII, as most of a
+        // sheet is (SWAR: a byte below 0x20 sets its high bit in x - 0x20..,
+        // a byte from 0x80 has it set in x).
         if (raw.size() - i >= 8) {
             std::uint64_t x = 0;
             std::memcpy(&x, raw.data() + i, 8);
-            if (((x - 0x2020202020202020ULL) & ~x & 0x8080808080808080ULL) == 0) {
-                i += 7;
+            if ((((x - 0x2020202020202020ULL) | x) & 0x8080808080808080ULL) == 0) {
+                i += 8;
                 continue;
             }
         }
@@ -284,13 +288,20 @@ std::string_view decodedText(std::string_view raw, std::string& converted)
             throw SheetError(line, 0, {},
                              "a control character (byte " + std::to_string(c) + "): the file is not a text file");
         }
+        if (c < 0x80 || !utf8) {
+            ++i;
+            continue;
+        }
+        // A sequence's later bytes are from 0x80, none of them a control character.
+        const std::size_t length = utf8SequenceLength(raw.substr(i));
+        utf8 = length != 0;
+        i += utf8 ? length : 1;
     }
     if (raw.starts_with("\xEF\xBB\xBF")) {
-        raw.remove_prefix(3);
-        if (!isUtf8(raw)) throw SheetError(0, 0, {}, "the file starts with the UTF-8 byte-order mark but is not UTF-8");
-        return raw;
+        if (!utf8) throw SheetError(0, 0, {}, "the file starts with the UTF-8 byte-order mark but is not UTF-8");
+        return raw.substr(3);
     }
-    if (isUtf8(raw)) return raw;
+    if (utf8) return raw;
     converted = windows1252ToUtf8(raw);
     return converted;
 }

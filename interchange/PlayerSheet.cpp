@@ -1,6 +1,8 @@
 #include "interchange/PlayerSheet.h"
 
 #include <array>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace trivane::interchange {
@@ -139,11 +141,25 @@ char* playerSheetRowAt(char* at, const EntryFields& entry, CsvCells cells)
     };
     at = OutputBuffer::wordDigitsAt(at, p.Id);
     comma();
-    at = CsvWriter::latin1CellAt(at, p.FirstName(), cells);
+    const std::string_view first(at, static_cast<std::size_t>(CsvWriter::latin1CellAt(at, p.FirstName(), cells) - at));
+    at += first.size();
     comma();
-    at = CsvWriter::latin1CellAt(at, p.LastName(), cells);
+    const std::string_view last(at, static_cast<std::size_t>(CsvWriter::latin1CellAt(at, p.LastName(), cells) - at));
+    at += last.size();
     comma();
-    at = CsvWriter::latin1CellAt(at, p.Name(), cells);
+    // The name is the first name, a blank and the last name. Unless either
+    // cell is quoted, which a name cell is for what it holds or for the
+    // formula guard, each byte was written for itself alone (a control
+    // character replaced), and the name's cell is the two with the blank.
+    if (!first.starts_with('"') && !last.starts_with('"')) {
+        std::memcpy(at, first.data(), first.size());
+        at += first.size();
+        *at++ = ' ';
+        std::memcpy(at, last.data(), last.size());
+        at += last.size();
+    } else {
+        at = CsvWriter::latin1CellAt(at, p.Name(), cells);
+    }
     const std::array<std::uint8_t, 8> place{entry.Team,    entry.Unlisted, entry.College,  entry.FreeAgent,
                                             entry.Number, entry.Section,  p.Position, p.Years};
     bytes(place);

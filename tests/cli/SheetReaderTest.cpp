@@ -110,12 +110,17 @@ std::string joined(const std::vector<std::string>& lines, const std::string& end
     return sheet;
 }
 
-// Cell `column` (from 0) of an exported row whose cells before it hold no comma.
+// An exported row with cell `column` (from 0) replaced by `text`.
 std::string withCell(const std::string& line, std::size_t column, const std::string& text)
 {
-    std::size_t start = 0;
-    for (std::size_t c = 0; c < column; ++c) start = line.find(',', start) + 1;
-    const std::size_t end = line.find(',', start);
+    std::vector<std::size_t> commas; // outside quotes: the cells' bounds
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') quoted = !quoted;
+        if (line[i] == ',' && !quoted) commas.push_back(i);
+    }
+    const std::size_t start = column == 0 ? 0 : commas[column - 1] + 1;
+    const std::size_t end = column < commas.size() ? commas[column] : line.size();
     return line.substr(0, start) + text + line.substr(end);
 }
 

@@ -39,6 +39,11 @@ public:
             {"Line\nBreak", "Cr\rTab\t"},
             {"\tLead", "'quoted'"},
             {"\x1F", "\x1B[0m"},
+            {"Anne", "=1+1"},
+            {"", "-dash"}, // the name starts with the blank: not guarded as the last name is
+            {"Jo", "Smith, Jr"},
+            {"Al", "Say \"hi\""},
+            {"Cr\r", "Lf\n"},
         };
         m_fixture.version = version;
         m_fixture.encodeTable = testing::makeSubstitution(11);

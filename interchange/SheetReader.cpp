@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <deque>
 #include <limits>
@@ -273,14 +274,19 @@ std::string_view decodedText(std::string_view raw, std::string& converted)
     for (std::size_t i = 0; i < raw.size();) {
         // Eight bytes at a time while each is printable ASCII, as most of a
         // sheet is (SWAR: a byte below 0x20 sets its high bit in x - 0x20..,
-        // a byte from 0x80 has it set in x).
+        // a byte from 0x80 has it set in x). A borrow only runs towards later
+        // bytes, so in little-endian order the lowest bit set is a byte that
+        // is not plain ASCII: the ones before it are passed at once.
         if (raw.size() - i >= 8) {
             std::uint64_t x = 0;
             std::memcpy(&x, raw.data() + i, 8);
-            if ((((x - 0x2020202020202020ULL) | x) & 0x8080808080808080ULL) == 0) {
+            const std::uint64_t notPlain = ((x - 0x2020202020202020ULL) | x) & 0x8080808080808080ULL;
+            if (notPlain == 0) {
                 i += 8;
                 continue;
             }
+            if constexpr (std::endian::native == std::endian::little)
+                i += static_cast<std::size_t>(std::countr_zero(notPlain) / 8);
         }
         const auto c = static_cast<unsigned char>(raw[i]);
         if (isBinary(c)) {

@@ -200,6 +200,37 @@ TEST(SheetReader, ARatingAbove99InTheFileIsRefusedFromTheExportedRow)
     EXPECT_NE(refused.find("is not a rating (a whole number 0..99)"), std::string::npos) << refused;
 }
 
+// The text is scanned eight bytes at a time: a control character, a
+// Latin-1 byte or a UTF-8 letter must be seen wherever in those eight it
+// falls, which blanks before the id move it through.
+TEST(SheetReader, EveryByteOfTheTextIsSeenWhereverItFalls)
+{
+    TPlayerDB entry;
+    entry.Player.Id = 100;
+    entry.Player.FirstName = "Bj\xF6rk";
+    const PlayerLookup lookup = [&](std::uint16_t id) -> std::optional<TPlayerDB> {
+        if (id == 100) return entry;
+        return std::nullopt;
+    };
+    const std::string header = "id,first_name\r\n";
+    for (std::size_t blanks = 0; blanks < 16; ++blanks) {
+        const std::string id = std::string(blanks, ' ') + "100,";
+        const auto read = [&](const std::string& sheet) { return outcomeOf(sheet, lookup, {}); };
+        SCOPED_TRACE(std::to_string(blanks) + " blanks before the id");
+        EXPECT_TRUE(read(header + id + "Bj\xC3\xB6rk\r\n") == Outcome{}) << "UTF-8";
+        EXPECT_TRUE(read(header + id + "Bj\xF6rk\r\n") == Outcome{}) << "Windows-1252";
+        // Not UTF-8 as a whole: the UTF-8 letter is read as two Windows-1252 ones.
+        EXPECT_EQ(read(header + id + "Bj\xC3\xB6rk\r\n" + id + "Bj\xF6rk\r\n").refused,
+                  "line 3, column 1 (id): the player 100 is also on line 2");
+        EXPECT_EQ(read("\xEF\xBB\xBF" + header + id + "Bj\xF6rk\r\n").refused,
+                  "the file starts with the UTF-8 byte-order mark but is not UTF-8");
+        for (const char control : {'\x01', '\x1F', '\0'})
+            EXPECT_EQ(read(header + id + "Bj\xC3\xB6rk\r\n" + id + "Bj" + control + "rk\r\n").refused,
+                      "line 3: a control character (byte " + std::to_string(int(control)) +
+                          "): the file is not a text file");
+    }
+}
+
 TEST(SheetText, Utf8IsWellFormedOrNot)
 {
     const std::vector<std::pair<std::string, bool>> cases{

@@ -71,7 +71,8 @@ void writePlayerSheetRow(CsvWriter& csv, const EntryFields& entry);
 // That row, CRLF and all, at `at`, which has room for kPlayerSheetRowRoom
 // bytes; returns its end.
 char* playerSheetRowAt(char* at, const EntryFields& entry, CsvCells cells);
-// The names' cells at their widest, the numbers' digits and the commas and CRLF.
+// The three names' cells at their widest; three 16-bit values of up to
+// five digits and 28 bytes of up to three; 33 commas and CRLF.
 inline constexpr std::size_t kPlayerSheetRowRoom = 2 * CsvWriter::latin1CellRoom(kNameFieldLength) +
                                                    CsvWriter::latin1CellRoom(2 * kNameFieldLength + 1) +
                                                    3 * 5 + 28 * 3 + 33 + 2;

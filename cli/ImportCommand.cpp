@@ -108,8 +108,7 @@ void ImportCommand::run(std::ostream& out, std::ostream& err)
         }
         interchange::SheetOptions options;
         options.ignoreNames = m_ignoreNames;
-        sheet = interchange::readPlayerSheet(bytes->span(), [&](std::uint16_t id) { return league->entryOf(id); },
-                                             options);
+        sheet = interchange::readPlayerSheet(bytes->span(), league->Players(), options);
     } catch (const interchange::SheetError& e) {
         throw CliError::usage("The sheet \"" + m_sheet + "\" was refused, nothing was written: " + e.what());
     }

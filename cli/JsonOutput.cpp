@@ -5,6 +5,10 @@
 #include "view/Latin1.h"
 #include "view/RespreadStep.h"
 
+#include <cassert>
+#include <cstring>
+#include <span>
+
 namespace trivane::cli {
 
 using view::latin1ToUtf8;
@@ -85,7 +89,100 @@ void writeRecordFields(JsonWriter& json, const PlayerKeys& k, const TPlayer& pla
     writeNumber(json, k.extraValue, player.ExtraValue);
 }
 
+// The fixed text between an entry's values, copied whole.
+template <std::size_t N>
+char* literalAt(char* at, const char (&text)[N]) noexcept
+{
+    std::memcpy(at, text, N - 1);
+    return at + N - 1;
+}
+
+char* bytesAt(char* at, std::span<const std::uint8_t> values) noexcept
+{
+    *at++ = '[';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        *at = ',';
+        at += i == 0 ? 0 : 1;
+        at = interchange::OutputBuffer::byteDigitsAt(at, values[i]);
+    }
+    *at++ = ']';
+    return at;
+}
+
+char* placeByteAt(char* at, std::uint8_t value) noexcept
+{
+    return interchange::OutputBuffer::byteDigitsAt(at, value);
+}
+
+// The fixed text of an entry is under 300 bytes and its numbers under 120;
+// each of its four names' bytes (the first and last name twice) takes at most six.
+constexpr std::size_t kEntryRoom = 420 + 4 * JsonWriter::latin1Room(kNameFieldLength) + 1;
+
+// The object writeEntry(TPlayerDB) writes, key for key, at `at`.
+char* entryAt(char* const start, const EntryFields& entry) noexcept
+{
+    const PlayerFields& p = entry.Player;
+    char* at = literalAt(start, "{\"id\":");
+    at = interchange::OutputBuffer::wordDigitsAt(at, p.Id);
+    // The name is the first name, a blank and the last name, escaped alike:
+    // both are copied from where they were written.
+    at = literalAt(at, ",\"first_name\":\"");
+    char* const first = at;
+    at = JsonWriter::latin1At(at, p.FirstName());
+    const auto firstSize = static_cast<std::size_t>(at - first);
+    at = literalAt(at, "\",\"last_name\":\"");
+    char* const last = at;
+    at = JsonWriter::latin1At(at, p.LastName());
+    const auto lastSize = static_cast<std::size_t>(at - last);
+    at = literalAt(at, "\",\"name\":\"");
+    std::memcpy(at, first, firstSize);
+    at += firstSize;
+    *at++ = ' ';
+    std::memcpy(at, last, lastSize);
+    at += lastSize;
+    at = literalAt(at, "\",\"team\":");
+    at = placeByteAt(at, entry.Team);
+    at = literalAt(at, ",\"unlisted\":");
+    at = placeByteAt(at, entry.Unlisted);
+    at = literalAt(at, ",\"college\":");
+    at = placeByteAt(at, entry.College);
+    at = literalAt(at, ",\"free_agent\":");
+    at = placeByteAt(at, entry.FreeAgent);
+    at = literalAt(at, ",\"number\":");
+    at = placeByteAt(at, entry.Number);
+    at = literalAt(at, ",\"section\":");
+    at = placeByteAt(at, entry.Section);
+    at = literalAt(at, ",\"position\":");
+    at = placeByteAt(at, p.Position);
+    at = literalAt(at, ",\"years\":");
+    at = placeByteAt(at, p.Years);
+    at = literalAt(at, ",\"actual\":");
+    at = bytesAt(at, p.Actual.values);
+    at = literalAt(at, ",\"potential\":");
+    at = bytesAt(at, p.Potential.values);
+    at = literalAt(at, ",\"misc_word\":");
+    at = interchange::OutputBuffer::wordDigitsAt(at, p.MiscWord);
+    at = literalAt(at, ",\"misc_a\":");
+    at = placeByteAt(at, p.MiscA);
+    at = literalAt(at, ",\"misc_b\":");
+    at = placeByteAt(at, p.MiscB);
+    at = literalAt(at, ",\"misc_c\":");
+    at = placeByteAt(at, p.MiscC);
+    at = literalAt(at, ",\"extra_byte\":");
+    at = placeByteAt(at, p.ExtraByte);
+    at = literalAt(at, ",\"extra_value\":");
+    at = interchange::OutputBuffer::wordDigitsAt(at, p.ExtraValue);
+    *at++ = '}';
+    assert(static_cast<std::size_t>(at - start) <= kEntryRoom);
+    return at;
+}
+
 } // namespace
+
+void writeEntry(JsonWriter& json, const EntryFields& entry)
+{
+    json.formatted(kEntryRoom, [&](char* at) { return entryAt(at, entry); });
+}
 
 void writePlayer(JsonWriter& json, const TPlayer& player)
 {

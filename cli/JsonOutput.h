@@ -3,6 +3,7 @@
 // The JSON side of the output: how players and ratings are written, and the
 // one document a subcommand prints. Keys keep the order they are added in.
 
+#include "league/PlayerDatabase.h"
 #include "league/PlayerRecords.h"
 #include "view/CurveHistogram.h"
 
@@ -38,6 +39,9 @@ void writePlayer(JsonWriter& json, const TPlayer& player);
 // A database entry: the player's id and names, then the entry's team, list
 // flags (0/1), number and section, then the player's other fields.
 void writeEntry(JsonWriter& json, const TPlayerDB& entry);
+// The same object of an entry decoded without strings (an export of the
+// whole database), written whole: the bytes are the ones of the one above.
+void writeEntry(JsonWriter& json, const EntryFields& entry);
 
 // {"current": [...], "straight": [...], "bell": [...], "log": [...], "exp": [...]}: 100 counts each.
 Json histogramJson(const view::CurveHistogram& histogram);

@@ -211,9 +211,16 @@ void JsonWriter::putString(std::string_view utf8)
 void JsonWriter::latin1Text(std::string_view latin1)
 {
     beforeValue();
-    // Room for the most it can take: the quotes, and each byte escaped as \u00XX.
-    char* at = m_buffer.reserve(latin1.size() * 6 + 2);
+    char* at = m_buffer.reserve(latin1Room(latin1.size()) + 2);
     *at++ = '"';
+    at = latin1At(at, latin1);
+    *at++ = '"';
+    m_buffer.commit(at);
+    drainIfFull();
+}
+
+char* JsonWriter::latin1At(char* at, std::string_view latin1) noexcept
+{
     for (const char byte : latin1) {
         const auto c = static_cast<unsigned char>(byte);
         if (kPlainByte[c]) {
@@ -224,9 +231,7 @@ void JsonWriter::latin1Text(std::string_view latin1)
             at = escapedInto(at, c);
         }
     }
-    *at++ = '"';
-    m_buffer.commit(at);
-    drainIfFull();
+    return at;
 }
 
 void JsonWriter::embed(const Json& tree)

@@ -78,6 +78,22 @@ public:
     void latin1Text(std::string_view latin1);
     // A small value built as a tree, written in place.
     void embed(const Json& tree);
+    // A value the caller writes itself, as the calls above would write it
+    // (an object of each of many players): `write` gets room for `most`
+    // bytes and returns the end of what it wrote.
+    template <class Write>
+    void formatted(std::size_t most, Write write)
+    {
+        beforeValue();
+        char* const at = m_buffer.reserve(most);
+        m_buffer.commit(write(at));
+        drainIfFull();
+    }
+    // A game text's characters as latin1Text writes them between its
+    // quotes, at `at`, which has room for latin1Room() bytes; returns their end.
+    static char* latin1At(char* at, std::string_view latin1) noexcept;
+    // Each byte takes at most six (a control character as \u00XX).
+    static constexpr std::size_t latin1Room(std::size_t bytes) noexcept { return 6 * bytes; }
 
     // Ends the document with a newline and hands every byte to the stream;
     // the stream's state tells whether they were written. Throws

@@ -20,12 +20,13 @@ void PlayersCommand::run(std::ostream& out, std::ostream& err)
     const auto& players = league->Players();
 
     // Each row goes out as it is made: the largest league's document is
-    // tens of megabytes, and a tree of it would be many times that.
+    // tens of megabytes, and a tree of it would be many times that. The
+    // entries are decoded without strings, as nothing here keeps them.
     if (m_format.isCsv()) {
         interchange::CsvWriter csv(out, m_format.csvCells());
         if (m_format.byteOrderMark) csv.byteOrderMark();
         interchange::writePlayerSheetHeader(csv);
-        for (const TPlayerDB& entry : players) interchange::writePlayerSheetRow(csv, entry);
+        for (std::size_t i = 0; i < players.size(); ++i) interchange::writePlayerSheetRow(csv, players.fields(i));
         csv.finish();
         return;
     }
@@ -34,7 +35,7 @@ void PlayersCommand::run(std::ostream& out, std::ostream& err)
     json.beginObject();
     json.key("players");
     json.beginArray();
-    for (const TPlayerDB& entry : players) writeEntry(json, entry);
+    for (std::size_t i = 0; i < players.size(); ++i) writeEntry(json, players.fields(i));
     json.endArray();
     json.endObject();
     json.finish();

@@ -2,11 +2,14 @@
 // it either takes the sheet or refuses it with a SheetError (any other
 // exception or a crash is a finding), and what it takes survives the trip
 // through the writer: the sheet the export writes of the players as changed
-// reads back as exactly the same changes, with no cell ignored.
+// reads back as exactly the same changes, with no cell ignored. The read
+// against the league's database gives what the read through a lookup gives.
 
 #include "fuzz/FuzzCheck.h"
 #include "interchange/PlayerSheet.h"
 #include "interchange/SheetReader.h"
+#include "league/PlayerCodec.h"
+#include "league/PlayerDatabase.h"
 #include "testing/TestLeagues.h"
 
 #include <algorithm>
@@ -16,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,20 +27,24 @@ namespace {
 using namespace trivane;
 using interchange::SheetChange;
 
+// The league as its database (entry i the player with id i + 100) and as a
+// lookup of the same entries.
 struct Setup {
+    testing::LeagueFixture fx = testing::linemenLeague();
+    testing::Bytes file = fx.playerFileBytes();
+    CodeTables tables = buildCodeTables(file, fx.recordSize());
+    std::vector<PlayerPlace> places;
     std::map<std::uint16_t, TPlayerDB> players;
 
     Setup()
     {
-        const testing::LeagueFixture fx = testing::linemenLeague();
-        for (const TPlayer& p : fx.players) {
-            TPlayerDB entry;
-            entry.Player = testing::decodedForm(p, fx.recordSize());
-            entry.Team = static_cast<std::uint8_t>(p.Id % 3);
-            entry.Number = static_cast<std::uint8_t>(p.Id % 100);
-            players[p.Id] = entry;
-        }
+        for (const TPlayer& p : fx.players)
+            places.push_back({static_cast<std::uint8_t>(p.Id % 3), static_cast<std::uint8_t>(p.Id % 100), 0, 0});
+        const PlayerDatabase all = database();
+        for (std::size_t i = 0; i < all.size(); ++i) players[static_cast<std::uint16_t>(kFirstPlayerId + i)] = all[i];
     }
+
+    PlayerDatabase database() const { return PlayerDatabase(file, fx.recordSize(), tables, places); }
 
     std::optional<TPlayerDB> find(std::uint16_t id) const
     {
@@ -45,6 +53,27 @@ struct Setup {
         return found->second;
     }
 };
+
+// What a read gives: the result, or the refusal's message.
+struct Outcome {
+    std::vector<TPlayer> players;
+    std::vector<SheetChange> changes;
+    std::vector<interchange::IgnoredCell> ignored;
+    std::string refused;
+
+    bool operator==(const Outcome&) const = default;
+};
+
+template <typename Players>
+Outcome outcomeOf(std::span<const std::uint8_t> bytes, const Players& players, bool ignoreNames)
+{
+    try {
+        interchange::SheetImport read = interchange::readPlayerSheet(bytes, players, {ignoreNames});
+        return {std::move(read.players), std::move(read.changes), std::move(read.ignored), {}};
+    } catch (const interchange::SheetError& e) {
+        return {{}, {}, {}, e.what()};
+    }
+}
 
 std::vector<SheetChange> sorted(std::vector<SheetChange> changes)
 {
@@ -81,7 +110,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const Setup setup;
     const std::span<const std::uint8_t> bytes(data, size);
+    const PlayerDatabase database = setup.database();
     for (const bool ignoreNames : {false, true}) {
+        // The database passes rows that are the export's own unread; it must
+        // read every sheet as the lookup does.
+        TRIVANE_FUZZ_CHECK(outcomeOf(bytes, database, ignoreNames) ==
+                               outcomeOf(bytes, interchange::PlayerLookup([&](std::uint16_t id) { return setup.find(id); }),
+                                         ignoreNames),
+                           "the database's read and the lookup's read agree");
         interchange::SheetImport taken;
         try {
             taken = interchange::readPlayerSheet(bytes, [&](std::uint16_t id) { return setup.find(id); },

@@ -3,7 +3,8 @@
 #include "view/Latin1.h"
 
 #include <array>
-
+#include <cassert>
+#include <cstring>
 
 namespace trivane::interchange {
 
@@ -105,17 +106,21 @@ void CsvWriter::cell(std::string_view utf8)
 
 void CsvWriter::latin1Cell(std::string_view latin1)
 {
-    // Converted straight into the buffer while no byte needs work; bytes
-    // from 0x80 become two bytes from 0x80 each, so what needs quotes or
+    separate();
+    char* const at = m_buffer.reserve(latin1CellRoom(latin1.size()));
+    m_buffer.commit(latin1CellAt(at, latin1, m_cells));
+}
+
+char* CsvWriter::latin1CellAt(char* const start, std::string_view latin1, CsvCells cells)
+{
+    // Converted straight into place while no byte needs work; bytes from
+    // 0x80 become two bytes from 0x80 each, so what needs quotes or
     // guarding is the same before and after the conversion.
-    if (!(m_cells == CsvCells::Guarded && startsFormula(latin1))) {
-        separate();
-        char* const start = m_buffer.reserve(2 * latin1.size());
+    if (!(cells == CsvCells::Guarded && startsFormula(latin1))) {
         char* at = start;
-        // Locals: stores through `at` may alias any member, which would be read again per byte.
-        const CsvCells cells = m_cells;
         const char* const end = latin1.data() + latin1.size();
-        for (const char* from = latin1.data(); from != end; ++from) {
+        const char* from = latin1.data();
+        for (; from != end; ++from) {
             const char byte = *from;
             const auto c = static_cast<unsigned char>(byte);
             if (kPlainByte[c]) {
@@ -125,15 +130,16 @@ void CsvWriter::latin1Cell(std::string_view latin1)
             } else if (!needsWork(byte, cells)) {
                 *at++ = byte;
             } else {
-                m_buffer.commit(start); // the cell starts again, as field() makes it
-                m_buffer.put(field(view::latin1ToUtf8(latin1), m_cells));
-                return;
+                break;
             }
         }
-        m_buffer.commit(at);
-        return;
+        if (from == end) return at;
     }
-    cell(view::latin1ToUtf8(latin1));
+    // The cell starts again, as field() makes it.
+    const std::string cell = field(view::latin1ToUtf8(latin1), cells);
+    assert(cell.size() <= latin1CellRoom(latin1.size()));
+    std::memcpy(start, cell.data(), cell.size());
+    return start + cell.size();
 }
 
 void CsvWriter::guardedNumber(std::int64_t value)

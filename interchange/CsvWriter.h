@@ -2,6 +2,8 @@
 
 #include "interchange/OutputBuffer.h"
 
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <span>
@@ -67,6 +69,18 @@ public:
     }
     // Ends the row with CRLF.
     void endRow();
+    // A whole row the caller writes itself, its cells and CRLF as the calls
+    // above would write them (a sheet of many players): `write` gets room
+    // for `most` bytes and returns the end of what it wrote. At a row's start only.
+    template <class Write>
+    void formattedRow(std::size_t most, Write write)
+    {
+        assert(!m_inRow);
+        char* const at = m_buffer.reserve(most);
+        m_buffer.commit(write(at));
+        m_buffer.drainIfFull();
+    }
+    CsvCells cells() const noexcept { return m_cells; }
     // A whole row of UTF-8 cells.
     void writeRow(const std::vector<std::string>& fields);
 
@@ -76,6 +90,12 @@ public:
 
     // One cell as the writer writes it.
     static std::string field(std::string_view text, CsvCells cells);
+    // The cell of a game text (Latin-1 bytes) as latin1Cell writes it, at
+    // `at`, which has room for latin1CellRoom() bytes; returns its end.
+    static char* latin1CellAt(char* at, std::string_view latin1, CsvCells cells);
+    // Each byte takes at most three (a control character as U+FFFD, a
+    // doubled quote, a Latin-1 letter's two), besides the guard and the quotes.
+    static constexpr std::size_t latin1CellRoom(std::size_t bytes) noexcept { return 3 * bytes + 3; }
 
 private:
     void guardedNumber(std::int64_t value);

@@ -4,16 +4,7 @@
 
 namespace trivane::interchange {
 
-namespace {
-
-// "00" .. "99": two digits at a time, the way numbers are written fastest.
-constexpr char kDigitPairs[] = "0001020304050607080910111213141516171819"
-                               "2021222324252627282930313233343536373839"
-                               "4041424344454647484950515253545556575859"
-                               "6061626364656667686970717273747576777879"
-                               "8081828384858687888990919293949596979899";
-
-} // namespace
+using detail::kDigitPairs;
 
 OutputBuffer::OutputBuffer(std::ostream& out)
     : m_out(out), m_data(new char[kDrainAt + 4096]), m_capacity(kDrainAt + 4096)

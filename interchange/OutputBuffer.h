@@ -27,6 +27,13 @@ inline constexpr std::array<std::array<char, 4>, 256> kByteDigits = [] {
     return table;
 }();
 
+// "00" .. "99": two digits at a time, the way numbers are written fastest.
+inline constexpr char kDigitPairs[] = "0001020304050607080910111213141516171819"
+                                      "2021222324252627282930313233343536373839"
+                                      "4041424344454647484950515253545556575859"
+                                      "6061626364656667686970717273747576777879"
+                                      "8081828384858687888990919293949596979899";
+
 } // namespace detail
 
 // Bytes for a stream, gathered in one block and handed to the stream when it
@@ -72,6 +79,25 @@ public:
         const auto& digits = detail::kByteDigits[value];
         std::memcpy(at, digits.data(), 4);
         return at + digits[3];
+    }
+
+    // The digits of a 16-bit value (an id, a word) at `at`, which has room
+    // for five bytes; returns the end of the digits.
+    static char* wordDigitsAt(char* at, std::uint16_t value) noexcept
+    {
+        if (value < 256) return byteDigitsAt(at, static_cast<std::uint8_t>(value));
+        const unsigned v = value;
+        const std::size_t length = v >= 10000 ? 5 : v >= 1000 ? 4 : 3;
+        char* const end = at + length;
+        std::memcpy(end - 2, detail::kDigitPairs + (v % 100) * 2, 2);
+        const unsigned rest = v / 100; // 2..655
+        if (length == 3) {
+            *at = static_cast<char>('0' + rest);
+        } else {
+            std::memcpy(end - 4, detail::kDigitPairs + (rest % 100) * 2, 2);
+            if (length == 5) *at = static_cast<char>('0' + rest / 100);
+        }
+        return end;
     }
 
     // The two bytes of UTF-8 of a Latin-1 byte from 0x80 at `at`; returns their end.

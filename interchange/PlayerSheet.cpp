@@ -1,6 +1,8 @@
 #include "interchange/PlayerSheet.h"
 
 #include <array>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace trivane::interchange {
@@ -118,6 +120,60 @@ void writePlayerSheetRow(CsvWriter& csv, const TPlayerDB& entry)
     csv.bytes(carried);
     csv.number(p.ExtraValue);
     csv.endRow();
+}
+
+void writePlayerSheetRow(CsvWriter& csv, const EntryFields& entry)
+{
+    csv.formattedRow(kPlayerSheetRowRoom, [&](char* at) { return playerSheetRowAt(at, entry, csv.cells()); });
+}
+
+char* playerSheetRowAt(char* at, const EntryFields& entry, CsvCells cells)
+{
+    // The cells of writePlayerSheetRow above, in its order. Every number is
+    // unsigned here, so none takes the guard of a negative one.
+    const PlayerFields& p = entry.Player;
+    const auto comma = [&at] { *at++ = ','; };
+    const auto bytes = [&](std::span<const std::uint8_t> values) {
+        for (const std::uint8_t value : values) {
+            comma();
+            at = OutputBuffer::byteDigitsAt(at, value);
+        }
+    };
+    at = OutputBuffer::wordDigitsAt(at, p.Id);
+    comma();
+    const std::string_view first(at, static_cast<std::size_t>(CsvWriter::latin1CellAt(at, p.FirstName(), cells) - at));
+    at += first.size();
+    comma();
+    const std::string_view last(at, static_cast<std::size_t>(CsvWriter::latin1CellAt(at, p.LastName(), cells) - at));
+    at += last.size();
+    comma();
+    // The name is the first name, a blank and the last name. Unless either
+    // cell is quoted, which a name cell is for what it holds or for the
+    // formula guard, each byte was written for itself alone (a control
+    // character replaced), and the name's cell is the two with the blank.
+    if (!first.starts_with('"') && !last.starts_with('"')) {
+        std::memcpy(at, first.data(), first.size());
+        at += first.size();
+        *at++ = ' ';
+        std::memcpy(at, last.data(), last.size());
+        at += last.size();
+    } else {
+        at = CsvWriter::latin1CellAt(at, p.Name(), cells);
+    }
+    const std::array<std::uint8_t, 8> place{entry.Team,    entry.Unlisted, entry.College,  entry.FreeAgent,
+                                            entry.Number, entry.Section,  p.Position, p.Years};
+    bytes(place);
+    bytes(p.Actual.values);
+    bytes(p.Potential.values);
+    comma();
+    at = OutputBuffer::wordDigitsAt(at, p.MiscWord);
+    const std::array<std::uint8_t, 4> carried{p.MiscA, p.MiscB, p.MiscC, p.ExtraByte};
+    bytes(carried);
+    comma();
+    at = OutputBuffer::wordDigitsAt(at, p.ExtraValue);
+    *at++ = '\r';
+    *at++ = '\n';
+    return at;
 }
 
 std::size_t widestPlayerSheet(std::size_t rows)

@@ -8,6 +8,7 @@
 // the import (SheetReader), so both know one list of columns.
 
 #include "interchange/CsvWriter.h"
+#include "league/PlayerDatabase.h"
 #include "league/PlayerRecords.h"
 
 #include <cstddef>
@@ -63,6 +64,18 @@ std::int64_t sheetNumber(const SheetColumn& column, const TPlayerDB& entry);
 
 void writePlayerSheetHeader(CsvWriter& csv);
 void writePlayerSheetRow(CsvWriter& csv, const TPlayerDB& entry);
+// The same row of an entry decoded without strings (an export of the whole
+// database), written whole: the bytes are the ones of the row above.
+void writePlayerSheetRow(CsvWriter& csv, const EntryFields& entry);
+
+// That row, CRLF and all, at `at`, which has room for kPlayerSheetRowRoom
+// bytes; returns its end.
+char* playerSheetRowAt(char* at, const EntryFields& entry, CsvCells cells);
+// The three names' cells at their widest; three 16-bit values of up to
+// five digits and 28 bytes of up to three; 33 commas and CRLF.
+inline constexpr std::size_t kPlayerSheetRowRoom = 2 * CsvWriter::latin1CellRoom(kNameFieldLength) +
+                                                   CsvWriter::latin1CellRoom(2 * kNameFieldLength + 1) +
+                                                   3 * 5 + 28 * 3 + 33 + 2;
 
 // The most bytes a sheet of `rows` players can take as this program writes
 // it (guarded, with a byte-order mark), even with every cell of it quoted,

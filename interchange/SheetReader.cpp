@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <deque>
 #include <limits>
@@ -169,6 +170,17 @@ public:
         for (const char c : {separator, '\r', '\n'}) m_ends[static_cast<unsigned char>(c)] = true;
     }
 
+    // The text from the next record's start on, and that record's line.
+    std::string_view ahead() const noexcept { return m_text.substr(m_pos); }
+    std::size_t line() const noexcept { return m_line; }
+    // Passes the next record unread: its `size` bytes end with its line's
+    // end, and hold no other.
+    void pass(std::size_t size) noexcept
+    {
+        m_pos += size;
+        ++m_line;
+    }
+
     bool next(Record& record)
     {
         if (m_pos >= m_text.size()) return false;
@@ -256,16 +268,25 @@ std::string_view decodedText(std::string_view raw, std::string& converted)
 {
     if (raw.starts_with("\xFF\xFE") || raw.starts_with("\xFE\xFF"))
         throw SheetError(0, 0, {}, "the file is UTF-16 text; save the sheet as CSV (UTF-8 or the Windows code page)");
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        // Eight bytes at a time while none is below 0x20 (SWAR: a byte below
-        // 0x20 sets its high bit in x - 0x20.. where x's own high bit is clear).
+    // One pass for both questions: is every byte text, and is the text
+    // UTF-8 (a byte-order mark is a UTF-8 sequence like any other).
+    bool utf8 = true;
+    for (std::size_t i = 0; i < raw.size();) {
+        // Eight bytes at a time while each is printable ASCII, as most of a
+        // sheet is (SWAR: a byte below 0x20 sets its high bit in x - 0x20..,
+        // a byte from 0x80 has it set in x). A borrow only runs towards later
+        // bytes, so in little-endian order the lowest bit set is a byte that
+        // is not plain ASCII: the ones before it are passed at once.
         if (raw.size() - i >= 8) {
             std::uint64_t x = 0;
             std::memcpy(&x, raw.data() + i, 8);
-            if (((x - 0x2020202020202020ULL) & ~x & 0x8080808080808080ULL) == 0) {
-                i += 7;
+            const std::uint64_t notPlain = ((x - 0x2020202020202020ULL) | x) & 0x8080808080808080ULL;
+            if (notPlain == 0) {
+                i += 8;
                 continue;
             }
+            if constexpr (std::endian::native == std::endian::little)
+                i += static_cast<std::size_t>(std::countr_zero(notPlain) / 8);
         }
         const auto c = static_cast<unsigned char>(raw[i]);
         if (isBinary(c)) {
@@ -273,13 +294,20 @@ std::string_view decodedText(std::string_view raw, std::string& converted)
             throw SheetError(line, 0, {},
                              "a control character (byte " + std::to_string(c) + "): the file is not a text file");
         }
+        if (c < 0x80 || !utf8) {
+            ++i;
+            continue;
+        }
+        // A sequence's later bytes are from 0x80, none of them a control character.
+        const std::size_t length = utf8SequenceLength(raw.substr(i));
+        utf8 = length != 0;
+        i += utf8 ? length : 1;
     }
     if (raw.starts_with("\xEF\xBB\xBF")) {
-        raw.remove_prefix(3);
-        if (!isUtf8(raw)) throw SheetError(0, 0, {}, "the file starts with the UTF-8 byte-order mark but is not UTF-8");
-        return raw;
+        if (!utf8) throw SheetError(0, 0, {}, "the file starts with the UTF-8 byte-order mark but is not UTF-8");
+        return raw.substr(3);
     }
-    if (isUtf8(raw)) return raw;
+    if (utf8) return raw;
     converted = windows1252ToUtf8(raw);
     return converted;
 }
@@ -302,15 +330,71 @@ std::optional<std::size_t> columnNamed(std::string_view name)
     return std::nullopt;
 }
 
-} // namespace
+// The id at the start of a record as the export writes it: up to five
+// digits, no blank, then the separator. Nothing for any other first cell.
+std::optional<std::uint16_t> leadingId(std::string_view ahead, char separator) noexcept
+{
+    unsigned value = 0;
+    for (std::size_t i = 0; i < ahead.size() && i <= 5; ++i) {
+        const char c = ahead[i];
+        if (c == separator) {
+            if (i == 0 || value < kFirstPlayerId || value > std::numeric_limits<std::uint16_t>::max()) break;
+            return static_cast<std::uint16_t>(value);
+        }
+        const auto digit = static_cast<unsigned>(c - '0');
+        if (digit > 9) break;
+        value = value * 10 + digit;
+    }
+    return std::nullopt;
+}
 
-SheetImport readPlayerSheet(std::span<const std::uint8_t> bytes, const PlayerLookup& players,
-                            const SheetOptions& options)
+// The league as a lookup gives it: every row is read cell by cell.
+struct LookupPlayers {
+    const PlayerLookup& lookup;
+
+    std::optional<TPlayerDB> entry(std::uint16_t id) const { return lookup(id); }
+    std::string_view wholeRow(std::uint16_t, std::span<char, kPlayerSheetRowRoom>) const { return {}; }
+};
+
+// The league's database: besides the entries, the row the export writes of
+// each, to pass a row that is that row unread.
+struct DatabasePlayers {
+    const PlayerDatabase& players;
+
+    std::optional<TPlayerDB> entry(std::uint16_t id) const
+    {
+        const std::size_t index = static_cast<std::size_t>(id) - kFirstPlayerId;
+        if (id < kFirstPlayerId || index >= players.size()) return std::nullopt;
+        return players[index];
+    }
+
+    // The export's row of `id` (guarded, as players --format csv writes it)
+    // in `room`; empty for an id that is no player, and for a player whose
+    // row the reader would refuse (a rating above 99 in the file).
+    std::string_view wholeRow(std::uint16_t id, std::span<char, kPlayerSheetRowRoom> room) const
+    {
+        const std::size_t index = static_cast<std::size_t>(id) - kFirstPlayerId;
+        if (id < kFirstPlayerId || index >= players.size()) return {};
+        const EntryFields entry = players.fields(index);
+        for (const RatingSet* set : {&entry.Player.Actual, &entry.Player.Potential})
+            for (const std::uint8_t value : set->values)
+                if (value > 99) return {};
+        const char* const end = playerSheetRowAt(room.data(), entry, CsvCells::Guarded);
+        return {room.data(), static_cast<std::size_t>(end - room.data())};
+    }
+};
+
+// Invariant of the rows passed whole: each is a row the cell-by-cell read
+// would take without a change, an ignored cell or a fault, so passing it
+// leaves the result as that read makes it; only its id is marked seen.
+template <class Players>
+SheetImport readSheet(std::span<const std::uint8_t> bytes, const Players& players, const SheetOptions& options)
 {
     std::string converted;
     const std::string_view text =
         decodedText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), converted);
-    Records records(text, separatorOf(text));
+    const char separator = separatorOf(text);
+    Records records(text, separator);
     Record record;
 
     // The header: the first line that is not blank.
@@ -337,11 +421,29 @@ SheetImport readPlayerSheet(std::span<const std::uint8_t> bytes, const PlayerLoo
     }
     const std::size_t idCell = cellOf[0];
     if (idCell == width) throw SheetError(record.line, 0, {}, "the header has no id column");
+    // Rows can match the export's byte for byte only under its own header.
+    bool exportColumns = separator == ',' && width == columns.size();
+    for (std::size_t c = 0; c < width && exportColumns; ++c) exportColumns = columnOf[c] == c;
 
     SheetImport result;
     // Invariant: seenOn[id - 100] is the line of the row that had the id, or 0.
     std::vector<std::size_t> seenOn(kPlayerIds, 0);
-    while (records.next(record)) {
+    std::array<char, kPlayerSheetRowRoom> exported;
+    while (true) {
+        if (exportColumns) {
+            const std::string_view ahead = records.ahead();
+            if (const auto id = leadingId(ahead, separator)) {
+                const std::string_view row = players.wholeRow(*id, exported);
+                std::size_t& seen = seenOn[static_cast<std::size_t>(*id) - kFirstPlayerId];
+                // A repeated id is left to the read below, which refuses it.
+                if (!row.empty() && seen == 0 && ahead.starts_with(row)) {
+                    seen = records.line();
+                    records.pass(row.size());
+                    continue;
+                }
+            }
+        }
+        if (!records.next(record)) break;
         if (record.blank()) continue;
         std::size_t count = record.count;
         while (count > width && record.cells[count - 1].empty()) --count;
@@ -352,7 +454,7 @@ SheetImport readPlayerSheet(std::span<const std::uint8_t> bytes, const PlayerLoo
         const std::string_view idText = record.cells[idCell];
         const auto id = wholeNumber(idText);
         const auto entry = id && *id >= kFirstPlayerId && *id <= std::numeric_limits<std::uint16_t>::max()
-                               ? players(static_cast<std::uint16_t>(*id))
+                               ? players.entry(static_cast<std::uint16_t>(*id))
                                : std::nullopt;
         if (!entry)
             throw SheetError(record.line, idCell + 1, "id",
@@ -408,6 +510,20 @@ SheetImport readPlayerSheet(std::span<const std::uint8_t> bytes, const PlayerLoo
         if (result.changes.size() != before) result.players.push_back(std::move(changed));
     }
     return result;
+}
+
+} // namespace
+
+SheetImport readPlayerSheet(std::span<const std::uint8_t> bytes, const PlayerLookup& players,
+                            const SheetOptions& options)
+{
+    return readSheet(bytes, LookupPlayers{players}, options);
+}
+
+SheetImport readPlayerSheet(std::span<const std::uint8_t> bytes, const PlayerDatabase& players,
+                            const SheetOptions& options)
+{
+    return readSheet(bytes, DatabasePlayers{players}, options);
 }
 
 std::size_t maxSheetBytes()

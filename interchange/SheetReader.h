@@ -27,6 +27,7 @@
 
 #include "interchange/SheetError.h"
 #include "league/ByteBuffer.h"
+#include "league/PlayerDatabase.h"
 #include "league/PlayerRecords.h"
 
 #include <cstddef>
@@ -80,6 +81,13 @@ using PlayerLookup = std::function<std::optional<TPlayerDB>(std::uint16_t id)>;
 
 // Throws SheetError for a sheet it refuses.
 SheetImport readPlayerSheet(std::span<const std::uint8_t> bytes, const PlayerLookup& players,
+                            const SheetOptions& options = {});
+// The same against the league's own database (entry i the player with id
+// i + 100), with the same result. A sheet in the export's columns, whose row
+// is byte for byte the one the export writes of its player, changes nothing
+// there: such a row is passed whole, unread cell by cell, which is most
+// rows of an exported sheet.
+SheetImport readPlayerSheet(std::span<const std::uint8_t> bytes, const PlayerDatabase& players,
                             const SheetOptions& options = {});
 
 // The largest sheet read: the most a sheet of every player id there can be

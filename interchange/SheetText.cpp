@@ -29,6 +29,35 @@ void appendUtf8(std::string& out, char32_t code)
 
 } // namespace
 
+std::size_t utf8SequenceLength(std::string_view bytes) noexcept
+{
+    if (bytes.empty()) return 0;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const unsigned char c = b[0];
+    if (c < 0x80) return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        if (c == 0xE0) low = 0xA0;
+        if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        if (c == 0xF0) low = 0x90;
+        if (c == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (bytes.size() < length) return 0;
+    if (b[1] < low || b[1] > high) return 0;
+    for (std::size_t k = 2; k < length; ++k)
+        if (b[k] < 0x80 || b[k] > 0xBF) return 0;
+    return length;
+}
+
 bool isUtf8(std::string_view bytes) noexcept
 {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -44,31 +73,8 @@ bool isUtf8(std::string_view bytes) noexcept
                 continue;
             }
         }
-        const unsigned char c = b[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0) low = 0xA0;
-            if (c == 0xED) high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0) low = 0x90;
-            if (c == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (size - i < length) return false;
-        if (b[i + 1] < low || b[i + 1] > high) return false;
-        for (std::size_t k = 2; k < length; ++k)
-            if (b[i + k] < 0x80 || b[i + k] > 0xBF) return false;
+        const std::size_t length = utf8SequenceLength(bytes.substr(i));
+        if (length == 0) return false;
         i += length;
     }
     return true;

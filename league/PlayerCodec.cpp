@@ -55,24 +55,36 @@ CodeTables buildCodeTables(std::span<const std::uint8_t> playerFile, std::size_t
 
 TPlayer decodeRecord(std::span<const std::uint8_t> record, std::size_t recordSize, const CodeTables& tables)
 {
+    // One decode for both forms: the names are the fields' strings.
+    const PlayerFields fields = decodeFields(record, recordSize, tables);
+    TPlayer player;
+    player.Id = fields.Id;
+    player.FirstName = fields.FirstName();
+    player.LastName = fields.LastName();
+    player.Name = fields.Name();
+    player.Actual = fields.Actual;
+    player.Potential = fields.Potential;
+    player.MiscWord = fields.MiscWord;
+    player.MiscA = fields.MiscA;
+    player.MiscB = fields.MiscB;
+    player.MiscC = fields.MiscC;
+    player.Position = fields.Position;
+    player.Years = fields.Years;
+    player.ExtraByte = fields.ExtraByte;
+    player.ExtraValue = fields.ExtraValue;
+    return player;
+}
+
+PlayerFields decodeFields(std::span<const std::uint8_t> record, std::size_t recordSize, const CodeTables& tables)
+{
     assert(record.size() >= recordSize);
     const auto& d = tables.decode;
-    // The fields a list shows are read in one place, for both decodes.
-    const ListedPlayer listed = decodeListed(record, tables);
-    TPlayer player;
-    player.Id = listed.Id;
-    // The names as decodeListed read them: each field up to its first zero.
-    player.FirstName = listed.FirstName();
-    player.LastName = listed.LastName();
-    player.Name = listed.Name();
-    player.Actual = listed.Actual;
-    player.Potential = listed.Potential;
+    // The fields a list shows are read in one place, for every decode.
+    PlayerFields player{decodeListed(record, tables)};
     player.MiscWord = HexPairWord(d[record[kMiscWordOffset]], d[record[kMiscWordOffset + 1]]);
     player.MiscA = d[record[kMiscAOffset]];
     player.MiscB = decodeMiscB(d[record[kMiscBOffset]]);
     player.MiscC = d[record[kMiscCOffset]];
-    player.Position = listed.Position;
-    player.Years = listed.Years;
     if (recordSize == kRecordSizeLong) {
         player.ExtraByte = d[record[kExtraByteOffset]];
         player.ExtraValue = HexPairWord(d[record[kExtraValueOffset]], d[record[kExtraValueOffset + 1]]);

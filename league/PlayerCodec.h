@@ -65,6 +65,20 @@ struct ListedPlayer {
 };
 ListedPlayer decodeListed(std::span<const std::uint8_t> record, const CodeTables& tables);
 
+// Every field decodeRecord reads, the names kept in place as ListedPlayer
+// keeps them: what an export of every player writes from, without a string
+// per name. decodeRecord is this with the names made strings.
+struct PlayerFields : ListedPlayer {
+    std::uint16_t MiscWord = 0;
+    std::uint8_t MiscA = 0;
+    std::uint8_t MiscB = 0; // held one lower than stored
+    std::uint8_t MiscC = 0;
+    std::uint8_t ExtraByte = 0;   // 0 in 51-byte records
+    std::uint16_t ExtraValue = 0; // 0 in 51-byte records
+};
+// `record` must hold at least `recordSize` bytes.
+PlayerFields decodeFields(std::span<const std::uint8_t> record, std::size_t recordSize, const CodeTables& tables);
+
 // The position code of one stored record alone: a filter decodes the rest
 // only of the players it keeps.
 inline std::uint8_t decodePosition(std::span<const std::uint8_t> record, const CodeTables& tables)

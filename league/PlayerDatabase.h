@@ -28,6 +28,18 @@ struct PlayerPlace {
     std::uint8_t flags = kUnlisted;
 };
 
+// An entry as TPlayerDB holds it, with the player as PlayerFields: what an
+// export of every entry writes from.
+struct EntryFields {
+    std::uint8_t Team = 0;
+    std::uint8_t Unlisted = 0;
+    std::uint8_t College = 0;
+    std::uint8_t FreeAgent = 0;
+    std::uint8_t Number = 0;
+    std::uint8_t Section = 0;
+    PlayerFields Player;
+};
+
 class PlayerDatabase {
 public:
     PlayerDatabase(std::span<const std::uint8_t> playerFile, std::size_t recordSize, const CodeTables& tables,
@@ -42,15 +54,17 @@ public:
     // Entry `index` (0 .. size() - 1), decoded now.
     TPlayerDB operator[](std::size_t index) const
     {
-        const PlayerPlace& place = m_places[index];
         TPlayerDB entry;
-        entry.Team = place.team;
-        entry.Unlisted = (place.flags & PlayerPlace::kUnlisted) != 0 ? 1 : 0;
-        entry.College = (place.flags & PlayerPlace::kCollege) != 0 ? 1 : 0;
-        entry.FreeAgent = (place.flags & PlayerPlace::kFreeAgent) != 0 ? 1 : 0;
-        entry.Number = place.number;
-        entry.Section = place.section;
+        placeInto(entry, m_places[index]);
         entry.Player = decodeRecord(record(index), m_recordSize, *m_tables);
+        return entry;
+    }
+    // The same entry with the player's names in place, not in strings.
+    EntryFields fields(std::size_t index) const
+    {
+        EntryFields entry;
+        placeInto(entry, m_places[index]);
+        entry.Player = decodeFields(record(index), m_recordSize, *m_tables);
         return entry;
     }
     TPlayerDB back() const { return (*this)[size() - 1]; }
@@ -97,6 +111,18 @@ public:
     Iterator end() const { return {this, size()}; }
 
 private:
+    // TPlayerDB's and EntryFields' fields of where the load found the player.
+    template <class Entry>
+    static void placeInto(Entry& entry, const PlayerPlace& place) noexcept
+    {
+        entry.Team = place.team;
+        entry.Unlisted = (place.flags & PlayerPlace::kUnlisted) != 0 ? 1 : 0;
+        entry.College = (place.flags & PlayerPlace::kCollege) != 0 ? 1 : 0;
+        entry.FreeAgent = (place.flags & PlayerPlace::kFreeAgent) != 0 ? 1 : 0;
+        entry.Number = place.number;
+        entry.Section = place.section;
+    }
+
     std::span<const std::uint8_t> m_file;
     std::size_t m_recordSize;
     const CodeTables* m_tables;

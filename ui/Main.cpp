@@ -1172,7 +1172,7 @@ void TfMain::importSheet(const QString& path)
                                           .arg(shown, QString::fromLocal8Bit(ec.message().c_str())));
             return;
         }
-        sheet = interchange::readPlayerSheet(bytes->span(), lookup);
+        sheet = interchange::readPlayerSheet(bytes->span(), League->Players());
     } catch (const interchange::SheetError& error) {
         prompts().showError(this, QStringLiteral("The sheet\n%1\nwas refused; nothing was changed:\n%2")
                                       .arg(shown, QString::fromLocal8Bit(error.what())));

@@ -187,7 +187,63 @@ void recipeProcess(benchmark::State& state, std::size_t players)
     runSavingProcesses(state, s, args);
 }
 
+// A recipe of `steps` re-spreads over every group and rating in turn.
+fs::path recipeOf(const SaveState& s, int steps)
+{
+    static const char* const kCurves[] = {"bell", "straight", "log", "exp"};
+    std::string text = R"({"version": 1, "steps": [)";
+    for (int k = 0; k < steps; ++k) {
+        text += std::string(k == 0 ? "" : ", ") + R"({"group": )" + std::to_string(k % 21) +
+                R"(, "players": ["starters", "free-agents", "college"], "rating": )" + std::to_string(1 + k % 8) +
+                R"(, "min": 20, "max": 99, "curve": ")" + kCurves[k % 4] + R"("})";
+    }
+    text += "]}";
+    const fs::path recipe = s.dir.path() / ("steps-" + std::to_string(steps) + ".json");
+    testing::writeBytes(recipe, std::vector<std::uint8_t>(text.begin(), text.end()));
+    return recipe;
+}
+
 } // namespace
+
+int printRecipeMemory(std::FILE* out)
+{
+    SaveState& s = saveState(kSizes.back());
+    // Each run from the same player file, so that each changes the same records.
+    const auto peak = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), TRIVANE_BENCH_PEAK_EXE);
+        std::vector<long> peaks;
+        for (int run = 0; run < 5; ++run) {
+            testing::writeBytes(s.playerFile, s.playerBytes);
+            const std::string said = runProcess(args, true).out;
+            removeBackups(s.dir.path());
+            const auto at = said.find("peak-kib ");
+            if (at == std::string::npos) throw std::runtime_error("the peak helper did not tell the peak memory");
+            peaks.push_back(std::stol(said.substr(at + 9)));
+        }
+        std::sort(peaks.begin(), peaks.end());
+        return static_cast<double>(peaks[peaks.size() / 2]) / 1024.0;
+    };
+    const double info = peak({TRIVANE_BENCH_CLI_EXE, "info", s.leagueFile.string()});
+    // Five rounds of the groups change every record they can; four times as
+    // many steps must take no more memory. Above info a recipe holds its working copy
+    // of the player file and what its save and report need of each changed
+    // record, bounded by the league.
+    const double few =
+        peak({TRIVANE_BENCH_CLI_EXE, "respread", s.leagueFile.string(), "--recipe", recipeOf(s, 105).string()});
+    const double many =
+        peak({TRIVANE_BENCH_CLI_EXE, "respread", s.leagueFile.string(), "--recipe", recipeOf(s, 420).string()});
+    const double file = static_cast<double>(fs::file_size(s.playerFile)) / (1024.0 * 1024.0);
+    const bool held = many - few <= 1.0;
+    std::fprintf(out,
+                 "Peak memory, trivane-cli respread --recipe: 105 steps %.1f MiB, 420 steps %.1f MiB (%+.1f MiB, "
+                 "target <= +1 MiB) %s; above info (%.1f MiB) %.1f MiB, the player file being %.1f MiB\n",
+                 few, many, many - few, held ? "held" : "MISSED", info, many - info, file);
+    // The league was saved meanwhile: the saving steps reload it before they run.
+    s.league = std::make_unique<Tleague>(s.leagueFile.string());
+    s.session->fill(*s.league, s.selection);
+    s.session->apply(kMin, kMax);
+    return held ? 0 : 1;
+}
 
 void declareSaveSteps()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 
 namespace trivane::bench {
 
@@ -10,5 +11,7 @@ namespace trivane::bench {
 void declareSaveSteps();
 // Registers their benchmarks for one size.
 void registerSaveBenchmarks(std::size_t players);
+// Prints a recipe's peak memory with few and with many steps; returns the targets missed.
+int printRecipeMemory(std::FILE* out);
 
 } // namespace trivane::bench

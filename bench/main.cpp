@@ -65,6 +65,7 @@ int main(int argc, char** argv)
     reporter.printRuns(stdout);
     int missed = reporter.printTable(stdout);
     missed += printExportMemory(stdout);
+    missed += printRecipeMemory(stdout);
 #if defined(TRIVANE_BENCH_GUI)
     missed += printGuiMemory(stdout);
 #endif

@@ -51,8 +51,9 @@ std::string RecipeOutcome::failureText(const std::optional<std::filesystem::path
 namespace {
 
 // The most rows of step results a recipe keeps from its computing pass for
-// its report (some tens of MB); beyond that the report computes them again.
-constexpr std::size_t kKeptRows = 200000;
+// its report, as many as the largest league has players (under 2 MB);
+// beyond that the report computes them again.
+constexpr std::size_t kKeptRows = 65436;
 
 // One step on the working copy: its list, its curves, and its curve written
 // into the copy for the steps after it.

@@ -84,18 +84,24 @@ private:
 
 } // namespace
 
-void SaveJournal::addChange(std::uint16_t id, std::span<const std::uint8_t> was, std::span<const std::uint8_t> now)
+std::optional<ChangedPart> changedPart(std::span<const std::uint8_t> was, std::span<const std::uint8_t> now)
 {
     const std::size_t size = std::min(was.size(), now.size());
-    std::size_t first = 0;
-    while (first < size && was[first] == now[first]) ++first;
-    if (first == size) return;
-    std::size_t end = size;
-    while (was[end - 1] == now[end - 1]) --end;
+    if (std::memcmp(was.data(), now.data(), size) == 0) return std::nullopt;
+    ChangedPart part{0, size};
+    while (was[part.start] == now[part.start]) ++part.start;
+    while (was[part.end - 1] == now[part.end - 1]) --part.end;
+    return part;
+}
+
+void SaveJournal::addChange(std::uint16_t id, std::span<const std::uint8_t> was, std::span<const std::uint8_t> now)
+{
+    const auto part = changedPart(was, now);
+    if (!part) return;
     // A record is at most kLongestRecord bytes, so both fit a byte.
-    pieces.push_back({id, static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(end - first)});
-    bytes.insert(bytes.end(), was.begin() + static_cast<std::ptrdiff_t>(first),
-                 was.begin() + static_cast<std::ptrdiff_t>(end));
+    pieces.push_back({id, static_cast<std::uint8_t>(part->start), static_cast<std::uint8_t>(part->end - part->start)});
+    bytes.insert(bytes.end(), was.begin() + static_cast<std::ptrdiff_t>(part->start),
+                 was.begin() + static_cast<std::ptrdiff_t>(part->end));
 }
 
 std::vector<std::uint8_t> SaveJournal::encode() const

@@ -38,6 +38,14 @@
 
 namespace trivane {
 
+// Where `now` differs from `was` (of one length): from the first differing
+// byte to the end of the last, or nothing when they are equal.
+struct ChangedPart {
+    std::size_t start = 0;
+    std::size_t end = 0;
+};
+std::optional<ChangedPart> changedPart(std::span<const std::uint8_t> was, std::span<const std::uint8_t> now);
+
 struct SaveJournal {
     std::string playerFileName; // UTF-8
     std::uint64_t fileSize = 0;

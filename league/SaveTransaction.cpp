@@ -187,21 +187,16 @@ void SaveTransaction::addImage(std::span<std::uint8_t> image)
     const std::size_t records = known.size() / recordSize;
     for (std::size_t n = 1; n < records && n - 1 < m_league.PlayerCount(); ++n) {
         const std::size_t at = n * recordSize;
-        const auto was = known.subspan(at, recordSize);
         const auto now = image.subspan(at, recordSize);
-        if (std::memcmp(was.data(), now.data(), recordSize) == 0) continue;
-        std::size_t first = 0;
-        while (first < recordSize && was[first] == now[first]) ++first;
-        if (first == recordSize) continue;
-        std::size_t end = recordSize;
-        while (was[end - 1] == now[end - 1]) --end;
+        const auto part = changedPart(known.subspan(at, recordSize), now);
+        if (!part) continue;
         Change change;
         change.id = static_cast<std::uint16_t>(n + kFirstPlayerId - 1);
         change.piece = static_cast<std::uint32_t>(m_pieceBytes.size()); // below 65,536 records of 60 bytes
-        change.start = static_cast<std::uint8_t>(first);
-        change.length = static_cast<std::uint8_t>(end - first);
-        m_pieceBytes.insert(m_pieceBytes.end(), now.begin() + static_cast<std::ptrdiff_t>(first),
-                            now.begin() + static_cast<std::ptrdiff_t>(end));
+        change.start = static_cast<std::uint8_t>(part->start);
+        change.length = static_cast<std::uint8_t>(part->end - part->start);
+        m_pieceBytes.insert(m_pieceBytes.end(), now.begin() + static_cast<std::ptrdiff_t>(part->start),
+                            now.begin() + static_cast<std::ptrdiff_t>(part->end));
         m_changes.push_back(change);
     }
     m_room = image;

@@ -27,6 +27,93 @@ void sortBy(std::vector<std::uint32_t>& sequence, std::span<const ListCell> cell
     sequence.swap(sorted);
 }
 
+// The rows' order when every name and position reads as text, so that the
+// list's three stable sorts come to one: by rating descending, position
+// name, player name and fill order. `nameOf(i)`: row i's name.
+template <typename NameOf>
+std::vector<std::uint32_t> rankedByText(const std::vector<CurveRow>& filled, const std::vector<std::uint8_t>& positions,
+                                        const NameOf& nameOf)
+{
+    const std::size_t n = filled.size();
+    // A counting sort by rating and position keeps fill order; each of its
+    // buckets is then sorted by name.
+    std::array<std::uint8_t, 256> codes{};
+    std::iota(codes.begin(), codes.end(), std::uint8_t{0});
+    std::stable_sort(codes.begin(), codes.end(), [](std::uint8_t a, std::uint8_t b) {
+        return compareText(positionShortName(a), positionShortName(b)) < 0;
+    });
+    // Codes whose names are the same text tie, as the list's cells would.
+    std::array<std::uint16_t, 256> positionRank{};
+    std::size_t ranks = 0;
+    for (std::size_t r = 0; r < codes.size(); ++r) {
+        if (r > 0 && positionShortName(codes[r]) != positionShortName(codes[r - 1])) ++ranks;
+        positionRank[codes[r]] = static_cast<std::uint16_t>(ranks);
+    }
+    ++ranks;
+    const auto bucketOf = [&](std::uint32_t i) {
+        return static_cast<std::size_t>(255 - filled[i].rating) * ranks + positionRank[positions[i]];
+    };
+    std::vector<std::uint32_t> start(256 * ranks + 1, 0);
+    for (std::uint32_t i = 0; i < n; ++i) ++start[bucketOf(i) + 1];
+    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+
+    // Each name's collation key is made once, for its first 16 bytes (a
+    // name's first 16 letters) zero-padded as two numbers: ordered like
+    // the keys wherever they differ. Names that tie in them are compared
+    // whole, which few are.
+    struct Entry {
+        std::array<std::uint64_t, 2> lead;
+        std::uint32_t row;
+    };
+    std::vector<Entry> entries(n);
+    {
+        std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+        std::string key;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            key.clear();
+            appendCollationKey(nameOf(i), key);
+            Entry& entry = entries[next[bucketOf(i)]++];
+            entry.row = i;
+            entry.lead = {};
+            for (std::size_t b = 0; b < 16; ++b)
+                entry.lead[b / 8] = (entry.lead[b / 8] << 8) | (b < key.size() ? static_cast<std::uint8_t>(key[b]) : 0U);
+        }
+    }
+    const auto byName = [&](const Entry& a, const Entry& b) {
+        if (a.lead != b.lead) return a.lead < b.lead;
+        if (const int c = compareText(nameOf(a.row), nameOf(b.row)); c != 0) return c < 0;
+        return a.row < b.row;
+    };
+    for (std::size_t b = 0; b + 1 < start.size(); ++b)
+        if (start[b + 1] - start[b] > 1)
+            std::sort(entries.begin() + start[b], entries.begin() + start[b + 1], byName);
+    std::vector<std::uint32_t> sequence(n);
+    for (std::size_t p = 0; p < n; ++p) sequence[p] = entries[p].row;
+    return sequence;
+}
+
+// The rows' order when a name reads as a number or a moment: sorted as the
+// list's cells are, in the list's three stable sorts (the fill's pending
+// re-sort by Name, then rank()'s by position and by rating).
+template <typename NameOf>
+std::vector<std::uint32_t> rankedAsListCells(const std::vector<CurveRow>& filled,
+                                             const std::vector<std::uint8_t>& positions, const NameOf& nameOf)
+{
+    const std::size_t n = filled.size();
+    std::vector<std::uint32_t> sequence(n);
+    std::iota(sequence.begin(), sequence.end(), 0U);
+    ColumnKeys keys;
+    std::vector<std::uint32_t> order;
+    std::vector<ListCell> cells(n);
+    for (std::size_t p = 0; p < n; ++p) cells[p] = ListCell::text(nameOf(sequence[p]));
+    sortBy(sequence, cells, false, keys, order);
+    for (std::size_t p = 0; p < n; ++p) cells[p] = ListCell::text(positionShortName(positions[sequence[p]]));
+    sortBy(sequence, cells, false, keys, order);
+    for (std::size_t p = 0; p < n; ++p) cells[p] = ListCell::number(filled[sequence[p]].rating);
+    sortBy(sequence, cells, true, keys, order);
+    return sequence;
+}
+
 } // namespace
 
 RespreadRows::RespreadRows(const Tleague& league, const PlayerDatabase& players, std::size_t count,
@@ -65,82 +152,12 @@ RespreadRows::RespreadRows(const Tleague& league, const PlayerDatabase& players,
 
     const std::size_t n = filled.size();
     const auto nameOf = [&](std::uint32_t i) { return std::string_view(m_names).substr(nameAt[i], nameLength[i]); };
-    std::vector<std::uint32_t> sequence(n);
-    std::iota(sequence.begin(), sequence.end(), 0U);
     bool allText = true;
     for (std::size_t i = 0; i < n && allText; ++i)
         allText = ColumnKeys::readsAsText(nameOf(static_cast<std::uint32_t>(i))) &&
                   ColumnKeys::readsAsText(positionShortName(positions[i]));
-    if (allText) {
-        // Texts alone order by collation, so the three stable sorts come to
-        // one order: by rating descending, position name, player name and
-        // fill order. A counting sort by rating and position keeps fill
-        // order; each of its buckets is then sorted by name.
-        std::array<std::uint8_t, 256> codes{};
-        std::iota(codes.begin(), codes.end(), std::uint8_t{0});
-        std::stable_sort(codes.begin(), codes.end(), [](std::uint8_t a, std::uint8_t b) {
-            return compareText(positionShortName(a), positionShortName(b)) < 0;
-        });
-        // Codes whose names are the same text tie, as the list's cells would.
-        std::array<std::uint16_t, 256> positionRank{};
-        std::size_t ranks = 0;
-        for (std::size_t r = 0; r < codes.size(); ++r) {
-            if (r > 0 && positionShortName(codes[r]) != positionShortName(codes[r - 1])) ++ranks;
-            positionRank[codes[r]] = static_cast<std::uint16_t>(ranks);
-        }
-        ++ranks;
-        const auto bucketOf = [&](std::uint32_t i) {
-            return static_cast<std::size_t>(255 - filled[i].rating) * ranks + positionRank[positions[i]];
-        };
-        std::vector<std::uint32_t> start(256 * ranks + 1, 0);
-        for (std::uint32_t i = 0; i < n; ++i) ++start[bucketOf(i) + 1];
-        for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-
-        // Each name's collation key is made once, for its first 16 bytes (a
-        // name's first 16 letters) zero-padded as two numbers: ordered like
-        // the keys wherever they differ. Names that tie in them are compared
-        // whole, which few are.
-        struct Entry {
-            std::array<std::uint64_t, 2> lead;
-            std::uint32_t row;
-        };
-        std::vector<Entry> entries(n);
-        {
-            std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
-            std::string key;
-            for (std::uint32_t i = 0; i < n; ++i) {
-                key.clear();
-                appendCollationKey(nameOf(i), key);
-                Entry& entry = entries[next[bucketOf(i)]++];
-                entry.row = i;
-                entry.lead = {};
-                for (std::size_t b = 0; b < 16; ++b)
-                    entry.lead[b / 8] = (entry.lead[b / 8] << 8) | (b < key.size() ? static_cast<std::uint8_t>(key[b]) : 0U);
-            }
-        }
-        const auto byName = [&](const Entry& a, const Entry& b) {
-            if (a.lead != b.lead) return a.lead < b.lead;
-            if (const int c = compareText(nameOf(a.row), nameOf(b.row)); c != 0) return c < 0;
-            return a.row < b.row;
-        };
-        for (std::size_t b = 0; b + 1 < start.size(); ++b)
-            if (start[b + 1] - start[b] > 1)
-                std::sort(entries.begin() + start[b], entries.begin() + start[b + 1], byName);
-        for (std::size_t p = 0; p < n; ++p) sequence[p] = entries[p].row;
-    } else {
-        // A name that reads as a number or a moment sorts as the list's cells
-        // do, in the list's three stable sorts: the fill's pending re-sort by
-        // Name, then rank()'s by position and by rating.
-        ColumnKeys keys;
-        std::vector<std::uint32_t> order;
-        std::vector<ListCell> cells(n);
-        for (std::size_t p = 0; p < n; ++p) cells[p] = ListCell::text(nameOf(sequence[p]));
-        sortBy(sequence, cells, false, keys, order);
-        for (std::size_t p = 0; p < n; ++p) cells[p] = ListCell::text(positionShortName(positions[sequence[p]]));
-        sortBy(sequence, cells, false, keys, order);
-        for (std::size_t p = 0; p < n; ++p) cells[p] = ListCell::number(filled[sequence[p]].rating);
-        sortBy(sequence, cells, true, keys, order);
-    }
+    const std::vector<std::uint32_t> sequence =
+        allText ? rankedByText(filled, positions, nameOf) : rankedAsListCells(filled, positions, nameOf);
 
     m_rows.reserve(n);
     m_positions.reserve(n);

@@ -87,6 +87,7 @@ public:
         (void)m_real.writeAt(file, offset, bytes.first(bytes.size() / 2));
         return false;
     }
+    bool tried() const noexcept { return m_failed; }
 
 private:
     FileRecordWriter m_real;
@@ -213,8 +214,15 @@ WriteResult checkedWrite(Tleague& league, const fuzz::ScratchFolder& folder, con
                          const TPlayer& player, bool halfWriteFails)
 {
     const Bytes before = folder.read(playerFile);
-    if (halfWriteFails) league.setRecordWriter(std::make_unique<HalfWriteThenFail>());
+    const HalfWriteThenFail* failing = nullptr;
+    if (halfWriteFails) {
+        auto writer = std::make_unique<HalfWriteThenFail>();
+        failing = writer.get();
+        league.setRecordWriter(std::move(writer));
+    }
     const WriteResult result = league.WritePlayer(player);
+    // A record that already holds the player's bytes needs no write, so none fails.
+    const bool failedHalfway = failing != nullptr && failing->tried();
     league.setRecordWriter(nullptr);
     const Bytes after = folder.read(playerFile);
 
@@ -225,7 +233,7 @@ WriteResult checkedWrite(Tleague& league, const fuzz::ScratchFolder& folder, con
                            "a failed write says why");
         return result;
     }
-    TRIVANE_FUZZ_CHECK(!halfWriteFails, "a write that failed halfway is reported as failed");
+    TRIVANE_FUZZ_CHECK(!failedHalfway, "a write that failed halfway is reported as failed");
     const std::size_t recordSize = league.RecordSize();
     const std::size_t offset = (static_cast<std::size_t>(player.Id) - 99) * recordSize;
     TRIVANE_FUZZ_CHECK(offset + recordSize <= after.size(), "a write stays inside the file");

@@ -1,6 +1,7 @@
 #include "view/RecipeRun.h"
 
 #include "league/SaveTransaction.h"
+#include "view/RespreadRows.h"
 
 #include "testing/LeagueFixture.h"
 #include "testing/SaveTesting.h"
@@ -143,6 +144,45 @@ TEST(RecipeRun, ALookSeesWhatTheStepsBeforeWouldHaveSaved)
     const RecipeOutcome run = runRecipe(fresh, recipe, true);
     ASSERT_TRUE(run.saved()) << run.error;
     for (std::size_t k = 0; k < 2; ++k) EXPECT_EQ(run.steps[k].rows(), look.steps[k].rows()) << "step " << k + 1;
+}
+
+// More rows than a recipe keeps from its computing pass: the report computes
+// the steps again after the save, from the records before the first step,
+// and must list what a look lists; the file must hold what the steps wrote.
+TEST(RecipeRun, ARecipeOfMoreRowsThanItKeepsReportsWhatALookReports)
+{
+    testing::TempDir dir;
+    const fs::path lge = testing::makeDemoLeague(16000, 5).writeTo(dir.path(), "BIG");
+    Recipe recipe;
+    std::size_t rows = 0;
+    for (int round = 0; round < 8; ++round)
+        for (int group = kFirstCombinedGroup; group < kPositionGroupCount; ++group)
+            recipe.steps.push_back({group, true, true, true, 1 + (round + group) % kRatingCount, round % 2 == 1,
+                                    10 + round, 99 - round, static_cast<CurveKind>(round % kCurveKinds)});
+    Tleague looked(lge.string());
+    const RecipeOutcome look = runRecipe(looked, recipe, false);
+    for (const StepResult& step : look.steps) rows += step.listed.size();
+    ASSERT_GT(rows, 65436U) << "the recipe must list more rows than a run keeps";
+
+    // The same steps one after another on a working copy: what the file must hold.
+    std::vector<std::uint8_t> expected(looked.KnownBytes().begin(), looked.KnownBytes().end());
+    for (const RespreadStep& step : recipe.steps) {
+        const auto selection = selectionFor(step, looked);
+        ASSERT_TRUE(selection);
+        RespreadRows listed(looked, looked.PlayersIn(expected), looked.PlayerCount(), *selection);
+        listed.apply(static_cast<std::uint8_t>(step.min), static_cast<std::uint8_t>(step.max));
+        ASSERT_TRUE(listed.writeInto(looked, expected, step.curve));
+    }
+
+    Tleague league(lge.string());
+    const RecipeOutcome run = runRecipe(league, recipe, true);
+    ASSERT_TRUE(run.saved()) << run.error;
+    ASSERT_EQ(run.steps.size(), look.steps.size());
+    for (std::size_t k = 0; k < run.steps.size(); ++k) {
+        EXPECT_EQ(run.steps[k].rows(), look.steps[k].rows()) << "step " << k + 1;
+        EXPECT_EQ(run.steps[k].histogram.curves, look.steps[k].histogram.curves) << "step " << k + 1;
+    }
+    EXPECT_EQ(testing::readBytes(dir.path() / "BIG.PYR"), expected);
 }
 
 TEST(RecipeRun, AStepWhoseKindsOfPlayersTheLeagueLacksIsRefusedUpFront)

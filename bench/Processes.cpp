@@ -52,10 +52,11 @@ ProcessRun runProcess(const std::vector<std::string>& argv, bool keepOut)
     return run;
 }
 
-long medianPeakKiB(const std::vector<std::string>& argv)
+long medianPeakKiB(const std::vector<std::string>& argv, const std::function<void()>& beforeEach)
 {
     std::vector<long> peaks;
     for (int run = 0; run < 5; ++run) {
+        if (beforeEach) beforeEach();
         const std::string out = runProcess(argv, true).out;
         const auto at = out.find("peak-kib ");
         if (at == std::string::npos) throw std::runtime_error(argv[0] + " did not tell its peak memory");

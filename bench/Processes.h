@@ -3,6 +3,7 @@
 // Runs a program as a process of its own, for the steps measured from a
 // new process's start: its wall time and its peak memory.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ struct ProcessRun {
 ProcessRun runProcess(const std::vector<std::string>& argv, bool keepOut = false);
 
 // The median over five runs of the peak memory a program prints as
-// "peak-kib N" when it ends (the GUI probe, the peak helper).
-long medianPeakKiB(const std::vector<std::string>& argv);
+// "peak-kib N" when it ends (the GUI probe, the peak helper). `beforeEach`,
+// when given, runs before each of them (to put back a file a run changes).
+long medianPeakKiB(const std::vector<std::string>& argv, const std::function<void()>& beforeEach = {});
 
 } // namespace trivane::bench

@@ -211,17 +211,12 @@ int printRecipeMemory(std::FILE* out)
     // Each run from the same player file, so that each changes the same records.
     const auto peak = [&](std::vector<std::string> args) {
         args.insert(args.begin(), TRIVANE_BENCH_PEAK_EXE);
-        std::vector<long> peaks;
-        for (int run = 0; run < 5; ++run) {
-            testing::writeBytes(s.playerFile, s.playerBytes);
-            const std::string said = runProcess(args, true).out;
+        const long kib = medianPeakKiB(args, [&] {
             removeBackups(s.dir.path());
-            const auto at = said.find("peak-kib ");
-            if (at == std::string::npos) throw std::runtime_error("the peak helper did not tell the peak memory");
-            peaks.push_back(std::stol(said.substr(at + 9)));
-        }
-        std::sort(peaks.begin(), peaks.end());
-        return static_cast<double>(peaks[peaks.size() / 2]) / 1024.0;
+            testing::writeBytes(s.playerFile, s.playerBytes);
+        });
+        removeBackups(s.dir.path());
+        return static_cast<double>(kib) / 1024.0;
     };
     const double info = peak({TRIVANE_BENCH_CLI_EXE, "info", s.leagueFile.string()});
     // Five rounds of the groups change every record they can; four times as

@@ -60,20 +60,18 @@ void writeStep(JsonWriter& json, const view::StepResult& step)
     // The keys of a row, escaped once for the many rows written.
     static const JsonWriter::Key id{"id"}, name{"name"}, pos{"pos"}, old{"old"}, now{"new"};
     const view::RespreadRows& listed = step.listed;
-    const auto curve = static_cast<std::size_t>(step.curve);
     for (std::size_t i = 0; i < listed.size(); ++i) {
-        const view::CurveRow& row = listed.rows()[i];
         json.beginObject();
         json.key(id);
-        json.value(row.id);
+        json.value(listed.rows()[i].id);
         json.key(name);
         json.latin1Text(listed.name(i));
         json.key(pos);
         json.latin1Text(listed.position(i));
         json.key(old);
-        json.value(row.rating);
+        json.value(listed.rows()[i].rating);
         json.key(now);
-        json.value(listed.applied() ? row.curves[curve] : 0);
+        json.value(listed.value(i, step.curve));
         json.endObject();
     }
     json.endArray();

@@ -6,6 +6,7 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "league/SaveJournal.h"
+#include "testing/JournalBytes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -33,8 +34,7 @@ std::vector<std::uint8_t> withChecksum(const std::uint8_t* data, std::size_t siz
 {
     std::vector<std::uint8_t> bytes(data, data + size);
     if (bytes.size() < 8) return bytes;
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (std::size_t i = 0; i < bytes.size() - 8; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ULL;
+    const std::uint64_t hash = trivane::testing::journalChecksum(std::span(bytes).first(bytes.size() - 8));
     for (std::size_t i = 0; i < 8; ++i) bytes[bytes.size() - 8 + i] = static_cast<std::uint8_t>(hash >> (8 * i));
     return bytes;
 }

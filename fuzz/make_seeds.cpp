@@ -5,6 +5,7 @@
 
 #include "interchange/RecipeJson.h"
 #include "league/SaveJournal.h"
+#include "testing/JournalBytes.h"
 #include "testing/LeagueFixture.h"
 
 #include <algorithm>
@@ -219,18 +220,8 @@ void journalSeeds(const fs::path& folder)
     parts.addChange(110, was, Bytes(60, 0x44));
     put(folder, "old-parts", parts.encode());
 
-    Bytes whole = parts.encode();
-    whole[12] = 2; // kind 2: two whole records follow
-    whole.resize(whole.size() - 8 - (4 + 9) - (4 + 60));
-    for (const int id : {100, 110}) {
-        whole.push_back(static_cast<std::uint8_t>(id));
-        whole.push_back(static_cast<std::uint8_t>(id >> 8));
-        whole.insert(whole.end(), was.begin(), was.end());
-    }
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const std::uint8_t byte : whole) hash = (hash ^ byte) * 0x100000001b3ULL;
-    for (int i = 0; i < 8; ++i) whole.push_back(static_cast<std::uint8_t>(hash >> (8 * i)));
-    put(folder, "old-whole-records", whole);
+    put(folder, "old-whole-records",
+        trivane::testing::journalBytes(2, parts.fileSize, parts.recordSize, {{100, 0, was}, {110, 0, was}}));
 }
 
 } // namespace

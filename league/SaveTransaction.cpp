@@ -318,13 +318,14 @@ SaveResult SaveTransaction::commitLocked(SystemFile& file)
     // Else only the records' span is read. A file beyond what a league can
     // hold is copied for the backup as it goes instead, keeping memory bounded.
     const bool backupDue = league.m_backupEnabled && !league.m_backupPath;
-    // Lent room of the file's size is read into instead, the same way.
+    // Lent room of the file's size is read into instead, the same way. The
+    // size is read once: what the save reads and its journal records agree.
     const auto fileSize = file.size(ec);
     const bool lent = !m_room.empty() && fileSize && *fileSize == m_room.size();
     std::optional<ByteBuffer> whole;
     if (backupDue && !lent) {
         const std::size_t bound = recordOffset(std::numeric_limits<std::uint16_t>::max(), recordSize) + recordSize;
-        if (const auto size = file.size(ec); size && *size <= bound) {
+        if (fileSize && *fileSize <= bound) {
             auto snapshot = readBounded(file, bound, ec);
             // Never write a record back from bytes we failed to read.
             if (!snapshot) return unread();
@@ -431,7 +432,7 @@ SaveResult SaveTransaction::commitLocked(SystemFile& file)
             journal.addChange(m_changes[order[k]].id, known.span().subspan(offsets[k], recordSize),
                               batch.recordAt(offsets[k]));
     }
-    if (const auto size = file.size(ec); size) journal.fileSize = *size;
+    if (fileSize) journal.fileSize = *fileSize;
     if (!journal.writeFor(playerFile, ec))
         return failure(WriteStatus::WriteFailed,
                        aboutSave() + "its journal could not be written beside it (" + errorText(ec) +

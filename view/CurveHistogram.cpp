@@ -7,7 +7,7 @@ namespace trivane::view {
 Histogram countValues(std::span<const int> values)
 {
     Histogram counts{};
-    for (const int value : values) ++counts[static_cast<std::size_t>(std::clamp(value, 0, kHistogramBins - 1))];
+    for (const int value : values) ++counts[histogramBin(value)];
     return counts;
 }
 

@@ -14,7 +14,13 @@ inline constexpr int kHistogramBins = 100; // values 0..99; anything above count
 
 using Histogram = std::array<int, kHistogramBins>;
 
-// Counts of `values` per value; a value above 99 counts as 99, one below 0 as 0.
+// The bin a value counts in: a value above 99 counts as 99, one below 0 as 0.
+constexpr std::size_t histogramBin(int value) noexcept
+{
+    return static_cast<std::size_t>(value < 0 ? 0 : (value >= kHistogramBins ? kHistogramBins - 1 : value));
+}
+
+// Counts of `values` per value, each in its histogramBin.
 Histogram countValues(std::span<const int> values);
 
 struct CurveHistogram {

@@ -27,6 +27,33 @@ void sortBy(std::vector<std::uint32_t>& sequence, std::span<const ListCell> cell
     sequence.swap(sorted);
 }
 
+// Each position code's rank among the position names as the lists collate
+// them; codes whose names are the same text tie, as the list's cells would.
+// The names never change, so the ranks are made once.
+struct PositionRanks {
+    std::array<std::uint16_t, 256> rank{};
+    std::size_t count = 0; // distinct ranks
+};
+
+const PositionRanks& positionRanks()
+{
+    static const PositionRanks ranks = [] {
+        std::array<std::uint8_t, 256> codes{};
+        std::iota(codes.begin(), codes.end(), std::uint8_t{0});
+        std::stable_sort(codes.begin(), codes.end(), [](std::uint8_t a, std::uint8_t b) {
+            return compareText(positionShortName(a), positionShortName(b)) < 0;
+        });
+        PositionRanks made;
+        for (std::size_t r = 0; r < codes.size(); ++r) {
+            if (r > 0 && positionShortName(codes[r]) != positionShortName(codes[r - 1])) ++made.count;
+            made.rank[codes[r]] = static_cast<std::uint16_t>(made.count);
+        }
+        ++made.count;
+        return made;
+    }();
+    return ranks;
+}
+
 // The rows' order when every name and position reads as text, so that the
 // list's three stable sorts come to one: by rating descending, position
 // name, player name and fill order. `nameOf(i)`: row i's name.
@@ -37,23 +64,11 @@ std::vector<std::uint32_t> rankedByText(const std::vector<CurveRow>& filled, con
     const std::size_t n = filled.size();
     // A counting sort by rating and position keeps fill order; each of its
     // buckets is then sorted by name.
-    std::array<std::uint8_t, 256> codes{};
-    std::iota(codes.begin(), codes.end(), std::uint8_t{0});
-    std::stable_sort(codes.begin(), codes.end(), [](std::uint8_t a, std::uint8_t b) {
-        return compareText(positionShortName(a), positionShortName(b)) < 0;
-    });
-    // Codes whose names are the same text tie, as the list's cells would.
-    std::array<std::uint16_t, 256> positionRank{};
-    std::size_t ranks = 0;
-    for (std::size_t r = 0; r < codes.size(); ++r) {
-        if (r > 0 && positionShortName(codes[r]) != positionShortName(codes[r - 1])) ++ranks;
-        positionRank[codes[r]] = static_cast<std::uint16_t>(ranks);
-    }
-    ++ranks;
+    const PositionRanks& position = positionRanks();
     const auto bucketOf = [&](std::uint32_t i) {
-        return static_cast<std::size_t>(255 - filled[i].rating) * ranks + positionRank[positions[i]];
+        return static_cast<std::size_t>(255 - filled[i].rating) * position.count + position.rank[positions[i]];
     };
-    std::vector<std::uint32_t> start(256 * ranks + 1, 0);
+    std::vector<std::uint32_t> start(256 * position.count + 1, 0);
     for (std::uint32_t i = 0; i < n; ++i) ++start[bucketOf(i) + 1];
     for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
 
@@ -218,20 +233,19 @@ std::vector<CurveRowSummary> RespreadRows::summary(CurveKind kind) const
         s.name = name(i);
         s.position = position(i);
         s.rating = m_rows[i].rating;
-        s.value = m_applied ? m_rows[i].curves[static_cast<std::size_t>(kind)] : 0;
+        s.value = value(i, kind);
     }
     return out;
 }
 
 CurveHistogram RespreadRows::histogram() const
 {
-    // Counted straight from the typed rows: every value is 0..255, and
-    // countValues' rule (above 99 counts as 99) is kept.
+    // Counted straight from the typed rows, each value in its bin as countValues counts it.
     CurveHistogram histogram;
-    const auto bin = [](int value) { return static_cast<std::size_t>(std::clamp(value, 0, kHistogramBins - 1)); };
-    for (const CurveRow& row : m_rows) {
-        ++histogram.current[bin(row.rating)];
-        for (std::size_t k = 0; k < row.curves.size(); ++k) ++histogram.curves[k][bin(m_applied ? row.curves[k] : 0)];
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        ++histogram.current[histogramBin(m_rows[i].rating)];
+        for (int k = 0; k < kCurveKinds; ++k)
+            ++histogram.curves[static_cast<std::size_t>(k)][histogramBin(value(i, static_cast<CurveKind>(k)))];
     }
     return histogram;
 }

@@ -37,10 +37,14 @@ public:
     std::span<const CurveRow> rows() const noexcept { return m_rows; }
     std::string_view name(std::size_t row) const; // Latin-1, as stored
     std::string_view position(std::size_t row) const;
+    // `kind`'s value on `row` once applied, 0 before (as the list's curve cells).
+    std::uint8_t value(std::size_t row, CurveKind kind) const
+    {
+        return m_applied ? m_rows[row].curves[static_cast<std::size_t>(kind)] : 0;
+    }
 
     // The four curves from Max on the first row to Min on the last.
     void apply(std::uint8_t min, std::uint8_t max);
-    bool applied() const noexcept { return m_applied; }
 
     // As CurveSession::save, writeInto and summary.
     SaveOutcome save(Tleague& league, CurveKind kind) const;

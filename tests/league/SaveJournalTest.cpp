@@ -5,12 +5,12 @@
 #include "league/SaveJournal.h"
 #include "league/SaveTransaction.h"
 #include "league/Tleague.h"
+#include "testing/JournalBytes.h"
 #include "testing/SaveTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <tuple>
 #include <memory>
 
 namespace trivane {
@@ -73,37 +73,7 @@ TEST(SaveJournal, HoldsTheBackupOrTheOldRecordsAndRecoverFollowsIt)
     }
 }
 
-// A journal of old bytes written here from the format, not by SaveJournal:
-// kind 2 holds whole records, kind 3 a part of each; `parts` are (id, start, old bytes).
-Bytes journalBytes(std::uint32_t kind, std::size_t fileSize, std::uint32_t recordSize,
-                   const std::vector<std::tuple<std::uint16_t, std::uint8_t, Bytes>>& parts)
-{
-    Bytes out{'T', 'R', 'V', 'J', 'R', 'N', 'L', 0};
-    const auto put = [&](std::uint64_t value, int size) {
-        for (int i = 0; i < size; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-    };
-    put(1, 4);
-    put(kind, 4);
-    put(fileSize, 8);
-    put(recordSize, 4);
-    put(parts.size(), 4);
-    const std::string name = "LEAGUE.PYR";
-    put(name.size(), 2);
-    out.insert(out.end(), name.begin(), name.end());
-    put(0, 2);
-    for (const auto& [id, start, old] : parts) {
-        put(id, 2);
-        if (kind == 3) {
-            put(start, 1);
-            put(old.size(), 1);
-        }
-        out.insert(out.end(), old.begin(), old.end());
-    }
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const std::uint8_t byte : out) hash = (hash ^ byte) * 0x100000001b3ULL;
-    put(hash, 8);
-    return out;
-}
+using testing::journalBytes;
 
 TEST(SaveJournal, WholeOldRecordsAndPartsOfThemAreBothPutBack)
 {

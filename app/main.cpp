@@ -7,7 +7,7 @@
 
 #include "TrivaneVersion.h"
 #include "ui/Application.h"
-#include "ui/Main.h"
+#include "ui/main/Main.h"
 #include "ui/ReportFailure.h"
 
 #include <QApplication>

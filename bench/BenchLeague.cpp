@@ -1,7 +1,7 @@
 #include "bench/BenchLeague.h"
 
 #include "testing/TempDir.h"
-#include "view/CurveSession.h"
+#include "logic/CurveSession.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -59,19 +59,19 @@ std::vector<std::uint8_t> readInOneGo(const fs::path& path)
 }
 
 // The combined group that lists the most players when every kind is admitted.
-view::CurveSelection largestGroup(const Tleague& league, std::uint8_t ratingIndex)
+logic::CurveSelection largestGroup(const Tleague& league, std::uint8_t ratingIndex)
 {
-    view::CurveSelection best;
+    logic::CurveSelection best;
     std::size_t bestCount = 0;
     const PlayerDatabase players = league.Players();
-    for (int group = 0; group < view::kPositionGroupCount; ++group) {
-        view::CurveSelection selection;
+    for (int group = 0; group < logic::kPositionGroupCount; ++group) {
+        logic::CurveSelection selection;
         selection.UseStarters = selection.UseFreeAgents = selection.UseCollege = true;
         selection.UseActual = true;
         selection.PositionGroup = static_cast<std::uint8_t>(group);
         selection.RatingIndex = ratingIndex;
         const auto count = static_cast<std::size_t>(std::count_if(
-            players.begin(), players.end(), [&](const TPlayerDB& entry) { return view::admits(selection, entry); }));
+            players.begin(), players.end(), [&](const TPlayerDB& entry) { return logic::admits(selection, entry); }));
         if (count > bestCount) {
             bestCount = count;
             best = selection;

@@ -7,7 +7,7 @@
 
 #include "league/Tleague.h"
 #include "testing/LeagueFixture.h"
-#include "view/CurveSelection.h"
+#include "logic/CurveSelection.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,7 +43,7 @@ std::vector<std::uint8_t> readInOneGo(const std::filesystem::path& path);
 
 // The group (0..20, every kind of player admitted, the actual rating
 // `ratingIndex`) that lists the most players: the largest save there is.
-view::CurveSelection largestGroup(const Tleague& league, std::uint8_t ratingIndex);
+logic::CurveSelection largestGroup(const Tleague& league, std::uint8_t ratingIndex);
 
 // One positioned write per record, as a save did before it was batched: the
 // record at each of `offsets` from `bytes` into the file at `path`, then,

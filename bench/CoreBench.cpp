@@ -1,4 +1,4 @@
-// The league core and the view logic, each step beside the raw cost of the
+// The league core and the application logic, each step beside the raw cost of the
 // bytes it handles: Open against reading the files, the main list's "All"
 // fill against decoding its records from memory, the toolbar's sorts
 // against a stable sort of integer keys, and the Apply Curve steps, Save
@@ -13,11 +13,11 @@
 #include "curves/Curves.h"
 #include "league/PlayerCodec.h"
 #include "league/Tleague.h"
-#include "view/CurveSession.h"
-#include "view/ListRowStore.h"
-#include "view/PlayerBrowser.h"
-#include "view/PlayerEdits.h"
-#include "view/SortToolbar.h"
+#include "logic/CurveSession.h"
+#include "logic/ListRowStore.h"
+#include "logic/PlayerBrowser.h"
+#include "logic/PlayerEdits.h"
+#include "logic/SortToolbar.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,10 +40,10 @@ namespace trivane::bench {
 
 namespace {
 
-using view::CurveSession;
-using view::ListRowStore;
-namespace PlayerColumn = view::PlayerColumn;
-using view::SortToolbar;
+using logic::CurveSession;
+using logic::ListRowStore;
+namespace PlayerColumn = logic::PlayerColumn;
+using logic::SortToolbar;
 
 constexpr std::uint8_t kCurveMin = 20;
 constexpr std::uint8_t kCurveMax = 99;
@@ -58,7 +58,7 @@ struct SizeState {
     std::vector<std::uint8_t> playerBytes;
     std::vector<std::uint16_t> fillIds; // every id the "All" fill reads, in its order
     ListRowStore allRows;               // the "All" list with every player listed, in fill order
-    view::CurveSelection selection;
+    logic::CurveSelection selection;
     ListRowStore curveRows{true};
     std::unique_ptr<CurveSession> session;
 };
@@ -73,10 +73,10 @@ unsigned cellNumber(const std::string& text)
 // The "All" view with the position box on "All", left unnarrowed so that
 // every player of the league becomes a row: the longest list the fill and
 // the sorts can be given.
-view::FillPlan everyPlayerPlan(const Tleague& league)
+logic::FillPlan everyPlayerPlan(const Tleague& league)
 {
-    view::FillPlan plan = view::planFill(league, league.TeamCount() + 1, view::kFilterAll);
-    plan.filter = view::kFilterAll;
+    logic::FillPlan plan = logic::planFill(league, league.TeamCount() + 1, logic::kFilterAll);
+    plan.filter = logic::kFilterAll;
     return plan;
 }
 
@@ -99,7 +99,7 @@ SizeState& sizeState(std::size_t players)
     for (const std::uint16_t id : s.league->FreeAgentIds()) s.fillIds.push_back(id);
     for (const std::uint16_t id : s.league->CollegeIds()) s.fillIds.push_back(id);
 
-    view::fillRows(s.allRows, *s.league, everyPlayerPlan(*s.league), view::RatingMode::Actual);
+    logic::fillRows(s.allRows, *s.league, everyPlayerPlan(*s.league), logic::RatingMode::Actual);
     if (static_cast<std::size_t>(s.allRows.rowCount()) != s.fillIds.size())
         throw std::logic_error("the fill did not list every player");
 
@@ -209,11 +209,11 @@ void fillBaseline(benchmark::State& state, std::size_t players)
 void fillEveryPlayer(benchmark::State& state, std::size_t players)
 {
     const SizeState& s = sizeState(players);
-    const view::FillPlan plan = everyPlayerPlan(*s.league);
+    const logic::FillPlan plan = everyPlayerPlan(*s.league);
     ListRowStore rows;
     // Every timed fill replaces a full list, as a refill in the window does.
-    view::fillRows(rows, *s.league, plan, view::RatingMode::Actual);
-    for (auto _ : state) benchmark::DoNotOptimize(view::fillRows(rows, *s.league, plan, view::RatingMode::Actual));
+    logic::fillRows(rows, *s.league, plan, logic::RatingMode::Actual);
+    for (auto _ : state) benchmark::DoNotOptimize(logic::fillRows(rows, *s.league, plan, logic::RatingMode::Actual));
     state.counters["rows"] = rows.rowCount();
 }
 
@@ -222,19 +222,19 @@ void fillEveryPlayer(benchmark::State& state, std::size_t players)
 void fillEdited(benchmark::State& state, std::size_t players)
 {
     const SizeState& s = sizeState(players);
-    const view::FillPlan plan = everyPlayerPlan(*s.league);
-    view::PlayerEdits edits;
+    const logic::FillPlan plan = everyPlayerPlan(*s.league);
+    logic::PlayerEdits edits;
     const std::size_t count = std::min<std::size_t>(1000, s.fillIds.size());
     const std::size_t stride = s.fillIds.size() / count;
     for (std::size_t k = 0; k < count; ++k) {
         const TPlayer player = s.league->entryOf(s.fillIds[k * stride])->Player;
-        edits.apply(edits.changesFor(player, view::RatingMode::Actual, kSpeed, (player.Actual[kSpeed] + 1) % 100), true);
-        edits.apply(edits.changesFor(player, view::RatingMode::Potential, kHands, 99), true);
+        edits.apply(edits.changesFor(player, logic::RatingMode::Actual, kSpeed, (player.Actual[kSpeed] + 1) % 100), true);
+        edits.apply(edits.changesFor(player, logic::RatingMode::Potential, kHands, 99), true);
     }
     ListRowStore rows;
-    view::fillRows(rows, *s.league, plan, view::RatingMode::Actual, &edits);
+    logic::fillRows(rows, *s.league, plan, logic::RatingMode::Actual, &edits);
     for (auto _ : state)
-        benchmark::DoNotOptimize(view::fillRows(rows, *s.league, plan, view::RatingMode::Actual, &edits));
+        benchmark::DoNotOptimize(logic::fillRows(rows, *s.league, plan, logic::RatingMode::Actual, &edits));
     state.counters["edited"] = static_cast<double>(edits.playersChanged());
 }
 
@@ -242,11 +242,11 @@ void fillAsShown(benchmark::State& state, std::size_t players)
 {
     const SizeState& s = sizeState(players);
     // What the window does: "All" narrows the position box's "All" to "QB".
-    const view::FillPlan plan = view::planFill(*s.league, s.league->TeamCount() + 1, view::kFilterAll);
+    const logic::FillPlan plan = logic::planFill(*s.league, s.league->TeamCount() + 1, logic::kFilterAll);
     ListRowStore rows;
     // Every timed fill replaces a full list, as a refill in the window does.
-    view::fillRows(rows, *s.league, plan, view::RatingMode::Actual);
-    for (auto _ : state) benchmark::DoNotOptimize(view::fillRows(rows, *s.league, plan, view::RatingMode::Actual));
+    logic::fillRows(rows, *s.league, plan, logic::RatingMode::Actual);
+    for (auto _ : state) benchmark::DoNotOptimize(logic::fillRows(rows, *s.league, plan, logic::RatingMode::Actual));
     state.counters["rows"] = rows.rowCount();
 }
 
@@ -340,7 +340,7 @@ void curveFillBaseline(benchmark::State& state, std::size_t players)
     for (auto _ : state) {
         admitted.clear();
         for (std::size_t i = 0; i < entries.size(); ++i)
-            if (view::admits(s.selection, entries[i])) admitted.push_back(static_cast<std::uint32_t>(i));
+            if (logic::admits(s.selection, entries[i])) admitted.push_back(static_cast<std::uint32_t>(i));
         std::stable_sort(admitted.begin(), admitted.end(),
                          [&](std::uint32_t a, std::uint32_t b) { return nameRank[a] < nameRank[b]; });
         std::stable_sort(admitted.begin(), admitted.end(), [&](std::uint32_t a, std::uint32_t b) {
@@ -401,12 +401,12 @@ void save(benchmark::State& state, std::size_t players)
     if (!s.session->curvesApplied()) s.session->apply(kCurveMin, kCurveMax);
     // The first save of a league also copies the player file for a backup,
     // once; the step measured is a save as the user repeats it.
-    if (!s.session->save(*s.league, view::CurveKind::Straight).ok()) {
+    if (!s.session->save(*s.league, logic::CurveKind::Straight).ok()) {
         state.SkipWithError("the first save failed");
         return;
     }
     for (auto _ : state) {
-        const view::SaveOutcome outcome = s.session->save(*s.league, view::CurveKind::Bell);
+        const logic::SaveOutcome outcome = s.session->save(*s.league, logic::CurveKind::Bell);
         if (!outcome.ok()) {
             state.SkipWithError(outcome.errorText().c_str());
             break;

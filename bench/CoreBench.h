@@ -5,7 +5,7 @@
 
 namespace trivane::bench {
 
-// Adds the league core's and the view logic's steps to the table.
+// Adds the league core's and the application logic's steps to the table.
 void declareCoreSteps();
 // Registers their benchmarks (each baseline right before its step) for one size.
 void registerCoreBenchmarks(std::size_t players);

@@ -11,11 +11,11 @@
 
 #include "league/Tleague.h"
 #include "tests/ui/TestRun.h"
-#include "ui/Main.h"
-#include "ui/TEnhListView.h"
-#include "view/ListRowStore.h"
-#include "view/PlayerBrowser.h"
-#include "view/SortToolbar.h"
+#include "ui/main/Main.h"
+#include "ui/list/TEnhListView.h"
+#include "logic/ListRowStore.h"
+#include "logic/PlayerBrowser.h"
+#include "logic/SortToolbar.h"
 
 #include <benchmark/benchmark.h>
 
@@ -122,11 +122,11 @@ void teamChangeToAll(benchmark::State& state, std::size_t players)
 void fillAndResort(benchmark::State& state, std::size_t players)
 {
     const Tleague league(benchLeague(players).leagueFile.string());
-    const view::FillPlan plan = view::planFill(league, league.TeamCount() + 1, view::kFilterAll);
-    view::ListRowStore rows;
-    view::SortToolbar toolbar;
+    const logic::FillPlan plan = logic::planFill(league, league.TeamCount() + 1, logic::kFilterAll);
+    logic::ListRowStore rows;
+    logic::SortToolbar toolbar;
     for (auto _ : state) {
-        view::fillRows(rows, league, plan, view::RatingMode::Actual);
+        logic::fillRows(rows, league, plan, logic::RatingMode::Actual);
         toolbar.SpeedButton5Click(rows);
         benchmark::DoNotOptimize(rows.rowCount());
     }

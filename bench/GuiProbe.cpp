@@ -6,8 +6,8 @@
 // its glyphs). One binary for all, so that all are built and linked alike.
 
 #include "tests/ui/TestRun.h"
-#include "ui/Main.h"
-#include "ui/TEnhListView.h"
+#include "ui/main/Main.h"
+#include "ui/list/TEnhListView.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -11,8 +11,8 @@
 
 #include "league/Tleague.h"
 #include "testing/TempDir.h"
-#include "view/CurveSession.h"
-#include "view/ListRowStore.h"
+#include "logic/CurveSession.h"
+#include "logic/ListRowStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,9 +43,9 @@ struct SaveState {
     fs::path scratchFile;
     std::vector<std::uint8_t> playerBytes;
     std::unique_ptr<Tleague> league;
-    view::CurveSelection selection;
-    view::ListRowStore rows{true};
-    std::unique_ptr<view::CurveSession> session;
+    logic::CurveSelection selection;
+    logic::ListRowStore rows{true};
+    std::unique_ptr<logic::CurveSession> session;
 };
 
 SaveState& saveState(std::size_t players)
@@ -62,7 +62,7 @@ SaveState& saveState(std::size_t players)
     testing::writeBytes(s.scratchFile, s.playerBytes);
     s.league = std::make_unique<Tleague>(s.leagueFile.string());
     s.selection = largestGroup(*s.league, kSpeed);
-    s.session = std::make_unique<view::CurveSession>(s.rows);
+    s.session = std::make_unique<logic::CurveSession>(s.rows);
     s.session->fill(*s.league, s.selection);
     s.session->apply(kMin, kMax);
     return s;
@@ -111,15 +111,15 @@ void groupSave(benchmark::State& state, std::size_t players)
 {
     SaveState& s = saveState(players);
     // The first save also makes the backup, once; the step is a save as the user repeats it.
-    if (!s.session->save(*s.league, view::CurveKind::Straight).ok()) {
+    if (!s.session->save(*s.league, logic::CurveKind::Straight).ok()) {
         state.SkipWithError("the first save failed");
         return;
     }
     int round = 0;
     for (auto _ : state) {
         // Alternate curves so that every save changes the records.
-        const auto kind = (round++ % 2 == 0) ? view::CurveKind::Bell : view::CurveKind::Straight;
-        const view::SaveOutcome outcome = s.session->save(*s.league, kind);
+        const auto kind = (round++ % 2 == 0) ? logic::CurveKind::Bell : logic::CurveKind::Straight;
+        const logic::SaveOutcome outcome = s.session->save(*s.league, kind);
         if (!outcome.ok()) {
             state.SkipWithError(outcome.errorText().c_str());
             break;

@@ -2,7 +2,7 @@
 
 #include "cli/CliError.h"
 #include "league/PlayerRecords.h"
-#include "view/CurveSession.h"
+#include "logic/CurveSession.h"
 
 namespace trivane::cli {
 
@@ -30,7 +30,7 @@ std::vector<std::string> splitCommas(std::string_view text)
 
 int parseRating(std::string_view text, std::string_view option)
 {
-    if (const auto index = view::ratingFromText(text)) return *index;
+    if (const auto index = logic::ratingFromText(text)) return *index;
     refuse(option, text, "a rating (1..8 or " + ratingNames(", ") + ")");
 }
 
@@ -47,20 +47,20 @@ std::string ratingNames(std::string_view separator)
 std::string positionGroupChoices()
 {
     std::string text;
-    for (int group = 0; group < view::kPositionGroupCount; ++group) {
+    for (int group = 0; group < logic::kPositionGroupCount; ++group) {
         if (group > 0) text += ", ";
         // A single position by its short name, as the lists show it; a combined group by its caption.
         text += std::to_string(group) + " ";
-        text += group < view::kFirstCombinedGroup ? positionShortName(static_cast<std::uint8_t>(group))
-                                                  : view::positionGroupName(group);
+        text += group < logic::kFirstCombinedGroup ? positionShortName(static_cast<std::uint8_t>(group))
+                                                  : logic::positionGroupName(group);
     }
     return text;
 }
 
-void parsePlayerKinds(std::string_view text, std::string_view option, view::RespreadStep& step)
+void parsePlayerKinds(std::string_view text, std::string_view option, logic::RespreadStep& step)
 {
     for (const std::string& part : splitCommas(text))
-        if (!view::addPlayerKind(step, part)) refuse(option, part, "a kind of player (starters, free-agents, college)");
+        if (!logic::addPlayerKind(step, part)) refuse(option, part, "a kind of player (starters, free-agents, college)");
 }
 
 } // namespace trivane::cli

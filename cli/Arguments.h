@@ -3,7 +3,7 @@
 // Texts of the command line that name the game's things. Each parser throws
 // CliError with exit status 2, naming the option, for a text it does not take.
 
-#include "view/RespreadStep.h"
+#include "logic/RespreadStep.h"
 
 #include <string>
 #include <string_view>
@@ -22,7 +22,7 @@ std::string positionGroupChoices();
 
 // A non-empty comma-separated subset of starters, free-agents, college,
 // set as the kinds of players of `step`.
-void parsePlayerKinds(std::string_view text, std::string_view option, view::RespreadStep& step);
+void parsePlayerKinds(std::string_view text, std::string_view option, logic::RespreadStep& step);
 
 // Splits at commas; empty parts are kept (so the callers can refuse them).
 std::vector<std::string> splitCommas(std::string_view text);

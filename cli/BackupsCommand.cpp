@@ -2,7 +2,7 @@
 
 #include "cli/JsonOutput.h"
 #include "cli/LeagueOpener.h"
-#include "view/BackupList.h"
+#include "logic/BackupList.h"
 
 namespace trivane::cli {
 
@@ -19,7 +19,7 @@ void BackupsCommand::run(std::ostream& out, std::ostream& err)
 {
     const auto league = openLeague(m_league, err);
     Json list = Json::array();
-    for (const view::BackupInfo& backup : view::backupsOf(*league)) {
+    for (const logic::BackupInfo& backup : logic::backupsOf(*league)) {
         Json item = Json::object();
         item["path"] = pathText(backup.path);
         item["time"] = backup.time;

@@ -2,7 +2,7 @@
 
 #include "cli/JsonOutput.h"
 #include "cli/LeagueOpener.h"
-#include "view/PlayerBrowser.h"
+#include "logic/PlayerBrowser.h"
 
 namespace trivane::cli {
 
@@ -17,7 +17,7 @@ void InfoCommand::run(std::ostream& out, std::ostream& err)
     const auto league = openLeague(m_league, err);
 
     Json entries = Json::array();
-    for (const std::string& entry : view::teamEntries(*league)) entries.push_back(gameText(entry));
+    for (const std::string& entry : logic::teamEntries(*league)) entries.push_back(gameText(entry));
 
     Json teams = Json::array();
     for (int t = 1; t <= league->TeamCount(); ++t) {

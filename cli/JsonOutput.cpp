@@ -2,8 +2,8 @@
 
 #include "cli/JsonWriter.h"
 
-#include "view/Latin1.h"
-#include "view/RespreadStep.h"
+#include "logic/Latin1.h"
+#include "logic/RespreadStep.h"
 
 #include <cassert>
 #include <cstring>
@@ -11,7 +11,7 @@
 
 namespace trivane::cli {
 
-using view::latin1ToUtf8;
+using logic::latin1ToUtf8;
 
 Json gameText(std::string_view latin1)
 {
@@ -213,13 +213,13 @@ void writeJson(std::ostream& out, const Json& document)
     out << document.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
 }
 
-Json histogramJson(const view::CurveHistogram& histogram)
+Json histogramJson(const logic::CurveHistogram& histogram)
 {
     Json object = Json::object();
     object["current"] = histogram.current;
-    for (int k = 0; k < view::kCurveKinds; ++k) {
-        const auto kind = static_cast<view::CurveKind>(k);
-        object[std::string(view::curveName(kind))] = histogram.of(kind);
+    for (int k = 0; k < logic::kCurveKinds; ++k) {
+        const auto kind = static_cast<logic::CurveKind>(k);
+        object[std::string(logic::curveName(kind))] = histogram.of(kind);
     }
     return object;
 }

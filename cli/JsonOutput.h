@@ -5,7 +5,7 @@
 
 #include "league/PlayerDatabase.h"
 #include "league/PlayerRecords.h"
-#include "view/CurveHistogram.h"
+#include "logic/CurveHistogram.h"
 
 #include <nlohmann/json.hpp>
 
@@ -44,7 +44,7 @@ void writeEntry(JsonWriter& json, const TPlayerDB& entry);
 void writeEntry(JsonWriter& json, const EntryFields& entry);
 
 // {"current": [...], "straight": [...], "bell": [...], "log": [...], "exp": [...]}: 100 counts each.
-Json histogramJson(const view::CurveHistogram& histogram);
+Json histogramJson(const logic::CurveHistogram& histogram);
 
 // Writes `document` as one line followed by a newline. Bytes that are not
 // UTF-8 (only a file path can hold them) are replaced, never thrown over.

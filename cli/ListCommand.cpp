@@ -6,9 +6,9 @@
 #include "cli/JsonOutput.h"
 #include "cli/JsonWriter.h"
 #include "cli/LeagueOpener.h"
-#include "view/ListRowStore.h"
-#include "view/PlayerBrowser.h"
-#include "view/SortToolbar.h"
+#include "logic/ListRowStore.h"
+#include "logic/PlayerBrowser.h"
+#include "logic/SortToolbar.h"
 
 #include <algorithm>
 #include <map>
@@ -17,13 +17,13 @@ namespace trivane::cli {
 
 namespace {
 
-namespace Col = view::PlayerColumn;
+namespace Col = logic::PlayerColumn;
 
 // The toolbar button over a rating's column: SP is the first rating button.
 int ratingButtonTag(int ratingIndex)
 {
     const auto it = std::find(kDisplayRatingOrder.begin(), kDisplayRatingOrder.end(), ratingIndex);
-    return view::SortToolbar::kSortButtonCount + 1 + static_cast<int>(it - kDisplayRatingOrder.begin());
+    return logic::SortToolbar::kSortButtonCount + 1 + static_cast<int>(it - kDisplayRatingOrder.begin());
 }
 
 // The sort buttons are the first four of the toolbar, over Name, #, Pos and Yrs.
@@ -34,20 +34,20 @@ int sortButtonTag(const std::string& name)
 }
 
 // The list's number cells are plain decimal text written by the fill and the toolbar.
-std::int64_t number(const view::ListRowStore& rows, int row, int column)
+std::int64_t number(const logic::ListRowStore& rows, int row, int column)
 {
-    const view::ListCell cell = rows.cellAt(row, column);
+    const logic::ListCell cell = rows.cellAt(row, column);
     if (cell.isNumber()) return cell.numberValue();
     return std::stoi(std::string(cell.textValue()));
 }
 
-void writeNumber(JsonWriter& json, std::string_view key, const view::ListRowStore& rows, int r, int column)
+void writeNumber(JsonWriter& json, std::string_view key, const logic::ListRowStore& rows, int r, int column)
 {
     json.key(key);
     json.value(number(rows, r, column));
 }
 
-void writeRow(JsonWriter& json, const view::ListRowStore& rows, int r)
+void writeRow(JsonWriter& json, const logic::ListRowStore& rows, int r)
 {
     json.beginObject();
     json.key("name");
@@ -75,10 +75,10 @@ void writeCsvHeader(interchange::CsvWriter& csv)
 }
 
 // The columns in list order: Name, #, Pos, Yrs, the ratings, order, sum.
-void writeCsvRow(interchange::CsvWriter& csv, const view::ListRowStore& rows, int r)
+void writeCsvRow(interchange::CsvWriter& csv, const logic::ListRowStore& rows, int r)
 {
     for (int c = 0; c < Col::Count; ++c) {
-        const view::ListCell cell = rows.cellAt(r, c);
+        const logic::ListCell cell = rows.cellAt(r, c);
         if (cell.isNumber())
             csv.number(cell.numberValue());
         else
@@ -101,7 +101,7 @@ ListCommand::ListCommand(CLI::App& parent)
         ->add_option("--pos", m_filter,
                      "Position filter 0..11: All, Offense, Defense, QB, RB, REC, OL, DL, LB, DB, K, P (default 0); "
                      "every view but a single team turns All, Offense and Defense into QB")
-        ->transform(DecimalRange(0, view::kFilterCount - 1));
+        ->transform(DecimalRange(0, logic::kFilterCount - 1));
     m_app->add_flag("--potential", m_potential, "Show the potential ratings instead of the actual ones");
     auto* sort = m_app->add_option("--sort", m_sort, "Press a sort button: name, number, pos or years")
                      ->check(CLI::IsMember({"name", "number", "pos", "years"}));
@@ -126,17 +126,17 @@ void ListCommand::run(std::ostream& out, std::ostream& err)
     }
 
     const auto league = openLeague(m_league, err);
-    const auto entryCount = static_cast<int>(view::teamEntries(*league).size());
+    const auto entryCount = static_cast<int>(logic::teamEntries(*league).size());
     if (m_team < 1 || m_team > entryCount)
         throw CliError::usage("--team: " + std::to_string(m_team) + " is not a team choice of this league (1.." +
                               std::to_string(entryCount) + ")");
 
     // The main list never sorts by itself; only the toolbar reorders it.
-    view::ListRowStore rows(false);
-    const view::RatingMode mode = m_potential ? view::RatingMode::Potential : view::RatingMode::Actual;
-    const view::FillPlan plan = view::FillPlayerList(rows, *league, m_team, m_filter, mode);
+    logic::ListRowStore rows(false);
+    const logic::RatingMode mode = m_potential ? logic::RatingMode::Potential : logic::RatingMode::Actual;
+    const logic::FillPlan plan = logic::FillPlayerList(rows, *league, m_team, m_filter, mode);
 
-    view::SortToolbar toolbar;
+    logic::SortToolbar toolbar;
     if (!m_sort.empty()) toolbar.clickAndHandle(sortButtonTag(m_sort), rows);
     for (const int index : ratingsPressed) toolbar.clickAndHandle(ratingButtonTag(index), rows);
 

@@ -8,8 +8,8 @@
 #include "cli/LeagueOpener.h"
 #include "cli/SaveOutput.h"
 #include "interchange/RecipeJson.h"
-#include "view/RecipeRun.h"
-#include "view/RespreadRun.h"
+#include "logic/RecipeRun.h"
+#include "logic/RespreadRun.h"
 
 namespace trivane::cli {
 
@@ -21,9 +21,9 @@ RespreadCommand::RespreadCommand(CLI::App& parent)
     m_stepOptions = {
         m_app
             ->add_option("--group", m_group,
-                         "Position group 0.." + std::to_string(view::kPositionGroupCount - 1) + ": " +
+                         "Position group 0.." + std::to_string(logic::kPositionGroupCount - 1) + ": " +
                              positionGroupChoices())
-            ->transform(DecimalRange(0, view::kPositionGroupCount - 1)),
+            ->transform(DecimalRange(0, logic::kPositionGroupCount - 1)),
         m_app->add_option("--players", m_players, "Kinds of players, any of starters,free-agents,college"),
         m_app->add_option("--rating", m_rating, "The rating: 1..8 or " + ratingNames(", ")),
         m_app->add_option("--min", m_min, "Value of the last row (0..99)")->transform(DecimalRange(0, 99)),
@@ -51,7 +51,7 @@ namespace {
 // One re-spread's rows, counts and what its save wrote: members of an
 // object the caller opens and closes. Written as they are made: a tree of
 // every row would be the largest cost of re-spreading a large group.
-void writeStep(JsonWriter& json, const view::StepResult& step)
+void writeStep(JsonWriter& json, const logic::StepResult& step)
 {
     json.key("count");
     json.value(step.count);
@@ -59,7 +59,7 @@ void writeStep(JsonWriter& json, const view::StepResult& step)
     json.beginArray();
     // The keys of a row, escaped once for the many rows written.
     static const JsonWriter::Key id{"id"}, name{"name"}, pos{"pos"}, old{"old"}, now{"new"};
-    const view::RespreadRows& listed = step.listed;
+    const logic::RespreadRows& listed = step.listed;
     for (std::size_t i = 0; i < listed.size(); ++i) {
         json.beginObject();
         json.key(id);
@@ -98,25 +98,25 @@ void RespreadCommand::run(std::ostream& out, std::ostream& err)
     for (const CLI::Option* option : m_stepOptions)
         if (option->count() == 0) throw CliError::usage(option->get_name() + " is required (or give --recipe)");
 
-    view::RespreadStep step;
+    logic::RespreadStep step;
     step.group = m_group;
     parsePlayerKinds(m_players, "--players", step);
     step.ratingIndex = parseRating(m_rating, "--rating");
     step.potential = m_potential;
     step.min = m_min;
     step.max = m_max;
-    step.curve = *view::curveFromName(m_curve); // checked by the option
+    step.curve = *logic::curveFromName(m_curve); // checked by the option
 
     const auto league = openLeague(m_league, err);
     // The Options dialog disables the box of a list the league lacks, and
     // Finished needs one checked box.
-    const auto selection = view::selectionFor(step, *league);
+    const auto selection = logic::selectionFor(step, *league);
     if (!selection)
         throw CliError::usage("--players: the league \"" + m_league +
                               "\" has no list of the kinds of players asked for");
 
     if (m_noBackup) league->setBackupEnabled(false);
-    const view::StepResult result = view::runRespreadStep(*league, *selection, step, !m_dryRun);
+    const logic::StepResult result = logic::runRespreadStep(*league, *selection, step, !m_dryRun);
 
     JsonWriter json(out);
     json.beginObject();
@@ -139,10 +139,10 @@ void RespreadCommand::run(std::ostream& out, std::ostream& err)
 void RespreadCommand::runRecipe(std::ostream& out, std::ostream& err)
 {
     // A recipe that cannot be run is refused before the league is even read.
-    view::Recipe recipe;
+    logic::Recipe recipe;
     try {
         recipe = interchange::readRecipeFile(m_recipe);
-    } catch (const view::RecipeError& e) {
+    } catch (const logic::RecipeError& e) {
         throw CliError::usage(std::string("--recipe: ") + e.what());
     }
     const auto league = openLeague(m_league, err);
@@ -158,9 +158,9 @@ void RespreadCommand::runRecipe(std::ostream& out, std::ostream& err)
         json.key("steps");
         json.beginArray();
     };
-    view::RecipeOutcome outcome;
+    logic::RecipeOutcome outcome;
     try {
-        outcome = view::runRecipe(*league, recipe, !m_dryRun, [&](view::StepResult&& step) {
+        outcome = logic::runRecipe(*league, recipe, !m_dryRun, [&](logic::StepResult&& step) {
             open();
             json.beginObject();
             writeStep(json, step);
@@ -168,7 +168,7 @@ void RespreadCommand::runRecipe(std::ostream& out, std::ostream& err)
             json.value(step.saveTried && step.saved.ok() ? 1 : 0);
             json.endObject();
         });
-    } catch (const view::RecipeError& e) {
+    } catch (const logic::RecipeError& e) {
         throw CliError::usage(std::string("--recipe: ") + e.what()); // a step the league cannot take
     }
 

@@ -3,7 +3,7 @@
 #include "cli/CliError.h"
 #include "cli/JsonOutput.h"
 #include "cli/LeagueOpener.h"
-#include "view/BackupRestore.h"
+#include "logic/BackupRestore.h"
 
 namespace trivane::cli {
 
@@ -22,7 +22,7 @@ void RestoreCommand::run(std::ostream& out, std::ostream& err)
 {
     const auto league = openLeague(m_league, err);
     if (m_noBackup) league->setBackupEnabled(false);
-    const view::RestoreOutcome outcome = view::restoreBackup(*league, m_backup);
+    const logic::RestoreOutcome outcome = logic::restoreBackup(*league, m_backup);
     if (outcome.refused) throw CliError::files(outcome.error);
 
     Json document = Json::object();

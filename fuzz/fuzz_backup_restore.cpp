@@ -10,8 +10,8 @@
 #include "league/SaveJournal.h"
 #include "league/Tleague.h"
 #include "testing/LeagueFixture.h"
-#include "view/BackupList.h"
-#include "view/BackupRestore.h"
+#include "logic/BackupList.h"
+#include "logic/BackupRestore.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Tleague league(leagueFile.string());
     league.setBackupEnabled((data[0] & 2) != 0);
-    const std::string misfit = view::backupMisfit(original, backup, league.RecordSize());
-    const view::RestoreOutcome outcome = view::restoreBackup(league, backupFile);
+    const std::string misfit = logic::backupMisfit(original, backup, league.RecordSize());
+    const logic::RestoreOutcome outcome = logic::restoreBackup(league, backupFile);
     const std::vector<std::uint8_t> after = setup.folder.read(playerFile);
 
     TRIVANE_FUZZ_CHECK(!std::filesystem::exists(SaveJournal::pathFor(playerFile)), "a restore leaves no journal");

@@ -18,10 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace trivane;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    view::Recipe recipe;
+    logic::Recipe recipe;
     try {
         recipe = interchange::parseRecipe(text);
-    } catch (const view::RecipeError& e) {
+    } catch (const logic::RecipeError& e) {
         const std::string_view message = e.what();
         TRIVANE_FUZZ_CHECK(message.starts_with(e.step() > 0 ? "Recipe step " : "Recipe"),
                            "the message starts with the place of the fault");
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     TRIVANE_FUZZ_CHECK(!recipe.steps.empty(), "a recipe read has a step");
     const std::string written = interchange::recipeText(recipe);
-    const view::Recipe again = interchange::parseRecipe(written);
+    const logic::Recipe again = interchange::parseRecipe(written);
     TRIVANE_FUZZ_CHECK(again == recipe, "written back, it reads as the same recipe");
     TRIVANE_FUZZ_CHECK(interchange::recipeText(again) == written, "and writes the same text");
     return 0;

@@ -146,8 +146,8 @@ Bytes textBytes(const std::string& text)
 
 void recipeSeeds(const fs::path& folder)
 {
-    using trivane::view::CurveKind;
-    trivane::view::Recipe recipe;
+    using trivane::logic::CurveKind;
+    trivane::logic::Recipe recipe;
     recipe.steps.push_back({17, true, true, false, 7, false, 30, 90, CurveKind::Bell});
     recipe.steps.push_back({19, false, false, true, 2, true, 99, 0, CurveKind::Log});
     recipe.steps.push_back({0, true, true, true, 8, false, 55, 55, CurveKind::Exp});

@@ -1,6 +1,6 @@
 #include "interchange/CsvWriter.h"
 
-#include "view/Latin1.h"
+#include "logic/Latin1.h"
 
 #include <array>
 #include <cassert>
@@ -136,7 +136,7 @@ char* CsvWriter::latin1CellAt(char* const start, std::string_view latin1, CsvCel
         if (from == end) return at;
     }
     // The cell starts again, as field() makes it.
-    const std::string cell = field(view::latin1ToUtf8(latin1), cells);
+    const std::string cell = field(logic::latin1ToUtf8(latin1), cells);
     assert(cell.size() <= latin1CellRoom(latin1.size()));
     std::memcpy(start, cell.data(), cell.size());
     return start + cell.size();

@@ -14,7 +14,7 @@ namespace trivane::interchange {
 
 namespace {
 
-using view::RecipeError;
+using logic::RecipeError;
 using Json = nlohmann::json;
 
 constexpr std::array<std::string_view, 7> kStepFields{"group", "players", "rating", "potential",
@@ -163,7 +163,7 @@ int integerIn(const Json& value, int low, int high, int step, const char* field)
     return static_cast<int>(number);
 }
 
-view::RespreadStep parseStep(const Json& object, int step)
+logic::RespreadStep parseStep(const Json& object, int step)
 {
     if (!object.is_object()) throw RecipeError(step, "", shown(object) + " is not an object");
     for (const auto& [key, value] : object.items()) {
@@ -172,21 +172,21 @@ view::RespreadStep parseStep(const Json& object, int step)
                               "not a field of a step (group, players, rating, potential, min, max, curve)");
     }
 
-    view::RespreadStep parsed;
-    parsed.group = integerIn(required(object, "group", step), 0, view::kPositionGroupCount - 1, step, "group");
+    logic::RespreadStep parsed;
+    parsed.group = integerIn(required(object, "group", step), 0, logic::kPositionGroupCount - 1, step, "group");
 
     const Json& players = required(object, "players", step);
     if (!players.is_array() || players.empty())
         throw RecipeError(step, "players", shown(players) + " is not a list of kinds of players");
     for (const Json& kind : players) {
-        if (!kind.is_string() || !view::addPlayerKind(parsed, kind.get_ref<const std::string&>()))
+        if (!kind.is_string() || !logic::addPlayerKind(parsed, kind.get_ref<const std::string&>()))
             throw RecipeError(step, "players",
                               shown(kind) + " is not a kind of player (starters, free-agents, college)");
     }
 
     const Json& rating = required(object, "rating", step);
     std::optional<int> index;
-    if (rating.is_string()) index = view::ratingFromText(rating.get_ref<const std::string&>());
+    if (rating.is_string()) index = logic::ratingFromText(rating.get_ref<const std::string&>());
     else if (rating.is_number_integer() && rating.get<long long>() >= 1 && rating.get<long long>() <= kRatingCount)
         index = static_cast<int>(rating.get<long long>());
     if (!index)
@@ -202,7 +202,7 @@ view::RespreadStep parseStep(const Json& object, int step)
     parsed.max = integerIn(required(object, "max", step), 0, 99, step, "max");
 
     const Json& curve = required(object, "curve", step);
-    const auto kind = curve.is_string() ? view::curveFromName(curve.get_ref<const std::string&>()) : std::nullopt;
+    const auto kind = curve.is_string() ? logic::curveFromName(curve.get_ref<const std::string&>()) : std::nullopt;
     if (!kind) throw RecipeError(step, "curve", shown(curve) + " is not a curve (straight, bell, log, exp)");
     parsed.curve = *kind;
     return parsed;
@@ -210,7 +210,7 @@ view::RespreadStep parseStep(const Json& object, int step)
 
 } // namespace
 
-view::Recipe parseRecipe(std::string_view text)
+logic::Recipe parseRecipe(std::string_view text)
 {
     // The parser takes a NUL byte for the end of the text and would read a
     // recipe with anything after it; no JSON text holds one.
@@ -225,19 +225,19 @@ view::Recipe parseRecipe(std::string_view text)
             throw RecipeError(0, keyShown(key), "not a field of a recipe (version, steps)");
     }
     const Json& version = required(document, "version", 0);
-    if (!version.is_number_integer() || version.get<long long>() != view::kRecipeVersion)
-        throw RecipeError(0, "version", shown(version) + " is not " + std::to_string(view::kRecipeVersion));
+    if (!version.is_number_integer() || version.get<long long>() != logic::kRecipeVersion)
+        throw RecipeError(0, "version", shown(version) + " is not " + std::to_string(logic::kRecipeVersion));
 
     const Json& steps = required(document, "steps", 0);
     if (!steps.is_array()) throw RecipeError(0, "steps", shown(steps) + " is not a list of steps");
-    view::Recipe recipe;
+    logic::Recipe recipe;
     int number = 0;
     for (const Json& step : steps) recipe.steps.push_back(parseStep(step, ++number));
-    view::validateRecipe(recipe);
+    logic::validateRecipe(recipe);
     return recipe;
 }
 
-view::Recipe readRecipeFile(const std::filesystem::path& path)
+logic::Recipe readRecipeFile(const std::filesystem::path& path)
 {
     if (path.empty()) throw RecipeError(0, "", "no file name was given");
     const std::string name = "\"" + path.string() + "\"";
@@ -254,11 +254,11 @@ view::Recipe readRecipeFile(const std::filesystem::path& path)
     return parseRecipe(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
-std::string recipeText(const view::Recipe& recipe)
+std::string recipeText(const logic::Recipe& recipe)
 {
     using Ordered = nlohmann::ordered_json;
     Ordered steps = Ordered::array();
-    for (const view::RespreadStep& step : recipe.steps) {
+    for (const logic::RespreadStep& step : recipe.steps) {
         Ordered players = Ordered::array();
         if (step.starters) players.push_back("starters");
         if (step.freeAgents) players.push_back("free-agents");
@@ -270,11 +270,11 @@ std::string recipeText(const view::Recipe& recipe)
         object["potential"] = step.potential;
         object["min"] = step.min;
         object["max"] = step.max;
-        object["curve"] = std::string(view::curveName(step.curve));
+        object["curve"] = std::string(logic::curveName(step.curve));
         steps.push_back(std::move(object));
     }
     Ordered document = Ordered::object();
-    document["version"] = view::kRecipeVersion;
+    document["version"] = logic::kRecipeVersion;
     document["steps"] = std::move(steps);
     return document.dump(2) + "\n";
 }

@@ -10,7 +10,7 @@
 // silently ignored; so is a field given twice, a number too large for any
 // type, and anything after the document (a NUL byte included).
 
-#include "view/Recipe.h"
+#include "logic/Recipe.h"
 
 #include <filesystem>
 #include <string>
@@ -21,14 +21,14 @@ namespace trivane::interchange {
 // Largest recipe file read; far beyond any real recipe.
 inline constexpr std::size_t kMaxRecipeBytes = std::size_t{1} << 20;
 
-// Throws view::RecipeError naming the step and field of the first fault.
-view::Recipe parseRecipe(std::string_view text);
+// Throws logic::RecipeError naming the step and field of the first fault.
+logic::Recipe parseRecipe(std::string_view text);
 
 // Reads and parses the file; an empty name, a file that cannot be read, is
 // not a regular file or is larger than kMaxRecipeBytes is a RecipeError too.
-view::Recipe readRecipeFile(const std::filesystem::path& path);
+logic::Recipe readRecipeFile(const std::filesystem::path& path);
 
 // The document of `recipe`, indented, ending in a newline; parseRecipe gives `recipe` back.
-std::string recipeText(const view::Recipe& recipe);
+std::string recipeText(const logic::Recipe& recipe);
 
 } // namespace trivane::interchange

@@ -6,9 +6,9 @@
 #include "league/SystemFile.h"
 #include "league/Tleague.h"
 #include "tests/cli/CliExpect.h"
-#include "view/CurveSelection.h"
-#include "view/CurveSession.h"
-#include "view/ListRowStore.h"
+#include "logic/CurveSelection.h"
+#include "logic/CurveSession.h"
+#include "logic/ListRowStore.h"
 
 #include <gtest/gtest.h>
 
@@ -52,24 +52,24 @@ std::vector<std::string> with(std::vector<std::string> args, std::initializer_li
 // What the Options dialog, Apply and Save do on the first re-spread of a run,
 // on the core the dialogs are built on.
 struct DialogRun {
-    std::vector<view::CurveRowSummary> rows;
-    view::SaveOutcome outcome;
+    std::vector<logic::CurveRowSummary> rows;
+    logic::SaveOutcome outcome;
 };
 
 DialogRun respreadAsTheDialogs(const std::string& leaguePath, const Respread& r)
 {
     static const std::map<std::string, int> ratings{{"AC", 1}, {"AG", 2}, {"DI", 3}, {"EN", 4}, {"HA", 5},
                                                     {"IN", 6}, {"SP", 7}, {"ST", 8}};
-    static const std::map<std::string, view::CurveKind> curves{{"straight", view::CurveKind::Straight},
-                                                               {"bell", view::CurveKind::Bell},
-                                                               {"log", view::CurveKind::Log},
-                                                               {"exp", view::CurveKind::Exp}};
+    static const std::map<std::string, logic::CurveKind> curves{{"straight", logic::CurveKind::Straight},
+                                                               {"bell", logic::CurveKind::Bell},
+                                                               {"log", logic::CurveKind::Log},
+                                                               {"exp", logic::CurveKind::Exp}};
     std::string upper = r.rating;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const int rating = ratings.count(upper) != 0 ? ratings.at(upper) : std::stoi(r.rating);
 
     Tleague league(leaguePath);
-    view::CurveSelection selection;
+    logic::CurveSelection selection;
     selection.UseStarters = r.players.find("starters") != std::string::npos;
     selection.UseFreeAgents = r.players.find("free-agents") != std::string::npos && league.HasFreeAgents();
     selection.UseCollege = r.players.find("college") != std::string::npos && league.HasCollege();
@@ -77,8 +77,8 @@ DialogRun respreadAsTheDialogs(const std::string& leaguePath, const Respread& r)
     selection.PositionGroup = static_cast<std::uint8_t>(r.group);
     selection.RatingIndex = static_cast<std::uint8_t>(rating);
 
-    view::ListRowStore list(true); // the Apply Curve list sorts itself
-    view::CurveSession session(list);
+    logic::ListRowStore list(true); // the Apply Curve list sorts itself
+    logic::CurveSession session(list);
     session.fill(league, selection);
     EXPECT_TRUE(session.apply(r.min, r.max).ok); // the two-digit fields' texts
     DialogRun run;
@@ -117,7 +117,7 @@ TEST_P(RespreadParity, WritesThePlayerFileByteForByteAsTheDialogsDo)
     EXPECT_EQ(doc["written"], dialogs.outcome.written);
     EXPECT_EQ(doc["saved"], 1);
     for (std::size_t i = 0; i < dialogs.rows.size(); ++i) {
-        const view::CurveRowSummary& row = dialogs.rows[i];
+        const logic::CurveRowSummary& row = dialogs.rows[i];
         EXPECT_EQ(doc["rows"][i], (json{{"id", row.id},
                                         {"name", utf8(row.name)},
                                         {"pos", utf8(row.position)},

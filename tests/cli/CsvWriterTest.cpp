@@ -3,7 +3,7 @@
 // the start, inside and at the end of a cell, and for game texts and numbers.
 
 #include "interchange/CsvWriter.h"
-#include "view/Latin1.h"
+#include "logic/Latin1.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ TEST(CsvWriter, EveryCellIsWhatFieldMakesOfIt)
         for (int b = 0; b < 256; ++b) {
             const char c = static_cast<char>(b);
             for (const std::string& text : {std::string(1, c), std::string("a") + c + "b", std::string("ab") + c}) {
-                const std::string utf8 = view::latin1ToUtf8(text);
+                const std::string utf8 = logic::latin1ToUtf8(text);
                 const std::string want = CsvWriter::field(utf8, cells) + "," + CsvWriter::field(utf8, cells) + "\r\n";
                 EXPECT_EQ(written(cells, [&](CsvWriter& csv) {
                               csv.cell(utf8);

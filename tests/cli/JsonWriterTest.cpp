@@ -3,7 +3,7 @@
 // the other without any reader seeing a change.
 
 #include "cli/JsonWriter.h"
-#include "view/Latin1.h"
+#include "logic/Latin1.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ TEST(JsonWriter, Latin1TextEqualsItsUtf8Form)
     JsonWriter writer(out);
     writer.latin1Text(every);
     writer.finish();
-    EXPECT_EQ(out.str(), dumped(Json(view::latin1ToUtf8(every))));
+    EXPECT_EQ(out.str(), dumped(Json(logic::latin1ToUtf8(every))));
 }
 
 TEST(JsonWriter, NestingNumbersAndNullsAsTheTreeDumpDoes)

@@ -14,10 +14,10 @@
 namespace trivane::interchange {
 namespace {
 
-using view::CurveKind;
-using view::Recipe;
-using view::RecipeError;
-using view::RespreadStep;
+using logic::CurveKind;
+using logic::Recipe;
+using logic::RecipeError;
+using logic::RespreadStep;
 
 constexpr const char* kTwoSteps = R"({"version": 1, "steps": [
   {"group": 17, "players": ["starters", "free-agents"], "rating": "SP", "potential": false,

@@ -1,8 +1,8 @@
 #include "tests/stress/StressLeague.h"
 
 #include "league/Tleague.h"
-#include "view/CurveSelection.h"
-#include "view/CurveSession.h"
+#include "logic/CurveSelection.h"
+#include "logic/CurveSession.h"
 
 #include <algorithm>
 #include <set>
@@ -13,9 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-view::CurveSelection everyKind(int group)
+logic::CurveSelection everyKind(int group)
 {
-    view::CurveSelection selection;
+    logic::CurveSelection selection;
     selection.UseStarters = true;
     selection.UseFreeAgents = true;
     selection.UseCollege = true;
@@ -35,10 +35,10 @@ BigLeague::BigLeague()
     recordSize = fx.recordSize();
     const Tleague loaded(lge.string());
     const PlayerDatabase players = loaded.Players();
-    for (int group = 0; group < view::kPositionGroupCount; ++group) {
-        const view::CurveSelection selection = everyKind(group);
+    for (int group = 0; group < logic::kPositionGroupCount; ++group) {
+        const logic::CurveSelection selection = everyKind(group);
         const auto size = static_cast<int>(std::count_if(
-            players.begin(), players.end(), [&](const TPlayerDB& entry) { return view::admits(selection, entry); }));
+            players.begin(), players.end(), [&](const TPlayerDB& entry) { return logic::admits(selection, entry); }));
         if (size > largestGroupSize) {
             largestGroup = group;
             largestGroupSize = size;

@@ -2,7 +2,7 @@
 
 // Mouse input on the report list that more than one GUI test needs.
 
-#include "ui/TEnhListView.h"
+#include "ui/list/TEnhListView.h"
 
 #include <QHeaderView>
 #include <QPoint>

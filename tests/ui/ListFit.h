@@ -3,7 +3,7 @@
 // Whether the report list shows a cell's text whole: the width the list's
 // item delegate asks for that cell beside the column's width.
 
-#include "ui/TEnhListView.h"
+#include "ui/list/TEnhListView.h"
 
 #include <QAbstractItemDelegate>
 #include <QFontMetrics>

@@ -3,8 +3,8 @@
 // Answers to the Options dialog that more than one GUI test gives.
 
 #include "league/PlayerRecords.h"
-#include "ui/EditDialog.h"
-#include "ui/RadioGroupBox.h"
+#include "ui/dialogs/EditDialog.h"
+#include "ui/widgets/RadioGroupBox.h"
 
 #include <QCheckBox>
 #include <QPushButton>

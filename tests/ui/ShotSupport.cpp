@@ -4,7 +4,7 @@
 #include "testing/TempDir.h"
 #include "tests/ui/DarkPalette.h"
 #include "tests/ui/TestRun.h"
-#include "ui/Main.h"
+#include "ui/main/Main.h"
 
 #include <QApplication>
 #include <QCoreApplication>

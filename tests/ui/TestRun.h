@@ -4,7 +4,7 @@
 // owns, and settings in a scratch folder, so no test reads or writes the
 // user's and each run starts with none remembered.
 
-#include "ui/Main.h"
+#include "ui/main/Main.h"
 
 #include <QCoreApplication>
 #include <QSettings>

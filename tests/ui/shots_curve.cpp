@@ -7,11 +7,11 @@
 #include "league/RecordWriter.h"
 #include "tests/ui/ShotSupport.h"
 #include "tests/ui/TestRun.h"
-#include "ui/CurveForm.h"
-#include "ui/EditDialog.h"
-#include "ui/Main.h"
-#include "ui/RadioGroupBox.h"
-#include "ui/SaveCurve.h"
+#include "ui/dialogs/CurveForm.h"
+#include "ui/dialogs/EditDialog.h"
+#include "ui/main/Main.h"
+#include "ui/widgets/RadioGroupBox.h"
+#include "ui/dialogs/SaveCurve.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -6,7 +6,7 @@
 #include "tests/ui/DarkPalette.h"
 #include "tests/ui/ImportSheets.h"
 #include "tests/ui/ShotSupport.h"
-#include "ui/ImportPreview.h"
+#include "ui/dialogs/ImportPreview.h"
 
 #include <QApplication>
 #include <QCoreApplication>

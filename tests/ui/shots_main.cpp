@@ -6,10 +6,10 @@
 
 #include "tests/ui/ShotSupport.h"
 #include "tests/ui/TestRun.h"
-#include "ui/About.h"
-#include "ui/Main.h"
-#include "ui/TEnhListView.h"
-#include "ui/Working.h"
+#include "ui/dialogs/About.h"
+#include "ui/main/Main.h"
+#include "ui/list/TEnhListView.h"
+#include "ui/dialogs/Working.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>

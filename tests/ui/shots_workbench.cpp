@@ -10,13 +10,13 @@
 #include "testing/TestLeagues.h"
 #include "tests/ui/ShotSupport.h"
 #include "tests/ui/TestRun.h"
-#include "ui/BackupsForm.h"
-#include "ui/CurveChart.h"
-#include "ui/CurveForm.h"
-#include "ui/EditDialog.h"
-#include "ui/Main.h"
-#include "ui/RadioGroupBox.h"
-#include "ui/SaveCurve.h"
+#include "ui/dialogs/BackupsForm.h"
+#include "ui/chart/CurveChart.h"
+#include "ui/dialogs/CurveForm.h"
+#include "ui/dialogs/EditDialog.h"
+#include "ui/main/Main.h"
+#include "ui/widgets/RadioGroupBox.h"
+#include "ui/dialogs/SaveCurve.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -75,7 +75,7 @@ bool shoot(ShotRun& run)
     curve.bApply->click();
     ok = saveShot(curve, dir, "workbench_chart_applied") && ok;
     QTest::mouseClick(curve.chartCurve, Qt::LeftButton, Qt::NoModifier,
-                      curve.chartCurve->legendRect(trivane::view::CurveKind::Bell).center());
+                      curve.chartCurve->legendRect(trivane::logic::CurveKind::Bell).center());
     ok = saveShot(curve, dir, "workbench_chart_bell") && ok;
     const QSize designed = curve.size();
     curve.resize(designed * 17 / 10);

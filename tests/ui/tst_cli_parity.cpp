@@ -11,16 +11,16 @@
 #include "testing/SaveTesting.h"
 #include "testing/TempDir.h"
 #include "testing/TestLeagues.h"
-#include "ui/CurveForm.h"
-#include "ui/EditDialog.h"
-#include "ui/ImportPreview.h"
+#include "ui/dialogs/CurveForm.h"
+#include "ui/dialogs/EditDialog.h"
+#include "ui/dialogs/ImportPreview.h"
 #include "tests/ui/TestRun.h"
-#include "ui/Main.h"
+#include "ui/main/Main.h"
 #include "ui/Prompts.h"
-#include "ui/RadioGroupBox.h"
-#include "ui/SaveCurve.h"
-#include "ui/TEnhListView.h"
-#include "view/CurveSelection.h"
+#include "ui/widgets/RadioGroupBox.h"
+#include "ui/dialogs/SaveCurve.h"
+#include "ui/list/TEnhListView.h"
+#include "logic/CurveSelection.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -277,18 +277,18 @@ private slots:
         QCOMPARE(result.value(QStringLiteral("saved")).toInt(-1), 1);
         const QJsonArray rows = result.value(QStringLiteral("rows")).toArray();
         QCOMPARE(int(rows.size()), list.rowCount());
-        const int valueColumn = view::curveColumn(static_cast<view::CurveKind>(curve));
+        const int valueColumn = logic::curveColumn(static_cast<logic::CurveKind>(curve));
         for (int i = 0; i < list.rowCount(); ++i) {
-            const view::ListRow& shown = list.store().row(i);
+            const logic::ListRow& shown = list.store().row(i);
             const QJsonObject row = rows.at(i).toObject();
             const QString where = QStringLiteral("row %1").arg(i);
             QVERIFY2(row.value(QStringLiteral("id")).toInt(-1) == int(shown.data), qPrintable(where));
             QVERIFY2(row.value(QStringLiteral("name")).toString() == QString::fromLatin1(shown.caption.c_str()),
                      qPrintable(where));
             QVERIFY2(row.value(QStringLiteral("pos")).toString() ==
-                         QString::fromLatin1(list.store().cell(i, view::kPosColumn).c_str()),
+                         QString::fromLatin1(list.store().cell(i, logic::kPosColumn).c_str()),
                      qPrintable(where));
-            QVERIFY2(row.value(QStringLiteral("old")).toInt(-1) == std::stoi(list.store().cell(i, view::kRatingColumn)),
+            QVERIFY2(row.value(QStringLiteral("old")).toInt(-1) == std::stoi(list.store().cell(i, logic::kRatingColumn)),
                      qPrintable(where));
             QVERIFY2(row.value(QStringLiteral("new")).toInt(-1) == std::stoi(list.store().cell(i, valueColumn)),
                      qPrintable(where));
@@ -397,7 +397,7 @@ private slots:
                 if (w.lvPlayers->store().data(r) == c.id) row = r;
             QVERIFY(row >= 0);
             const auto at = std::find(kDisplayRatingOrder.begin(), kDisplayRatingOrder.end(), c.rating);
-            const int column = view::PlayerColumn::FirstRating + static_cast<int>(at - kDisplayRatingOrder.begin());
+            const int column = logic::PlayerColumn::FirstRating + static_cast<int>(at - kDisplayRatingOrder.begin());
             QVERIFY(model.setData(model.index(row, column), QString::number(c.value)));
         }
         QCOMPARE(w.edits().playersChanged(), std::size_t{50});

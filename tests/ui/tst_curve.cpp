@@ -9,19 +9,19 @@
 #include "testing/TempDir.h"
 #include "testing/TestLeagues.h"
 #include "tests/ui/ListClicks.h"
-#include "ui/CurveChart.h"
-#include "ui/CurveForm.h"
-#include "ui/EditDialog.h"
+#include "ui/chart/CurveChart.h"
+#include "ui/dialogs/CurveForm.h"
+#include "ui/dialogs/EditDialog.h"
 #include "tests/ui/ListFit.h"
 #include "tests/ui/TestRun.h"
-#include "ui/Main.h"
+#include "ui/main/Main.h"
 #include "ui/Prompts.h"
-#include "ui/RadioGroupBox.h"
-#include "ui/SaveCurve.h"
-#include "ui/TEnhListView.h"
-#include "ui/UpDownSpinner.h"
-#include "ui/Working.h"
-#include "view/CurveSelection.h"
+#include "ui/widgets/RadioGroupBox.h"
+#include "ui/dialogs/SaveCurve.h"
+#include "ui/list/TEnhListView.h"
+#include "ui/widgets/UpDownSpinner.h"
+#include "ui/dialogs/Working.h"
+#include "logic/CurveSelection.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -449,7 +449,7 @@ private slots:
             return e.result();
         };
         mainWindow()->bEditClick(mainWindow()->bEdit);
-        const view::CurveSelection& s = mainWindow()->curveSelection();
+        const logic::CurveSelection& s = mainWindow()->curveSelection();
         QVERIFY(s.EditCancelled);
         QCOMPARE(int(s.PositionGroup), 20);
         QVERIFY(!s.UseActual);
@@ -478,7 +478,7 @@ private slots:
         // Potential speeds 95, 85 x4, 75: the best first, ties by position name, then name.
         QCOMPARE(listedIds(list), (std::vector<std::int64_t>{103, 100, 110, 102, 101, 104}));
         for (int i = 0; i < list.rowCount(); ++i) {
-            const view::ListRow& row = list.store().row(i);
+            const logic::ListRow& row = list.store().row(i);
             const TPlayer& p = fixturePlayer(row.data);
             QCOMPARE(row.caption, p.Name);
             QCOMPARE(row.cell(1), Tleague::PositionName(p.Position));
@@ -888,7 +888,7 @@ private slots:
         QCOMPARE(mainWindow()->curve()->lvCurve->rowCount(), 6);
         QVERIFY(mainWindow()->curve()->lvCurve->isVisible());
         for (int i = 0; i < mainWindow()->curve()->lvCurve->rowCount(); ++i) {
-            const view::ListRow& row = mainWindow()->curve()->lvCurve->store().row(i);
+            const logic::ListRow& row = mainWindow()->curve()->lvCurve->store().row(i);
             QCOMPARE(std::stoi(row.cell(2)), saved.at(row.data));
         }
         const auto ratings = columnValues(*mainWindow()->curve()->lvCurve, 2);

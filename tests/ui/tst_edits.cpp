@@ -12,14 +12,14 @@
 #include "testing/TestLeagues.h"
 #include "tests/ui/OptionsAnswers.h"
 #include "tests/ui/TestRun.h"
-#include "ui/BackupsForm.h"
-#include "ui/CurveForm.h"
-#include "ui/EditDialog.h"
-#include "ui/ImportPreview.h"
-#include "ui/Main.h"
+#include "ui/dialogs/BackupsForm.h"
+#include "ui/dialogs/CurveForm.h"
+#include "ui/dialogs/EditDialog.h"
+#include "ui/dialogs/ImportPreview.h"
+#include "ui/main/Main.h"
 #include "ui/Prompts.h"
-#include "ui/TEnhListView.h"
-#include "view/PlayerBrowser.h"
+#include "ui/list/TEnhListView.h"
+#include "logic/PlayerBrowser.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -49,8 +49,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kSpColumn = view::PlayerColumn::FirstRating; // SP
-constexpr int kHaColumn = view::PlayerColumn::FirstRating + 4; // HA: SP AC AG ST HA EN IN DI
+constexpr int kSpColumn = logic::PlayerColumn::FirstRating; // SP
+constexpr int kHaColumn = logic::PlayerColumn::FirstRating + 4; // HA: SP AC AG ST HA EN IN DI
 
 TEnhListView& list()
 {
@@ -251,7 +251,7 @@ private slots:
         QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()) == nullptr);
         QCOMPARE(shown(row, kSpColumn), fast);
         // A digit on the name starts no editor either.
-        list().setCurrentIndex(cell(row, view::PlayerColumn::Name));
+        list().setCurrentIndex(cell(row, logic::PlayerColumn::Name));
         QTest::keyClick(QApplication::focusWidget(), '5');
         QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()) == nullptr);
         QCOMPARE(w.lStatus->text(), QStringLiteral("1 player changed"));
@@ -348,9 +348,9 @@ private slots:
         QVERIFY(bold(cell(list().rowCount() - 1, kHaColumn)));
 
         // Another filter and back, another team and back.
-        w.cbPos->setCurrentIndex(view::kFilterQB);
+        w.cbPos->setCurrentIndex(logic::kFilterQB);
         QCOMPARE(rowOf(105), -1);
-        w.cbPos->setCurrentIndex(view::kFilterAll);
+        w.cbPos->setCurrentIndex(logic::kFilterAll);
         QCOMPARE(shown(rowOf(105), kHaColumn), 0);
         w.cbTeam->setCurrentIndex(1);
         w.cbTeam->setCurrentIndex(0);
@@ -358,12 +358,12 @@ private slots:
         QVERIFY(bold(cell(rowOf(105), kHaColumn)));
         // All teams.
         w.cbTeam->setCurrentIndex(w.league()->TeamCount());
-        w.cbPos->setCurrentIndex(view::kFilterAll + 8); // LB
+        w.cbPos->setCurrentIndex(logic::kFilterAll + 8); // LB
         QCOMPARE(shown(rowOf(105), kHaColumn), 0);
 
         // The potentials: 107's edited, 105's as the file holds it.
         w.cbTeam->setCurrentIndex(0);
-        w.cbPos->setCurrentIndex(view::kFilterAll);
+        w.cbPos->setCurrentIndex(logic::kFilterAll);
         w.grpRatPotential->click();
         QCOMPARE(shown(rowOf(107), kSpColumn), 99);
         QVERIFY(bold(cell(rowOf(107), kSpColumn)));
@@ -423,8 +423,8 @@ private slots:
             if (wentOn) w.curve()->bCancel->click();
         } else if (way == QLatin1String("run recipe")) {
             const fs::path recipe = m_dir->path() / "season.json";
-            view::Recipe steps;
-            steps.steps.push_back({17, true, false, false, kSpeed, false, 30, 90, view::CurveKind::Bell});
+            logic::Recipe steps;
+            steps.steps.push_back({17, true, false, false, kSpeed, false, 30, 90, logic::CurveKind::Bell});
             const std::string text = interchange::recipeText(steps);
             testing::writeBytes(recipe, testing::Bytes(text.begin(), text.end()));
             scripted().nextFileName = qpath(recipe);

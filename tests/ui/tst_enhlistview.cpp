@@ -4,10 +4,10 @@
 // as the standard item delegate paints them.
 
 #include "tests/ui/ListClicks.h"
-#include "ui/ListCellDelegate.h"
-#include "ui/ListRowModel.h"
-#include "ui/TEnhListView.h"
-#include "view/ListUpdateBracket.h"
+#include "ui/list/ListCellDelegate.h"
+#include "ui/list/ListRowModel.h"
+#include "ui/list/TEnhListView.h"
+#include "logic/ListUpdateBracket.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -25,9 +25,9 @@
 using trivane::ui::clickHeader;
 using trivane::ui::ListRowModel;
 using trivane::ui::TEnhListView;
-using trivane::view::ListRowStore;
-using trivane::view::ListUpdateBracket;
-using trivane::view::SortDirection;
+using trivane::logic::ListRowStore;
+using trivane::logic::ListUpdateBracket;
+using trivane::logic::SortDirection;
 
 namespace {
 

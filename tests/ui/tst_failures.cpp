@@ -8,11 +8,11 @@
 #include "testing/TestLeagues.h"
 #include "tests/ui/TestRun.h"
 #include "ui/Application.h"
-#include "ui/BackupsForm.h"
-#include "ui/Main.h"
+#include "ui/dialogs/BackupsForm.h"
+#include "ui/main/Main.h"
 #include "ui/Prompts.h"
 #include "ui/ReportFailure.h"
-#include "ui/TEnhListView.h"
+#include "ui/list/TEnhListView.h"
 
 #include <QFile>
 #include <QPushButton>

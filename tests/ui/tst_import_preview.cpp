@@ -5,8 +5,8 @@
 #include "tests/ui/ImportSheets.h"
 #include "tests/ui/ListClicks.h"
 #include "testing/TestLeagues.h"
-#include "ui/ImportPreview.h"
-#include "ui/TEnhListView.h"
+#include "ui/dialogs/ImportPreview.h"
+#include "ui/list/TEnhListView.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -10,20 +10,20 @@
 #include "TrivaneVersion.h"
 #include "tests/ui/DarkPalette.h"
 #include "tests/ui/ListFit.h"
-#include "ui/About.h"
+#include "ui/dialogs/About.h"
 #include "ui/AppSettings.h"
-#include "ui/SortButtonBar.h"
-#include "ui/SpeedButton.h"
-#include "ui/CurveForm.h"
-#include "ui/EditDialog.h"
-#include "ui/RadioGroupBox.h"
-#include "ui/SaveCurve.h"
-#include "ui/UpDownSpinner.h"
+#include "ui/widgets/SortButtonBar.h"
+#include "ui/widgets/SpeedButton.h"
+#include "ui/dialogs/CurveForm.h"
+#include "ui/dialogs/EditDialog.h"
+#include "ui/widgets/RadioGroupBox.h"
+#include "ui/dialogs/SaveCurve.h"
+#include "ui/widgets/UpDownSpinner.h"
 #include "tests/ui/TestRun.h"
-#include "ui/Main.h"
+#include "ui/main/Main.h"
 #include "ui/Prompts.h"
-#include "ui/TEnhListView.h"
-#include "ui/Working.h"
+#include "ui/list/TEnhListView.h"
+#include "ui/dialogs/Working.h"
 
 #include <QAbstractItemModel>
 #include <QAccessible>
@@ -96,7 +96,7 @@ QStringList items(const QComboBox* box)
     return texts;
 }
 
-view::ListRowStore& rows()
+logic::ListRowStore& rows()
 {
     return mainWindow()->lvPlayers->store();
 }
@@ -334,7 +334,7 @@ private slots:
         QVERIFY(!mainWindow()->lvPlayers->isReadOnly());
         QVERIFY(!mainWindow()->lvPlayers->autoSort());
         QVERIFY(mainWindow()->grpRatActual->isChecked());
-        QCOMPARE(mainWindow()->ratingMode(), view::RatingMode::Actual);
+        QCOMPARE(mainWindow()->ratingMode(), logic::RatingMode::Actual);
         QCOMPARE(downButtons(), QList<int>{});
 
         // The designed arrangement: the filters in a row over the toolbar,
@@ -457,7 +457,7 @@ private slots:
         mainWindow()->grpRatActual->setFocus();
         QTest::keyClick(mainWindow()->grpRatActual, Qt::Key_Down);
         QVERIFY(mainWindow()->grpRatPotential->isChecked());
-        QCOMPARE(mainWindow()->ratingMode(), view::RatingMode::Potential);
+        QCOMPARE(mainWindow()->ratingMode(), logic::RatingMode::Potential);
         openThroughDialog(std::nullopt);
         QCOMPARE(tabStops(), (QList<QWidget*>{w.cbTeam, w.cbPos, speedButton(11), w.lvPlayers, w.bOpen, w.bRecent,
                                               w.bExit, w.bAbout, w.grpRatPotential}));
@@ -816,7 +816,7 @@ private slots:
         QVERIFY(showsEveryRow(false));
 
         mainWindow()->grpRatPotential->click();
-        QCOMPARE(mainWindow()->ratingMode(), view::RatingMode::Potential);
+        QCOMPARE(mainWindow()->ratingMode(), logic::RatingMode::Potential);
         QVERIFY(showsEveryRow(true));
         QVERIFY(inOrderOfAdding());
         QCOMPARE(downButtons(), QList<int>{Name}); // the buttons keep their states
@@ -825,7 +825,7 @@ private slots:
         mainWindow()->cbTeam->setCurrentIndex(1);
         QVERIFY(showsEveryRow(true));
         openThroughDialog(write(fx, "SECOND"));
-        QCOMPARE(mainWindow()->ratingMode(), view::RatingMode::Potential);
+        QCOMPARE(mainWindow()->ratingMode(), logic::RatingMode::Potential);
         QVERIFY(showsEveryRow(true));
 
         mainWindow()->grpRatActual->click();
@@ -980,7 +980,7 @@ private slots:
 
         // Nothing left on screen reaches the released league.
         mainWindow()->grpRatPotential->click();
-        QCOMPARE(mainWindow()->ratingMode(), view::RatingMode::Potential);
+        QCOMPARE(mainWindow()->ratingMode(), logic::RatingMode::Potential);
         speedButton(Name)->click();
         speedButton(SP)->click();
         mainWindow()->bEdit->click();

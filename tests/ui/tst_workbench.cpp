@@ -12,18 +12,18 @@
 #include "tests/ui/ListClicks.h"
 #include "tests/ui/OptionsAnswers.h"
 #include "tests/ui/TestRun.h"
-#include "ui/BackupsForm.h"
-#include "ui/CurveChart.h"
-#include "ui/CurveForm.h"
-#include "ui/EditDialog.h"
-#include "ui/Main.h"
+#include "ui/dialogs/BackupsForm.h"
+#include "ui/chart/CurveChart.h"
+#include "ui/dialogs/CurveForm.h"
+#include "ui/dialogs/EditDialog.h"
+#include "ui/main/Main.h"
 #include "ui/Prompts.h"
-#include "ui/RadioGroupBox.h"
-#include "ui/SaveCurve.h"
-#include "ui/TEnhListView.h"
-#include "view/CurveHistogram.h"
-#include "view/PlayerBrowser.h"
-#include "view/RespreadRun.h"
+#include "ui/widgets/RadioGroupBox.h"
+#include "ui/dialogs/SaveCurve.h"
+#include "ui/list/TEnhListView.h"
+#include "logic/CurveHistogram.h"
+#include "logic/PlayerBrowser.h"
+#include "logic/RespreadRun.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,9 +48,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // Counts of one list column, by value, counted here from the cells.
-view::Histogram counted(const TEnhListView& list, int column)
+logic::Histogram counted(const TEnhListView& list, int column)
 {
-    view::Histogram h{};
+    logic::Histogram h{};
     for (int i = 0; i < list.rowCount(); ++i) ++h[static_cast<std::size_t>(std::min(99, std::stoi(list.store().cell(i, column))))];
     return h;
 }
@@ -155,26 +155,26 @@ private slots:
         mainWindow()->bEditClick(mainWindow()->bEdit);
         CurveChart& chart = *curve().chartCurve;
         QVERIFY(chart.isVisible());
-        QCOMPARE(chart.histogram().current, counted(*curve().lvCurve, view::kRatingColumn));
+        QCOMPARE(chart.histogram().current, counted(*curve().lvCurve, logic::kRatingColumn));
         QVERIFY(!chart.curvesShown());
         QCOMPARE(chart.ratingTitle(), QStringLiteral("Speed (actual)"));
         QCOMPARE(chart.currentTitle(), QStringLiteral("SP")); // the bars count the list's SP column
 
         curve().bApply->click();
         QVERIFY(chart.curvesShown());
-        for (int k = 0; k < view::kCurveKinds; ++k) {
-            const auto kind = static_cast<view::CurveKind>(k);
-            QCOMPARE(chart.histogram().of(kind), counted(*curve().lvCurve, view::curveColumn(kind)));
+        for (int k = 0; k < logic::kCurveKinds; ++k) {
+            const auto kind = static_cast<logic::CurveKind>(k);
+            QCOMPARE(chart.histogram().of(kind), counted(*curve().lvCurve, logic::curveColumn(kind)));
         }
         // A sort by Name then Apply: the cells moved, the chart follows them.
-        clickHeader(*curve().lvCurve, view::kNameColumn);
+        clickHeader(*curve().lvCurve, logic::kNameColumn);
         curve().eMax->setText(QStringLiteral("70"));
         curve().bApply->click();
-        QCOMPARE(chart.histogram().of(view::CurveKind::Exp), counted(*curve().lvCurve, view::kExpColumn));
+        QCOMPARE(chart.histogram().of(logic::CurveKind::Exp), counted(*curve().lvCurve, logic::kExpColumn));
 
         // Cancel empties it.
         curve().bCancel->click();
-        QCOMPARE(chart.histogram().current, view::Histogram{});
+        QCOMPARE(chart.histogram().current, logic::Histogram{});
     }
 
     void pickingACurveInTheChartOrTheSaveDialogHighlightsIt()
@@ -183,23 +183,23 @@ private slots:
         listLinemenAndApply();
         CurveChart& chart = *curve().chartCurve;
         TfSave& save = *mainWindow()->saveDialog();
-        QCOMPARE(chart.highlighted(), std::optional(view::CurveKind::Straight)); // the Save dialog's choice
+        QCOMPARE(chart.highlighted(), std::optional(logic::CurveKind::Straight)); // the Save dialog's choice
 
-        QTest::mouseClick(&chart, Qt::LeftButton, Qt::NoModifier, chart.legendRect(view::CurveKind::Bell).center());
-        QCOMPARE(chart.highlighted(), std::optional(view::CurveKind::Bell));
+        QTest::mouseClick(&chart, Qt::LeftButton, Qt::NoModifier, chart.legendRect(logic::CurveKind::Bell).center());
+        QCOMPARE(chart.highlighted(), std::optional(logic::CurveKind::Bell));
         QCOMPARE(save.SaveGrp->itemIndex(), 1); // Save then writes the curve picked
 
         // In the Save dialog: Logarithmic, then Cancel.
         saveWith(2, [](TfSave& s) { s.bCancel->click(); });
-        QCOMPARE(chart.highlighted(), std::optional(view::CurveKind::Log));
+        QCOMPARE(chart.highlighted(), std::optional(logic::CurveKind::Log));
 
         // Near a curve's line in the plot: the exp curve puts four of the six at 90.
         const QRect plot = chart.plotRect();
         const int top = chart.axisTop();
         const QPoint onExp(plot.left() + static_cast<int>((90.5) * plot.width() / 100.0),
-                           plot.bottom() - plot.height() * chart.histogram().of(view::CurveKind::Exp)[90] / top);
+                           plot.bottom() - plot.height() * chart.histogram().of(logic::CurveKind::Exp)[90] / top);
         QTest::mouseClick(&chart, Qt::LeftButton, Qt::NoModifier, onExp);
-        QCOMPARE(chart.highlighted(), std::optional(view::CurveKind::Exp));
+        QCOMPARE(chart.highlighted(), std::optional(logic::CurveKind::Exp));
         QCOMPARE(save.SaveGrp->itemIndex(), 3);
     }
 
@@ -209,8 +209,8 @@ private slots:
             CurveChart chart;
             chart.setPalette(palette);
             const QColor base = palette.color(QPalette::Base);
-            for (int k = 0; k < view::kCurveKinds; ++k)
-                QVERIFY2(contrast(chart.curveColour(static_cast<view::CurveKind>(k)), base) >= 4.5,
+            for (int k = 0; k < logic::kCurveKinds; ++k)
+                QVERIFY2(contrast(chart.curveColour(static_cast<logic::CurveKind>(k)), base) >= 4.5,
                          qPrintable(QStringLiteral("curve %1 on %2").arg(k).arg(base.name())));
             QVERIFY(contrast(chart.barColour(), base) >= 2.0);
         }
@@ -218,7 +218,7 @@ private slots:
 
     void aSpikeIsClippedAndLabelledSoTheOtherSeriesKeepTheirScale()
     {
-        view::CurveHistogram h;
+        logic::CurveHistogram h;
         h.current[50] = 30;
         h.current[60] = 40;
         h.curves[0][40] = 12; // Straight
@@ -241,7 +241,7 @@ private slots:
         QCOMPARE(chart.axisTop(), 400);
         QVERIFY(chart.clippedCounts().empty());
         // A small list never clips: a count of 6 against 2 is read as it is.
-        view::CurveHistogram small;
+        logic::CurveHistogram small;
         small.current[80] = 2;
         small.curves[3][90] = 6;
         chart.setHistogram(small, true);
@@ -265,9 +265,9 @@ private slots:
         });
         QVERIFY(scripted().lastSuggested.endsWith(QStringLiteral("LEAGUE-respread.json")));
         QCOMPARE(scripted().messages.value(0), QStringLiteral("Saved the recipe to\n%1").arg(QDir::toNativeSeparators(recipePath)));
-        const view::Recipe saved = interchange::readRecipeFile(QFile::encodeName(recipePath).toStdString());
+        const logic::Recipe saved = interchange::readRecipeFile(QFile::encodeName(recipePath).toStdString());
         QCOMPARE(saved.steps.size(), std::size_t{1});
-        QVERIFY(saved.steps[0] == (view::RespreadStep{17, true, false, false, kSpeed, false, 30, 90, view::CurveKind::Bell}));
+        QVERIFY(saved.steps[0] == (logic::RespreadStep{17, true, false, false, kSpeed, false, 30, 90, logic::CurveKind::Bell}));
         QCOMPARE(testing::readBytes(m_pyr), original);
 
         // A place it cannot be written to is named, and nothing is left there.
@@ -299,11 +299,11 @@ private slots:
         const fs::path otherLge = testing::linemenLeague().writeTo(other.path());
         {
             Tleague league(otherLge.string());
-            view::CurveSelection selection;
+            logic::CurveSelection selection;
             selection.UseStarters = true;
             selection.PositionGroup = 17;
             selection.RatingIndex = kSpeed;
-            QVERIFY(view::runRespreadStep(league, selection, saved.steps[0], true).saved.ok());
+            QVERIFY(logic::runRespreadStep(league, selection, saved.steps[0], true).saved.ok());
         }
         // The second team sorted by name: the reloaded list keeps both.
         mainWindow()->cbTeam->setCurrentIndex(1);
@@ -314,11 +314,11 @@ private slots:
         QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join('\n')));
         QCOMPARE(mainWindow()->cbTeam->currentIndex(), 1);
         QVERIFY(mainWindow()->findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->isChecked());
-        const view::ListRowStore& rows = mainWindow()->lvPlayers->store();
+        const logic::ListRowStore& rows = mainWindow()->lvPlayers->store();
         QVERIFY(rows.rowCount() > 1);
         for (int row = 1; row < rows.rowCount(); ++row)
-            QVERIFY(QString::fromLatin1(rows.cell(row - 1, view::PlayerColumn::Name))
-                        .compare(QString::fromLatin1(rows.cell(row, view::PlayerColumn::Name)), Qt::CaseInsensitive) <= 0);
+            QVERIFY(QString::fromLatin1(rows.cell(row - 1, logic::PlayerColumn::Name))
+                        .compare(QString::fromLatin1(rows.cell(row, logic::PlayerColumn::Name)), Qt::CaseInsensitive) <= 0);
         QVERIFY2(scripted().messages.last().startsWith(QStringLiteral("Ran the recipe: 1 step, 6 players saved.")),
                  qPrintable(scripted().messages.last()));
         QCOMPARE(testing::readBytes(m_pyr), testing::readBytes(other.path() / "LEAGUE.PYR"));
@@ -348,8 +348,8 @@ private slots:
         QVERIFY(openLeague(testing::linemenLeague()));
         const testing::Bytes original = testing::readBytes(m_pyr);
         const fs::path recipe = m_dir->path() / "season.json";
-        view::Recipe steps;
-        steps.steps.push_back({17, true, false, false, kSpeed, false, 30, 90, view::CurveKind::Bell});
+        logic::Recipe steps;
+        steps.steps.push_back({17, true, false, false, kSpeed, false, 30, 90, logic::CurveKind::Bell});
         const std::string text = interchange::recipeText(steps);
         testing::writeBytes(recipe, testing::Bytes(text.begin(), text.end()));
         // Another program is saving the player file meanwhile.
@@ -452,13 +452,13 @@ private slots:
         // The same team, in the order the pressed speed button stands for.
         QCOMPARE(mainWindow()->cbTeam->currentIndex(), 1);
         QVERIFY(mainWindow()->findChild<QToolButton*>(QStringLiteral("SpeedButton5"))->isChecked());
-        const view::ListRowStore& rows = mainWindow()->lvPlayers->store();
+        const logic::ListRowStore& rows = mainWindow()->lvPlayers->store();
         QVERIFY(rows.rowCount() > 1);
         for (int row = 0; row < rows.rowCount(); ++row) {
-            QCOMPARE(rows.cell(row, view::PlayerColumn::Sum), rows.cell(row, view::PlayerColumn::FirstRating));
+            QCOMPARE(rows.cell(row, logic::PlayerColumn::Sum), rows.cell(row, logic::PlayerColumn::FirstRating));
             if (row > 0)
-                QVERIFY(std::stoi(rows.cell(row - 1, view::PlayerColumn::Sum)) >=
-                        std::stoi(rows.cell(row, view::PlayerColumn::Sum)));
+                QVERIFY(std::stoi(rows.cell(row - 1, logic::PlayerColumn::Sum)) >=
+                        std::stoi(rows.cell(row, logic::PlayerColumn::Sum)));
         }
     }
 

@@ -1,0 +1,88 @@
+#include "logic/BackupRestore.h"
+
+#include "league/FileIO.h"
+#include "league/SaveTransaction.h"
+#include "logic/BackupList.h"
+
+#include <cstring>
+
+namespace trivane::logic {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string quoted(const fs::path& path)
+{
+    return "\"" + path.string() + "\"";
+}
+
+} // namespace
+
+RestoreOutcome restoreBackup(Tleague& league, const fs::path& backup)
+{
+    RestoreOutcome outcome;
+    const auto refuse = [&](const std::string& why) {
+        outcome.refused = true;
+        outcome.error = "Cannot restore " + quoted(backup) + ": " + why + ". Nothing was changed.";
+        return outcome;
+    };
+    const fs::path playerFile = league.PlayerFilePath();
+    if (const std::string misfit = backupFileMisfit(backup, playerFile); !misfit.empty()) return refuse(misfit);
+    // The lock from before the comparison to the end: what is compared is
+    // what the save overwrites, and a second restore meanwhile waits its turn.
+    const bool heldBefore = league.HoldsWrites();
+    if (!heldBefore && !league.BeginWrites())
+        return refuse("the player file " + quoted(playerFile) +
+                      " cannot be opened for writing, or another program is saving it");
+    struct Release {
+        Tleague& league;
+        bool keep;
+        ~Release()
+        {
+            if (!keep) (void)league.CommitWrites();
+        }
+    } release{league, heldBefore};
+
+    const auto current = readWholeFile(playerFile);
+    if (!current) return refuse("the player file " + quoted(playerFile) + " cannot be read");
+    std::error_code ec;
+    // One byte more than the file holds is enough to tell another size.
+    const auto copy = readBounded(backup, current->size() + 1, ec);
+    if (!copy) return refuse(ec ? ec.message() : std::string("it cannot be read"));
+    if (copy->cut) {
+        // Only the first bytes were read; the message tells the whole size.
+        std::error_code sizeError;
+        const std::uintmax_t size = fs::file_size(backup, sizeError);
+        return refuse(backupSizeMisfit(current->size(), sizeError ? copy->bytes.size() : size, league.RecordSize()));
+    }
+    const std::span<const std::uint8_t> saved = copy->bytes.span();
+    if (const std::string misfit = backupMisfit(*current, saved, league.RecordSize()); !misfit.empty())
+        return refuse(misfit);
+
+    // The records that differ, each checked by the save against what the
+    // league loaded: a file changed since is refused whole.
+    const std::size_t recordSize = league.RecordSize();
+    const std::size_t records = std::min<std::size_t>(current->size() / recordSize - 1, league.PlayerCount());
+    SaveTransaction transaction(league);
+    for (std::size_t n = 1; n <= records; ++n) {
+        if (std::memcmp(current->data() + n * recordSize, saved.data() + n * recordSize, recordSize) == 0) continue;
+        transaction.addRecord(static_cast<std::uint16_t>(n + kFirstPlayerId - 1), saved.subspan(n * recordSize, recordSize));
+        ++outcome.written;
+    }
+    if (outcome.written == 0) {
+        outcome.ok = true;
+        return outcome;
+    }
+    const SaveResult result = transaction.commit();
+    outcome.backup = league.BackupPath();
+    if (result.ok()) {
+        outcome.ok = true;
+        return outcome;
+    }
+    outcome.written = 0;
+    outcome.error = "Could not restore " + quoted(backup) + ": " + result.outcome.message;
+    return outcome;
+}
+
+} // namespace trivane::logic

@@ -1,0 +1,29 @@
+#pragma once
+
+// Putting a backup of the player file back: the records that differ from the
+// file are written from the backup through the league's locked, checked and
+// verified save, after the file as it is has been backed up in turn.
+
+#include "league/Tleague.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace trivane::logic {
+
+struct RestoreOutcome {
+    bool ok = false;
+    bool refused = false; // the backup does not fit the league, or cannot be read: nothing was written
+    std::string error;    // when not ok: what went wrong, naming the files
+    int written = 0;      // player records put back as the backup holds them
+    std::optional<std::filesystem::path> backup; // the copy of the file as it was before, once made
+};
+
+// Restores `backup` into `league`'s player file. A backup that does not fit
+// (see backupMisfit) is refused and nothing changes. A backup that holds what
+// the file holds writes nothing (and makes no copy). The league's database
+// holds the restored players afterwards.
+RestoreOutcome restoreBackup(Tleague& league, const std::filesystem::path& backup);
+
+} // namespace trivane::logic

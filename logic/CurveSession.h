@@ -1,0 +1,227 @@
+#pragma once
+
+// One re-spread of a rating over a list of players: which players a curve
+// selection admits, the rows of the Apply Curve list and their order, the
+// four curves written into the rows, and the save of one curve into the
+// players' records. The GUI and the command-line tool both go through this
+// code, so a re-spread gives them the same rows, order and bytes.
+
+#include "league/PlayerRecords.h"
+#include "league/Tleague.h"
+#include "logic/CurveSelection.h"
+#include "logic/ListRowStore.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace trivane::logic {
+
+inline constexpr int kPositionGroupCount = 21;  // 0..14 single positions, 15..20 combined
+inline constexpr int kFirstCombinedGroup = 15;
+
+// The Options dialog's caption of position group `group`: 0..14 the long
+// position names ("Quarterbacks" .. "Punters"), 15 "Runningbacks", 16
+// "Receivers", 17 "Offensive Linemen", 18 "Defensive Linemen", 19 "Defensive
+// Backs", 20 "K/P"; empty for any other group.
+std::string_view positionGroupName(int group) noexcept;
+
+// Whether position group `group` (0..20) admits position code `position`.
+// 0..14 admit that code alone; 15 FB/HB, 16 TE/WR, 17 C/G/T, 18 DE/DT,
+// 19 CB/S, 20 K/P. QB and LB are in no combined group. Other groups admit nothing.
+bool groupAdmits(int group, std::uint8_t position) noexcept;
+
+// Whether the selection's kinds of players admit an entry of `section`:
+// 0..3 with UseStarters, 4 with UseFreeAgents, 5 with UseCollege; 6 never.
+bool sectionAdmitted(const CurveSelection& selection, std::uint8_t section) noexcept;
+
+// Both of the above, for one database entry.
+bool admits(const CurveSelection& selection, const TPlayerDB& entry) noexcept;
+
+// The rating the selection re-spreads: Actual or Potential at RatingIndex.
+std::uint8_t chosenRating(const CurveSelection& selection, const TPlayer& player);
+
+// Columns of the Apply Curve list.
+enum CurveColumn : int {
+    kNameColumn = 0,
+    kPosColumn = 1,
+    kRatingColumn = 2,
+    kStraightColumn = 3,
+    kBellColumn = 4,
+    kLogColumn = 5,
+    kExpColumn = 6,
+    kCurveListColumns = 7,
+};
+
+// The four curves, in the order of their columns and of the Save dialog's items.
+enum class CurveKind : int { Straight = 0, Bell = 1, Log = 2, Exp = 3 };
+inline constexpr int kCurveKinds = 4;
+constexpr int curveColumn(CurveKind kind) noexcept { return kStraightColumn + static_cast<int>(kind); }
+
+// Caption of the rating column for `ratingIndex` ("AC" .. "ST").
+std::string ratingColumnCaption(int ratingIndex);
+
+// Appends to `rows` the row of every entry the selection admits, in
+// database order (ids 100 up): caption Name, data Id, then the position
+// name, the chosen rating and 0 for each curve. Returns how many.
+int addCurveRows(ListRowStore& rows, const Tleague& league, const CurveSelection& selection);
+
+// One row's values as typed numbers, kept beside its cells: what the save
+// writes is never read back out of a display cell.
+struct CurveRow {
+    std::uint16_t id = 0;
+    std::uint8_t rating = 0; // the chosen rating at fill
+    std::array<std::uint8_t, 4> curves{}; // each curve's value, once applied
+};
+
+// The same over any bytes of the league's player file (`players`, whose
+// first `count` entries are looked at), appending each row's typed values
+// to `typed` in the same (ascending id) order.
+int addCurveRows(ListRowStore& rows, const PlayerDatabase& players, std::size_t count, const CurveSelection& selection,
+                 std::vector<CurveRow>& typed);
+
+// A Min or Max field's value: one or two decimal digits, blanks around them
+// ignored. Nothing for any other text (blank, a sign, a letter, three digits).
+std::optional<std::uint8_t> parseBound(std::string_view text);
+
+struct ApplyOutcome {
+    bool ok = true;
+    std::string message; // when not ok: which bound is wrong (UTF-8)
+};
+
+enum class SaveStatus {
+    Saved,       // every listed record was written
+    NotApplied,  // no curve has been applied to these rows: nothing written
+    WriteFailed, // the save failed; no record was written
+    NotVerified, // the records were written but could not be confirmed on the disk (journal kept)
+};
+
+struct SaveOutcome {
+    SaveStatus status = SaveStatus::Saved;
+    int listed = 0;  // rows of the list
+    int written = 0; // records written: every row, or 0
+    std::uint16_t failedId = 0;  // the player whose record failed
+    std::string failedName;      // that player's Name (Latin-1, as stored)
+    std::string reason;          // what the league reported
+    WriteStatus failedStatus = WriteStatus::Written; // how the failed record's write failed
+
+    bool ok() const noexcept { return status == SaveStatus::Saved; }
+    // The sentence for the user (UTF-8); empty when saved.
+    std::string errorText() const;
+};
+
+// One row as a caller reports it: who, the rating when listed, the curve's value.
+struct CurveRowSummary {
+    std::uint16_t id = 0;
+    std::string name;     // Latin-1
+    std::string position;
+    int rating = 0;       // the chosen rating as listed
+    int value = 0;        // the chosen curve's cell
+
+    bool operator==(const CurveRowSummary&) const = default;
+};
+
+// The save of a re-spread: for each of `rows` (display order), `kind`'s
+// value becomes the selected rating of that player, written to the player
+// file through one SaveTransaction, all or nothing; once written the
+// league's database holds it. A row of an id the league does not hold
+// writes nothing and is named by `nameOf(its index)`.
+SaveOutcome saveCurveRows(Tleague& league, const CurveSelection& selection, std::span<const CurveRow> rows,
+                          CurveKind kind, const std::function<std::string(std::size_t)>& nameOf);
+
+// The same change made to `records` (a working copy of the league's player
+// file) instead of the file: each row's record with `kind`'s value (the
+// potential raised to the actual, as a save stores it). False, changing
+// nothing, when the league's byte encoding is incomplete.
+bool writeCurveRowsInto(const Tleague& league, const CurveSelection& selection, std::span<const CurveRow> rows,
+                        std::span<std::uint8_t> records, CurveKind kind);
+
+// A re-spread over one row store (the Apply Curve list's). The store must
+// sort automatically (autoSort), as the list's order after a fill depends on
+// the re-sort its update bracket leaves pending.
+class CurveSession {
+public:
+    explicit CurveSession(ListRowStore& rows);
+
+    CurveSession(const CurveSession&) = delete;
+    CurveSession& operator=(const CurveSession&) = delete;
+
+    // The fill, in two steps so that a window can show progress around the
+    // first: addRows() appends the admitted rows inside one update bracket,
+    // whose close re-sorts them by the store's current sort column (Name
+    // ascending until the store is first sorted); rank() then sorts by
+    // position ascending and by the rating descending. Both sorts are
+    // stable, so tied ratings list by position name, then in the re-sorted
+    // order. Any rows already in the store are replaced.
+    int addRows(const Tleague& league, const CurveSelection& selection);
+    // The same over `players` (the league's database over a working copy).
+    int addRows(const Tleague& league, const PlayerDatabase& players, const CurveSelection& selection);
+    void rank();
+    // addRows() then rank(); returns the number of rows.
+    int fill(const Tleague& league, const CurveSelection& selection);
+
+    int curveCount() const noexcept { return m_count; }
+    // Whether the curve columns hold an Apply of the current rows, so Save
+    // writes a curve and not the "0" the rows were listed with.
+    bool curvesApplied() const noexcept { return m_applied; }
+    // The Min and Max of the last Apply of the current rows, once there is one.
+    std::optional<std::pair<std::uint8_t, std::uint8_t>> appliedBounds() const
+    {
+        if (!m_applied) return std::nullopt;
+        return std::pair{m_min, m_max};
+    }
+
+    // Reads Max, then Min, and writes the four curves into the curve columns
+    // of the rows in display order, inside one update bracket. A bound that
+    // is not a whole number 0..99 changes no cell.
+    ApplyOutcome apply(std::string_view minText, std::string_view maxText);
+    void apply(std::uint8_t min, std::uint8_t max);
+
+    // For each row in display order: `kind`'s value becomes the selected
+    // rating of that player (the rating chosen at fill), written to the
+    // player file through one SaveTransaction, all or nothing; once written
+    // the league's database holds it.
+    SaveOutcome save(Tleague& league, CurveKind kind);
+
+    // The same change made to `records` (a working copy of the league's
+    // player file) instead of the file: each row's record re-encoded with
+    // `kind`'s value (potential raised to actual, as a save stores it).
+    // False, changing nothing, when the league's byte encoding is incomplete.
+    bool writeInto(const Tleague& league, std::span<std::uint8_t> records, CurveKind kind) const;
+
+    // Empties the list (Cancel); the session then has nothing to apply or save.
+    void clear();
+
+    // The rows in display order, with `kind`'s column as the value.
+    std::vector<CurveRowSummary> summary(CurveKind kind) const;
+
+    // One column's cells in display order as numbers (0 for a cell that holds none).
+    std::vector<int> columnValues(int column) const;
+
+    // The selection the current rows were filled with.
+    const CurveSelection& filledWith() const noexcept { return m_selection; }
+
+private:
+    ListRowStore& m_rows;
+    // The typed values of display row `row`, found by its id.
+    std::size_t typedIndex(int row) const; // SIZE_MAX when the row holds no listed id
+    const CurveRow* typedRow(int row) const;
+    std::vector<CurveRow> displayRows() const;
+
+    CurveSelection m_selection;
+    std::vector<CurveRow> m_typed; // ascending id
+    static constexpr std::uint32_t kNoRow = UINT32_MAX;
+    std::vector<std::uint32_t> m_typedOf; // by id: its index in m_typed, or kNoRow
+    int m_count = 0;
+    bool m_applied = false;
+    std::uint8_t m_min = 0;
+    std::uint8_t m_max = 0;
+};
+
+} // namespace trivane::logic

@@ -1,0 +1,377 @@
+#include "ui/dialogs/CurveForm.h"
+
+#include "interchange/RecipeJson.h"
+#include "ui/chart/CurveChart.h"
+#include "ui/widgets/FormLayout.h"
+#include "ui/Prompts.h"
+#include "ui/ReportFailure.h"
+#include "ui/dialogs/SaveCurve.h"
+#include "ui/list/TEnhListView.h"
+#include "ui/widgets/UpDownSpinner.h"
+#include "ui/widgets/RadioGroupBox.h"
+#include "logic/CurveHistogram.h"
+#include "logic/CurveSelection.h"
+#include "logic/RespreadStep.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QSaveFile>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace trivane::ui {
+
+namespace {
+
+// A two-digit field. A validator rather than an input mask: a mask keeps
+// blanks in a cleared field, and digits typed after them were dropped.
+// A blank field is allowed while typing; Apply names it.
+QLineEdit* boundField(const QString& text, const QString& accessibleName, QWidget* parent)
+{
+    auto* field = new QLineEdit(parent);
+    field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), field));
+    field->setMaxLength(2);
+    field->setText(text);
+    field->setAccessibleName(accessibleName);
+    field->setMinimumWidth(49);
+    field->setMaximumWidth(std::max(49, field->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 12));
+    return field;
+}
+
+QPushButton* makeButton(const char* name, const QString& caption, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    setDesignedMinimum(*button, {75, 25});
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+TfCurve::TfCurve(TfSave& saveDialog, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_save(saveDialog)
+{
+    setObjectName(QStringLiteral("fCurve"));
+    setWindowTitle(QStringLiteral("Apply Curve"));
+    setFont(defaultFormFont(11));
+    setModal(false);
+    setSizeGripEnabled(true);
+
+    lvCurve = new TEnhListView(this);
+    lvCurve->setObjectName(QStringLiteral("lvCurve"));
+    lvCurve->setAccessibleName(QStringLiteral("Players to re-spread"));
+    lvCurve->addColumn(QStringLiteral("Name"), 95);
+    lvCurve->addColumn(QStringLiteral("Pos"), 35);
+    lvCurve->addColumn(QStringLiteral("Rat"), 35);
+    lvCurve->addColumn(QStringLiteral("Str"), 35);
+    lvCurve->addColumn(QStringLiteral("Bell"), 35);
+    lvCurve->addColumn(QStringLiteral("Log"), 35);
+    lvCurve->addColumn(QStringLiteral("Exp"), 35);
+    lvCurve->setReadOnly(true);
+    // The order after a fill depends on the re-sort the fill's bracket leaves pending.
+    lvCurve->setAutoSort(true);
+    lvCurve->setHeaderClickSorts(true);
+    lvCurve->setVisibleRowsHint(14);
+    // Tab leaves the list for the next control instead of walking its cells.
+    lvCurve->setTabKeyNavigation(false);
+    m_session = std::make_unique<logic::CurveSession>(lvCurve->store());
+
+    // Each column as wide as its widest cell or its caption, the widest of
+    // the rating captions for the rating column; the names take the rest.
+    const QFontMetrics metrics(lvCurve->font());
+    lvCurve->setColumnWidthTo(0, std::max(lvCurve->cellWidthFor(widestName(metrics)),
+                                          lvCurve->headerWidthFor(QStringLiteral("Name"))));
+    lvCurve->setColumnWidthTo(1, std::max(lvCurve->cellWidthFor(widestPosition(metrics)),
+                                          lvCurve->headerWidthFor(QStringLiteral("Pos"))));
+    int ratingCaption = lvCurve->headerWidthFor(QStringLiteral("Rat"));
+    for (std::uint8_t index = 1; index <= 8; ++index)
+        ratingCaption = std::max(
+            ratingCaption, lvCurve->headerWidthFor(QString::fromStdString(logic::ratingColumnCaption(index))));
+    lvCurve->setColumnWidthTo(2, std::max(ratingCaption, lvCurve->cellWidthFor(QStringLiteral("99"))));
+    for (int column = 3; column < lvCurve->columnCount(); ++column)
+        lvCurve->setColumnWidthTo(column, std::max(lvCurve->headerWidthFor(lvCurve->column(column).caption),
+                                                   lvCurve->cellWidthFor(QStringLiteral("99"))));
+    // The names widen by half at most and the list no further: the chart
+    // beside it takes the rest of a bigger dialog, the ratings stay by the names.
+    lvCurve->setStretchColumn(0, lvCurve->column(0).width * 3 / 2);
+    lvCurve->setMaximumWidth(lvCurve->widthAtStretchLimit());
+
+    Label3 = new QLabel(QStringLiteral("Num"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+
+    Label1 = new QLabel(QStringLiteral("M&in"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    eMin = boundField(QStringLiteral("35"), QStringLiteral("Min"), this);
+    eMin->setObjectName(QStringLiteral("eMin"));
+    UpDown1 = new UpDownSpinner(1, 99, 35, this);
+    UpDown1->setObjectName(QStringLiteral("UpDown1"));
+    UpDown1->setAccessibleName(QStringLiteral("Min up and down"));
+    UpDown1->setBuddy(eMin);
+    Label1->setBuddy(eMin);
+
+    Label2 = new QLabel(QStringLiteral("Ma&x"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    eMax = boundField(QStringLiteral("90"), QStringLiteral("Max"), this);
+    eMax->setObjectName(QStringLiteral("eMax"));
+    UpDown2 = new UpDownSpinner(2, 99, 90, this);
+    UpDown2->setObjectName(QStringLiteral("UpDown2"));
+    UpDown2->setAccessibleName(QStringLiteral("Max up and down"));
+    UpDown2->setBuddy(eMax);
+    Label2->setBuddy(eMax);
+
+    bApply = makeButton("bApply", QStringLiteral("&Apply"), this);
+    bSave = makeButton("bSave", QStringLiteral("&Save"), this);
+    // Saving the "0" the rows were listed with would wipe the rating: Apply first.
+    bSave->setEnabled(false);
+    bCancel = makeButton("bCancel", QStringLiteral("&Cancel"), this);
+    // Enter applies the bounds just typed; it never saves.
+    bApply->setDefault(true);
+
+    chartCurve = new CurveChart(this);
+    chartCurve->setAccessibleName(QStringLiteral("Players per rating now and under each curve"));
+
+    // Left the list and the chart under a strip as high as the label over
+    // them; right the count, the bounds with their spinners and the three buttons.
+    auto* list = new QHBoxLayout;
+    list->setContentsMargins(0, 24, 0, 0);
+    list->setSpacing(6);
+    list->addWidget(lvCurve, 3);
+    list->addWidget(chartCurve, 2);
+
+    const auto bound = [](QLineEdit* field, UpDownSpinner* spinner) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(0);
+        row->addWidget(field);
+        spinner->setFixedWidth(15);
+        row->addWidget(spinner);
+        row->addStretch(1);
+        return row;
+    };
+    auto* side = new QVBoxLayout;
+    side->setContentsMargins(0, 16, 0, 0);
+    side->setSpacing(0);
+    side->addWidget(Label3);
+    side->addSpacing(16);
+    side->addWidget(Label1);
+    side->addLayout(bound(eMin, UpDown1));
+    side->addSpacing(19);
+    side->addWidget(Label2);
+    side->addLayout(bound(eMax, UpDown2));
+    side->addSpacing(19);
+    auto* buttons = new QVBoxLayout;
+    buttons->setContentsMargins(8, 0, 0, 0);
+    buttons->setSpacing(15);
+    for (QPushButton* b : {bApply, bSave, bCancel}) buttons->addWidget(b);
+    side->addLayout(buttons);
+    side->addStretch(1);
+
+    auto* window = new QHBoxLayout(this);
+    window->setContentsMargins(0, 0, 9, 8);
+    window->setSpacing(7);
+    window->addLayout(list, 1);
+    window->addLayout(side);
+
+    connect(bApply, &QPushButton::clicked, this, reportingFailure(this, [this] { bApplyClick(); }));
+    connect(bSave, &QPushButton::clicked, this, reportingFailure(this, [this] { bSaveClick(); }));
+    connect(bCancel, &QPushButton::clicked, this, &TfCurve::bCancelClick);
+    connect(UpDown1, &UpDownSpinner::clicked, this, &TfCurve::UpDown1Click);
+    // Sorting moves the cells with their rows; the chart is drawn anew from them.
+    connect(lvCurve, &TEnhListView::headerSorted, this, &TfCurve::updateChart);
+    // The chart and the Save dialog pick the same curve: the one Save writes.
+    connect(chartCurve, &CurveChart::curveClicked, this,
+            [this](logic::CurveKind kind) { m_save.SaveGrp->setItemIndex(static_cast<int>(kind)); });
+    connect(m_save.SaveGrp, &RadioGroupBox::clicked, this,
+            [this](int index) { chartCurve->setHighlighted(static_cast<logic::CurveKind>(index)); });
+    connect(&m_save, &TfSave::recipeRequested, this, reportingFailure(this, [this] { saveRecipe(); }));
+
+    setTabOrder(eMin, eMax);
+    setTabOrder(eMax, UpDown1);
+    setTabOrder(UpDown1, UpDown2);
+    setTabOrder(UpDown2, bApply);
+    setTabOrder(bApply, bCancel);
+    setTabOrder(bCancel, lvCurve);
+    setTabOrder(lvCurve, bSave);
+
+    sizeToDesign(*this, {kClientWidth, kClientHeight}, false);
+}
+
+TfCurve::~TfCurve() = default;
+
+void TfCurve::FillCurveList(Tleague& league, const logic::CurveSelection& selection)
+{
+    m_league = &league;
+
+    lvCurve->setVisible(true);
+    lvCurve->setGridLines(true);
+    lvCurve->setHotTrack(false);
+    emit opened();
+    // A fill that fails brings the main window back instead of leaving none on screen.
+    auto backOut = qScopeGuard([this] { bCancelClick(); });
+
+    {
+        const bool longWork = selection.PositionGroup >= logic::kFirstCombinedGroup;
+        if (longWork) emit longWorkStarted();
+        // The progress goes however the listing ends.
+        const auto finished = qScopeGuard([this, longWork] {
+            if (longWork) emit longWorkFinished();
+        });
+        CurveCount = static_cast<std::uint16_t>(m_session->addRows(league, selection));
+    }
+    m_session->rank();
+    bSave->setEnabled(m_session->curvesApplied());
+    updateChart();
+
+    backOut.dismiss();
+    show();
+    const QString ratingCaption = QString::fromStdString(logic::ratingColumnCaption(selection.RatingIndex));
+    lvCurve->setColumnCaption(logic::kRatingColumn, ratingCaption);
+    chartCurve->setCurrentTitle(ratingCaption);
+    Label3->setText(QLocale().toString(CurveCount) + QStringLiteral(" players"));
+    const std::string_view rating = ratingName(selection.RatingIndex);
+    chartCurve->setRatingTitle(QStringLiteral("%1 (%2)").arg(
+        QString::fromLatin1(rating.data(), static_cast<qsizetype>(rating.size())),
+        selection.UseActual ? QStringLiteral("actual") : QStringLiteral("potential")));
+}
+
+void TfCurve::bApplyClick()
+{
+    const logic::ApplyOutcome outcome = m_session->apply(eMin->text().toStdString(), eMax->text().toStdString());
+    if (!outcome.ok) {
+        prompts().showError(this, QString::fromStdString(outcome.message));
+        return;
+    }
+    bSave->setEnabled(m_session->curvesApplied());
+    updateChart();
+}
+
+void TfCurve::updateChart()
+{
+    chartCurve->setHistogram(logic::curveHistogram(*m_session), m_session->curvesApplied());
+    const int chosen = m_save.SaveGrp->itemIndex();
+    chartCurve->setHighlighted(chosen >= 0 ? std::optional(static_cast<logic::CurveKind>(chosen)) : std::nullopt);
+}
+
+void TfCurve::saveRecipe()
+{
+    const auto bounds = m_session->appliedBounds();
+    const Tleague* league = m_league;
+    if (!bounds || league == nullptr) return; // Save, and so this, needs an Apply
+    const int chosen = std::clamp(m_save.SaveGrp->itemIndex(), 0, logic::kCurveKinds - 1);
+    logic::Recipe recipe;
+    recipe.steps.push_back(logic::stepFor(m_session->filledWith(), bounds->first, bounds->second,
+                                         static_cast<logic::CurveKind>(chosen)));
+
+    const QFileInfo leagueFile(QFile::decodeName(league->Path().c_str()));
+    const QString suggested = leagueFile.absoluteDir().filePath(leagueFile.completeBaseName() +
+                                                                 QStringLiteral("-respread.json"));
+    QWidget* parent = m_save.isVisible() ? static_cast<QWidget*>(&m_save) : this;
+    const auto path = prompts().askSaveFileName(parent, QStringLiteral("Save recipe"), suggested,
+                                                QStringLiteral("Recipes (*.json)"));
+    if (!path) return;
+    QSaveFile file(*path);
+    const std::string text = interchange::recipeText(recipe);
+    const auto size = static_cast<qint64>(text.size());
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(text.data(), size) == size && file.commit();
+    const QString shown = QDir::toNativeSeparators(*path);
+    if (written)
+        prompts().showMessage(parent, QStringLiteral("Saved the recipe to\n%1").arg(shown));
+    else
+        prompts().showError(parent,
+                            QStringLiteral("Could not save the recipe to\n%1\n%2").arg(shown, file.errorString()));
+}
+
+void TfCurve::UpDown1Click()
+{
+    const auto min = logic::parseBound(eMin->text().toStdString());
+    const auto max = logic::parseBound(eMax->text().toStdString());
+    // With a field that holds no number there is no bound to keep Min below.
+    if (!min || !max) return;
+    if (*min >= *max - 1) eMin->setText(QString::number(std::max(0, *max - 1)));
+}
+
+void TfCurve::bCancelClick()
+{
+    if (lvCurve->rowCount() > 0) lvCurve->setVisible(false);
+    m_session->clear();
+    CurveCount = 0;
+    bSave->setEnabled(false);
+    updateChart();
+    m_league = nullptr;
+    hide();
+    emit closed();
+}
+
+void TfCurve::bSaveClick()
+{
+    Tleague* league = m_league;
+    if (league == nullptr) return;
+    TfSave& saveDialog = m_save;
+    if (prompts().execModal(saveDialog) != QDialog::Accepted) {
+        prompts().showMessage(this, QStringLiteral("Cancelled"));
+        return;
+    }
+    const auto kind = static_cast<logic::CurveKind>(std::clamp(saveDialog.SaveGrp->itemIndex(), 0, logic::kCurveKinds - 1));
+    logic::SaveOutcome outcome = m_session->save(*league, kind);
+    // A folder that takes no copy need not stop a save of a writable file,
+    // but only the user can choose to go on without one.
+    if (outcome.status == logic::SaveStatus::WriteFailed && outcome.failedStatus == WriteStatus::BackupFailed &&
+        outcome.written == 0) {
+        const QString file = QDir::toNativeSeparators(QFile::decodeName(league->PlayerFilePath().string().c_str()));
+        const QString question = QStringLiteral("No backup can be made of\n%1\n(%2). Save without a backup?")
+                                     .arg(file, QString::fromLocal8Bit(league->BackupError().c_str()));
+        if (!prompts().askYesNo(this, question)) {
+            prompts().showMessage(this, QStringLiteral("Cancelled"));
+            return;
+        }
+        league->setBackupEnabled(false);
+        // Only this save goes without: the next one tries a backup again.
+        const auto backupsAgain = qScopeGuard([league] { league->setBackupEnabled(true); });
+        outcome = m_session->save(*league, kind);
+    }
+    // The copy made before the first write is named below the first line, so
+    // the user knows where to go back to, also after a save that failed.
+    const auto withBackup = [league](QString text) {
+        if (const auto& backup = league->BackupPath()) {
+            const QString path = QFile::decodeName(backup->string().c_str());
+            if (!text.contains(QDir::toNativeSeparators(path)))
+                text += QStringLiteral("\n") + nameAndFolder(QStringLiteral("Backup"), path);
+        }
+        return text;
+    };
+    if (outcome.ok())
+        prompts().showMessage(this, withBackup(QStringLiteral("Saved")));
+    else
+        prompts().showError(this, withBackup(QString::fromStdString(outcome.errorText())));
+}
+
+void TfCurve::reject()
+{
+    bCancelClick();
+}
+
+void TfCurve::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    centreOnScreen(*this);
+}
+
+void TfCurve::closeEvent(QCloseEvent* event)
+{
+    // However the window system closes it, the main window must come back.
+    event->ignore();
+    bCancelClick();
+}
+
+} // namespace trivane::ui

@@ -1,0 +1,117 @@
+#include "ui/dialogs/ImportPreview.h"
+
+#include "ui/widgets/FormLayout.h"
+#include "ui/list/TEnhListView.h"
+#include "logic/ListUpdateBracket.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <string>
+
+namespace trivane::ui {
+
+TfImportPreview::TfImportPreview(QWidget* parent, const interchange::SheetImport& sheet,
+                                 const interchange::PlayerLookup& players)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("fImportPreview"));
+    setWindowTitle(QStringLiteral("Import"));
+    setFont(defaultFormFont(11));
+    setSizeGripEnabled(true);
+
+    const QLocale locale;
+    lCounts = new QLabel(this);
+    lCounts->setObjectName(QStringLiteral("lCounts"));
+    lCounts->setWordWrap(true);
+    QString counts = QStringLiteral("%1 %2 of %3 %4 change.")
+                         .arg(locale.toString(static_cast<qulonglong>(sheet.changes.size())),
+                              sheet.changes.size() == 1 ? QStringLiteral("rating") : QStringLiteral("ratings"),
+                              locale.toString(static_cast<qulonglong>(sheet.players.size())),
+                              sheet.players.size() == 1 ? QStringLiteral("player") : QStringLiteral("players"));
+    if (!sheet.ignored.empty())
+        counts += QStringLiteral(" %1 changed %2 of other columns %3 ignored: only ratings are imported.")
+                      .arg(locale.toString(static_cast<qulonglong>(sheet.ignored.size())),
+                           sheet.ignored.size() == 1 ? QStringLiteral("cell") : QStringLiteral("cells"),
+                           sheet.ignored.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+    lCounts->setText(counts);
+
+    lvChanges = new TEnhListView(this);
+    lvChanges->setObjectName(QStringLiteral("lvChanges"));
+    lvChanges->setAccessibleName(QStringLiteral("Changes"));
+    const std::vector<std::pair<QString, QString>> columns{
+        {QStringLiteral("Name"), QStringLiteral("Christian Vanderhoffman")},
+        {QStringLiteral("#"), QStringLiteral("99")},
+        {QStringLiteral("Pos"), QStringLiteral("QB")},
+        {QStringLiteral("Rating"), QStringLiteral("SP")},
+        {QStringLiteral("Set"), QStringLiteral("Potential ")}, // the delegate's padding takes a little more
+        {QStringLiteral("Old"), QStringLiteral("99")},
+        {QStringLiteral("New"), QStringLiteral("99")},
+    };
+    for (const auto& [caption, widest] : columns) lvChanges->addColumn(caption, 40);
+    lvChanges->setReadOnly(true);
+    lvChanges->setGridLines(true);
+    lvChanges->setHeaderClickSorts(true);
+    lvChanges->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvChanges->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvChanges->setVisibleRowsHint(14);
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c)
+        lvChanges->setColumnWidthTo(c, std::max(lvChanges->cellWidthFor(columns[static_cast<std::size_t>(c)].second),
+                                                lvChanges->headerWidthFor(columns[static_cast<std::size_t>(c)].first)));
+    lvChanges->setStretchColumn(kName);
+    // By name at first, so that the header's sort indicator tells the order;
+    // the sort is stable, so each player's changes stay in rating order.
+    lvChanges->sortBy(kName, logic::SortDirection::Ascending);
+
+    logic::ListRowStore& rows = lvChanges->store();
+    lvChanges->setAutoSort(true);
+    {
+        const logic::ListUpdateBracket bracket(rows);
+        std::uint16_t lastId = 0;
+        std::optional<TPlayerDB> entry;
+        for (std::size_t i = 0; i < sheet.changes.size(); ++i) {
+            const interchange::SheetChange& change = sheet.changes[i];
+            if (change.id != lastId || !entry) {
+                lastId = change.id;
+                entry = players(change.id);
+            }
+            const std::string name = entry ? entry->Player.Name : std::string();
+            rows.addRow(name,
+                        {entry ? std::to_string(entry->Number) : std::string(),
+                         entry ? std::string(positionShortName(entry->Player.Position)) : std::string(),
+                         std::string(ratingShortName(change.ratingIndex)),
+                         change.potential ? "Potential" : "Actual", std::to_string(change.oldValue),
+                         std::to_string(change.newValue)},
+                        static_cast<std::int64_t>(i));
+        }
+    }
+
+    bApply = new QPushButton(QStringLiteral("&Apply"), this);
+    bApply->setObjectName(QStringLiteral("bApply"));
+    bCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    bCancel->setObjectName(QStringLiteral("bCancel"));
+    for (QPushButton* button : {bApply, bCancel}) {
+        setDesignedMinimum(*button, {75, 25});
+        button->setAutoDefault(false);
+    }
+    bApply->setDefault(true);
+    bApply->setEnabled(!sheet.changes.empty());
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(bApply);
+    buttons->addWidget(bCancel);
+    auto* window = new QVBoxLayout(this);
+    window->addWidget(lCounts);
+    window->addWidget(lvChanges, 1);
+    window->addLayout(buttons);
+
+    connect(bApply, &QPushButton::clicked, this, &QDialog::accept);
+    connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+    sizeToDesign(*this, {520, 380}, false);
+}
+
+} // namespace trivane::ui

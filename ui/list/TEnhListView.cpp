@@ -1,0 +1,341 @@
+#include "ui/list/TEnhListView.h"
+
+#include "ui/list/ListCellDelegate.h"
+#include "ui/list/ListCellEditing.h"
+#include "ui/list/ListRowModel.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QHeaderView>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QStringList>
+#include <QStyle>
+
+#include <algorithm>
+#include <cstddef>
+#include <stdexcept>
+
+namespace trivane::ui {
+
+TEnhListView::TEnhListView(QWidget* parent)
+    : QTableView(parent), m_model(std::make_unique<ListRowModel>(m_store))
+{
+    setModel(m_model.get());
+    setItemDelegate(new ListCellDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setSortingEnabled(false); // the store sorts; header clicks are handled below
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setMinimumSectionSize(0);
+    setReadOnly(false);
+    applyRowHeight();
+
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TEnhListView::onHeaderClicked);
+    connect(m_model.get(), &QAbstractItemModel::modelReset, this, &TEnhListView::showSortIndicator);
+    connect(this, &QAbstractItemView::entered, this, [this](const QModelIndex& index) {
+        if (m_hotTrack && index.isValid())
+            setCurrentIndex(index);
+    });
+}
+
+TEnhListView::~TEnhListView()
+{
+    // Let go of the model before it (and then the store) is destroyed.
+    setModel(nullptr);
+}
+
+void TEnhListView::addColumn(const QString& caption, int width, bool fixed)
+{
+    m_columns.push_back({caption, width, fixed});
+    m_model->appendCaption(caption);
+    applyColumnWidth(columnCount() - 1);
+}
+
+void TEnhListView::setColumns(const std::vector<Column>& columns)
+{
+    m_columns = columns;
+    QStringList captions;
+    for (const Column& c : columns)
+        captions.append(c.caption);
+    m_model->setCaptions(captions);
+    for (int i = 0; i < columnCount(); ++i)
+        applyColumnWidth(i);
+}
+
+int TEnhListView::columnCount() const
+{
+    return static_cast<int>(m_columns.size());
+}
+
+const TEnhListView::Column& TEnhListView::column(int index) const
+{
+    if (index < 0 || index >= columnCount())
+        throw std::out_of_range("list column " + std::to_string(index) + " of " + std::to_string(columnCount()));
+    return m_columns[static_cast<std::size_t>(index)];
+}
+
+void TEnhListView::setColumnCaption(int index, const QString& caption)
+{
+    if (index < 0 || index >= columnCount())
+        return;
+    m_columns[static_cast<std::size_t>(index)].caption = caption;
+    m_model->setCaption(index, caption);
+}
+
+void TEnhListView::applyColumnWidth(int index)
+{
+    const Column& c = m_columns[static_cast<std::size_t>(index)];
+    QHeaderView* header = horizontalHeader();
+    if (c.width <= 0) {
+        setColumnHidden(index, true);
+        return;
+    }
+    setColumnHidden(index, false);
+    header->setSectionResizeMode(index, c.fixed ? QHeaderView::Fixed : QHeaderView::Interactive);
+    header->resizeSection(index, c.width);
+}
+
+int TEnhListView::cellWidthFor(const QString& text) const
+{
+    // What the item delegate draws around a cell's text: the focus frame's
+    // margin and one pixel on either side, and the grid line.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return QFontMetrics(font()).horizontalAdvance(text) + 2 * margin + 1;
+}
+
+int TEnhListView::headerWidthFor(const QString& caption) const
+{
+    const QHeaderView* header = horizontalHeader();
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    int width = QFontMetrics(header->font()).horizontalAdvance(caption) + 2 * margin + 2;
+    if (m_headerClickSorts) width += style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + margin;
+    return width;
+}
+
+void TEnhListView::setColumnWidthTo(int index, int width)
+{
+    if (index < 0 || index >= columnCount() || width <= 0) return;
+    Column& c = m_columns[static_cast<std::size_t>(index)];
+    if (c.width <= 0) return;
+    c.width = width;
+    applyColumnWidth(index);
+    fitStretchColumn();
+    updateGeometry();
+}
+
+void TEnhListView::setStretchColumn(int index, int limit)
+{
+    m_stretchColumn = index >= 0 && index < columnCount() ? index : -1;
+    m_stretchLimit = std::max(0, limit);
+    fitStretchColumn();
+}
+
+int TEnhListView::widthAtStretchLimit() const
+{
+    const int hint = sizeHint().width();
+    if (m_stretchColumn < 0 || m_stretchLimit == 0) return hint;
+    return hint + std::max(0, m_stretchLimit - m_columns[static_cast<std::size_t>(m_stretchColumn)].width);
+}
+
+void TEnhListView::setVisibleRowsHint(int rows)
+{
+    m_visibleRowsHint = std::max(1, rows);
+    updateGeometry();
+}
+
+int TEnhListView::columnsWidth() const
+{
+    int total = 0;
+    for (const Column& c : m_columns) total += std::max(0, c.width);
+    return total;
+}
+
+QSize TEnhListView::sizeHint() const
+{
+    // Room for the vertical scroll bar, so the columns keep their widths
+    // once the rows outgrow the list.
+    const int frame = 2 * frameWidth();
+    // The scroll area lays its bar out at the bar's own size hint, which some
+    // styles make wider than their scroll bar extent.
+    const int scrollBar = std::max(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar()),
+                                   verticalScrollBar()->sizeHint().width());
+    const int header = headersHidden() ? 0 : horizontalHeader()->sizeHint().height();
+    return {frame + columnsWidth() + scrollBar,
+            frame + header + m_visibleRowsHint * verticalHeader()->defaultSectionSize()};
+}
+
+QSize TEnhListView::minimumSizeHint() const
+{
+    const int header = headersHidden() ? 0 : horizontalHeader()->sizeHint().height();
+    return {QTableView::minimumSizeHint().width(), 2 * frameWidth() + header + 3 * verticalHeader()->defaultSectionSize()};
+}
+
+void TEnhListView::fitStretchColumn()
+{
+    if (m_stretchColumn < 0 || m_fitting) return;
+    m_fitting = true;
+    const Column& c = m_columns[static_cast<std::size_t>(m_stretchColumn)];
+    const int others = columnsWidth() - c.width;
+    int width = std::max(c.width, viewport()->width() - others);
+    if (m_stretchLimit > 0) width = std::min(width, std::max(c.width, m_stretchLimit));
+    horizontalHeader()->resizeSection(m_stretchColumn, width);
+    m_fitting = false;
+}
+
+void TEnhListView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    fitStretchColumn();
+}
+
+void TEnhListView::updateGeometries()
+{
+    // Runs when the scroll bars come or go, which changes the room left.
+    QTableView::updateGeometries();
+    fitStretchColumn();
+}
+
+void TEnhListView::applyRowHeight()
+{
+    // Tight rows, as a report list has: the font's height and a little air.
+    verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 4);
+}
+
+void TEnhListView::setHeadersHidden(bool hidden)
+{
+    horizontalHeader()->setVisible(!hidden);
+}
+
+bool TEnhListView::headersHidden() const
+{
+    return horizontalHeader()->isHidden();
+}
+
+void TEnhListView::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    m_model->setCaptionEditable(!readOnly);
+    if (m_model->cellEditing() != nullptr) return; // the cells' editing keeps its own triggers
+    setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
+                             : QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+}
+
+void TEnhListView::setCellEditing(ListCellEditing* editing)
+{
+    m_model->setCellEditing(editing);
+    if (editing == nullptr) {
+        setReadOnly(m_readOnly);
+        return;
+    }
+    // A single click on a row only chooses it: rows are chosen all the time.
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+}
+
+void TEnhListView::keyPressEvent(QKeyEvent* event)
+{
+    // A digit on an editable number cell starts its editor with that digit,
+    // as a spreadsheet does; other keys keep their meaning (letters search
+    // the names).
+    const QString text = event->text();
+    const QModelIndex current = currentIndex();
+    const bool digit = text.size() == 1 && text.front().isDigit() &&
+                       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (digit && m_model->cellEditing() != nullptr && current.isValid() &&
+        (model()->flags(current) & Qt::ItemIsEditable) && state() != QAbstractItemView::EditingState) {
+        const EditTriggers triggers = editTriggers();
+        setEditTriggers(triggers | QAbstractItemView::AnyKeyPressed);
+        const bool opened = edit(current, QAbstractItemView::AnyKeyPressed, event);
+        setEditTriggers(triggers);
+        if (opened) return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TEnhListView::setGridLines(bool on)
+{
+    setShowGrid(on);
+}
+
+bool TEnhListView::gridLines() const
+{
+    return showGrid();
+}
+
+void TEnhListView::setHotTrack(bool on)
+{
+    m_hotTrack = on;
+    setMouseTracking(on);
+}
+
+void TEnhListView::setHeaderClickSorts(bool on)
+{
+    m_headerClickSorts = on;
+    horizontalHeader()->setSectionsClickable(on);
+    horizontalHeader()->setSortIndicatorShown(on);
+    showSortIndicator();
+}
+
+void TEnhListView::onHeaderClicked(int section)
+{
+    if (!m_headerClickSorts || section < 0 || section >= columnCount())
+        return;
+    logic::SortDirection direction = logic::SortDirection::Ascending;
+    if (section == m_store.sortColumn() && m_store.sortDirection() == logic::SortDirection::Ascending)
+        direction = logic::SortDirection::Descending;
+    m_store.sortBy(section, direction);
+    showSortIndicator(); // the header may have moved its own indicator on the click
+    emit headerSorted(section, direction);
+}
+
+void TEnhListView::showSortIndicator()
+{
+    if (!m_headerClickSorts)
+        return;
+    horizontalHeader()->setSortIndicator(m_store.sortColumn(), m_store.sortDirection() == logic::SortDirection::Ascending
+                                                                   ? Qt::AscendingOrder
+                                                                   : Qt::DescendingOrder);
+}
+
+void TEnhListView::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        applyRowHeight();
+}
+
+void TEnhListView::setPlaceholderText(const QString& text)
+{
+    if (text == m_placeholder) return;
+    m_placeholder = text;
+    viewport()->update();
+}
+
+void TEnhListView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (m_placeholder.isEmpty() || rowCount() > 0) return;
+    QPainter painter(viewport());
+    painter.setFont(window()->font());
+    // Between the text and the base: quieter than a row, readable in dark themes too.
+    const QColor text = palette().color(QPalette::Text);
+    const QColor base = palette().color(QPalette::Base);
+    painter.setPen(QColor((text.red() * 3 + base.red() * 2) / 5, (text.green() * 3 + base.green() * 2) / 5,
+                          (text.blue() * 3 + base.blue() * 2) / 5));
+    const int margin = painter.fontMetrics().averageCharWidth() * 2;
+    painter.drawText(viewport()->rect().adjusted(margin, margin, -margin, -margin),
+                     Qt::AlignCenter | Qt::TextWordWrap, m_placeholder);
+}
+
+} // namespace trivane::ui

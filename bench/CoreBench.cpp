@@ -179,7 +179,7 @@ void decodePlain(std::span<const std::uint8_t> bytes, std::size_t recordSize, co
     const auto& d = tables.decode;
     out.resize(ids.size());
     for (std::size_t k = 0; k < ids.size(); ++k) {
-        const std::uint8_t* r = bytes.data() + (static_cast<std::size_t>(ids[k]) - 99) * recordSize;
+        const std::uint8_t* r = bytes.data() + recordOffset(ids[k], recordSize);
         PlainPlayer& p = out[k];
         p.id = static_cast<std::uint16_t>(d[r[1]] * 256 + d[r[0]]);
         std::size_t length = 0;
@@ -388,7 +388,7 @@ void saveBaseline(benchmark::State& state, std::size_t players)
     const std::size_t recordSize = s.league->RecordSize();
     std::vector<std::uint64_t> offsets;
     for (int r = 0; r < s.session->curveCount(); ++r)
-        offsets.push_back((static_cast<std::uint64_t>(s.curveRows.data(r)) - 99) * recordSize);
+        offsets.push_back(recordOffset(static_cast<std::uint16_t>(s.curveRows.data(r)), recordSize));
     // Into a copy of the player file, so that the league's own file is what it loaded.
     const std::string path = s.files->scratchPlayerFile.string();
     for (auto _ : state) writeEachRecord(path, s.playerBytes, offsets, recordSize, false);

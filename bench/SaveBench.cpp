@@ -84,7 +84,7 @@ void groupSaveBaseline(benchmark::State& state, std::size_t players)
     const std::size_t recordSize = s.league->RecordSize();
     std::vector<std::uint64_t> offsets;
     for (int r = 0; r < s.session->curveCount(); ++r)
-        offsets.push_back((static_cast<std::uint64_t>(s.rows.data(r)) - 99) * recordSize);
+        offsets.push_back(recordOffset(static_cast<std::uint16_t>(s.rows.data(r)), recordSize));
     const std::string path = s.scratchFile.string();
     for (auto _ : state) writeEachRecord(path, s.playerBytes, offsets, recordSize, true);
     state.counters["rows"] = s.session->curveCount();
@@ -99,7 +99,7 @@ void groupSaveFloor(benchmark::State& state, std::size_t players)
     std::uint64_t lo = UINT64_MAX;
     std::uint64_t hi = 0;
     for (int r = 0; r < s.session->curveCount(); ++r) {
-        const auto at = (static_cast<std::uint64_t>(s.rows.data(r)) - 99) * recordSize;
+        const auto at = recordOffset(static_cast<std::uint16_t>(s.rows.data(r)), recordSize);
         lo = std::min(lo, at);
         hi = std::max(hi, at + recordSize);
     }

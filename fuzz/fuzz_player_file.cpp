@@ -235,7 +235,7 @@ WriteResult checkedWrite(Tleague& league, const fuzz::ScratchFolder& folder, con
     }
     TRIVANE_FUZZ_CHECK(!failedHalfway, "a write that failed halfway is reported as failed");
     const std::size_t recordSize = league.RecordSize();
-    const std::size_t offset = (static_cast<std::size_t>(player.Id) - 99) * recordSize;
+    const std::size_t offset = recordOffset(player.Id, recordSize);
     TRIVANE_FUZZ_CHECK(offset + recordSize <= after.size(), "a write stays inside the file");
     TRIVANE_FUZZ_CHECK(std::equal(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(offset), before.begin()) &&
                            std::equal(after.begin() + static_cast<std::ptrdiff_t>(offset + recordSize), after.end(),
@@ -278,7 +278,7 @@ void checkWriteBack(Tleague& league, const fuzz::ScratchFolder& folder, Input& i
 
     const Bytes original = folder.read(playerFile);
     const std::size_t recordSize = league.RecordSize();
-    const std::size_t offset = (static_cast<std::size_t>(player.Id) - 99) * recordSize;
+    const std::size_t offset = recordOffset(player.Id, recordSize);
     const bool recordHeld = player.Id >= kFirstPlayerId && offset + recordSize <= original.size();
     // A save opens the file first; another program may change it while it is held.
     if (holdOpen) league.BeginWrites();

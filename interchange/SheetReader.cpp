@@ -497,9 +497,7 @@ SheetImport readSheet(std::span<const std::uint8_t> bytes, const Players& player
         TPlayer changed = entry->Player;
         changed.Actual = actual;
         changed.Potential = potential;
-        // As a save writes it: no potential below its actual.
-        for (int i = 1; i <= kRatingCount; ++i)
-            if (changed.Actual[i] > changed.Potential[i]) changed.Potential[i] = changed.Actual[i];
+        raisePotentials(changed); // as a save writes it
         const std::size_t before = result.changes.size();
         for (const bool inPotential : {false, true}) {
             const RatingSet& was = inPotential ? entry->Player.Potential : entry->Player.Actual;

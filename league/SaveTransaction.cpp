@@ -1,6 +1,7 @@
 #include "league/SaveTransaction.h"
 
 #include "league/FileIO.h"
+#include "league/QuotedPath.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,16 +20,6 @@ constexpr std::size_t kMergeGap = std::size_t{1} << 16;
 // The system copies a write into a file one page at a time, and a process
 // killed meanwhile stops between two pages. Any page size is a multiple of this.
 constexpr std::size_t kPageSize = 4096;
-
-std::size_t recordOffset(std::uint16_t id, std::size_t recordSize)
-{
-    return (static_cast<std::size_t>(id) - (kFirstPlayerId - 1)) * recordSize;
-}
-
-std::string quoted(const fs::path& path)
-{
-    return "\"" + path.string() + "\"";
-}
 
 bool sameBytes(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b)
 {
@@ -143,8 +134,7 @@ SaveTransaction::SaveTransaction(Tleague& league) : m_league(league) {}
 
 void SaveTransaction::addPlayer(TPlayer player)
 {
-    for (int i = 1; i <= kRatingCount; ++i)
-        if (player.Actual[i] > player.Potential[i]) player.Potential[i] = player.Actual[i];
+    raisePotentials(player);
     Change change;
     change.id = player.Id;
     change.player = static_cast<std::uint32_t>(m_players.size());
@@ -191,7 +181,7 @@ void SaveTransaction::addImage(std::span<std::uint8_t> image)
         const auto part = changedPart(known.subspan(at, recordSize), now);
         if (!part) continue;
         Change change;
-        change.id = static_cast<std::uint16_t>(n + kFirstPlayerId - 1);
+        change.id = idOfRecord(n);
         change.piece = static_cast<std::uint32_t>(m_pieceBytes.size()); // below 65,536 records of 60 bytes
         change.start = static_cast<std::uint8_t>(part->start);
         change.length = static_cast<std::uint8_t>(part->end - part->start);

@@ -3,6 +3,7 @@
 #include "league/FileIO.h"
 #include "league/LeagueError.h"
 #include "league/ListFile.h"
+#include "league/QuotedPath.h"
 #include "league/SaveTransaction.h"
 
 #include <algorithm>
@@ -30,20 +31,10 @@ constexpr std::size_t kLeagueFileBound = 2 * (1 + 2 + 6 + 2 * kMaxTeams) * (kRec
 
 constexpr std::size_t kLargestRecord = recordSizeForVersion(2);
 
-std::size_t recordOffset(std::uint16_t id, std::size_t recordSize)
-{
-    return (static_cast<std::size_t>(id) - (kFirstPlayerId - 1)) * recordSize;
-}
-
 // The header record and every record ids 100..65,535 address.
 std::size_t playerFileBound(std::size_t recordSize)
 {
     return (kMaxPlayers + 1) * recordSize;
-}
-
-std::string quoted(const fs::path& path)
-{
-    return "\"" + path.string() + "\"";
 }
 
 std::string withGrouping(std::size_t value)

@@ -39,8 +39,7 @@ public:
     {
         if (!m_ids.empty()) return heldRecordOf(id);
         if (id < kFirstPlayerId) return {};
-        // Record 0 is the header; record k holds the player with id k + 99.
-        const std::size_t offset = (static_cast<std::size_t>(id) - (kFirstPlayerId - 1)) * m_recordSize;
+        const std::size_t offset = recordOffset(id, m_recordSize);
         if (offset > m_bytes.size() || m_bytes.size() - offset < m_recordSize) return {};
         return m_bytes.span().subspan(offset, m_recordSize);
     }

@@ -1,6 +1,7 @@
 #include "logic/BackupRestore.h"
 
 #include "league/FileIO.h"
+#include "league/QuotedPath.h"
 #include "league/SaveTransaction.h"
 #include "logic/BackupList.h"
 
@@ -9,15 +10,6 @@
 namespace trivane::logic {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string quoted(const fs::path& path)
-{
-    return "\"" + path.string() + "\"";
-}
-
-} // namespace
 
 RestoreOutcome restoreBackup(Tleague& league, const fs::path& backup)
 {
@@ -67,7 +59,7 @@ RestoreOutcome restoreBackup(Tleague& league, const fs::path& backup)
     SaveTransaction transaction(league);
     for (std::size_t n = 1; n <= records; ++n) {
         if (std::memcmp(current->data() + n * recordSize, saved.data() + n * recordSize, recordSize) == 0) continue;
-        transaction.addRecord(static_cast<std::uint16_t>(n + kFirstPlayerId - 1), saved.subspan(n * recordSize, recordSize));
+        transaction.addRecord(idOfRecord(n), saved.subspan(n * recordSize, recordSize));
         ++outcome.written;
     }
     if (outcome.written == 0) {

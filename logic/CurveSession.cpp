@@ -278,9 +278,8 @@ SaveOutcome saveCurveRows(Tleague& league, const CurveSelection& selection, std:
             transaction.addPlayer(std::move(copy));
             continue;
         }
-        const std::size_t at = (static_cast<std::size_t>(row.id) - (kFirstPlayerId - 1)) * recordSize;
         const auto record = std::span<std::uint8_t>(records).subspan(i * recordSize, recordSize);
-        std::copy_n(known.data() + at, recordSize, record.data());
+        std::copy_n(known.data() + recordOffset(row.id, recordSize), recordSize, record.data());
         setRatingInPlace(record, selection.UseActual, selection.RatingIndex, row.curves[k], league.Tables());
         transaction.addRecord(row.id, record);
     }
@@ -309,7 +308,7 @@ bool writeCurveRowsInto(const Tleague& league, const CurveSelection& selection, 
     const auto k = static_cast<std::size_t>(kind);
     for (const CurveRow& row : rows) {
         if (row.id < kFirstPlayerId) continue;
-        const std::size_t at = (static_cast<std::size_t>(row.id) - (kFirstPlayerId - 1)) * recordSize;
+        const std::size_t at = recordOffset(row.id, recordSize);
         if (at + recordSize > records.size()) continue;
         setRatingInPlace(records.subspan(at, recordSize), selection.UseActual, selection.RatingIndex, row.curves[k],
                          league.Tables());

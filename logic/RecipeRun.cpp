@@ -1,5 +1,6 @@
 #include "logic/RecipeRun.h"
 
+#include "league/QuotedPath.h"
 #include "league/SaveJournal.h"
 #include "league/SaveTransaction.h"
 #include "logic/ListRowStore.h"
@@ -44,7 +45,7 @@ std::string RecipeOutcome::failureText(const std::optional<std::filesystem::path
     if (fileAsItWas)
         text += "\nNothing was kept: the player file is as it was before the recipe.";
     else if (backup)
-        text += "\nThe backup \"" + backup->string() + "\" holds the file as it was before the first save.";
+        text += "\nThe backup " + quoted(*backup) + " holds the file as it was before the first save.";
     return text;
 }
 
@@ -116,7 +117,7 @@ RecipeOutcome runRecipe(Tleague& league, const Recipe& recipe, bool save, const 
                 const std::size_t records = known.size() / recordSize;
                 for (std::size_t n = 1; n < records && n - 1 < league.PlayerCount(); ++n) {
                     const std::size_t at = n * recordSize;
-                    old.addChange(static_cast<std::uint16_t>(n + kFirstPlayerId - 1),
+                    old.addChange(idOfRecord(n),
                                   known.subspan(at, recordSize), working.span().subspan(at, recordSize));
                 }
             }
@@ -141,7 +142,7 @@ RecipeOutcome runRecipe(Tleague& league, const Recipe& recipe, bool save, const 
             working = ByteBuffer::copyOf(known);
             std::size_t from = 0;
             for (const SaveJournal::Piece& piece : old.pieces) {
-                const std::size_t at = (static_cast<std::size_t>(piece.id) - (kFirstPlayerId - 1)) * recordSize;
+                const std::size_t at = recordOffset(piece.id, recordSize);
                 if (outcome.savedAll) std::copy_n(old.bytes.data() + from, piece.length, working.data() + at + piece.start);
                 from += piece.length;
             }

@@ -90,7 +90,6 @@ SizeState& sizeState(std::size_t players)
     SizeState& s = *slot;
     s.files = &benchLeague(players);
     s.league = std::make_unique<Tleague>(s.files->leagueFile.string());
-    s.league->setBackupEnabled(true);
     s.playerBytes = readInOneGo(s.files->playerFile);
 
     for (int t = 1; t <= s.league->TeamCount(); ++t)

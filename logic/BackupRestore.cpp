@@ -11,7 +11,7 @@ namespace trivane::logic {
 
 namespace fs = std::filesystem;
 
-RestoreOutcome restoreBackup(Tleague& league, const fs::path& backup)
+RestoreOutcome restoreBackup(Tleague& league, const fs::path& backup, const SaveOptions& options)
 {
     RestoreOutcome outcome;
     const auto refuse = [&](const std::string& why) {
@@ -23,18 +23,10 @@ RestoreOutcome restoreBackup(Tleague& league, const fs::path& backup)
     if (const std::string misfit = backupFileMisfit(backup, playerFile); !misfit.empty()) return refuse(misfit);
     // The lock from before the comparison to the end: what is compared is
     // what the save overwrites, and a second restore meanwhile waits its turn.
-    const bool heldBefore = league.HoldsWrites();
-    if (!heldBefore && !league.BeginWrites())
+    SaveLock lock(playerFile);
+    if (!lock.held())
         return refuse("the player file " + quoted(playerFile) +
                       " cannot be opened for writing, or another program is saving it");
-    struct Release {
-        Tleague& league;
-        bool keep;
-        ~Release()
-        {
-            if (!keep) (void)league.CommitWrites();
-        }
-    } release{league, heldBefore};
 
     const auto current = readWholeFile(playerFile);
     if (!current) return refuse("the player file " + quoted(playerFile) + " cannot be read");
@@ -66,14 +58,14 @@ RestoreOutcome restoreBackup(Tleague& league, const fs::path& backup)
         outcome.ok = true;
         return outcome;
     }
-    const SaveResult result = transaction.commit();
+    const SaveResult result = transaction.commit(lock, options);
     outcome.backup = league.BackupPath();
     if (result.ok()) {
         outcome.ok = true;
         return outcome;
     }
     outcome.written = 0;
-    outcome.error = "Could not restore " + quoted(backup) + ": " + result.outcome.message;
+    outcome.error = "Could not restore " + quoted(backup) + ": " + result.message;
     return outcome;
 }
 

@@ -140,9 +140,18 @@ std::optional<std::uint8_t> parseBound(std::string_view text)
     return static_cast<std::uint8_t>(value);
 }
 
+SaveStatus SaveOutcome::status() const noexcept
+{
+    if (!applied) return SaveStatus::NotApplied;
+    if (result.ok()) return SaveStatus::Saved;
+    return result.journal ? SaveStatus::NotVerified : SaveStatus::WriteFailed;
+}
+
 std::string SaveOutcome::errorText() const
 {
-    switch (status) {
+    const std::string& reason = result.message;
+    const std::uint16_t failedId = this->failedId();
+    switch (status()) {
     case SaveStatus::Saved:
         return {};
     case SaveStatus::NotApplied:
@@ -247,7 +256,8 @@ void CurveSession::apply(std::uint8_t min, std::uint8_t max)
 }
 
 SaveOutcome saveCurveRows(Tleague& league, const CurveSelection& selection, std::span<const CurveRow> rows,
-                          CurveKind kind, const std::function<std::string(std::size_t)>& nameOf)
+                          CurveKind kind, const std::function<std::string(std::size_t)>& nameOf,
+                          const SaveOptions& options)
 {
     SaveOutcome outcome;
     const std::size_t n = rows.size();
@@ -266,10 +276,10 @@ SaveOutcome saveCurveRows(Tleague& league, const CurveSelection& selection, std:
         const bool held = row.id >= kFirstPlayerId && static_cast<std::size_t>(row.id - kFirstPlayerId) < league.PlayerCount();
         if (!held) {
             // A row the league does not hold: nothing is written.
-            outcome.status = SaveStatus::WriteFailed;
-            outcome.failedId = row.id;
+            outcome.result.status = WriteStatus::BeyondEnd;
+            outcome.result.playerId = row.id;
+            outcome.result.message = "The league holds no player with this id. Nothing was written.";
             outcome.failedName = nameOf(i);
-            outcome.reason = "The league holds no player with this id. Nothing was written.";
             return outcome;
         }
         if (!complete) {
@@ -287,16 +297,9 @@ SaveOutcome saveCurveRows(Tleague& league, const CurveSelection& selection, std:
 
     // The database is the league's copy of the file's records, which the save
     // keeps current: memory and file tell the same story, also after a failure.
-    const SaveResult saved = transaction.commit();
-    outcome.written = static_cast<int>(saved.written);
-    if (saved.ok()) return outcome;
-
-    const WriteResult& failure = saved.outcome;
-    outcome.status = saved.journal ? SaveStatus::NotVerified : SaveStatus::WriteFailed;
-    outcome.failedId = static_cast<std::uint16_t>(failure.playerId);
-    if (const auto entry = league.entryOf(outcome.failedId)) outcome.failedName = entry->Player.Name;
-    outcome.reason = failure.message;
-    outcome.failedStatus = failure.status;
+    outcome.result = transaction.commit(options);
+    if (outcome.result.ok()) return outcome;
+    if (const auto entry = league.entryOf(outcome.failedId())) outcome.failedName = entry->Player.Name;
     return outcome;
 }
 
@@ -327,16 +330,17 @@ std::vector<CurveRow> CurveSession::displayRows() const
     return rows;
 }
 
-SaveOutcome CurveSession::save(Tleague& league, CurveKind kind)
+SaveOutcome CurveSession::save(Tleague& league, CurveKind kind, const SaveOptions& options)
 {
     if (!m_applied) {
         SaveOutcome outcome;
         outcome.listed = std::min(m_count, m_rows.rowCount());
-        outcome.status = SaveStatus::NotApplied;
+        outcome.applied = false;
         return outcome;
     }
-    return saveCurveRows(league, m_selection, displayRows(), kind,
-                         [this](std::size_t row) { return m_rows.cell(static_cast<int>(row), kNameColumn); });
+    return saveCurveRows(
+        league, m_selection, displayRows(), kind,
+        [this](std::size_t row) { return m_rows.cell(static_cast<int>(row), kNameColumn); }, options);
 }
 
 bool CurveSession::writeInto(const Tleague& league, std::span<std::uint8_t> records, CurveKind kind) const

@@ -47,7 +47,7 @@ public:
     void apply(std::uint8_t min, std::uint8_t max);
 
     // As CurveSession::save, writeInto and summary.
-    SaveOutcome save(Tleague& league, CurveKind kind) const;
+    SaveOutcome save(Tleague& league, CurveKind kind, const SaveOptions& options = {}) const;
     bool writeInto(const Tleague& league, std::span<std::uint8_t> records, CurveKind kind) const;
     std::vector<CurveRowSummary> summary(CurveKind kind) const;
     CurveHistogram histogram() const;

@@ -114,7 +114,7 @@ TEST_P(RespreadParity, WritesThePlayerFileByteForByteAsTheDialogsDo)
     EXPECT_TRUE(written != original) << "the re-spread changed no record, so the comparison shows nothing";
 
     ASSERT_EQ(doc["count"], dialogs.rows.size());
-    EXPECT_EQ(doc["written"], dialogs.outcome.written);
+    EXPECT_EQ(doc["written"], dialogs.outcome.written());
     EXPECT_EQ(doc["saved"], 1);
     for (std::size_t i = 0; i < dialogs.rows.size(); ++i) {
         const logic::CurveRowSummary& row = dialogs.rows[i];

@@ -4,6 +4,7 @@
 
 #include "league/LeagueError.h"
 #include "league/Sanitizers.h"
+#include "league/SaveTransaction.h"
 #include "league/Tleague.h"
 #include "testing/LeagueFixture.h"
 #include "testing/SaveTesting.h"
@@ -107,9 +108,9 @@ TEST(SpecialFiles, AFileReplacedAfterTheLoadIsNeverWaitedOn)
         if (::mkfifo(playerFile.c_str(), 0644) != 0 || ::mkfifo(freeAgents.c_str(), 0644) != 0) return false;
         TPlayer player = league.entryOf(100)->Player;
         player.Actual[kSpeed] = 1;
-        const SaveResult saved = league.WritePlayers(std::vector<TPlayer>{player});
+        const SaveResult saved = savePlayers(league, {player});
         return league.ReadPlayer(100) == TPlayer{} && league.OpenReader().ReadPlayer(100) == TPlayer{} &&
-               saved.outcome.status == WriteStatus::CannotOpen && !league.HasFreeAgents() &&
+               saved.status == WriteStatus::CannotOpen && !league.HasFreeAgents() &&
                league.FreeAgentIds().empty();
     });
 #endif

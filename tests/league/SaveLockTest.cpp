@@ -1,6 +1,7 @@
 // One save at a time: while a save holds the player file, a second save, in
 // this process or another, is refused at once and changes nothing.
 
+#include "league/SaveLock.h"
 #include "league/SaveTransaction.h"
 #include "league/Tleague.h"
 #include "testing/LeagueFixture.h"
@@ -39,9 +40,9 @@ std::vector<TPlayer> faster(const Tleague& league, std::initializer_list<std::ui
 
 void expectRefusedAsLocked(const SaveResult& saved, const fs::path& playerFile)
 {
-    EXPECT_EQ(saved.outcome.status, WriteStatus::Locked);
+    EXPECT_EQ(saved.status, WriteStatus::Locked);
     EXPECT_EQ(saved.written, 0U);
-    const std::string& message = saved.outcome.message;
+    const std::string& message = saved.message;
     EXPECT_NE(message.find("another program is saving"), std::string::npos) << message;
     EXPECT_NE(message.find("nothing was written"), std::string::npos) << message;
     EXPECT_NE(message.find(playerFile.string()), std::string::npos) << message;
@@ -54,18 +55,21 @@ TEST(SaveLock, ASecondLeagueInTheSameProcessIsRefusedWhileOneSaves)
     Tleague second(files.league.string());
     const auto original = readBytes(files.playerFile);
 
-    first.BeginWrites();
-    expectRefusedAsLocked(second.WritePlayers(faster(second, {100, 101}, 12)), files.playerFile);
-    EXPECT_EQ(second.WritePlayer(faster(second, {102}, 12).front()).status, WriteStatus::Locked);
-    EXPECT_EQ(readBytes(files.playerFile), original);
-    EXPECT_TRUE(backupsIn(files.dir.path()).empty()) << "a refused save makes no backup";
-    EXPECT_FALSE(second.BackupPath().has_value());
+    {
+        SaveLock held(files.playerFile);
+        ASSERT_TRUE(held.held());
+        expectRefusedAsLocked(savePlayers(second, faster(second, {100, 101}, 12)), files.playerFile);
+        EXPECT_EQ(savePlayers(second, faster(second, {102}, 12)).status, WriteStatus::Locked);
+        EXPECT_EQ(SaveLock(files.playerFile).state(), SaveLock::State::Busy);
+        EXPECT_EQ(readBytes(files.playerFile), original);
+        EXPECT_TRUE(backupsIn(files.dir.path()).empty()) << "a refused save makes no backup";
+        EXPECT_FALSE(second.BackupPath().has_value());
 
-    // The holder's own writes go on under its lock; its commit lets the other in.
-    ASSERT_TRUE(first.WritePlayer(faster(first, {110}, 33).front()).ok());
-    ASSERT_TRUE(first.CommitWrites().ok());
-    const SaveResult after = second.WritePlayers(faster(second, {100, 101}, 12));
-    ASSERT_TRUE(after.ok()) << after.outcome.message;
+        // The holder's own saves go on under its lock; its end lets the other in.
+        ASSERT_TRUE(testing::savePlayersUnder(held, first, faster(first, {110}, 33)).ok());
+    }
+    const SaveResult after = savePlayers(second, faster(second, {100, 101}, 12));
+    ASSERT_TRUE(after.ok()) << after.message;
     EXPECT_EQ(after.written, 2U);
     EXPECT_EQ(second.ReadPlayer(100).Actual[kSpeed], 12);
     EXPECT_EQ(second.ReadPlayer(110).Actual[kSpeed], 33) << "the first save's record stays";
@@ -78,20 +82,20 @@ TEST(SaveLock, EachSaveGivesTheLockUpWhenItEnds)
     Tleague second(files.league.string());
     for (int round = 0; round < 3; ++round) {
         const auto speed = static_cast<std::uint8_t>(20 + round);
-        ASSERT_TRUE(first.WritePlayers(faster(first, {100}, speed)).ok());
-        ASSERT_TRUE(second.WritePlayers(faster(second, {101}, speed)).ok());
-        ASSERT_TRUE(first.WritePlayer(faster(first, {102}, speed).front()).ok());
-        ASSERT_TRUE(second.WritePlayer(faster(second, {103}, speed).front()).ok());
+        ASSERT_TRUE(savePlayers(first, faster(first, {100}, speed)).ok());
+        ASSERT_TRUE(savePlayers(second, faster(second, {101}, speed)).ok());
+        ASSERT_TRUE(savePlayers(first, faster(first, {102}, speed)).ok());
+        ASSERT_TRUE(savePlayers(second, faster(second, {103}, speed)).ok());
     }
     // A failed save gives it up too; the journal it keeps holds the next
     // save off until the file is put back.
-    first.setRecordWriter(std::make_unique<testing::CorruptingWriter>());
-    const SaveResult failed = first.WritePlayers(faster(first, {104}, 50));
+    testing::CorruptingWriter corrupting;
+    const SaveResult failed = savePlayers(first, faster(first, {104}, 50), testing::through(corrupting));
     EXPECT_FALSE(failed.ok());
     ASSERT_TRUE(failed.journal);
-    EXPECT_EQ(second.WritePlayers(faster(second, {105}, 50)).outcome.status, WriteStatus::Interrupted);
+    EXPECT_EQ(savePlayers(second, faster(second, {105}, 50)).status, WriteStatus::Interrupted);
     ASSERT_EQ(SaveTransaction::recover(files.playerFile).status, RecoverOutcome::Status::Recovered);
-    EXPECT_TRUE(second.WritePlayers(faster(second, {105}, 50)).ok());
+    EXPECT_TRUE(savePlayers(second, faster(second, {105}, 50)).ok());
 }
 
 // The child opens the league, takes the lock and holds it until told to go on.
@@ -110,17 +114,16 @@ TEST(SaveLock, AnotherProcessHoldingTheLockRefusesTheSave)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        Tleague holder(files.league.string());
-        holder.BeginWrites();
+        SaveLock holder(files.playerFile);
         char byte = 'L';
         if (::write(locked[1], &byte, 1) != 1) std::_Exit(2);
         if (::read(release[0], &byte, 1) != 1) std::_Exit(3);
-        std::_Exit(holder.CommitWrites().ok() ? 0 : 4);
+        std::_Exit(holder.held() ? 0 : 4);
     }
     char byte = 0;
     ASSERT_EQ(::read(locked[0], &byte, 1), 1);
 
-    expectRefusedAsLocked(league.WritePlayers(faster(league, {100, 150}, 17)), files.playerFile);
+    expectRefusedAsLocked(savePlayers(league, faster(league, {100, 150}, 17)), files.playerFile);
     EXPECT_EQ(readBytes(files.playerFile), original);
     EXPECT_TRUE(backupsIn(files.dir.path()).empty());
 
@@ -131,8 +134,8 @@ TEST(SaveLock, AnotherProcessHoldingTheLockRefusesTheSave)
     for (const int fd : {locked[0], locked[1], release[0], release[1]}) ::close(fd);
 
     // Once the other process is done, the same save goes through.
-    const SaveResult saved = league.WritePlayers(faster(league, {100, 150}, 17));
-    EXPECT_TRUE(saved.ok()) << saved.outcome.message;
+    const SaveResult saved = savePlayers(league, faster(league, {100, 150}, 17));
+    EXPECT_TRUE(saved.ok()) << saved.message;
     EXPECT_EQ(league.ReadPlayer(150).Actual[kSpeed], 17);
 #endif
 }

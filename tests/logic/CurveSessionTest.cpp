@@ -1,5 +1,6 @@
 #include "logic/CurveSession.h"
 
+#include "league/SaveJournal.h"
 #include "league/SaveTransaction.h"
 
 #include "curves/Curves.h"
@@ -325,7 +326,7 @@ TEST(CurveApply, EmptyListChangesNothing)
     const auto bytes = testing::readBytes(l.playerFile());
     const SaveOutcome saved = session.save(*l.league, CurveKind::Straight);
     EXPECT_TRUE(saved.ok());
-    EXPECT_EQ(saved.written, 0);
+    EXPECT_EQ(saved.written(), 0);
     EXPECT_EQ(testing::readBytes(l.playerFile()), bytes);
 }
 
@@ -371,11 +372,11 @@ TEST(CurveSave, WritesTheChosenColumnByteForByte)
 
         const SaveOutcome saved = session.save(*l.league, c.kind);
         ASSERT_TRUE(saved.ok()) << saved.errorText();
-        EXPECT_EQ(saved.written, 8);
+        EXPECT_EQ(saved.written(), 8);
         EXPECT_EQ(testing::readBytes(l.playerFile()), expectedFile(l.fx, rows, c.actual, kSpeed));
 
         // Memory tells what the file holds: the saved value, a potential saved
-        // below the actual raised to it (as WritePlayer stores it).
+        // below the actual raised to it (as every save stores it).
         const auto stored = [&](const CurveRowSummary& r) {
             const TPlayer& before = l.fixturePlayer(r.id);
             return c.actual ? r.value : std::max<int>(r.value, before.Actual[kSpeed]);
@@ -422,14 +423,14 @@ TEST(CurveSave, RefusedBeforeApplyAndAfterANewFill)
     const auto bytes = testing::readBytes(l.playerFile());
     session.fill(*l.league, selection(17, true, false, false));
     SaveOutcome saved = session.save(*l.league, CurveKind::Straight);
-    EXPECT_EQ(saved.status, SaveStatus::NotApplied);
+    EXPECT_EQ(saved.status(), SaveStatus::NotApplied);
     EXPECT_FALSE(saved.errorText().empty());
 
     ASSERT_TRUE(session.apply("35", "90").ok);
     session.fill(*l.league, selection(17, true, false, false));
     saved = session.save(*l.league, CurveKind::Straight);
-    EXPECT_EQ(saved.status, SaveStatus::NotApplied);
-    EXPECT_EQ(saved.written, 0);
+    EXPECT_EQ(saved.status(), SaveStatus::NotApplied);
+    EXPECT_EQ(saved.written(), 0);
     EXPECT_EQ(testing::readBytes(l.playerFile()), bytes);
     EXPECT_EQ(l.db(100).Actual[kSpeed], 80);
     EXPECT_EQ(l.db(103).Actual[kSpeed], 90);
@@ -450,13 +451,12 @@ TEST(CurveSave, AFailedWriteAnywhereKeepsNothing)
         // row's record is damaged and its write reported failed.
         std::vector<std::uint64_t> kept;
         for (int i = 0; i < failAt; ++i) kept.push_back(l.fx.recordOffset(rows[static_cast<std::size_t>(i)].id));
-        l.league->setRecordWriter(std::make_unique<testing::PartialWriter>(
-            kept, l.fx.recordOffset(rows[static_cast<std::size_t>(failAt)].id), l.fx.recordSize(),
-            testing::PartialWriter::Failing::Torn));
+        testing::PartialWriter failing(kept, l.fx.recordOffset(rows[static_cast<std::size_t>(failAt)].id),
+                                       l.fx.recordSize(), testing::PartialWriter::Failing::Torn);
 
-        const SaveOutcome saved = session.save(*l.league, CurveKind::Bell);
-        EXPECT_EQ(saved.status, SaveStatus::WriteFailed);
-        EXPECT_EQ(saved.written, 0);
+        const SaveOutcome saved = session.save(*l.league, CurveKind::Bell, testing::through(failing));
+        EXPECT_EQ(saved.status(), SaveStatus::WriteFailed);
+        EXPECT_EQ(saved.written(), 0);
         EXPECT_EQ(saved.listed, 8);
         const std::string text = saved.errorText();
         EXPECT_NE(text.find("none of the 8 listed players"), std::string::npos) << text;
@@ -478,15 +478,15 @@ TEST(CurveSave, AFlushThatFailsIsNoSaveWhicheverFlushItIs)
         SCOPED_TRACE(backup);
         OpenedLeague l(linemenLeague());
         const testing::Bytes original = testing::readBytes(l.playerFile());
-        l.league->setBackupEnabled(backup);
         ListRowStore store(true);
         CurveSession session(store);
         session.fill(*l.league, selection(17, true, true, true));
         ASSERT_TRUE(session.apply("35", "90").ok);
-        l.league->setRecordWriter(std::make_unique<testing::FlushFailingWriter>(1));
-        const SaveOutcome saved = session.save(*l.league, CurveKind::Bell);
-        EXPECT_EQ(saved.status, SaveStatus::NotVerified);
-        EXPECT_EQ(saved.written, 0);
+        testing::FlushFailingWriter failing(1);
+        const SaveOutcome saved = session.save(*l.league, CurveKind::Bell,
+                                               testing::through(failing, backup ? Backup::Make : Backup::Skip));
+        EXPECT_EQ(saved.status(), SaveStatus::NotVerified);
+        EXPECT_EQ(saved.written(), 0);
         const std::string text = saved.errorText();
         EXPECT_NE(text.find("could not be confirmed on the disk"), std::string::npos) << text;
         EXPECT_EQ(text.find("as it was."), std::string::npos) << "the file is not said to be as it was: " << text;
@@ -514,9 +514,9 @@ TEST(CurveSave, AWriteTheDiskDidNotKeepIsNotSaved)
     CurveSession session(store);
     session.fill(*l.league, selection(17, true, false, false));
     ASSERT_TRUE(session.apply("35", "90").ok);
-    l.league->setRecordWriter(std::make_unique<SilentWriter>());
-    const SaveOutcome saved = session.save(*l.league, CurveKind::Straight);
-    EXPECT_EQ(saved.status, SaveStatus::NotVerified);
+    SilentWriter silent;
+    const SaveOutcome saved = session.save(*l.league, CurveKind::Straight, testing::through(silent));
+    EXPECT_EQ(saved.status(), SaveStatus::NotVerified);
     EXPECT_FALSE(saved.ok());
     EXPECT_FALSE(saved.errorText().empty());
 }
@@ -534,9 +534,9 @@ TEST(CurveSave, RecordBeyondTheEndOfATruncatedFile)
     fs::resize_file(l.playerFile(), cut);
 
     const SaveOutcome saved = session.save(*l.league, CurveKind::Straight);
-    EXPECT_EQ(saved.status, SaveStatus::WriteFailed);
-    EXPECT_EQ(saved.written, 0);
-    EXPECT_EQ(saved.failedId, 120);
+    EXPECT_EQ(saved.status(), SaveStatus::WriteFailed);
+    EXPECT_EQ(saved.written(), 0);
+    EXPECT_EQ(saved.failedId(), 120);
     EXPECT_NE(saved.errorText().find("Dee Free"), std::string::npos) << saved.errorText();
     EXPECT_NE(saved.errorText().find("beyond the end"), std::string::npos) << saved.errorText();
     testing::Bytes expected = bytes;
@@ -561,9 +561,9 @@ TEST(CurveSave, ARecordAnotherProgramChangedStopsTheWholeSave)
     testing::writeBytes(l.playerFile(), edited);
 
     const SaveOutcome saved = session.save(*l.league, CurveKind::Straight);
-    EXPECT_EQ(saved.status, SaveStatus::WriteFailed);
-    EXPECT_EQ(saved.written, 0);
-    EXPECT_EQ(saved.failedId, changedId);
+    EXPECT_EQ(saved.status(), SaveStatus::WriteFailed);
+    EXPECT_EQ(saved.written(), 0);
+    EXPECT_EQ(saved.failedId(), changedId);
     const std::string text = saved.errorText();
     EXPECT_NE(text.find("changed on disk"), std::string::npos) << text;
     EXPECT_NE(text.find("reopen"), std::string::npos) << text;
@@ -593,7 +593,7 @@ TEST(CurveSession, FirstReSpreadOfARunEndToEnd)
     EXPECT_EQ(rows[0].position, "T");
     const SaveOutcome saved = session.save(*l.league, CurveKind::Straight);
     EXPECT_TRUE(saved.ok());
-    EXPECT_EQ(saved.written, 6);
+    EXPECT_EQ(saved.written(), 6);
 
     session.clear();
     EXPECT_EQ(store.rowCount(), 0);

@@ -1,6 +1,8 @@
 // One save at a time: while a save holds the player file, a second save, in
-// this process or another, is refused at once and changes nothing.
+// this process or another, is refused at once and changes nothing; and the
+// lock goes with its holder's scope, however that ends.
 
+#include "league/SaveJournal.h"
 #include "league/SaveLock.h"
 #include "league/SaveTransaction.h"
 #include "league/Tleague.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <vector>
 
 #if !defined(_WIN32)
@@ -23,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::backupsIn;
+using testing::Bytes;
 using testing::readBytes;
 
 using LeagueFiles = testing::SmallLeagueOnDisk;
@@ -96,6 +100,88 @@ TEST(SaveLock, EachSaveGivesTheLockUpWhenItEnds)
     EXPECT_EQ(savePlayers(second, faster(second, {105}, 50)).status, WriteStatus::Interrupted);
     ASSERT_EQ(SaveTransaction::recover(files.playerFile).status, RecoverOutcome::Status::Recovered);
     EXPECT_TRUE(savePlayers(second, faster(second, {105}, 50)).ok());
+}
+
+// However a save ends (written, refused before a write, failed in the write
+// and put back, failed in the read-back with its journal kept, without its
+// backup), its lock goes with it: the next lock of the file is held at once.
+TEST(SaveLock, EveryWayASaveEndsGivesTheLockUp)
+{
+    struct Case {
+        const char* what;
+        WriteStatus status;
+        // Readies the save (another program's change, a writer), then runs it.
+        SaveResult (*save)(LeagueFiles& files, Tleague& league);
+    };
+    const Case cases[] = {
+        {"written", WriteStatus::Written,
+         [](LeagueFiles&, Tleague& league) { return savePlayers(league, faster(league, {100}, 41)); }},
+        {"refused: a record changed on disk", WriteStatus::ChangedOnDisk,
+         [](LeagueFiles& files, Tleague& league) {
+             Bytes edited = files.original;
+             edited[files.fx.recordOffset(100) + 45] ^= 0x5A;
+             testing::writeBytes(files.playerFile, edited);
+             return savePlayers(league, faster(league, {100}, 41));
+         }},
+        {"the write failed and was put back", WriteStatus::WriteFailed,
+         [](LeagueFiles& files, Tleague& league) {
+             testing::PartialWriter failing({}, files.fx.recordOffset(100), files.fx.recordSize(),
+                                            testing::PartialWriter::Failing::Half);
+             return savePlayers(league, faster(league, {100}, 41), testing::through(failing));
+         }},
+        {"the read-back failed, the journal kept", WriteStatus::VerifyFailed,
+         [](LeagueFiles&, Tleague& league) {
+             testing::CorruptingWriter corrupting;
+             return savePlayers(league, faster(league, {100}, 41), testing::through(corrupting));
+         }},
+        {"the journal of an earlier save in the way", WriteStatus::Interrupted,
+         [](LeagueFiles& files, Tleague& league) {
+             testing::writeBytes(SaveJournal::pathFor(files.playerFile), Bytes(16, 0x01));
+             return savePlayers(league, faster(league, {100}, 41));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LeagueFiles files;
+        Tleague league(files.league.string());
+        EXPECT_EQ(c.save(files, league).status, c.status);
+        EXPECT_TRUE(SaveLock(files.playerFile).held());
+    }
+}
+
+// A lock taken for longer than one save is given up when its scope ends,
+// also when that scope is left by an exception.
+TEST(SaveLock, AHeldLockGoesWithItsScope)
+{
+    LeagueFiles files;
+    Tleague league(files.league.string());
+    try {
+        SaveLock held(files.playerFile);
+        ASSERT_TRUE(held.held());
+        ASSERT_TRUE(testing::savePlayersUnder(held, league, faster(league, {100}, 23)).ok());
+        EXPECT_EQ(SaveLock(files.playerFile).state(), SaveLock::State::Busy);
+        throw std::runtime_error("the caller's step after the save failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_TRUE(SaveLock(files.playerFile).held());
+    EXPECT_TRUE(savePlayers(league, faster(league, {101}, 24)).ok());
+}
+
+TEST(SaveLock, ALockThatCannotBeTakenSaysWhyAndRefusesTheSave)
+{
+    LeagueFiles files;
+    Tleague league(files.league.string());
+    SaveLock missing(files.dir.path() / "NONE.PYR");
+    EXPECT_EQ(missing.state(), SaveLock::State::CannotOpen);
+    EXPECT_FALSE(missing.held());
+    EXPECT_TRUE(missing.error());
+    SaveLock first(files.playerFile);
+    SaveLock second(files.playerFile);
+    ASSERT_TRUE(first.held());
+    EXPECT_EQ(second.state(), SaveLock::State::Busy);
+    // A save handed a lock that is not held is refused as its own would be.
+    expectRefusedAsLocked(testing::savePlayersUnder(second, league, faster(league, {100}, 31)), files.playerFile);
+    EXPECT_EQ(readBytes(files.playerFile), files.original);
 }
 
 // The child opens the league, takes the lock and holds it until told to go on.

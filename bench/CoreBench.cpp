@@ -13,6 +13,7 @@
 #include "curves/Curves.h"
 #include "league/PlayerCodec.h"
 #include "league/Tleague.h"
+#include "testing/CurveFill.h"
 #include "logic/CurveSession.h"
 #include "logic/ListRowStore.h"
 #include "logic/PlayerBrowser.h"
@@ -355,14 +356,14 @@ void curveFillBaseline(benchmark::State& state, std::size_t players)
 void curveFill(benchmark::State& state, std::size_t players)
 {
     SizeState& s = sizeState(players);
-    for (auto _ : state) benchmark::DoNotOptimize(s.session->fill(*s.league, s.selection));
+    for (auto _ : state) benchmark::DoNotOptimize(testing::fillCurveList(*s.session, *s.league, s.selection));
     state.counters["rows"] = s.session->curveCount();
 }
 
 void applyBaseline(benchmark::State& state, std::size_t players)
 {
     SizeState& s = sizeState(players);
-    if (s.session->curveCount() == 0) s.session->fill(*s.league, s.selection);
+    if (s.session->curveCount() == 0) testing::fillCurveList(*s.session, *s.league, s.selection);
     const auto n = static_cast<std::uint16_t>(s.session->curveCount());
     for (auto _ : state) {
         CurveSet curves = ApplyCurves(n, kCurveMin, kCurveMax);
@@ -373,7 +374,7 @@ void applyBaseline(benchmark::State& state, std::size_t players)
 void apply(benchmark::State& state, std::size_t players)
 {
     SizeState& s = sizeState(players);
-    if (s.session->curveCount() == 0) s.session->fill(*s.league, s.selection);
+    if (s.session->curveCount() == 0) testing::fillCurveList(*s.session, *s.league, s.selection);
     for (auto _ : state) s.session->apply(kCurveMin, kCurveMax);
     state.counters["rows"] = s.session->curveCount();
 }
@@ -383,7 +384,7 @@ void apply(benchmark::State& state, std::size_t players)
 void saveBaseline(benchmark::State& state, std::size_t players)
 {
     SizeState& s = sizeState(players);
-    if (s.session->curveCount() == 0) s.session->fill(*s.league, s.selection);
+    if (s.session->curveCount() == 0) testing::fillCurveList(*s.session, *s.league, s.selection);
     const std::size_t recordSize = s.league->RecordSize();
     std::vector<std::uint64_t> offsets;
     for (int r = 0; r < s.session->curveCount(); ++r)
@@ -396,7 +397,7 @@ void saveBaseline(benchmark::State& state, std::size_t players)
 void save(benchmark::State& state, std::size_t players)
 {
     SizeState& s = sizeState(players);
-    if (s.session->curveCount() == 0) s.session->fill(*s.league, s.selection);
+    if (s.session->curveCount() == 0) testing::fillCurveList(*s.session, *s.league, s.selection);
     if (!s.session->curvesApplied()) s.session->apply(kCurveMin, kCurveMax);
     // The first save of a league also copies the player file for a backup,
     // once; the step measured is a save as the user repeats it.

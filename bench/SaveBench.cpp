@@ -10,6 +10,7 @@
 #include "bench/Report.h"
 
 #include "league/Tleague.h"
+#include "testing/CurveFill.h"
 #include "testing/TempDir.h"
 #include "logic/CurveSession.h"
 #include "logic/ListRowStore.h"
@@ -63,7 +64,7 @@ SaveState& saveState(std::size_t players)
     s.league = std::make_unique<Tleague>(s.leagueFile.string());
     s.selection = largestGroup(*s.league, kSpeed);
     s.session = std::make_unique<logic::CurveSession>(s.rows);
-    s.session->fill(*s.league, s.selection);
+    testing::fillCurveList(*s.session, *s.league, s.selection);
     s.session->apply(kMin, kMax);
     return s;
 }
@@ -150,7 +151,7 @@ void runSavingProcesses(benchmark::State& state, SaveState& s, const std::array<
         state.ResumeTiming();
     }
     s.league = std::make_unique<Tleague>(s.leagueFile.string());
-    s.session->fill(*s.league, s.selection);
+    testing::fillCurveList(*s.session, *s.league, s.selection);
     s.session->apply(kMin, kMax);
 }
 
@@ -235,7 +236,7 @@ int printRecipeMemory(std::FILE* out)
                  few, many, many - few, held ? "held" : "MISSED", info, many - info, file);
     // The league was saved meanwhile: the saving steps reload it before they run.
     s.league = std::make_unique<Tleague>(s.leagueFile.string());
-    s.session->fill(*s.league, s.selection);
+    testing::fillCurveList(*s.session, *s.league, s.selection);
     s.session->apply(kMin, kMax);
     return held ? 0 : 1;
 }

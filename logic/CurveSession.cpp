@@ -214,13 +214,6 @@ void CurveSession::rank()
     m_rows.sortBy(kRatingColumn, SortDirection::Descending);
 }
 
-int CurveSession::fill(const Tleague& league, const CurveSelection& selection)
-{
-    addRows(league, selection);
-    rank();
-    return m_count;
-}
-
 ApplyOutcome CurveSession::apply(std::string_view minText, std::string_view maxText)
 {
     // The bracket is held for the whole press, so a bad bound still closes it.
@@ -341,11 +334,6 @@ SaveOutcome CurveSession::save(Tleague& league, CurveKind kind, const SaveOption
     return saveCurveRows(
         league, m_selection, displayRows(), kind,
         [this](std::size_t row) { return m_rows.cell(static_cast<int>(row), kNameColumn); }, options);
-}
-
-bool CurveSession::writeInto(const Tleague& league, std::span<std::uint8_t> records, CurveKind kind) const
-{
-    return writeCurveRowsInto(league, m_selection, displayRows(), records, kind);
 }
 
 void CurveSession::clear()

@@ -168,8 +168,6 @@ public:
     // The same over `players` (the league's database over a working copy).
     int addRows(const Tleague& league, const PlayerDatabase& players, const CurveSelection& selection);
     void rank();
-    // addRows() then rank(); returns the number of rows.
-    int fill(const Tleague& league, const CurveSelection& selection);
 
     int curveCount() const noexcept { return m_count; }
     // Whether the curve columns hold an Apply of the current rows, so Save
@@ -193,12 +191,6 @@ public:
     // player file through one SaveTransaction, all or nothing; once written
     // the league's database holds it.
     SaveOutcome save(Tleague& league, CurveKind kind, const SaveOptions& options = {});
-
-    // The same change made to `records` (a working copy of the league's
-    // player file) instead of the file: each row's record re-encoded with
-    // `kind`'s value (potential raised to actual, as a save stores it).
-    // False, changing nothing, when the league's byte encoding is incomplete.
-    bool writeInto(const Tleague& league, std::span<std::uint8_t> records, CurveKind kind) const;
 
     // Empties the list (Cancel); the session then has nothing to apply or save.
     void clear();

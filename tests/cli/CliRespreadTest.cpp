@@ -9,6 +9,7 @@
 #include "logic/CurveSelection.h"
 #include "logic/CurveSession.h"
 #include "logic/ListRowStore.h"
+#include "testing/CurveFill.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,7 @@ DialogRun respreadAsTheDialogs(const std::string& leaguePath, const Respread& r)
 
     logic::ListRowStore list(true); // the Apply Curve list sorts itself
     logic::CurveSession session(list);
-    session.fill(league, selection);
+    trivane::testing::fillCurveList(session, league, selection);
     EXPECT_TRUE(session.apply(r.min, r.max).ok); // the two-digit fields' texts
     DialogRun run;
     run.outcome = session.save(league, curves.at(r.curve));

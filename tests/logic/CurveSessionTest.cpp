@@ -6,6 +6,7 @@
 #include "curves/Curves.h"
 #include "league/RecordWriter.h"
 #include "league/Tleague.h"
+#include "testing/CurveFill.h"
 #include "testing/LeagueFixture.h"
 #include "testing/SaveTesting.h"
 #include "testing/TempDir.h"
@@ -123,7 +124,7 @@ TEST(CurveFill, KindsOfPlayersBySection)
     for (const Case& c : cases) {
         ListRowStore store(true);
         CurveSession session(store);
-        const int n = session.fill(*l.league, selection(c.group, c.starters, c.freeAgents, c.college));
+        const int n = testing::fillCurveList(session, *l.league, selection(c.group, c.starters, c.freeAgents, c.college));
         EXPECT_EQ(idSet(store), c.expected) << "group " << c.group;
         EXPECT_EQ(n, static_cast<int>(c.expected.size()));
         EXPECT_EQ(session.curveCount(), n);
@@ -136,11 +137,11 @@ TEST(CurveFill, LinebackersAreInNoCombinedGroup)
     ListRowStore store(true);
     CurveSession session(store);
     // Every listed player but the linemen is an LB.
-    session.fill(*l.league, selection(LB, true, true, true));
+    testing::fillCurveList(session, *l.league, selection(LB, true, true, true));
     EXPECT_EQ(store.rowCount(), 30 - 8);
     for (int i = 0; i < store.rowCount(); ++i) EXPECT_EQ(store.cell(i, kPosColumn), "LB");
     for (int group = kFirstCombinedGroup; group < kPositionGroupCount; ++group) {
-        session.fill(*l.league, selection(group, true, true, true));
+        testing::fillCurveList(session, *l.league, selection(group, true, true, true));
         for (int i = 0; i < store.rowCount(); ++i) EXPECT_NE(store.cell(i, kPosColumn), "LB") << group;
     }
 }
@@ -152,7 +153,7 @@ TEST(CurveFill, UnlistedPlayersNeverAppear)
     for (int group = 0; group < kPositionGroupCount; ++group) {
         ListRowStore store(true);
         CurveSession session(store);
-        session.fill(*l.league, selection(group, true, true, true));
+        testing::fillCurveList(session, *l.league, selection(group, true, true, true));
         for (const auto id : ids(store)) EXPECT_LT(id, 130) << "group " << group;
     }
 }
@@ -163,7 +164,7 @@ TEST(CurveFill, RowCellsForActualAndPotential)
     for (const bool actual : {true, false}) {
         ListRowStore store(true);
         CurveSession session(store);
-        session.fill(*l.league, selection(T, true, false, false, actual, kSpeed));
+        testing::fillCurveList(session, *l.league, selection(T, true, false, false, actual, kSpeed));
         ASSERT_EQ(store.rowCount(), 1);
         const ListRow& row = store.row(0);
         EXPECT_EQ(row.caption, "Bo Brown");
@@ -181,7 +182,7 @@ TEST(CurveFill, FirstFillOrdersTiesByPositionThenName)
     OpenedLeague l(linemenLeague());
     ListRowStore store(true);
     CurveSession session(store);
-    session.fill(*l.league, selection(17, true, false, false));
+    testing::fillCurveList(session, *l.league, selection(17, true, false, false));
     // 90 T; 80: the centres by name, then the guard; 70.
     const std::vector<std::int64_t> expected = {103, 100, 110, 102, 101, 104};
     EXPECT_EQ(ids(store), expected);
@@ -194,16 +195,16 @@ TEST(CurveFill, LaterFillReSortsByTheLastSortColumn)
     OpenedLeague l(linemenLeague());
     ListRowStore store(true);
     CurveSession session(store);
-    session.fill(*l.league, selection(17, true, false, false));
+    testing::fillCurveList(session, *l.league, selection(17, true, false, false));
     session.clear();
     // The bracket now re-sorts by the rating, so tied centres stay in database order.
-    session.fill(*l.league, selection(17, true, false, false));
+    testing::fillCurveList(session, *l.league, selection(17, true, false, false));
     const std::vector<std::int64_t> expected = {103, 100, 102, 110, 101, 104};
     EXPECT_EQ(ids(store), expected);
 
     // After a Name header click the next fill starts from name order again.
     store.sortBy(kNameColumn, SortDirection::Ascending);
-    session.fill(*l.league, selection(17, true, false, false));
+    testing::fillCurveList(session, *l.league, selection(17, true, false, false));
     EXPECT_EQ(ids(store), (std::vector<std::int64_t>{103, 100, 110, 102, 101, 104}));
 }
 
@@ -212,7 +213,7 @@ TEST(CurveApply, WritesTheFourCurvesInDisplayOrder)
     OpenedLeague l(linemenLeague());
     ListRowStore store(true);
     CurveSession session(store);
-    const int n = session.fill(*l.league, selection(17, true, true, true));
+    const int n = testing::fillCurveList(session, *l.league, selection(17, true, true, true));
     ASSERT_EQ(n, 8);
     EXPECT_FALSE(session.curvesApplied());
     const auto before = ids(store);
@@ -237,7 +238,7 @@ TEST(CurveApply, NameHeaderThenApplyGivesTheTopToTheAlphabeticallyFirst)
     OpenedLeague l(linemenLeague());
     ListRowStore store(true);
     CurveSession session(store);
-    session.fill(*l.league, selection(17, true, false, false));
+    testing::fillCurveList(session, *l.league, selection(17, true, false, false));
     store.sortBy(kNameColumn, SortDirection::Ascending);
     ASSERT_TRUE(session.apply("40", "80").ok);
     EXPECT_EQ(store.cell(0, kNameColumn), "Abe Cole");
@@ -249,7 +250,7 @@ TEST(CurveApply, DoesNotReorderRowsSortedByACurveColumn)
     OpenedLeague l(linemenLeague());
     ListRowStore store(true);
     CurveSession session(store);
-    session.fill(*l.league, selection(17, true, false, false));
+    testing::fillCurveList(session, *l.league, selection(17, true, false, false));
     store.sortBy(kStraightColumn, SortDirection::Ascending); // all "0": order kept
     const auto before = ids(store);
     ASSERT_TRUE(session.apply("35", "90").ok);
@@ -262,7 +263,7 @@ TEST(CurveApply, BadBoundsChangeNoCellAndCloseTheBracket)
     OpenedLeague l(linemenLeague());
     ListRowStore store(true);
     CurveSession session(store);
-    session.fill(*l.league, selection(17, true, false, false));
+    testing::fillCurveList(session, *l.league, selection(17, true, false, false));
     struct Case {
         std::string min, max, field;
     };
@@ -293,7 +294,7 @@ TEST(CurveApply, LoneRowAndLongListsSettle)
         OpenedLeague l(linemenLeague());
         ListRowStore store(true);
         CurveSession session(store);
-        ASSERT_EQ(session.fill(*l.league, selection(T, false, false, true)), 1);
+        ASSERT_EQ(testing::fillCurveList(session, *l.league, selection(T, false, false, true)), 1);
         ASSERT_TRUE(session.apply("35", "90").ok);
         for (int k = kStraightColumn; k <= kExpColumn; ++k) EXPECT_EQ(store.cell(0, k), "90");
     }
@@ -304,7 +305,7 @@ TEST(CurveApply, LoneRowAndLongListsSettle)
         OpenedLeague l(std::move(fx));
         ListRowStore store(true);
         CurveSession session(store);
-        const int n = session.fill(*l.league, selection(G, true, true, true));
+        const int n = testing::fillCurveList(session, *l.league, selection(G, true, true, true));
         ASSERT_GT(n, 699);
         ASSERT_TRUE(session.apply("20", "99").ok);
         const auto straight = column(store, kStraightColumn);
@@ -320,7 +321,7 @@ TEST(CurveApply, EmptyListChangesNothing)
     OpenedLeague l(linemenLeague());
     ListRowStore store(true);
     CurveSession session(store);
-    EXPECT_EQ(session.fill(*l.league, selection(QB, false, false, false)), 0);
+    EXPECT_EQ(testing::fillCurveList(session, *l.league, selection(QB, false, false, false)), 0);
     EXPECT_TRUE(session.apply("35", "90").ok);
     EXPECT_EQ(store.rowCount(), 0);
     const auto bytes = testing::readBytes(l.playerFile());
@@ -364,7 +365,7 @@ TEST(CurveSave, WritesTheChosenColumnByteForByte)
         OpenedLeague l(linemenLeague(c.version));
         ListRowStore store(true);
         CurveSession session(store);
-        session.fill(*l.league, selection(17, true, true, true, c.actual, kSpeed));
+        testing::fillCurveList(session, *l.league, selection(17, true, true, true, c.actual, kSpeed));
         ASSERT_TRUE(session.apply("35", "90").ok);
         const auto rows = session.summary(c.kind);
         ASSERT_EQ(rows.size(), 8U);
@@ -391,7 +392,7 @@ TEST(CurveSave, WritesTheChosenColumnByteForByte)
         }
         // Cells stay as listed; a new fill lists the stored values.
         EXPECT_EQ(session.summary(c.kind), rows);
-        session.fill(*l.league, selection(17, true, true, true, c.actual, kSpeed));
+        testing::fillCurveList(session, *l.league, selection(17, true, true, true, c.actual, kSpeed));
         for (const CurveRowSummary& r : session.summary(c.kind)) {
             const auto it = std::find_if(rows.begin(), rows.end(), [&](const CurveRowSummary& o) { return o.id == r.id; });
             ASSERT_NE(it, rows.end());
@@ -407,7 +408,7 @@ TEST(CurveSave, RaisedPotentialReachesTheFileOnly)
     CurveSession session(store);
     // Bo Brown alone: actual 90, potential 95; saving 99 as actual raises the stored potential,
     // and the database is what the file holds.
-    session.fill(*l.league, selection(T, true, false, false, true, kSpeed));
+    testing::fillCurveList(session, *l.league, selection(T, true, false, false, true, kSpeed));
     ASSERT_TRUE(session.apply("35", "99").ok);
     ASSERT_TRUE(session.save(*l.league, CurveKind::Straight).ok());
     EXPECT_EQ(l.db(103).Actual[kSpeed], 99);
@@ -421,13 +422,13 @@ TEST(CurveSave, RefusedBeforeApplyAndAfterANewFill)
     ListRowStore store(true);
     CurveSession session(store);
     const auto bytes = testing::readBytes(l.playerFile());
-    session.fill(*l.league, selection(17, true, false, false));
+    testing::fillCurveList(session, *l.league, selection(17, true, false, false));
     SaveOutcome saved = session.save(*l.league, CurveKind::Straight);
     EXPECT_EQ(saved.status(), SaveStatus::NotApplied);
     EXPECT_FALSE(saved.errorText().empty());
 
     ASSERT_TRUE(session.apply("35", "90").ok);
-    session.fill(*l.league, selection(17, true, false, false));
+    testing::fillCurveList(session, *l.league, selection(17, true, false, false));
     saved = session.save(*l.league, CurveKind::Straight);
     EXPECT_EQ(saved.status(), SaveStatus::NotApplied);
     EXPECT_EQ(saved.written(), 0);
@@ -444,7 +445,7 @@ TEST(CurveSave, AFailedWriteAnywhereKeepsNothing)
         const testing::Bytes original = testing::readBytes(l.playerFile());
         ListRowStore store(true);
         CurveSession session(store);
-        session.fill(*l.league, selection(17, true, true, true));
+        testing::fillCurveList(session, *l.league, selection(17, true, true, true));
         ASSERT_TRUE(session.apply("35", "90").ok);
         const auto rows = session.summary(CurveKind::Bell);
         // The records of the first `failAt` rows reach the file; the next
@@ -480,7 +481,7 @@ TEST(CurveSave, AFlushThatFailsIsNoSaveWhicheverFlushItIs)
         const testing::Bytes original = testing::readBytes(l.playerFile());
         ListRowStore store(true);
         CurveSession session(store);
-        session.fill(*l.league, selection(17, true, true, true));
+        testing::fillCurveList(session, *l.league, selection(17, true, true, true));
         ASSERT_TRUE(session.apply("35", "90").ok);
         testing::FlushFailingWriter failing(1);
         const SaveOutcome saved = session.save(*l.league, CurveKind::Bell,
@@ -512,7 +513,7 @@ TEST(CurveSave, AWriteTheDiskDidNotKeepIsNotSaved)
     OpenedLeague l(linemenLeague());
     ListRowStore store(true);
     CurveSession session(store);
-    session.fill(*l.league, selection(17, true, false, false));
+    testing::fillCurveList(session, *l.league, selection(17, true, false, false));
     ASSERT_TRUE(session.apply("35", "90").ok);
     SilentWriter silent;
     const SaveOutcome saved = session.save(*l.league, CurveKind::Straight, testing::through(silent));
@@ -526,7 +527,7 @@ TEST(CurveSave, RecordBeyondTheEndOfATruncatedFile)
     OpenedLeague l(linemenLeague());
     ListRowStore store(true);
     CurveSession session(store);
-    session.fill(*l.league, selection(17, true, true, true));
+    testing::fillCurveList(session, *l.league, selection(17, true, true, true));
     ASSERT_TRUE(session.apply("35", "90").ok);
     // Cut the file inside the free agent's record: the save writes nothing.
     const auto bytes = testing::readBytes(l.playerFile());
@@ -549,7 +550,7 @@ TEST(CurveSave, ARecordAnotherProgramChangedStopsTheWholeSave)
     OpenedLeague l(linemenLeague());
     ListRowStore store(true);
     CurveSession session(store);
-    session.fill(*l.league, selection(17, true, true, true));
+    testing::fillCurveList(session, *l.league, selection(17, true, true, true));
     ASSERT_TRUE(session.apply("35", "90").ok);
     const auto rows = session.summary(CurveKind::Straight);
     ASSERT_EQ(rows.size(), 8U);
@@ -578,7 +579,7 @@ TEST(CurveSession, FirstReSpreadOfARunEndToEnd)
     OpenedLeague l(linemenLeague());
     ListRowStore store(true);
     CurveSession session(store);
-    ASSERT_EQ(session.fill(*l.league, selection(17, true, false, false)), 6);
+    ASSERT_EQ(testing::fillCurveList(session, *l.league, selection(17, true, false, false)), 6);
     ASSERT_TRUE(session.apply("40", "80").ok);
     const auto rows = session.summary(CurveKind::Straight);
     const std::vector<std::uint16_t> order = {103, 100, 110, 102, 101, 104};

@@ -57,18 +57,27 @@ std::optional<FileSnapshot> readBounded(const fs::path& path, std::size_t maxByt
     return readBounded(file, maxBytes, ec);
 }
 
-std::optional<std::vector<std::uint8_t>> readFilePrefix(const fs::path& path, std::size_t maxBytes)
+std::optional<std::vector<std::uint8_t>> readFilePrefix(const fs::path& path, std::size_t maxBytes, std::error_code& ec)
 {
-    std::error_code ec;
     const auto snapshot = readBounded(path, maxBytes, ec);
     if (!snapshot) return std::nullopt;
     const auto bytes = snapshot->bytes.span();
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
-std::optional<std::vector<std::uint8_t>> readWholeFile(const fs::path& path)
+std::optional<std::vector<std::uint8_t>> readWholeFile(const fs::path& path, std::error_code& ec)
 {
-    return readFilePrefix(path, SIZE_MAX);
+    return readFilePrefix(path, SIZE_MAX, ec);
+}
+
+bool isMissingFile(const std::error_code& ec)
+{
+    return ec == std::errc::no_such_file_or_directory;
+}
+
+std::string unreadableText(const std::string& what, const fs::path& path, const std::error_code& ec)
+{
+    return "the " + what + " \"" + path.string() + "\" cannot be read (" + errorText(ec) + ")";
 }
 
 #if !defined(_WIN32)

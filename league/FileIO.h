@@ -27,11 +27,23 @@ struct FileSnapshot {
 std::optional<FileSnapshot> readBounded(const std::filesystem::path& path, std::size_t maxBytes, std::error_code& ec);
 std::optional<FileSnapshot> readBounded(SystemFile& file, std::size_t maxBytes, std::error_code& ec);
 
-// Whole-file read; nothing when the file cannot be opened or read.
-std::optional<std::vector<std::uint8_t>> readWholeFile(const std::filesystem::path& path);
+// Whole-file read; nothing, with the reason in `ec`, when the file cannot be
+// opened or read.
+std::optional<std::vector<std::uint8_t>> readWholeFile(const std::filesystem::path& path, std::error_code& ec);
 
-// The first `maxBytes` bytes of a file (fewer when it is shorter).
-std::optional<std::vector<std::uint8_t>> readFilePrefix(const std::filesystem::path& path, std::size_t maxBytes);
+// The first `maxBytes` bytes of a file (fewer when it is shorter); nothing,
+// with the reason in `ec`, when it cannot be opened or read.
+std::optional<std::vector<std::uint8_t>> readFilePrefix(const std::filesystem::path& path, std::size_t maxBytes,
+                                                        std::error_code& ec);
+
+// Whether a failed open or read says there is no file of that name: a file
+// that may be left out (a list) is then absent, where any other failure is
+// a file there that could not be read.
+bool isMissingFile(const std::error_code& ec);
+
+// "the <what> "<path>" cannot be read (<the system's reason>)": how every
+// reader names a file it could not read.
+std::string unreadableText(const std::string& what, const std::filesystem::path& path, const std::error_code& ec);
 
 // Finds `wanted` or, on a file system that tells case apart, the one entry of
 // its folder whose name matches it without regard to ASCII letter case (the

@@ -21,6 +21,7 @@ enum class FileError {
     NotRegular = 1, // a FIFO, device, socket or other special file where a file's bytes were wanted
     IsFolder,       // a folder where a file was wanted
     TooLarge,       // larger than the formats can address
+    ShortRead,      // a read that ended before the end the file's size gives
 };
 const std::error_category& fileErrorCategory() noexcept;
 std::error_code make_error_code(FileError e) noexcept;
@@ -57,7 +58,9 @@ public:
     std::optional<std::uint64_t> size(std::error_code& ec) const;
 
     // Reads up to bytes.size() bytes at `offset`, retrying short reads: how
-    // many it read (fewer only at the end of the file), or nothing on error.
+    // many it read, or nothing on error. Fewer only at the end of the file:
+    // a read that ends before the size the file has now fails with
+    // FileError::ShortRead, so that no caller takes part of a file for all of it.
     std::optional<std::size_t> readAt(std::uint64_t offset, std::span<std::uint8_t> bytes, std::error_code& ec);
 
     // Writes all of `bytes` at `offset`; false (with the reason) when any of it failed.

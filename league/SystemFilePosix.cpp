@@ -141,8 +141,21 @@ std::optional<std::size_t> SystemFile::readAt(std::uint64_t offset, std::span<st
             ec = lastError();
             return std::nullopt;
         }
-        if (got == 0) break; // the end of the file
+        if (got == 0) break; // the end of the file, or a read cut short
         done += static_cast<std::size_t>(got);
+    }
+    if (done < bytes.size()) {
+        // The end only where the file ends now: one that shrank meanwhile
+        // ends there, one whose size says more was not read whole.
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0) {
+            ec = lastError();
+            return std::nullopt;
+        }
+        if (static_cast<std::uint64_t>(st.st_size) > offset + done) {
+            ec = make_error_code(FileError::ShortRead);
+            return std::nullopt;
+        }
     }
     ec.clear();
     return done;

@@ -201,8 +201,21 @@ std::optional<std::size_t> SystemFile::readAt(std::uint64_t offset, std::span<st
             ec = lastError();
             return std::nullopt;
         }
-        if (got == 0) break; // the end of the file
+        if (got == 0) break; // the end of the file, or a read cut short
         done += got;
+    }
+    if (done < bytes.size()) {
+        // The end only where the file ends now: one that shrank meanwhile
+        // ends there, one whose size says more was not read whole.
+        LARGE_INTEGER size{};
+        if (!::GetFileSizeEx(handleOf(m_handle), &size)) {
+            ec = lastError();
+            return std::nullopt;
+        }
+        if (static_cast<std::uint64_t>(size.QuadPart) > offset + done) {
+            ec = make_error_code(FileError::ShortRead);
+            return std::nullopt;
+        }
     }
     ec.clear();
     return done;

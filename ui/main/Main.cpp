@@ -213,8 +213,9 @@ void TfMain::createControls()
     cbTeam = makeDropDownList(this, "cbTeam", 121, QStringLiteral("Team"));
     cbPos = makeDropDownList(this, "cbPos", 105, QStringLiteral("Positions"));
     // Only the user's choices reach the handlers: the program selects with signals blocked.
-    connect(cbTeam, &QComboBox::currentIndexChanged, this, [this] { cbTeamChange(cbTeam); });
-    connect(cbPos, &QComboBox::currentIndexChanged, this, [this] { cbPosChange(cbPos); });
+    // A fill reads the lists and the player file anew: a failed read is reported.
+    connect(cbTeam, &QComboBox::currentIndexChanged, this, reportingFailure(this, [this] { cbTeamChange(cbTeam); }));
+    connect(cbPos, &QComboBox::currentIndexChanged, this, reportingFailure(this, [this] { cbPosChange(cbPos); }));
     // Labels a new user and a screen reader go by; Alt and the letter reach the box.
     lTeam = new QLabel(QStringLiteral("&Team"), this);
     lTeam->setObjectName(QStringLiteral("lTeam"));
@@ -239,7 +240,7 @@ void TfMain::createControls()
     m_ratingGroup->addButton(grpRatActual, 0);
     m_ratingGroup->addButton(grpRatPotential, 1);
     grpRatActual->setChecked(true);
-    connect(m_ratingGroup, &QButtonGroup::idClicked, this, [this] { grpRatClick(grpRat); });
+    connect(m_ratingGroup, &QButtonGroup::idClicked, this, reportingFailure(this, [this] { grpRatClick(grpRat); }));
     // The group is one Tab stop, at its checked item; the arrow keys move between items.
     connect(m_ratingGroup, &QButtonGroup::buttonToggled, this, [](QAbstractButton* button, bool checked) {
         button->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
@@ -521,32 +522,27 @@ bool TfMain::OpenLeague(const QString& path)
 bool TfMain::openLeague(const QString& path, LeagueOpening opening)
 {
     if (League) releaseLeague();
-    try {
-        League = opening.get();
-    } catch (const std::exception& error) {
-        // The program goes on without a league.
+    // The program goes on without a league. A file of it that cannot be read,
+    // at the load or just after it (a list, the journal), leaves none open:
+    // nothing on screen may pass for what the files hold.
+    const auto fail = [this](const std::exception& error) {
         releaseLeague();
         updateEditButton();
         prompts().showError(this, QString::fromLocal8Bit(error.what()));
         return false;
+    };
+    try {
+        League = opening.get();
+    } catch (const std::exception& error) {
+        return fail(error);
     }
     rememberOpened(path);
-    offerRecovery(path);
-
-    {
-        const QSignalBlocker teamBlocker(cbTeam);
-        const QSignalBlocker posBlocker(cbPos);
-        cbTeam->clear();
-        // Names are the files' single-byte text.
-        for (const std::string& entry : logic::teamEntries(*League))
-            cbTeam->addItem(QString::fromLatin1(entry.data(), static_cast<qsizetype>(entry.size())));
-        cbPos->clear();
-        for (const std::string_view entry : logic::filterEntries())
-            cbPos->addItem(QString::fromLatin1(entry.data(), static_cast<qsizetype>(entry.size())));
-        cbTeam->setCurrentIndex(0);
-        cbPos->setCurrentIndex(0);
+    try {
+        offerRecovery(path);
+        fillOpenedLeague();
+    } catch (const std::exception& error) {
+        return fail(error);
     }
-    FillPlayerList(cbTeam->currentIndex() + 1, cbPos->currentIndex());
 
     SortButtons = ToolBar1;
     updateEditButton();
@@ -561,10 +557,31 @@ bool TfMain::openLeague(const QString& path, LeagueOpening opening)
     return true;
 }
 
+void TfMain::fillOpenedLeague()
+{
+    {
+        const QSignalBlocker teamBlocker(cbTeam);
+        const QSignalBlocker posBlocker(cbPos);
+        cbTeam->clear();
+        // Names are the files' single-byte text.
+        for (const std::string& entry : logic::teamEntries(*League))
+            cbTeam->addItem(QString::fromLatin1(entry.data(), static_cast<qsizetype>(entry.size())));
+        cbPos->clear();
+        for (const std::string_view entry : logic::filterEntries())
+            cbPos->addItem(QString::fromLatin1(entry.data(), static_cast<qsizetype>(entry.size())));
+        cbTeam->setCurrentIndex(0);
+        cbPos->setCurrentIndex(0);
+    }
+    FillPlayerList(cbTeam->currentIndex() + 1, cbPos->currentIndex());
+}
+
 void TfMain::offerRecovery(const QString& path)
 {
     const std::filesystem::path playerFile = League->PlayerFilePath();
-    if (inspectJournal(playerFile).state != JournalState::Interrupted) return;
+    const JournalFinding journal = inspectJournal(playerFile);
+    // One that cannot be read leaves unknown whether the file is whole.
+    if (journal.state == JournalState::Unreadable) throw LeagueError("Cannot open the league: " + journal.problem + ".");
+    if (journal.state != JournalState::Interrupted) return;
     const QString file = QDir::toNativeSeparators(QFile::decodeName(playerFile.string().c_str()));
     if (!prompts().askYesNoDefaultYes(
             this, QStringLiteral("A save of %1 was interrupted. Put the file back as it was before that save?").arg(file)))
@@ -574,12 +591,8 @@ void TfMain::offerRecovery(const QString& path)
         prompts().showError(this, QString::fromLocal8Bit(recovered.message.c_str()));
         return;
     }
-    try {
-        // The league as the file now holds it.
-        League = buildLeague(path, std::launch::deferred).get();
-    } catch (const std::exception& error) {
-        prompts().showError(this, QString::fromLocal8Bit(error.what()));
-    }
+    // The league as the file now holds it; one that cannot be read is none.
+    League = buildLeague(path, std::launch::deferred).get();
 }
 
 void TfMain::FillPlayerList(int teamChoice, int filter)
@@ -590,19 +603,27 @@ void TfMain::FillPlayerList(int teamChoice, int filter)
         rows.clear();
         return;
     }
-    const logic::FillPlan plan = logic::planFill(*League, teamChoice, filter);
+    try {
+        const logic::FillPlan plan = logic::planFill(*League, teamChoice, filter);
 
-    // The box is up and painted before any row changes, and goes whatever happens.
-    const bool showWorking = plan.showsWorking();
-    if (showWorking) working()->showNow();
-    const auto hideWorking = qScopeGuard([this, showWorking] {
-        if (showWorking) m_working->hide();
-    });
-    if (plan.filterChanged()) {
-        const QSignalBlocker blocker(cbPos);
-        cbPos->setCurrentIndex(plan.filter);
+        // The box is up and painted before any row changes, and goes whatever happens.
+        const bool showWorking = plan.showsWorking();
+        if (showWorking) working()->showNow();
+        const auto hideWorking = qScopeGuard([this, showWorking] {
+            if (showWorking) m_working->hide();
+        });
+        if (plan.filterChanged()) {
+            const QSignalBlocker blocker(cbPos);
+            cbPos->setCurrentIndex(plan.filter);
+        }
+        logic::fillRows(rows, *League, plan, RatingMode, &m_edits);
+    } catch (...) {
+        // A list or the player file that could not be read leaves no rows
+        // that could pass for what it holds.
+        const logic::ListUpdateBracket bracket(rows);
+        rows.clear();
+        throw;
     }
-    logic::fillRows(rows, *League, plan, RatingMode, &m_edits);
 }
 
 void TfMain::cbTeamChange(QObject* /*sender*/)

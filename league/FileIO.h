@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -63,6 +64,7 @@ std::filesystem::path resolveCaseInsensitive(const std::filesystem::path& wanted
 // reason in `ec`.
 // With `syncName` false the folder is not flushed after the rename: for a
 // caller that flushes the same folder next anyway (a save's journal).
+// The copy is created with `file`'s permission bits (SystemFile::createNewLike).
 std::optional<std::filesystem::path> backupBeside(SystemFile& source, const std::filesystem::path& file,
                                                   std::error_code& ec, bool syncName = true);
 // The same, the copy being `bytes`: the file as the caller read it whole
@@ -70,6 +72,17 @@ std::optional<std::filesystem::path> backupBeside(SystemFile& source, const std:
 std::optional<std::filesystem::path> backupBeside(std::span<const std::uint8_t> bytes,
                                                   const std::filesystem::path& file, std::error_code& ec,
                                                   bool syncName = true);
+
+// A new file of ours in `folder` under a name no other has:
+// `<prefix><16 hex digits>.tmp`, created as SystemFile::createNewLike(path,
+// like) creates it, open for writing. Nothing, with the reason in `ec`, when
+// none could be made.
+struct TempFile {
+    std::filesystem::path path;
+    SystemFile file;
+};
+std::optional<TempFile> createTempFile(const std::filesystem::path& folder, std::string_view prefix,
+                                       const std::filesystem::path& like, std::error_code& ec);
 
 // Whether `name` is exactly the name backupBeside gives its temporary files.
 bool isBackupTempName(const std::string& name);

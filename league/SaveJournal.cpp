@@ -218,7 +218,8 @@ bool SaveJournal::writeFor(const fs::path& playerFile, std::error_code& ec) cons
 
     const std::vector<std::uint8_t> encoded = encodeAs(utf8Name(playerFile));
     {
-        SystemFile file = SystemFile::createNew(temp, ec);
+        // No wider than the file whose records it holds.
+        SystemFile file = SystemFile::createNewLike(temp, playerFile, ec);
         if (!file.isOpen()) return false;
         if (!file.writeAt(0, encoded, ec) || !file.flush(ec)) {
             file = SystemFile();

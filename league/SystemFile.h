@@ -51,6 +51,15 @@ public:
     // counts as existing), open for writing. Fails with errc::file_exists when
     // the name is taken, so it never replaces or follows anything.
     static SystemFile createNew(const std::filesystem::path& path, std::error_code& ec);
+    // The same for a copy of what `like` holds (a backup, a journal, a sheet
+    // of its players). On POSIX the new file has `like`'s permission bits,
+    // whatever the umask, and is never wider at any moment: it gets `like`'s
+    // owner and group where the process may give them (root may); where its
+    // group cannot be `like`'s, that group may do only what others may; and
+    // where `like` cannot be looked at, only its owner may read or write it.
+    // On Windows it inherits its folder's ACL, as any new file does.
+    static SystemFile createNewLike(const std::filesystem::path& path, const std::filesystem::path& like,
+                                    std::error_code& ec);
 
     bool isOpen() const noexcept;
 
@@ -85,6 +94,10 @@ private:
     int m_fd = -1;
 #endif
 };
+
+// Gives `from` the name `to`, replacing a file of that name: for a file the
+// user chose to write over. `from` and `to` are in the same folder.
+bool renameReplacing(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec);
 
 // Gives `from` the name `to` only when no entry of that name exists (a
 // dangling link included): fails with errc::file_exists instead of

@@ -166,6 +166,13 @@ SystemFile SystemFile::createNew(const std::filesystem::path& path, std::error_c
     return file;
 }
 
+SystemFile SystemFile::createNewLike(const std::filesystem::path& path, const std::filesystem::path& /*like*/,
+                                     std::error_code& ec)
+{
+    // The folder's ACL, inherited as by any new file, says who may read it.
+    return createNew(path, ec);
+}
+
 bool SystemFile::isOpen() const noexcept
 {
     return m_handle != nullptr;
@@ -292,6 +299,16 @@ void SystemFile::unlock() noexcept
     OVERLAPPED range = lockRange();
     (void)::UnlockFileEx(handleOf(m_handle), 0, kLockLength, 0, &range);
     m_locked = false;
+}
+
+bool renameReplacing(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec)
+{
+    if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        ec = lastError();
+        return false;
+    }
+    ec.clear();
+    return true;
 }
 
 bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec)

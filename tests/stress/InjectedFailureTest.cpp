@@ -192,9 +192,7 @@ TEST(InjectedFailures, AnIoErrorAtEachReadOfEachFileFailsTheCommandNamingTheFile
     int runs = 0;
     for (const char* name : kScenarios) {
         const auto s = scenario(name);
-        // Under the sanitizers the league's own files for the saving commands only.
         for (const std::string& file : s->files) {
-            if (kSanitized && s->printsOnlyWhenDone && file != "LEAGUE.PYR") continue;
             const int failed = failEachRead(*s, file, "pread64", "error=EIO");
             EXPECT_GT(failed, 0) << name << " reads " << file;
             // The file layer reads with pread alone; a read(2) of these files would be tried here too.
@@ -210,7 +208,6 @@ TEST(InjectedFailures, AReadThatEndsBeforeTheFilesSizeFailsTheCommandNamingTheFi
 {
     if (!straceCanTrace()) GTEST_SKIP() << "no strace here, or it may not trace";
     for (const char* name : kScenarios) {
-        if (kSanitized && std::string(name) != "respread" && std::string(name) != "recover, from the backup") continue;
         const auto s = scenario(name);
         for (const std::string& file : s->files)
             EXPECT_GT(failEachRead(*s, file, "pread64", "retval=0"), 0) << name << " reads " << file;

@@ -189,6 +189,7 @@ private slots:
 
     void aLeagueFileThatCannotBeReadOpensNoLeague()
     {
+        if (testing::failingReads().empty()) QSKIP("no file here whose reads fail");
         QFETCH(QString, file);
         QFETCH(QString, role);
         QFETCH(int, failing);

@@ -30,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::backupsIn;
 using testing::Bytes;
+using testing::namesIn;
 using testing::readBytes;
 using testing::writeBytes;
 
@@ -54,14 +55,6 @@ std::string stampAt(std::chrono::system_clock::time_point when)
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     return stamp;
-}
-
-std::vector<std::string> namesIn(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST(Backup, TakenAndDanglingNamesAreSkippedAndKept)

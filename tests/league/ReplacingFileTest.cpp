@@ -22,20 +22,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Bytes;
+using testing::namesIn;
 using testing::readBytes;
 using testing::TempDir;
 using testing::writeBytes;
 
 const Bytes kSheet = {'i', 'd', ',', 'n', 'a', 'm', 'e', '\n', '1', '0', '0', ',', 0xE9, '\n'};
 const Bytes kBefore = {'o', 'l', 'd'};
-
-std::vector<std::string> namesIn(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST(ReplacingFile, TheNameHoldsTheOldFileUntilTheCommitAndTheNewOneAfter)
 {

@@ -1124,10 +1124,14 @@ private slots:
         mainWindow()->cbTeam->setCurrentIndex(2); // All: the rosters' linebackers only
         QCOMPARE(rowIds(), std::vector<int>{110});
 
+        // A list that is gone is no list; a player file that is gone is no
+        // file of nobody: the fill says so, and shows no rows.
+        QVERIFY(scripted().errors.isEmpty());
         fs::remove(m_dir->path() / "LEAGUE.PYR");
         mainWindow()->cbTeam->setCurrentIndex(0);
         QCOMPARE(mainWindow()->lvPlayers->rowCount(), 0);
-        QVERIFY(scripted().errors.isEmpty());
+        QCOMPARE(scripted().errors.size(), 1);
+        QVERIFY2(scripted().errors[0].contains(qpath(m_dir->path() / "LEAGUE.PYR")), qPrintable(scripted().errors[0]));
     }
 
     void aLeagueInAFolderWithASpaceAndAccentsOpens()

@@ -15,7 +15,7 @@
 #include "tests/ui/ListFit.h"
 #include "tests/ui/TestRun.h"
 #include "ui/main/Main.h"
-#include "ui/Prompts.h"
+#include "tests/ui/ScopedPrompts.h"
 #include "ui/widgets/RadioGroupBox.h"
 #include "ui/dialogs/SaveCurve.h"
 #include "ui/list/TEnhListView.h"

@@ -21,7 +21,7 @@
 #include "ui/widgets/UpDownSpinner.h"
 #include "tests/ui/TestRun.h"
 #include "ui/main/Main.h"
-#include "ui/Prompts.h"
+#include "tests/ui/ScopedPrompts.h"
 #include "ui/list/TEnhListView.h"
 #include "ui/dialogs/Working.h"
 

@@ -220,7 +220,7 @@ private slots:
 
         const TEnhListView& list = *mainWindow()->curve()->lvCurve;
         QVERIFY(list.rowCount() > 0);
-        QCOMPARE(int(mainWindow()->curve()->CurveCount), list.rowCount());
+        QCOMPARE(mainWindow()->curve()->session().curveCount(), list.rowCount());
 
         // ---- The tool ----
         QProcess cli;

@@ -18,7 +18,7 @@
 #include "ui/dialogs/EditDialog.h"
 #include "ui/dialogs/ImportPreview.h"
 #include "ui/main/Main.h"
-#include "ui/Prompts.h"
+#include "tests/ui/ScopedPrompts.h"
 #include "ui/list/TEnhListView.h"
 #include "logic/PlayerBrowser.h"
 

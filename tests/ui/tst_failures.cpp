@@ -11,7 +11,7 @@
 #include "ui/Application.h"
 #include "ui/dialogs/BackupsForm.h"
 #include "ui/main/Main.h"
-#include "ui/Prompts.h"
+#include "tests/ui/ScopedPrompts.h"
 #include "ui/ReportFailure.h"
 #include "ui/list/TEnhListView.h"
 

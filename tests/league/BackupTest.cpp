@@ -7,6 +7,7 @@
 #include "league/Tleague.h"
 #include "testing/LeagueFixture.h"
 #include "testing/SaveTesting.h"
+#include "testing/ScopedUmask.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,16 +31,17 @@ namespace {
 namespace fs = std::filesystem;
 using testing::backupsIn;
 using testing::Bytes;
+using testing::namesIn;
 using testing::readBytes;
 using testing::writeBytes;
 
 using LeagueFiles = testing::SmallLeagueOnDisk;
 
-SaveResult saveOne(Tleague& league, std::uint16_t id, std::uint8_t speed)
+SaveResult saveOne(Tleague& league, std::uint16_t id, std::uint8_t speed, const SaveOptions& options = {})
 {
     TPlayer player = league.entryOf(id)->Player;
     player.Actual[kSpeed] = speed;
-    return savePlayers(league, {player});
+    return savePlayers(league, {player}, options);
 }
 
 std::string stampAt(std::chrono::system_clock::time_point when)
@@ -53,14 +56,6 @@ std::string stampAt(std::chrono::system_clock::time_point when)
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     return stamp;
-}
-
-std::vector<std::string> namesIn(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST(Backup, TakenAndDanglingNamesAreSkippedAndKept)
@@ -212,6 +207,42 @@ TEST(Backup, AFailedCopyLeavesNothingAndSaysWhy)
         ::testing::ExitedWithCode(0), "");
 #endif
 }
+
+#if !defined(_WIN32)
+// The copies a save makes of the player file's bytes (its backup, its
+// journal, each written under a temporary name first and renamed) are no
+// wider than the player file, and a umask narrows or widens none of them.
+// The journal is kept here by a flush that fails after the records went out.
+TEST(Backup, TheBackupAndTheJournalHaveThePlayerFilesPermissionBits)
+{
+    for (const mode_t bits : {mode_t{0600}, mode_t{0640}}) {
+        for (const mode_t mask : {mode_t{0}, mode_t{077}}) {
+            for (const bool backup : {true, false}) {
+                SCOPED_TRACE("bits " + std::to_string(bits) + ", umask " + std::to_string(mask) +
+                             (backup ? ", with a backup" : ", without a backup"));
+                LeagueFiles files;
+                fs::permissions(files.playerFile, static_cast<fs::perms>(bits));
+                const testing::ScopedUmask umask(mask);
+                Tleague league(files.league.string());
+                testing::FlushFailingWriter failing(1);
+                const SaveResult saved =
+                    saveOne(league, 100, 44, testing::through(failing, backup ? Backup::Make : Backup::Skip));
+                ASSERT_EQ(saved.status, WriteStatus::WriteFailed) << saved.message;
+                ASSERT_TRUE(saved.journal.has_value()) << "the journal is kept";
+                EXPECT_EQ(testing::permissionBits(*saved.journal), static_cast<int>(bits));
+                const auto backups = backupsIn(files.dir.path());
+                ASSERT_EQ(backups.size(), backup ? 1U : 0U);
+                if (backup) {
+                    EXPECT_EQ(testing::permissionBits(backups.front()), static_cast<int>(bits));
+                }
+                // Each was renamed from its temporary name: none is left.
+                for (const std::string& name : namesIn(files.dir.path()))
+                    EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+            }
+        }
+    }
+}
+#endif
 
 } // namespace
 } // namespace trivane

@@ -2,6 +2,7 @@
 
 #include "league/LeagueError.h"
 #include "interchange/RecipeJson.h"
+#include "league/ReplacingFile.h"
 #include "league/SaveJournal.h"
 #include "league/SaveTransaction.h"
 #include "ui/dialogs/About.h"
@@ -44,7 +45,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QShowEvent>
 #include <QScopeGuard>
 #include <QSignalBlocker>
@@ -128,26 +128,27 @@ int columnOfRating(int ratingIndex)
     return logic::PlayerColumn::FirstRating + static_cast<int>(at - kDisplayRatingOrder.begin());
 }
 
-// Bytes for a std::ostream handed straight to a Qt file: the sheet writer
-// writes to a stream, the export to a QSaveFile.
-class DeviceBuffer : public std::streambuf {
+// Bytes for a std::ostream handed straight to a file: the sheet writer
+// writes to a stream, the export to a ReplacingFile.
+class FileBuffer : public std::streambuf {
 public:
-    explicit DeviceBuffer(QIODevice& device) : m_device(device) {}
+    explicit FileBuffer(ReplacingFile& file) : m_file(file) {}
 
 protected:
     std::streamsize xsputn(const char* bytes, std::streamsize count) override
     {
-        return m_device.write(bytes, static_cast<qint64>(count)) == count ? count : 0;
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes);
+        return m_file.write({data, static_cast<std::size_t>(count)}) ? count : 0;
     }
     int_type overflow(int_type c) override
     {
         if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-        const char byte = traits_type::to_char_type(c);
-        return m_device.write(&byte, 1) == 1 ? c : traits_type::eof();
+        const auto byte = static_cast<std::uint8_t>(traits_type::to_char_type(c));
+        return m_file.write({&byte, 1}) ? c : traits_type::eof();
     }
 
 private:
-    QIODevice& m_device;
+    ReplacingFile& m_file;
 };
 
 QString playersText(std::size_t count)
@@ -215,8 +216,9 @@ void TfMain::createControls()
     cbTeam = makeDropDownList(this, "cbTeam", 121, QStringLiteral("Team"));
     cbPos = makeDropDownList(this, "cbPos", 105, QStringLiteral("Positions"));
     // Only the user's choices reach the handlers: the program selects with signals blocked.
-    connect(cbTeam, &QComboBox::currentIndexChanged, this, [this] { cbTeamChange(cbTeam); });
-    connect(cbPos, &QComboBox::currentIndexChanged, this, [this] { cbPosChange(cbPos); });
+    // A fill reads the lists and the player file anew: a failed read is reported.
+    connect(cbTeam, &QComboBox::currentIndexChanged, this, reportingFailure(this, [this] { cbTeamChange(cbTeam); }));
+    connect(cbPos, &QComboBox::currentIndexChanged, this, reportingFailure(this, [this] { cbPosChange(cbPos); }));
     // Labels a new user and a screen reader go by; Alt and the letter reach the box.
     lTeam = new QLabel(QStringLiteral("&Team"), this);
     lTeam->setObjectName(QStringLiteral("lTeam"));
@@ -241,7 +243,7 @@ void TfMain::createControls()
     m_ratingGroup->addButton(grpRatActual, 0);
     m_ratingGroup->addButton(grpRatPotential, 1);
     grpRatActual->setChecked(true);
-    connect(m_ratingGroup, &QButtonGroup::idClicked, this, [this] { grpRatClick(grpRat); });
+    connect(m_ratingGroup, &QButtonGroup::idClicked, this, reportingFailure(this, [this] { grpRatClick(grpRat); }));
     // The group is one Tab stop, at its checked item; the arrow keys move between items.
     connect(m_ratingGroup, &QButtonGroup::buttonToggled, this, [](QAbstractButton* button, bool checked) {
         button->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
@@ -523,32 +525,27 @@ bool TfMain::OpenLeague(const QString& path)
 bool TfMain::openLeague(const QString& path, LeagueOpening opening)
 {
     if (League) releaseLeague();
-    try {
-        League = opening.get();
-    } catch (const std::exception& error) {
-        // The program goes on without a league.
+    // The program goes on without a league. A file of it that cannot be read,
+    // at the load or just after it (a list, the journal), leaves none open:
+    // nothing on screen may pass for what the files hold.
+    const auto fail = [this](const std::exception& error) {
         releaseLeague();
         updateEditButton();
         prompts().showError(this, QString::fromLocal8Bit(error.what()));
         return false;
+    };
+    try {
+        League = opening.get();
+    } catch (const std::exception& error) {
+        return fail(error);
     }
     rememberOpened(path);
-    offerRecovery(path);
-
-    {
-        const QSignalBlocker teamBlocker(cbTeam);
-        const QSignalBlocker posBlocker(cbPos);
-        cbTeam->clear();
-        // Names are the files' single-byte text.
-        for (const std::string& entry : logic::teamEntries(*League))
-            cbTeam->addItem(QString::fromLatin1(entry.data(), static_cast<qsizetype>(entry.size())));
-        cbPos->clear();
-        for (const std::string_view entry : logic::filterEntries())
-            cbPos->addItem(QString::fromLatin1(entry.data(), static_cast<qsizetype>(entry.size())));
-        cbTeam->setCurrentIndex(0);
-        cbPos->setCurrentIndex(0);
+    try {
+        offerRecovery(path);
+        fillOpenedLeague();
+    } catch (const std::exception& error) {
+        return fail(error);
     }
-    FillPlayerList(cbTeam->currentIndex() + 1, cbPos->currentIndex());
 
     SortButtons = ToolBar1;
     updateEditButton();
@@ -563,10 +560,31 @@ bool TfMain::openLeague(const QString& path, LeagueOpening opening)
     return true;
 }
 
+void TfMain::fillOpenedLeague()
+{
+    {
+        const QSignalBlocker teamBlocker(cbTeam);
+        const QSignalBlocker posBlocker(cbPos);
+        cbTeam->clear();
+        // Names are the files' single-byte text.
+        for (const std::string& entry : logic::teamEntries(*League))
+            cbTeam->addItem(QString::fromLatin1(entry.data(), static_cast<qsizetype>(entry.size())));
+        cbPos->clear();
+        for (const std::string_view entry : logic::filterEntries())
+            cbPos->addItem(QString::fromLatin1(entry.data(), static_cast<qsizetype>(entry.size())));
+        cbTeam->setCurrentIndex(0);
+        cbPos->setCurrentIndex(0);
+    }
+    FillPlayerList(cbTeam->currentIndex() + 1, cbPos->currentIndex());
+}
+
 void TfMain::offerRecovery(const QString& path)
 {
     const std::filesystem::path playerFile = League->PlayerFilePath();
-    if (inspectJournal(playerFile).state != JournalState::Interrupted) return;
+    const JournalFinding journal = inspectJournal(playerFile);
+    // One that cannot be read leaves unknown whether the file is whole.
+    if (journal.state == JournalState::Unreadable) throw LeagueError("Cannot open the league: " + journal.problem + ".");
+    if (journal.state != JournalState::Interrupted) return;
     const QString file = QDir::toNativeSeparators(QFile::decodeName(playerFile.string().c_str()));
     if (!prompts().askYesNoDefaultYes(
             this, QStringLiteral("A save of %1 was interrupted. Put the file back as it was before that save?").arg(file)))
@@ -576,12 +594,8 @@ void TfMain::offerRecovery(const QString& path)
         prompts().showError(this, QString::fromLocal8Bit(recovered.message.c_str()));
         return;
     }
-    try {
-        // The league as the file now holds it.
-        League = buildLeague(path, std::launch::deferred).get();
-    } catch (const std::exception& error) {
-        prompts().showError(this, QString::fromLocal8Bit(error.what()));
-    }
+    // The league as the file now holds it; one that cannot be read is none.
+    League = buildLeague(path, std::launch::deferred).get();
 }
 
 void TfMain::FillPlayerList(int teamChoice, int filter)
@@ -592,19 +606,27 @@ void TfMain::FillPlayerList(int teamChoice, int filter)
         rows.clear();
         return;
     }
-    const logic::FillPlan plan = logic::planFill(*League, teamChoice, filter);
+    try {
+        const logic::FillPlan plan = logic::planFill(*League, teamChoice, filter);
 
-    // The box is up and painted before any row changes, and goes whatever happens.
-    const bool showWorking = plan.showsWorking();
-    if (showWorking) working()->showNow();
-    const auto hideWorking = qScopeGuard([this, showWorking] {
-        if (showWorking) m_working->hide();
-    });
-    if (plan.filterChanged()) {
-        const QSignalBlocker blocker(cbPos);
-        cbPos->setCurrentIndex(plan.filter);
+        // The box is up and painted before any row changes, and goes whatever happens.
+        const bool showWorking = plan.showsWorking();
+        if (showWorking) working()->showNow();
+        const auto hideWorking = qScopeGuard([this, showWorking] {
+            if (showWorking) m_working->hide();
+        });
+        if (plan.filterChanged()) {
+            const QSignalBlocker blocker(cbPos);
+            cbPos->setCurrentIndex(plan.filter);
+        }
+        logic::fillRows(rows, *League, plan, RatingMode, &m_edits);
+    } catch (...) {
+        // A list or the player file that could not be read leaves no rows
+        // that could pass for what it holds.
+        const logic::ListUpdateBracket bracket(rows);
+        rows.clear();
+        throw;
     }
-    logic::fillRows(rows, *League, plan, RatingMode, &m_edits);
 }
 
 void TfMain::cbTeamChange(QObject* /*sender*/)
@@ -1071,14 +1093,18 @@ void TfMain::exportPlayers(const QString& path, const std::vector<std::uint16_t>
 {
     if (!League) return;
     // The sheet is written under a temporary name and renamed when whole:
-    // a failed export leaves no half sheet under the user's name.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("Cannot write\n%1\n(%2).")
-                                     .arg(QDir::toNativeSeparators(path), file.errorString())
-                                     .toLocal8Bit()
-                                     .toStdString());
-    DeviceBuffer buffer(file);
+    // a failed export leaves no half sheet under the user's name. It holds
+    // the player file's players, so it is no wider than the player file.
+    ReplacingFile file(QFileInfo(path).filesystemFilePath(), League->PlayerFilePath());
+    const auto failed = [&](const QString& more) {
+        return std::runtime_error(QStringLiteral("Cannot write\n%1\n(%2).%3")
+                                      .arg(QDir::toNativeSeparators(path),
+                                           QString::fromStdString(errorText(file.error())), more)
+                                      .toLocal8Bit()
+                                      .toStdString());
+    };
+    if (!file.good()) throw failed({});
+    FileBuffer buffer(file);
     std::ostream out(&buffer);
     {
         interchange::CsvWriter csv(out, interchange::CsvCells::Guarded);
@@ -1104,11 +1130,7 @@ void TfMain::exportPlayers(const QString& path, const std::vector<std::uint16_t>
         }
         csv.finish();
     }
-    if (!out || !file.commit())
-        throw std::runtime_error(QStringLiteral("Cannot write\n%1\n(%2). Nothing was written under that name.")
-                                     .arg(QDir::toNativeSeparators(path), file.errorString())
-                                     .toLocal8Bit()
-                                     .toStdString());
+    if (!out || !file.commit()) throw failed(QStringLiteral(" Nothing was written under that name."));
 }
 
 void TfMain::bExportClick(QObject* /*sender*/)

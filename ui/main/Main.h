@@ -175,7 +175,10 @@ private:
     // OpenLeague's work, with the league's construction handed in.
     bool openLeague(const QString& path, LeagueOpening opening);
     // A save of the league cut short: asks to put the file back, and reloads the league if so.
+    // Throws when the journal, or the league put back, cannot be read.
     void offerRecovery(const QString& path);
+    // The team and position boxes and the list of a league just opened.
+    void fillOpenedLeague();
     void createControls();
     void createLayout();
     void fitColumnsToFont();

@@ -13,6 +13,7 @@
 #include "curves/Curves.h"
 #include "league/PlayerCodec.h"
 #include "league/Tleague.h"
+#include "testing/CurveFill.h"
 #include "logic/CurveSession.h"
 #include "logic/ListRowStore.h"
 #include "logic/PlayerBrowser.h"
@@ -90,7 +91,6 @@ SizeState& sizeState(std::size_t players)
     SizeState& s = *slot;
     s.files = &benchLeague(players);
     s.league = std::make_unique<Tleague>(s.files->leagueFile.string());
-    s.league->setBackupEnabled(true);
     s.playerBytes = readInOneGo(s.files->playerFile);
 
     for (int t = 1; t <= s.league->TeamCount(); ++t)
@@ -179,7 +179,7 @@ void decodePlain(std::span<const std::uint8_t> bytes, std::size_t recordSize, co
     const auto& d = tables.decode;
     out.resize(ids.size());
     for (std::size_t k = 0; k < ids.size(); ++k) {
-        const std::uint8_t* r = bytes.data() + (static_cast<std::size_t>(ids[k]) - 99) * recordSize;
+        const std::uint8_t* r = bytes.data() + recordOffset(ids[k], recordSize);
         PlainPlayer& p = out[k];
         p.id = static_cast<std::uint16_t>(d[r[1]] * 256 + d[r[0]]);
         std::size_t length = 0;
@@ -356,14 +356,14 @@ void curveFillBaseline(benchmark::State& state, std::size_t players)
 void curveFill(benchmark::State& state, std::size_t players)
 {
     SizeState& s = sizeState(players);
-    for (auto _ : state) benchmark::DoNotOptimize(s.session->fill(*s.league, s.selection));
+    for (auto _ : state) benchmark::DoNotOptimize(testing::fillCurveList(*s.session, *s.league, s.selection));
     state.counters["rows"] = s.session->curveCount();
 }
 
 void applyBaseline(benchmark::State& state, std::size_t players)
 {
     SizeState& s = sizeState(players);
-    if (s.session->curveCount() == 0) s.session->fill(*s.league, s.selection);
+    if (s.session->curveCount() == 0) testing::fillCurveList(*s.session, *s.league, s.selection);
     const auto n = static_cast<std::uint16_t>(s.session->curveCount());
     for (auto _ : state) {
         CurveSet curves = ApplyCurves(n, kCurveMin, kCurveMax);
@@ -374,7 +374,7 @@ void applyBaseline(benchmark::State& state, std::size_t players)
 void apply(benchmark::State& state, std::size_t players)
 {
     SizeState& s = sizeState(players);
-    if (s.session->curveCount() == 0) s.session->fill(*s.league, s.selection);
+    if (s.session->curveCount() == 0) testing::fillCurveList(*s.session, *s.league, s.selection);
     for (auto _ : state) s.session->apply(kCurveMin, kCurveMax);
     state.counters["rows"] = s.session->curveCount();
 }
@@ -384,11 +384,11 @@ void apply(benchmark::State& state, std::size_t players)
 void saveBaseline(benchmark::State& state, std::size_t players)
 {
     SizeState& s = sizeState(players);
-    if (s.session->curveCount() == 0) s.session->fill(*s.league, s.selection);
+    if (s.session->curveCount() == 0) testing::fillCurveList(*s.session, *s.league, s.selection);
     const std::size_t recordSize = s.league->RecordSize();
     std::vector<std::uint64_t> offsets;
     for (int r = 0; r < s.session->curveCount(); ++r)
-        offsets.push_back((static_cast<std::uint64_t>(s.curveRows.data(r)) - 99) * recordSize);
+        offsets.push_back(recordOffset(static_cast<std::uint16_t>(s.curveRows.data(r)), recordSize));
     // Into a copy of the player file, so that the league's own file is what it loaded.
     const std::string path = s.files->scratchPlayerFile.string();
     for (auto _ : state) writeEachRecord(path, s.playerBytes, offsets, recordSize, false);
@@ -397,7 +397,7 @@ void saveBaseline(benchmark::State& state, std::size_t players)
 void save(benchmark::State& state, std::size_t players)
 {
     SizeState& s = sizeState(players);
-    if (s.session->curveCount() == 0) s.session->fill(*s.league, s.selection);
+    if (s.session->curveCount() == 0) testing::fillCurveList(*s.session, *s.league, s.selection);
     if (!s.session->curvesApplied()) s.session->apply(kCurveMin, kCurveMax);
     // The first save of a league also copies the player file for a backup,
     // once; the step measured is a save as the user repeats it.

@@ -10,6 +10,7 @@
 #include "bench/Report.h"
 
 #include "league/Tleague.h"
+#include "testing/CurveFill.h"
 #include "testing/TempDir.h"
 #include "logic/CurveSession.h"
 #include "logic/ListRowStore.h"
@@ -63,7 +64,7 @@ SaveState& saveState(std::size_t players)
     s.league = std::make_unique<Tleague>(s.leagueFile.string());
     s.selection = largestGroup(*s.league, kSpeed);
     s.session = std::make_unique<logic::CurveSession>(s.rows);
-    s.session->fill(*s.league, s.selection);
+    testing::fillCurveList(*s.session, *s.league, s.selection);
     s.session->apply(kMin, kMax);
     return s;
 }
@@ -84,7 +85,7 @@ void groupSaveBaseline(benchmark::State& state, std::size_t players)
     const std::size_t recordSize = s.league->RecordSize();
     std::vector<std::uint64_t> offsets;
     for (int r = 0; r < s.session->curveCount(); ++r)
-        offsets.push_back((static_cast<std::uint64_t>(s.rows.data(r)) - 99) * recordSize);
+        offsets.push_back(recordOffset(static_cast<std::uint16_t>(s.rows.data(r)), recordSize));
     const std::string path = s.scratchFile.string();
     for (auto _ : state) writeEachRecord(path, s.playerBytes, offsets, recordSize, true);
     state.counters["rows"] = s.session->curveCount();
@@ -99,7 +100,7 @@ void groupSaveFloor(benchmark::State& state, std::size_t players)
     std::uint64_t lo = UINT64_MAX;
     std::uint64_t hi = 0;
     for (int r = 0; r < s.session->curveCount(); ++r) {
-        const auto at = (static_cast<std::uint64_t>(s.rows.data(r)) - 99) * recordSize;
+        const auto at = recordOffset(static_cast<std::uint16_t>(s.rows.data(r)), recordSize);
         lo = std::min(lo, at);
         hi = std::max(hi, at + recordSize);
     }
@@ -150,7 +151,7 @@ void runSavingProcesses(benchmark::State& state, SaveState& s, const std::array<
         state.ResumeTiming();
     }
     s.league = std::make_unique<Tleague>(s.leagueFile.string());
-    s.session->fill(*s.league, s.selection);
+    testing::fillCurveList(*s.session, *s.league, s.selection);
     s.session->apply(kMin, kMax);
 }
 
@@ -235,7 +236,7 @@ int printRecipeMemory(std::FILE* out)
                  few, many, many - few, held ? "held" : "MISSED", info, many - info, file);
     // The league was saved meanwhile: the saving steps reload it before they run.
     s.league = std::make_unique<Tleague>(s.leagueFile.string());
-    s.session->fill(*s.league, s.selection);
+    testing::fillCurveList(*s.session, *s.league, s.selection);
     s.session->apply(kMin, kMax);
     return held ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include "cli/LeagueOpener.h"
 #include "cli/SaveOutput.h"
 #include "interchange/SheetReader.h"
+#include "league/SaveTransaction.h"
 #include "league/SystemFile.h"
 
 namespace trivane::cli {
@@ -16,9 +17,9 @@ namespace {
 // all, under the save's lock, with its backup (unless turned off), its
 // check that no record changed on disk since the league was read, and its
 // read-back.
-SaveResult saveImportedPlayers(Tleague& league, std::vector<TPlayer> players)
+SaveResult saveImportedPlayers(Tleague& league, std::vector<TPlayer> players, const SaveOptions& options)
 {
-    return league.WritePlayers(std::move(players));
+    return savePlayers(league, std::move(players), options);
 }
 
 void writeChanges(JsonWriter& json, const interchange::SheetImport& sheet, const Tleague& league)
@@ -116,10 +117,7 @@ void ImportCommand::run(std::ostream& out, std::ostream& err)
     const std::size_t playersChanged = sheet.players.size();
     SaveResult saved; // nothing to save is no failure
     const bool save = !m_dryRun && playersChanged > 0;
-    if (save) {
-        if (m_noBackup) league->setBackupEnabled(false);
-        saved = saveImportedPlayers(*league, std::move(sheet.players));
-    }
+    if (save) saved = saveImportedPlayers(*league, std::move(sheet.players), saveOptions(m_noBackup));
 
     JsonWriter json(out);
     json.beginObject();
@@ -137,7 +135,7 @@ void ImportCommand::run(std::ostream& out, std::ostream& err)
     json.endObject();
     json.finish();
 
-    if (!saved.ok()) throw CliError::files(saved.outcome.message);
+    if (!saved.ok()) throw CliError::files(saved.message);
     if (save)
         checkOutputOfSave(out, *league,
                           std::to_string(saved.written) + " of " + std::to_string(playersChanged) +

@@ -3,6 +3,7 @@
 #include "cli/CliError.h"
 #include "league/FileIO.h"
 #include "league/LeagueError.h"
+#include "league/QuotedPath.h"
 #include "league/SaveJournal.h"
 #include "league/SystemFile.h"
 
@@ -19,7 +20,7 @@ std::unique_ptr<Tleague> openLeague(const std::string& path, std::ostream& err)
     const fs::path found = resolveCaseInsensitive(wanted);
     std::error_code ec;
     const auto status = fs::status(found, ec);
-    const std::string named = "the league file \"" + wanted.string() + "\"";
+    const std::string named = "the league file " + quoted(wanted);
     if (!fs::exists(status)) throw CliError::files("Cannot open the league: " + named + " does not exist.");
     if (fs::is_directory(status)) throw CliError::files("Cannot open the league: " + named + " is a folder.");
     // The league core reads an unreadable league file as one without teams;

@@ -78,7 +78,7 @@ void writeStep(JsonWriter& json, const logic::StepResult& step)
     json.key("histogram");
     json.embed(histogramJson(step.histogram));
     json.key("written");
-    json.value(step.saved.written);
+    json.value(step.saved.written());
 }
 
 void writeBackup(JsonWriter& json, const Tleague& league)
@@ -115,8 +115,7 @@ void RespreadCommand::run(std::ostream& out, std::ostream& err)
         throw CliError::usage("--players: the league \"" + m_league +
                               "\" has no list of the kinds of players asked for");
 
-    if (m_noBackup) league->setBackupEnabled(false);
-    const logic::StepResult result = logic::runRespreadStep(*league, *selection, step, !m_dryRun);
+    const logic::StepResult result = logic::runRespreadStep(*league, *selection, step, !m_dryRun, saveOptions(m_noBackup));
 
     JsonWriter json(out);
     json.beginObject();
@@ -132,7 +131,7 @@ void RespreadCommand::run(std::ostream& out, std::ostream& err)
     if (!result.saved.ok()) throw CliError::files(result.saved.errorText());
     if (result.saveTried)
         checkOutputOfSave(out, *league,
-                          std::to_string(result.saved.written) + " of " + std::to_string(result.saved.listed) +
+                          std::to_string(result.saved.written()) + " of " + std::to_string(result.saved.listed) +
                               " listed players were saved");
 }
 
@@ -146,7 +145,6 @@ void RespreadCommand::runRecipe(std::ostream& out, std::ostream& err)
         throw CliError::usage(std::string("--recipe: ") + e.what());
     }
     const auto league = openLeague(m_league, err);
-    if (m_noBackup) league->setBackupEnabled(false);
     // Each step's document is written as it is reported (after the save):
     // the steps' rows are never all held at once.
     JsonWriter json(out);
@@ -160,7 +158,7 @@ void RespreadCommand::runRecipe(std::ostream& out, std::ostream& err)
     };
     logic::RecipeOutcome outcome;
     try {
-        outcome = logic::runRecipe(*league, recipe, !m_dryRun, [&](logic::StepResult&& step) {
+        outcome = logic::runRecipe(*league, recipe, !m_dryRun, saveOptions(m_noBackup), [&](logic::StepResult&& step) {
             open();
             json.beginObject();
             writeStep(json, step);

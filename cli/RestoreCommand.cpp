@@ -3,6 +3,7 @@
 #include "cli/CliError.h"
 #include "cli/JsonOutput.h"
 #include "cli/LeagueOpener.h"
+#include "cli/SaveOutput.h"
 #include "logic/BackupRestore.h"
 
 namespace trivane::cli {
@@ -21,8 +22,7 @@ RestoreCommand::RestoreCommand(CLI::App& parent)
 void RestoreCommand::run(std::ostream& out, std::ostream& err)
 {
     const auto league = openLeague(m_league, err);
-    if (m_noBackup) league->setBackupEnabled(false);
-    const logic::RestoreOutcome outcome = logic::restoreBackup(*league, m_backup);
+    const logic::RestoreOutcome outcome = logic::restoreBackup(*league, m_backup, saveOptions(m_noBackup));
     if (outcome.refused) throw CliError::files(outcome.error);
 
     Json document = Json::object();

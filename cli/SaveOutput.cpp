@@ -1,6 +1,7 @@
 #include "cli/SaveOutput.h"
 
 #include "cli/CliError.h"
+#include "league/QuotedPath.h"
 
 namespace trivane::cli {
 
@@ -11,7 +12,7 @@ void checkOutputOfSave(std::ostream& out, const Tleague& league, const std::stri
     const auto& backup = league.BackupPath();
     throw CliError(ExitStatus::SavedWithoutOutput,
                    "The save was done: " + saved + " (" +
-                       (backup ? "backup \"" + backup->string() + "\"" : std::string("no backup")) +
+                       (backup ? "backup " + quoted(*backup) : std::string("no backup")) +
                        "), but the output could not be written.");
 }
 

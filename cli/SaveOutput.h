@@ -1,11 +1,20 @@
 #pragma once
 
+#include "league/SaveOptions.h"
 #include "league/Tleague.h"
 
 #include <ostream>
 #include <string>
 
 namespace trivane::cli {
+
+// A command's save as its --no-backup flag asks.
+inline SaveOptions saveOptions(bool noBackup)
+{
+    SaveOptions options;
+    options.backup = noBackup ? Backup::Skip : Backup::Make;
+    return options;
+}
 
 // After a save that was done: a script that took a saved run whose output
 // was lost for a failure might save again over the saved records, so a

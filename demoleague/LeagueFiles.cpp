@@ -64,7 +64,7 @@ void append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(),
 std::size_t LeagueFiles::recordOffset(std::uint16_t id) const
 {
     if (id < kFirstPlayerId) throw std::invalid_argument("ids below 100 have no record");
-    return static_cast<std::size_t>(id - 99U) * recordSize();
+    return trivane::recordOffset(id, recordSize());
 }
 
 std::array<std::uint8_t, 256> LeagueFiles::decodeTable() const

@@ -44,7 +44,7 @@ struct LeagueFiles {
     // The version a reader finds: `version`, or 0 when the "L" record is left out.
     std::uint8_t effectiveVersion() const { return writeLeagueRecord ? version : 0; }
     std::size_t recordSize() const { return effectiveVersion() == 2 ? 60 : 51; }
-    // Byte offset of the record of player `id` in the player file: (id - 99) * recordSize.
+    // Byte offset of the record of player `id` in the player file (see recordOffset).
     std::size_t recordOffset(std::uint16_t id) const;
     // The decode table a faithful reader derives from `encodeTable`.
     std::array<std::uint8_t, 256> decodeTable() const;

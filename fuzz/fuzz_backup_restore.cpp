@@ -55,9 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto backupFile = setup.folder.write("OLD.bak", backup);
 
     Tleague league(leagueFile.string());
-    league.setBackupEnabled((data[0] & 2) != 0);
+    SaveOptions options;
+    options.backup = (data[0] & 2) != 0 ? Backup::Make : Backup::Skip;
     const std::string misfit = logic::backupMisfit(original, backup, league.RecordSize());
-    const logic::RestoreOutcome outcome = logic::restoreBackup(league, backupFile);
+    const logic::RestoreOutcome outcome = logic::restoreBackup(league, backupFile, options);
     const std::vector<std::uint8_t> after = setup.folder.read(playerFile);
 
     TRIVANE_FUZZ_CHECK(!std::filesystem::exists(SaveJournal::pathFor(playerFile)), "a restore leaves no journal");

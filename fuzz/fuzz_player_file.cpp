@@ -8,12 +8,12 @@
 // Input: a 12-byte header, then the parts it sizes, then the player file.
 //   0      flags: bits 0-1 league file (0..2: a valid league of that version,
 //          3: from the input), bit 2 .PYF present, bit 3 .PYC present,
-//          bit 4 sibling names in lower case, bit 5 backups on, bit 6 commit
-//          the writes, bit 7 change the player before writing it
+//          bit 4 sibling names in lower case, bit 5 backups on, bit 6 unused
+//          (it once ended a hold), bit 7 change the player before writing it
 //   1      more flags: bit 0 change the record on disk before the write,
 //          bit 1 write twice, bit 2 the first write fails halfway, bit 3 no
-//          player file at all, bit 4 hold the player file open for the
-//          writes, as a save does, bit 5 make the byte substitution complete
+//          player file at all, bit 4 hold the save lock for the writes
+//          (the lock given up afterwards), bit 5 make the byte substitution complete
 //          (byte 0 of records 1..256 a permutation keyed by byte 12), so that
 //          mutated files still reach the whole write path
 //   2..3   .PYF length   4..5 .PYC length   6..7 .LGE length (flags 0-1 = 3)
@@ -28,6 +28,7 @@
 #include "league/ListFile.h"
 #include "league/RecordWriter.h"
 #include "league/SaveJournal.h"
+#include "league/SaveTransaction.h"
 #include "league/Tleague.h"
 #include "testing/LeagueFixture.h"
 
@@ -35,7 +36,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -208,22 +208,20 @@ void checkReads(const Tleague& league, const std::vector<std::uint16_t>& ids)
     }
 }
 
-// Writes `player` and checks that the player file changed in the record of
-// its id only, or, when the write was refused, not at all.
-WriteResult checkedWrite(Tleague& league, const fuzz::ScratchFolder& folder, const fs::path& playerFile,
-                         const TPlayer& player, bool halfWriteFails)
+// Saves `player` (under `held` when the caller holds the lock) and checks
+// that the player file changed in the record of its id only, or, when the
+// save was refused, not at all.
+SaveResult checkedWrite(Tleague& league, const fuzz::ScratchFolder& folder, const fs::path& playerFile,
+                        const TPlayer& player, bool halfWriteFails, SaveLock* held, SaveOptions options)
 {
     const Bytes before = folder.read(playerFile);
-    const HalfWriteThenFail* failing = nullptr;
-    if (halfWriteFails) {
-        auto writer = std::make_unique<HalfWriteThenFail>();
-        failing = writer.get();
-        league.setRecordWriter(std::move(writer));
-    }
-    const WriteResult result = league.WritePlayer(player);
+    HalfWriteThenFail failing;
+    if (halfWriteFails) options.writer = &failing;
+    SaveTransaction save(league);
+    save.addPlayer(player);
+    const SaveResult result = held != nullptr ? save.commit(*held, options) : save.commit(options);
     // A record that already holds the player's bytes needs no write, so none fails.
-    const bool failedHalfway = failing != nullptr && failing->tried();
-    league.setRecordWriter(nullptr);
+    const bool failedHalfway = halfWriteFails && failing.tried();
     const Bytes after = folder.read(playerFile);
 
     TRIVANE_FUZZ_CHECK(after.size() == before.size(), "a write never changes the size of the player file");
@@ -235,7 +233,7 @@ WriteResult checkedWrite(Tleague& league, const fuzz::ScratchFolder& folder, con
     }
     TRIVANE_FUZZ_CHECK(!failedHalfway, "a write that failed halfway is reported as failed");
     const std::size_t recordSize = league.RecordSize();
-    const std::size_t offset = (static_cast<std::size_t>(player.Id) - 99) * recordSize;
+    const std::size_t offset = recordOffset(player.Id, recordSize);
     TRIVANE_FUZZ_CHECK(offset + recordSize <= after.size(), "a write stays inside the file");
     TRIVANE_FUZZ_CHECK(std::equal(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(offset), before.begin()) &&
                            std::equal(after.begin() + static_cast<std::ptrdiff_t>(offset + recordSize), after.end(),
@@ -274,14 +272,17 @@ void checkWriteBack(Tleague& league, const fuzz::ScratchFolder& folder, Input& i
         const auto magnitude = static_cast<std::int32_t>(input.fromEnd(5) | (input.fromEnd(6) << 8U));
         player.ExtraValue = (which & 1U) != 0 ? -magnitude : magnitude;
     }
-    league.setBackupEnabled((flags & 0x20U) != 0);
+    SaveOptions options;
+    options.backup = (flags & 0x20U) != 0 ? Backup::Make : Backup::Skip;
 
     const Bytes original = folder.read(playerFile);
     const std::size_t recordSize = league.RecordSize();
-    const std::size_t offset = (static_cast<std::size_t>(player.Id) - 99) * recordSize;
+    const std::size_t offset = recordOffset(player.Id, recordSize);
     const bool recordHeld = player.Id >= kFirstPlayerId && offset + recordSize <= original.size();
     // A save opens the file first; another program may change it while it is held.
-    if (holdOpen) league.BeginWrites();
+    std::optional<SaveLock> held;
+    if (holdOpen) held.emplace(playerFile);
+    SaveLock* const lock = held && held->held() ? &*held : nullptr;
     if (tamper && recordHeld) {
         // Another program changed the record after the league was loaded.
         Bytes changed = original;
@@ -292,7 +293,7 @@ void checkWriteBack(Tleague& league, const fuzz::ScratchFolder& folder, Input& i
     // With an incomplete substitution a write may be refused before the record is
     // looked at; it must still be refused.
     const bool exact = isPermutation(league.Tables());
-    const WriteResult first = checkedWrite(league, folder, playerFile, player, halfWriteFails);
+    const SaveResult first = checkedWrite(league, folder, playerFile, player, halfWriteFails, lock, options);
     const bool refused = first.status != WriteStatus::Written && first.status != WriteStatus::Skipped;
     if (tamper && recordHeld)
         TRIVANE_FUZZ_CHECK(exact ? first.status == WriteStatus::ChangedOnDisk : refused,
@@ -339,12 +340,12 @@ void checkWriteBack(Tleague& league, const fuzz::ScratchFolder& folder, Input& i
     }
 
     if (writeTwice && first.status == WriteStatus::Written) {
-        const WriteResult second = checkedWrite(league, folder, playerFile, player, false);
+        const SaveResult second = checkedWrite(league, folder, playerFile, player, false, lock, options);
         TRIVANE_FUZZ_CHECK(second.status == WriteStatus::Written, "a player this league wrote can be written again");
     }
-    if ((flags & 0x40U) != 0) {
-        const WriteResult commit = league.CommitWrites();
-        if (exact && first.ok()) TRIVANE_FUZZ_CHECK(commit.ok(), "a complete substitution verifies every write");
+    if (holdOpen) {
+        held.reset();
+        TRIVANE_FUZZ_CHECK(SaveLock(playerFile).held(), "a lock held for the saves is given up with its scope");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "league/FileIO.h"
 #include "league/FileReadError.h"
+#include "league/QuotedPath.h"
 
 #include <nlohmann/json.hpp>
 
@@ -241,7 +242,7 @@ logic::Recipe parseRecipe(std::string_view text)
 logic::Recipe readRecipeFile(const std::filesystem::path& path)
 {
     if (path.empty()) throw RecipeError(0, "", "no file name was given");
-    const std::string name = "\"" + path.string() + "\"";
+    const std::string name = quoted(path);
     std::error_code ec;
     // A FIFO or a device would block the read or never end.
     if (!std::filesystem::is_regular_file(path, ec))

@@ -438,9 +438,7 @@ void addChanges(const TPlayerDB& entry, const RatingSet& actual, const RatingSet
     TPlayer changed = entry.Player;
     changed.Actual = actual;
     changed.Potential = potential;
-    // As a save writes it: no potential below its actual.
-    for (int i = 1; i <= kRatingCount; ++i)
-        if (changed.Actual[i] > changed.Potential[i]) changed.Potential[i] = changed.Actual[i];
+    raisePotentials(changed); // as a save writes it
     const std::size_t before = result.changes.size();
     for (const bool inPotential : {false, true}) {
         const RatingSet& was = inPotential ? entry.Player.Potential : entry.Player.Actual;

@@ -40,10 +40,10 @@ std::uint8_t decodeMiscB(std::uint8_t plain)
 CodeTables buildCodeTables(std::span<const std::uint8_t> playerFile, std::size_t recordSize)
 {
     CodeTables tables;
-    // Record k holds the player with id k + 99, whose low byte is (k + 99) mod 256:
-    // byte 0 of records 1..256 is the stored form of every plain byte value.
+    // Byte 0 of a record is its id's low byte: byte 0 of records 1..256 is
+    // the stored form of every plain byte value.
     for (std::size_t record = 1; record <= 256; ++record) {
-        const std::size_t plain = (record + 99) % 256;
+        const std::size_t plain = idOfRecord(record) % 256U;
         const std::size_t offset = record * recordSize;
         tables.encode[plain] = offset < playerFile.size() ? playerFile[offset] : 0;
     }
@@ -138,10 +138,12 @@ void setRatingInPlace(std::span<std::uint8_t> record, bool actual, int ratingInd
         actualByte = tables.encode[value];
     else
         potential = tables.encode[value];
-    // Every rating's potential at least its actual, as encodeRecordInPlace's callers store it.
+    // Every rating's potential as a save stores it; a potential that holds
+    // keeps its stored byte.
     for (std::size_t i = 0; i < static_cast<std::size_t>(kRatingCount); ++i) {
-        const std::uint8_t a = tables.decode[record[kActualOffset + i]];
-        if (tables.decode[record[kPotentialOffset + i]] < a) record[kPotentialOffset + i] = tables.encode[a];
+        const std::uint8_t was = tables.decode[record[kPotentialOffset + i]];
+        const std::uint8_t stored = storedPotential(tables.decode[record[kActualOffset + i]], was);
+        if (stored != was) record[kPotentialOffset + i] = tables.encode[stored];
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,6 +10,18 @@
 namespace trivane {
 
 constexpr std::uint16_t kFirstPlayerId = 100;
+
+// Record 0 of the player file is its header; record k holds the player with
+// id k + 99. The byte offset of the record of `id` (100 or more).
+constexpr std::size_t recordOffset(std::uint16_t id, std::size_t recordSize) noexcept
+{
+    return (static_cast<std::size_t>(id) - (kFirstPlayerId - 1)) * recordSize;
+}
+// The id of the player record `record` (1 or more) holds.
+constexpr std::uint16_t idOfRecord(std::size_t record) noexcept
+{
+    return static_cast<std::uint16_t>(record + kFirstPlayerId - 1);
+}
 constexpr std::size_t kNameFieldLength = 13;
 constexpr int kRatingCount = 8;
 constexpr int kPositionCount = 15;
@@ -63,6 +76,18 @@ struct TPlayer {
 
     bool operator==(const TPlayer&) const = default;
 };
+
+// A potential is never below its actual: the value a rating's potential is
+// stored as, whoever changed either (a save, an edit, an import).
+constexpr std::uint8_t storedPotential(std::uint8_t actual, std::uint8_t potential) noexcept
+{
+    return potential < actual ? actual : potential;
+}
+// Every rating's potential of `player` so.
+inline void raisePotentials(TPlayer& player) noexcept
+{
+    for (int i = 1; i <= kRatingCount; ++i) player.Potential[i] = storedPotential(player.Actual[i], player.Potential[i]);
+}
 
 // Where a database entry was found by the load.
 enum Section : std::uint8_t {

@@ -10,7 +10,8 @@
 namespace trivane {
 
 // The one place a save's bytes reach the player file. A seam so that tests
-// can make a write fail partway and check that nothing is left half-written.
+// can make a write fail partway and check that nothing is left half-written:
+// a save writes through FileRecordWriter unless its SaveOptions name another.
 // A save hands it a run of whole records at a time.
 class RecordWriter {
 public:

@@ -2,6 +2,7 @@
 
 #include "league/FileIO.h"
 #include "league/PlayerCodec.h"
+#include "league/QuotedPath.h"
 #include "league/SystemFile.h"
 
 #include <algorithm>
@@ -52,11 +53,6 @@ std::string utf8Name(const fs::path& path)
 fs::path folderOf(const fs::path& file)
 {
     return file.has_parent_path() ? file.parent_path() : fs::path(".");
-}
-
-std::string quoted(const fs::path& path)
-{
-    return "\"" + path.string() + "\"";
 }
 
 class Reader {
@@ -272,7 +268,7 @@ std::optional<SaveJournal> SaveJournal::readFor(const fs::path& playerFile, std:
         return std::nullopt;
     }
     for (const Piece& piece : journal->pieces) {
-        if ((std::uint64_t{piece.id} - 99) * journal->recordSize + journal->recordSize > journal->fileSize) {
+        if (std::uint64_t{recordOffset(piece.id, journal->recordSize)} + journal->recordSize > journal->fileSize) {
             why = quoted(path) + ": it is damaged (a record beyond the end of the file)";
             return std::nullopt;
         }

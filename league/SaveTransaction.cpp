@@ -1,6 +1,8 @@
 #include "league/SaveTransaction.h"
 
 #include "league/FileIO.h"
+#include "league/QuotedPath.h"
+#include "league/SaveJournal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,24 +13,6 @@ namespace trivane {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Two changed records this close are written in one write, the stored bytes
-// between them with them: far cheaper than a system call per record.
-constexpr std::size_t kMergeGap = std::size_t{1} << 16;
-
-// The system copies a write into a file one page at a time, and a process
-// killed meanwhile stops between two pages. Any page size is a multiple of this.
-constexpr std::size_t kPageSize = 4096;
-
-std::size_t recordOffset(std::uint16_t id, std::size_t recordSize)
-{
-    return (static_cast<std::size_t>(id) - (kFirstPlayerId - 1)) * recordSize;
-}
-
-std::string quoted(const fs::path& path)
-{
-    return "\"" + path.string() + "\"";
-}
 
 bool sameBytes(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b)
 {
@@ -41,110 +25,75 @@ std::string pathUtf8(const fs::path& path)
     return std::string(text.begin(), text.end());
 }
 
+// What putting a file back writes: each differing run's bytes at its offset.
+using Pieces = std::vector<std::pair<std::size_t, std::span<const std::uint8_t>>>;
+
+// The runs of records where `current` differs from `wanted` (a backup of the
+// same size), one piece each; how many records differ.
+std::size_t piecesFromBackup(std::span<const std::uint8_t> current, std::span<const std::uint8_t> wanted,
+                             std::size_t recordSize, Pieces& pieces)
+{
+    const std::size_t records = (wanted.size() + recordSize - 1) / recordSize;
+    std::size_t differing = 0;
+    std::size_t runFrom = SIZE_MAX;
+    for (std::size_t n = 0; n <= records; ++n) {
+        const std::size_t at = n * recordSize;
+        const std::size_t length = n < records ? std::min(recordSize, wanted.size() - at) : 0;
+        const bool differs = n < records && !sameBytes(current.subspan(at, length), wanted.subspan(at, length));
+        if (differs) {
+            ++differing;
+            if (runFrom == SIZE_MAX) runFrom = at;
+        } else if (runFrom != SIZE_MAX) {
+            pieces.emplace_back(runFrom, wanted.subspan(runFrom, at - runFrom));
+            runFrom = SIZE_MAX;
+        }
+    }
+    return differing;
+}
+
+// The journal's old bytes where `current` no longer holds them; how many.
+std::size_t piecesFromJournal(const SaveJournal& journal, std::span<const std::uint8_t> current, Pieces& pieces)
+{
+    std::size_t differing = 0;
+    std::size_t from = 0;
+    for (const SaveJournal::Piece& piece : journal.pieces) {
+        const std::size_t at = recordOffset(piece.id, journal.recordSize) + piece.start;
+        const auto old = std::span<const std::uint8_t>(journal.bytes).subspan(from, piece.length);
+        from += piece.length;
+        if (sameBytes(current.subspan(at, piece.length), old)) continue;
+        ++differing;
+        pieces.emplace_back(at, old);
+    }
+    return differing;
+}
+
+// Writes the pieces, puts them on the disk and reads them back: empty, or
+// how it failed (the end of a sentence).
+std::string putPieces(SystemFile& file, const Pieces& pieces)
+{
+    std::error_code ec;
+    for (const auto& [at, bytes] : pieces)
+        if (!file.writeAt(at, bytes, ec)) return "a write failed (" + errorText(ec) + "). The journal is kept; try again.";
+    if (!file.flush(ec))
+        return "it could not be flushed to the disk (" + errorText(ec) + "). The journal is kept; try again.";
+    for (const auto& [at, bytes] : pieces) {
+        ByteBuffer back(bytes.size());
+        const auto read = file.readAt(at, back.span(), ec);
+        if (!read || !sameBytes(back.span().first(*read), bytes))
+            return "it does not read back as put back. The journal is kept; try again.";
+    }
+    return {};
+}
+
 } // namespace
-
-// The records of one save where they lie in the file: the range read once
-// and patched (the span of the records, or the whole file when the save
-// makes the backup from it), and the runs of nearby records that go out as
-// one write each.
-class SaveTransaction::Batch {
-public:
-    struct Run {
-        std::size_t begin; // in the range
-        std::size_t end;
-    };
-
-    // `offsets`: of the records to write, ascending, each once.
-    Batch(std::vector<std::size_t> offsets, std::size_t recordSize)
-        : m_offsets(std::move(offsets)), m_recordSize(recordSize), m_lo(m_offsets.front()),
-          m_owned(m_offsets.back() + recordSize - m_lo), m_range(m_owned.span())
-    {
-    }
-    // Over the whole file as read: `file`.
-    Batch(std::vector<std::size_t> offsets, std::size_t recordSize, ByteBuffer file)
-        : m_offsets(std::move(offsets)), m_recordSize(recordSize), m_lo(0), m_owned(std::move(file)),
-          m_range(m_owned.span())
-    {
-    }
-    // Over bytes of the whole file's size lent by the caller, from offset 0.
-    Batch(std::vector<std::size_t> offsets, std::size_t recordSize, std::span<std::uint8_t> lent)
-        : m_offsets(std::move(offsets)), m_recordSize(recordSize), m_lo(0), m_range(lent)
-    {
-    }
-
-    std::size_t lo() const noexcept { return m_lo; }
-    // Where the records lie: from the first one's start to the last one's end.
-    std::size_t spanLo() const noexcept { return m_offsets.front(); }
-    std::size_t spanSize() const noexcept { return m_offsets.back() + m_recordSize - m_offsets.front(); }
-    std::span<std::uint8_t> range() noexcept { return m_range; }
-    const std::vector<std::size_t>& offsets() const noexcept { return m_offsets; }
-    const std::vector<Run>& runs() const noexcept { return m_runs; }
-    std::span<std::uint8_t> recordAt(std::size_t offset) noexcept
-    {
-        return m_range.subspan(offset - m_lo, m_recordSize);
-    }
-    std::span<const std::uint8_t> run(std::size_t r) const noexcept
-    {
-        return m_range.subspan(m_runs[r].begin, m_runs[r].end - m_runs[r].begin);
-    }
-
-    // Groups the patched records at `written` (ascending, a subset of the
-    // batch's) into runs. `old(offset)`: a record's bytes before the patch.
-    template <typename Old>
-    void group(const std::vector<std::size_t>& written, const Old& old)
-    {
-        std::vector<Run> merged;
-        for (const std::size_t offset : written) {
-            const std::size_t at = offset - m_lo;
-            if (!merged.empty() && at - merged.back().end <= kMergeGap)
-                merged.back().end = at + m_recordSize;
-            else
-                merged.push_back({at, at + m_recordSize});
-        }
-        // A kill in the middle of a long write leaves the file cut at a page
-        // boundary: a record whose changes lie on both sides of one would be
-        // left half new. Each such record is written alone, so a cut falls
-        // between whole records (or in the instant between the two pages of
-        // one record's own write). Few records are: a re-spread changes one
-        // or two bytes of each.
-        for (const Run& run : merged) {
-            std::size_t from = run.begin;
-            for (std::size_t page = (m_lo + run.begin) / kPageSize + 1; page * kPageSize < m_lo + run.end; ++page) {
-                const std::size_t into = page * kPageSize % m_recordSize;
-                const std::size_t record = page * kPageSize - m_lo - into;
-                if (into == 0 || !changesAcross(written, record, into, old)) continue;
-                if (record > from) m_runs.push_back({from, record});
-                m_runs.push_back({record, record + m_recordSize});
-                from = record + m_recordSize;
-            }
-            if (from < run.end) m_runs.push_back({from, run.end});
-        }
-    }
-
-private:
-    template <typename Old>
-    bool changesAcross(const std::vector<std::size_t>& written, std::size_t at, std::size_t into, const Old& old) const
-    {
-        if (!std::binary_search(written.begin(), written.end(), m_lo + at)) return false;
-        const std::uint8_t* was = old(m_lo + at).data();
-        const std::uint8_t* now = m_range.data() + at;
-        return !std::equal(now, now + into, was) && !std::equal(now + into, now + m_recordSize, was + into);
-    }
-
-    std::vector<std::size_t> m_offsets;
-    std::size_t m_recordSize;
-    std::size_t m_lo;
-    ByteBuffer m_owned;             // unless lent
-    std::span<std::uint8_t> m_range; // the bytes from m_lo
-    std::vector<Run> m_runs;
-};
 
 SaveTransaction::SaveTransaction(Tleague& league) : m_league(league) {}
 
+// ---- What the save is given --------------------------------------------------
+
 void SaveTransaction::addPlayer(TPlayer player)
 {
-    for (int i = 1; i <= kRatingCount; ++i)
-        if (player.Actual[i] > player.Potential[i]) player.Potential[i] = player.Actual[i];
+    raisePotentials(player);
     Change change;
     change.id = player.Id;
     change.player = static_cast<std::uint32_t>(m_players.size());
@@ -191,7 +140,7 @@ void SaveTransaction::addImage(std::span<std::uint8_t> image)
         const auto part = changedPart(known.subspan(at, recordSize), now);
         if (!part) continue;
         Change change;
-        change.id = static_cast<std::uint16_t>(n + kFirstPlayerId - 1);
+        change.id = idOfRecord(n);
         change.piece = static_cast<std::uint32_t>(m_pieceBytes.size()); // below 65,536 records of 60 bytes
         change.start = static_cast<std::uint8_t>(part->start);
         change.length = static_cast<std::uint8_t>(part->end - part->start);
@@ -202,142 +151,179 @@ void SaveTransaction::addImage(std::span<std::uint8_t> image)
     m_room = image;
 }
 
-SaveResult SaveTransaction::failure(WriteStatus status, const std::string& why, std::uint16_t id) const
+// ---- The commit, phase by phase ------------------------------------------------
+
+SaveResult SaveTransaction::commit(const SaveOptions& options)
 {
-    return {0, {status, why, id}, {}};
+    if (options.writer != nullptr) m_writer = options.writer;
+    if (auto refused = refuseInput()) return *refused;
+    SaveLock lock(m_playerFile); // given up with the file, after the read-back
+    return run(lock, options.backup);
 }
 
-SaveResult SaveTransaction::commit()
+SaveResult SaveTransaction::commit(SaveLock& lock, const SaveOptions& options)
 {
-    Tleague& league = m_league;
-    const fs::path& playerFile = league.m_playerFile;
+    if (options.writer != nullptr) m_writer = options.writer;
+    if (auto refused = refuseInput()) return *refused;
+    return run(lock, options.backup);
+}
+
+SaveResult SaveTransaction::run(SaveLock& lock, Backup backup)
+{
+    if (auto failed = lockAndCheck(lock, backup)) return *failed;
+    patchRecords();
+    if (m_changed.empty()) return finish();
+    if (m_backupDue)
+        if (auto failed = backUp(lock.file())) return *failed;
+    if (auto failed = writeJournal()) return *failed;
+    if (!write(lock.file())) return putBack(lock.file());
+    if (auto failed = verify(lock.file())) return *failed;
+    return finish();
+}
+
+// What no save can write, found before the file is opened: records that are
+// not whole, only ids without a record, players the file's encoding cannot hold.
+std::optional<SaveResult> SaveTransaction::refuseInput()
+{
+    m_playerFile = m_league.PlayerFilePath();
+    m_recordSize = m_league.RecordSize();
     if (m_badInput)
         return failure(WriteStatus::BeyondEnd,
-                       "Cannot write the records given for " + quoted(playerFile) +
+                       "Cannot write the records given for " + quoted(m_playerFile) +
                            ": they are not whole records of player ids 100 to 65535. Nothing was written.",
                        m_badId);
     const auto firstWritten =
         std::find_if(m_changes.begin(), m_changes.end(), [](const Change& c) { return c.id >= kFirstPlayerId; });
     // Ids below 100 have no record: nothing to write, by design.
-    if (firstWritten == m_changes.end())
-        return {m_changes.size(), {WriteStatus::Skipped, {}, m_changes.empty() ? 0U : m_changes.back().id}, {}};
-    const std::uint16_t firstId = firstWritten->id;
+    if (firstWritten == m_changes.end()) {
+        SaveResult skipped;
+        skipped.status = WriteStatus::Skipped;
+        skipped.playerId = m_changes.empty() ? 0U : m_changes.back().id;
+        skipped.written = m_changes.size();
+        return skipped;
+    }
+    m_firstId = firstWritten->id;
 
     // With an incomplete substitution some values have no stored form, and
     // re-encoding a record would silently change fields nobody edited.
-    if (!league.m_tablesComplete &&
+    if (!m_league.Tables().complete() &&
         std::any_of(m_changes.begin(), m_changes.end(), [](const Change& c) { return c.player != kNoPlayer; })) {
         return failure(WriteStatus::CannotEncode,
-                       "Cannot write player " + std::to_string(firstId) + " in " + quoted(playerFile) +
+                       "Cannot write player " + std::to_string(m_firstId) + " in " + quoted(m_playerFile) +
                            ": the file's byte encoding is incomplete (it needs 256 player records with distinct "
                            "codes), so the record could not be written as meant. Nothing was written.",
-                       firstId);
+                       m_firstId);
     }
-
-    if (league.m_held) return commitLocked(*league.m_held);
-    std::error_code ec;
-    SystemFile file = SystemFile::open(playerFile, SystemFile::Access::ReadWrite, ec);
-    if (!file.isOpen())
-        return failure(WriteStatus::CannotOpen,
-                       "Cannot write player " + std::to_string(firstId) + " in " + quoted(playerFile) +
-                           ": the file cannot be opened for writing. Nothing was written.",
-                       firstId);
-    switch (file.tryLockExclusive(ec)) {
-    case SystemFile::LockResult::Locked:
-        break;
-    case SystemFile::LockResult::Busy:
-        return failure(WriteStatus::Locked,
-                       "Cannot save now: another program is saving " + quoted(playerFile) + "; nothing was written.",
-                       firstId);
-    case SystemFile::LockResult::Failed:
-        return failure(WriteStatus::CannotOpen,
-                       "Cannot write player " + std::to_string(firstId) + " in " + quoted(playerFile) +
-                           ": the file cannot be locked for the save (" + errorText(ec) + "). Nothing was written.",
-                       firstId);
-    }
-    return commitLocked(file); // the lock goes with the file, after the read-back
+    return std::nullopt;
 }
 
-SaveResult SaveTransaction::commitLocked(SystemFile& file)
+// 1. The lock held, no journal in the way, and every record read and checked
+// before any is written: a save that lost the race for a record writes
+// none, so two saves never mix.
+std::optional<SaveResult> SaveTransaction::lockAndCheck(SaveLock& lock, Backup backup)
 {
-    Tleague& league = m_league;
-    const fs::path& playerFile = league.m_playerFile;
-    const std::size_t recordSize = league.RecordSize();
-    const auto about = [&](std::uint16_t id) {
-        return "Cannot write player " + std::to_string(id) + " in " + quoted(playerFile) + ": ";
-    };
-    // What stops the whole save (its backup, its journal) is about every record, not the first.
-    const auto aboutSave = [&] {
-        return m_changes.size() == 1 ? about(m_changes.front().id)
-                                     : "Cannot save " + std::to_string(m_changes.size()) + " players in " +
-                                           quoted(playerFile) + ": ";
-    };
-    std::error_code ec;
+    if (auto refused = lockRefusal(lock)) return refused;
+    if (auto refused = journalInTheWay()) return refused;
+    planRecords();
+    m_backupDue = backup == Backup::Make && !m_league.BackupPath();
+    if (auto unread = readRecords(lock.file())) return unread;
+    return checkRecords();
+}
 
-    // A journal under its name is a save that was cut short (or a file not
-    // ours): writing now would leave no way back to the file before it.
-    // (We hold the lock, so whatever lies under the journal's name is no running save's.)
-    if (std::error_code statEc; fs::symlink_status(SaveJournal::pathFor(playerFile), statEc).type() !=
-                                fs::file_type::not_found) {
-        std::string problem;
-        const std::string why = SaveJournal::readFor(playerFile, problem)
-                                    ? "a save of " + quoted(playerFile) +
-                                          " was interrupted and has not been put back; put it back first"
-                                    : problem + "; move it out of the way to save";
-        return failure(WriteStatus::Interrupted, "Cannot save now: " + why + ". Nothing was written.",
-                       m_changes.front().id);
+std::optional<SaveResult> SaveTransaction::lockRefusal(const SaveLock& lock) const
+{
+    switch (lock.state()) {
+    case SaveLock::State::Held:
+        return std::nullopt;
+    case SaveLock::State::CannotOpen:
+        return failure(WriteStatus::CannotOpen,
+                       "Cannot write player " + std::to_string(m_firstId) + " in " + quoted(m_playerFile) +
+                           ": the file cannot be opened for writing. Nothing was written.",
+                       m_firstId);
+    case SaveLock::State::Busy:
+        return failure(WriteStatus::Locked,
+                       "Cannot save now: another program is saving " + quoted(m_playerFile) + "; nothing was written.",
+                       m_firstId);
+    case SaveLock::State::Failed:
+        break;
     }
+    return failure(WriteStatus::CannotOpen,
+                   "Cannot write player " + std::to_string(m_firstId) + " in " + quoted(m_playerFile) +
+                       ": the file cannot be locked for the save (" + errorText(lock.error()) +
+                       "). Nothing was written.",
+                   m_firstId);
+}
 
-    // The records to write in file order, each once (the last given wins).
-    std::vector<std::size_t> order;
-    order.reserve(m_changes.size());
+// A journal under its name is a save that was cut short (or a file not ours):
+// writing now would leave no way back to the file before it. (The lock is
+// held, so whatever lies under the journal's name is no running save's.)
+std::optional<SaveResult> SaveTransaction::journalInTheWay() const
+{
+    std::error_code statEc;
+    if (fs::symlink_status(SaveJournal::pathFor(m_playerFile), statEc).type() == fs::file_type::not_found)
+        return std::nullopt;
+    std::string problem;
+    const std::string why = SaveJournal::readFor(m_playerFile, problem)
+                                ? "a save of " + quoted(m_playerFile) +
+                                      " was interrupted and has not been put back; put it back first"
+                                : problem + "; move it out of the way to save";
+    return failure(WriteStatus::Interrupted, "Cannot save now: " + why + ". Nothing was written.",
+                   m_changes.front().id);
+}
+
+// The records to write in file order, each once (the last given wins).
+void SaveTransaction::planRecords()
+{
+    m_order.reserve(m_changes.size());
     for (std::size_t i = 0; i < m_changes.size(); ++i)
-        if (m_changes[i].id >= kFirstPlayerId) order.push_back(i);
-    std::stable_sort(order.begin(), order.end(),
+        if (m_changes[i].id >= kFirstPlayerId) m_order.push_back(i);
+    std::stable_sort(m_order.begin(), m_order.end(),
                      [&](std::size_t a, std::size_t b) { return m_changes[a].id < m_changes[b].id; });
-    {
-        std::vector<std::size_t> unique;
-        unique.reserve(order.size());
-        for (std::size_t k = 0; k < order.size(); ++k)
-            if (k + 1 == order.size() || m_changes[order[k + 1]].id != m_changes[order[k]].id)
-                unique.push_back(order[k]);
-        order = std::move(unique);
-    }
-    std::vector<std::size_t> offsets;
-    offsets.reserve(order.size());
-    for (const std::size_t i : order) offsets.push_back(recordOffset(m_changes[i].id, recordSize));
+    std::vector<std::size_t> unique;
+    unique.reserve(m_order.size());
+    for (std::size_t k = 0; k < m_order.size(); ++k)
+        if (k + 1 == m_order.size() || m_changes[m_order[k + 1]].id != m_changes[m_order[k]].id)
+            unique.push_back(m_order[k]);
+    m_order = std::move(unique);
+    m_offsets.reserve(m_order.size());
+    for (const std::size_t i : m_order) m_offsets.push_back(recordOffset(m_changes[i].id, m_recordSize));
+}
 
+// A backup due holds the file as it is now, under the lock: read whole once,
+// the records are checked in it and the backup is written from it. Else
+// only the records' span is read. A file beyond what a league can hold is
+// copied for the backup as it goes instead, keeping memory bounded. Lent
+// room of the file's size (addImage) is read into instead, the same way.
+std::optional<SaveResult> SaveTransaction::readRecords(SystemFile& file)
+{
     const auto unread = [&] {
         return failure(WriteStatus::ShortRead,
-                       about(m_changes[order.front()].id) +
-                           "its stored record could not be read. Nothing was written.",
-                       m_changes[order.front()].id);
+                       about(idAt(0)) + "its stored record could not be read. Nothing was written.", idAt(0));
     };
-    // A backup due holds the file as it is now, under the lock: read whole
-    // once, the records are checked in it and the backup is written from it.
-    // Else only the records' span is read. A file beyond what a league can
-    // hold is copied for the backup as it goes instead, keeping memory bounded.
-    const bool backupDue = league.m_backupEnabled && !league.m_backupPath;
-    // Lent room of the file's size is read into instead, the same way. The
-    // size is read once: what the save reads and its journal records agree.
-    const auto fileSize = file.size(ec);
-    const bool lent = !m_room.empty() && fileSize && *fileSize == m_room.size();
+    std::error_code ec;
+    m_fileSize = file.size(ec);
+    const bool lent = !m_room.empty() && m_fileSize && *m_fileSize == m_room.size();
     std::optional<ByteBuffer> whole;
-    if (backupDue && !lent) {
-        const std::size_t bound = recordOffset(std::numeric_limits<std::uint16_t>::max(), recordSize) + recordSize;
-        if (fileSize && *fileSize <= bound) {
+    if (m_backupDue && !lent) {
+        const std::size_t bound = recordOffset(std::numeric_limits<std::uint16_t>::max(), m_recordSize) + m_recordSize;
+        if (m_fileSize && *m_fileSize <= bound) {
             auto snapshot = readBounded(file, bound, ec);
             // Never write a record back from bytes we failed to read.
             if (!snapshot) return unread();
             if (!snapshot->cut) whole = std::move(snapshot->bytes);
         }
     }
-    const bool fromWhole = whole.has_value() || (lent && backupDue);
-    Batch batch = lent ? Batch(offsets, recordSize, m_room)
-                       : (whole ? Batch(offsets, recordSize, std::move(*whole)) : Batch(offsets, recordSize));
+    m_fromWhole = whole.has_value() || (lent && m_backupDue);
+    if (lent)
+        m_batch.emplace(m_offsets, m_recordSize, m_room);
+    else if (whole)
+        m_batch.emplace(m_offsets, m_recordSize, std::move(*whole));
+    else
+        m_batch.emplace(m_offsets, m_recordSize);
     whole.reset();
-    std::optional<std::size_t> got;
-    if (lent && backupDue) {
+    SaveBatch& batch = *m_batch;
+    std::optional<std::size_t> got; // the bytes of the batch's range that hold the file, counted from its start
+    if (lent && m_backupDue) {
         got = file.readAt(0, batch.range(), ec);
         if (got && *got != batch.range().size()) got.reset(); // never back up part of the file
     } else if (lent) {
@@ -345,274 +331,330 @@ SaveResult SaveTransaction::commitLocked(SystemFile& file)
         const auto part = file.readAt(batch.spanLo(), batch.range().subspan(batch.spanLo(), batch.spanSize()), ec);
         if (part) got = batch.spanLo() + *part;
     } else {
-        got = fromWhole ? std::optional<std::size_t>(batch.range().size()) : file.readAt(batch.lo(), batch.range(), ec);
+        got = m_fromWhole ? std::optional<std::size_t>(batch.range().size()) : file.readAt(batch.lo(), batch.range(), ec);
     }
     if (!got) return unread();
+    m_got = *got;
+    return std::nullopt;
+}
 
-    // Every record is checked before any is written: a save that lost the
-    // race for a record writes none, so two saves never mix.
-    const ByteBuffer& known = league.m_known;
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        const std::uint16_t id = m_changes[order[k]].id;
-        const std::size_t offset = offsets[k];
-        if (offset - batch.lo() + recordSize > *got || offset + recordSize > known.size())
+std::optional<SaveResult> SaveTransaction::checkRecords()
+{
+    const std::size_t known = m_league.KnownBytes().size();
+    for (std::size_t k = 0; k < m_order.size(); ++k) {
+        const std::uint16_t id = idAt(k);
+        const std::size_t offset = m_offsets[k];
+        if (offset - m_batch->lo() + m_recordSize > m_got || offset + m_recordSize > known)
             return failure(WriteStatus::BeyondEnd,
                            about(id) + "its record lies beyond the end of the file. Nothing was written.", id);
         // Another program may have changed the file while the league was open;
         // our in-memory player would then overwrite its work with stale values.
-        if (!sameBytes(batch.recordAt(offset), known.span().subspan(offset, recordSize)))
+        if (!sameBytes(m_batch->recordAt(offset), knownRecord(offset)))
             return failure(WriteStatus::ChangedOnDisk,
                            about(id) +
                                "the file changed on disk since the league was opened. Nothing was written; "
                                "reopen the league.",
                            id);
     }
+    return std::nullopt;
+}
 
-    // The new bytes; a record that keeps its bytes needs no write.
-    const auto patch = [&](std::size_t k) {
-        const Change& change = m_changes[order[k]];
-        const auto record = batch.recordAt(offsets[k]);
-        if (change.player != kNoPlayer)
-            encodeRecordInPlace(m_players[change.player], record, recordSize, league.m_tables);
-        else if (change.length != 0)
-            std::copy_n(m_pieceBytes.data() + change.piece, change.length, record.begin() + change.start);
-        else
-            std::copy_n(change.stored, recordSize, record.begin());
-    };
-    std::vector<std::size_t> changed; // indexes into order/offsets
-    for (std::size_t k = 0; k < order.size(); ++k) {
+void SaveTransaction::patch(std::size_t k)
+{
+    const Change& change = m_changes[m_order[k]];
+    const auto record = m_batch->recordAt(m_offsets[k]);
+    if (change.player != kNoPlayer)
+        encodeRecordInPlace(m_players[change.player], record, m_recordSize, m_league.Tables());
+    else if (change.length != 0)
+        std::copy_n(m_pieceBytes.data() + change.piece, change.length, record.begin() + change.start);
+    else
+        std::copy_n(change.stored, m_recordSize, record.begin());
+}
+
+// The new bytes into the batch; a record that keeps its bytes needs no write.
+void SaveTransaction::patchRecords()
+{
+    for (std::size_t k = 0; k < m_order.size(); ++k) {
         patch(k);
-        if (!sameBytes(batch.recordAt(offsets[k]), known.span().subspan(offsets[k], recordSize))) changed.push_back(k);
+        if (!sameBytes(m_batch->recordAt(m_offsets[k]), knownRecord(m_offsets[k]))) m_changed.push_back(k);
     }
-    SaveResult done{m_changes.size(), {WriteStatus::Written, {}, m_changes.back().id}, {}};
-    if (changed.empty()) return done;
-    const std::uint16_t firstChanged = m_changes[order[changed.front()]].id;
+    m_changedOffsets.reserve(m_changed.size());
+    for (const std::size_t k : m_changed) m_changedOffsets.push_back(m_offsets[k]);
+    if (!m_changed.empty()) m_firstChanged = idAt(m_changed.front());
+}
 
-    bool madeBackup = false;
-    if (backupDue) {
-        // The journal's folder flush, next, puts the backup's name on the disk too.
-        if (fromWhole) {
-            // The buffer is the file as read once each changed record holds
-            // its old bytes again (each was checked to equal them above).
-            for (const std::size_t k : changed) {
-                const auto was = known.span().subspan(offsets[k], recordSize);
-                std::copy(was.begin(), was.end(), batch.recordAt(offsets[k]).begin());
-            }
-            league.m_backupPath = backupBeside(batch.range(), playerFile, ec, false);
-            for (const std::size_t k : changed) patch(k);
-        } else {
-            league.m_backupPath = backupBeside(file, playerFile, ec, false);
+// 2. The file as it was, beside it. The journal's folder flush, next, puts
+// the backup's name on the disk too.
+std::optional<SaveResult> SaveTransaction::backUp(SystemFile& file)
+{
+    std::error_code ec;
+    std::optional<fs::path> backup;
+    if (m_fromWhole) {
+        // The buffer is the file as read once each changed record holds its
+        // old bytes again (each was checked to equal them).
+        for (const std::size_t offset : m_changedOffsets) {
+            const auto was = knownRecord(offset);
+            std::copy(was.begin(), was.end(), m_batch->recordAt(offset).begin());
         }
-        if (!league.m_backupPath) {
-            league.m_backupError = errorText(ec); // a caller may offer to save without one
-            return failure(WriteStatus::BackupFailed,
-                           aboutSave() + "no backup of the file could be made beside it (" +
-                               league.m_backupError + "). Nothing was written.",
-                           firstChanged);
-        }
-        madeBackup = true;
+        backup = backupBeside(m_batch->range(), m_playerFile, ec, false);
+        for (const std::size_t k : m_changed) patch(k);
+    } else {
+        backup = backupBeside(file, m_playerFile, ec, false);
     }
+    if (!backup) {
+        m_league.recordBackupFailure(errorText(ec)); // a caller may offer to save without one
+        return failure(WriteStatus::BackupFailed,
+                       aboutSave() + "no backup of the file could be made beside it (" + m_league.BackupError() +
+                           "). Nothing was written.",
+                       m_firstChanged);
+    }
+    m_league.recordBackup(*backup);
+    m_madeBackup = true;
+    return std::nullopt;
+}
 
-    // The way back, on the disk before the first record is written. A backup
-    // this save made is the file as it was; else the old records themselves.
+// 3. The way back, on the disk before the first record is written. A backup
+// this save made is the file as it was; else the old records themselves.
+std::optional<SaveResult> SaveTransaction::writeJournal()
+{
     SaveJournal journal;
-    journal.fileSize = known.size();
-    journal.recordSize = static_cast<std::uint32_t>(recordSize);
-    std::vector<std::size_t> changedOffsets;
-    changedOffsets.reserve(changed.size());
-    for (const std::size_t k : changed) changedOffsets.push_back(offsets[k]);
-    if (madeBackup) {
-        const std::u8string name = league.m_backupPath->filename().u8string();
+    journal.fileSize = m_fileSize.value_or(m_league.KnownBytes().size());
+    journal.recordSize = static_cast<std::uint32_t>(m_recordSize);
+    if (m_madeBackup) {
+        const std::u8string name = m_league.BackupPath()->filename().u8string();
         journal.backupName.assign(name.begin(), name.end());
     } else {
         // Only the bytes that change: a re-spread changes one or two of a
         // record's, and the journal is on the disk before the first write.
-        journal.pieces.reserve(changed.size());
-        for (const std::size_t k : changed)
-            journal.addChange(m_changes[order[k]].id, known.span().subspan(offsets[k], recordSize),
-                              batch.recordAt(offsets[k]));
+        journal.pieces.reserve(m_changed.size());
+        for (const std::size_t k : m_changed)
+            journal.addChange(idAt(k), knownRecord(m_offsets[k]), m_batch->recordAt(m_offsets[k]));
     }
-    if (fileSize) journal.fileSize = *fileSize;
-    if (!journal.writeFor(playerFile, ec))
+    std::error_code ec;
+    if (!journal.writeFor(m_playerFile, ec))
         return failure(WriteStatus::WriteFailed,
                        aboutSave() + "its journal could not be written beside it (" + errorText(ec) +
                            "). Nothing was written.",
-                       firstChanged);
-    const fs::path journalPath = SaveJournal::pathFor(playerFile);
-    const std::string backupText = league.m_backupPath ? "the backup " + quoted(*league.m_backupPath) +
-                                                             " holds the file as it was before its first save"
-                                                       : std::string("no backup was made");
-    const auto unconfirmed = [&](WriteStatus status, const std::string& what) {
-        SaveResult result = failure(status,
-                                    "The save could not be confirmed on the disk: " + what +
-                                        " The file may hold part of the save; " + backupText +
-                                        ". Its journal " + quoted(journalPath) +
-                                        " is kept to put the file back as it was before this save.",
-                                    firstChanged);
-        result.journal = journalPath;
-        return result;
-    };
+                       m_firstChanged);
+    m_journalPath = SaveJournal::pathFor(m_playerFile);
+    return std::nullopt;
+}
 
-    // The batch holds every record's new bytes (an unchanged one its old
-    // bytes) and the bytes between them as read: the runs go out from it.
-    const auto old = [&](std::size_t offset) { return known.span().subspan(offset, recordSize); };
-    batch.group(changedOffsets, old);
-
-    RecordWriter& writer = *league.m_writer;
-    std::size_t runsDone = 0;
-    while (runsDone < batch.runs().size() &&
-           writer.writeHeldAt(file, playerFile, batch.lo() + batch.runs()[runsDone].begin, batch.run(runsDone)))
-        ++runsDone;
-
-    if (runsDone < batch.runs().size()) {
-        // The failure names the first record of the write that failed.
-        const std::size_t failedAt = batch.lo() + batch.runs()[runsDone].begin;
-        const auto failedRecord = std::lower_bound(changedOffsets.begin(), changedOffsets.end(), failedAt);
-        const std::uint16_t failedId =
-            failedRecord == changedOffsets.end()
-                ? firstChanged
-                : m_changes[order[changed[static_cast<std::size_t>(failedRecord - changedOffsets.begin())]]].id;
-        // Every run tried goes back to its old bytes, whatever it now reads
-        // back as: the failed write leaves nothing about it to trust.
-        for (const std::size_t offset : changedOffsets) {
-            const auto was = old(offset);
-            std::copy(was.begin(), was.end(), batch.recordAt(offset).begin());
+// 4. The runs out of the batch, which holds every record's new bytes (an
+// unchanged one its old bytes) and the bytes between them as read, then
+// onto the disk.
+bool SaveTransaction::write(SystemFile& file)
+{
+    m_batch->group(m_changedOffsets, [this](std::size_t offset) { return knownRecord(offset); });
+    for (std::size_t r = 0; r < m_batch->runs().size(); ++r)
+        if (!m_writer->writeHeldAt(file, m_playerFile, m_batch->runOffset(r), m_batch->run(r))) {
+            m_runsDone = r;
+            return false;
         }
-        // A write reported failed may still have put its bytes back; what the
-        // file reads back as decides, once it is on the disk.
-        for (std::size_t r = 0; r <= runsDone && r < batch.runs().size(); ++r)
-            (void)writer.writeHeldAt(file, playerFile, batch.lo() + batch.runs()[r].begin, batch.run(r));
-        bool putBack = writer.flushHeld(file, ec);
-        if (putBack) {
-            // Read back by name: the records' whole span must hold what was read before.
-            std::error_code readEc;
-            SystemFile check = SystemFile::open(playerFile, SystemFile::Access::Read, readEc);
-            ByteBuffer back(batch.spanSize());
-            const auto read = check.isOpen() ? check.readAt(batch.spanLo(), back.span(), readEc) : std::nullopt;
-            putBack = read && *read == back.size() &&
-                      sameBytes(back.span(), batch.range().subspan(batch.spanLo() - batch.lo(), back.size()));
-        }
-        std::error_code removeEc;
-        if (putBack && SaveJournal::removeFor(playerFile, removeEc))
-            return failure(WriteStatus::WriteFailed,
-                           about(failedId) + "the write failed; every record was put back as it was. "
-                                             "Nothing was written.",
-                           failedId);
-        SaveResult result = failure(WriteStatus::WriteFailed,
-                                    about(failedId) + "the write failed, and the records could not all be put "
-                                                          "back as they were; " +
-                                        backupText + ". Its journal " + quoted(journalPath) +
-                                        " is kept to put the file back as it was before this save.",
-                                    failedId);
-        result.journal = journalPath;
-        return result;
+    m_runsDone = m_batch->runs().size();
+    return true;
+}
+
+// After a failed write: every run tried back to its old bytes, whatever it
+// now reads back as, since the failed write leaves nothing about it to trust.
+SaveResult SaveTransaction::putBack(SystemFile& file)
+{
+    SaveBatch& batch = *m_batch;
+    // The failure names the first record of the write that failed.
+    const std::size_t failedAt = batch.runOffset(m_runsDone);
+    const auto failedRecord = std::lower_bound(m_changedOffsets.begin(), m_changedOffsets.end(), failedAt);
+    const std::uint16_t failedId =
+        failedRecord == m_changedOffsets.end()
+            ? m_firstChanged
+            : idAt(m_changed[static_cast<std::size_t>(failedRecord - m_changedOffsets.begin())]);
+    for (const std::size_t offset : m_changedOffsets) {
+        const auto was = knownRecord(offset);
+        std::copy(was.begin(), was.end(), batch.recordAt(offset).begin());
     }
+    // A write reported failed may still have put its bytes back; what the
+    // file reads back as decides, once it is on the disk.
+    for (std::size_t r = 0; r <= m_runsDone && r < batch.runs().size(); ++r)
+        (void)m_writer->writeHeldAt(file, m_playerFile, batch.runOffset(r), batch.run(r));
+    std::error_code ec;
+    bool putBack = m_writer->flushHeld(file, ec);
+    if (putBack) {
+        // Read back by name: the records' whole span must hold what was read before.
+        SystemFile check = SystemFile::open(m_playerFile, SystemFile::Access::Read, ec);
+        ByteBuffer back(batch.spanSize());
+        const auto read = check.isOpen() ? check.readAt(batch.spanLo(), back.span(), ec) : std::nullopt;
+        putBack = read && *read == back.size() &&
+                  sameBytes(back.span(), batch.range().subspan(batch.spanLo() - batch.lo(), back.size()));
+    }
+    if (putBack && SaveJournal::removeFor(m_playerFile, ec))
+        return failure(WriteStatus::WriteFailed,
+                       about(failedId) + "the write failed; every record was put back as it was. Nothing was written.",
+                       failedId);
+    SaveResult result = failure(WriteStatus::WriteFailed,
+                                about(failedId) + "the write failed, and the records could not all be put back as "
+                                                  "they were; " +
+                                    backupText() + ". Its journal " + quoted(m_journalPath) +
+                                    " is kept to put the file back as it was before this save.",
+                                failedId);
+    result.journal = m_journalPath;
+    return result;
+}
 
-    if (!writer.flushHeld(file, ec))
+// 5. On the disk, and read by the file's name anew: the save must have
+// reached the league's file, not one removed or replaced while it was held
+// open.
+std::optional<SaveResult> SaveTransaction::verify(SystemFile& file)
+{
+    std::error_code ec;
+    if (!m_writer->flushHeld(file, ec))
         return unconfirmed(WriteStatus::WriteFailed,
-                           quoted(playerFile) + " could not be flushed to the disk (" + errorText(ec) + ").");
+                           quoted(m_playerFile) + " could not be flushed to the disk (" + errorText(ec) + ").");
+    if (const std::uint16_t bad = firstNotReadBack(); bad != 0)
+        return unconfirmed(WriteStatus::VerifyFailed,
+                           "player " + std::to_string(bad) + " in " + quoted(m_playerFile) +
+                               " does not read back as written.");
+    return std::nullopt;
+}
 
-    // Read by the file's name anew: the save must have reached the league's
-    // file, not one removed or replaced while it was held open.
-    {
-        SystemFile check = SystemFile::open(playerFile, SystemFile::Access::Read, ec);
-        // Walked in file order through one small buffer, read a chunk at a time.
-        constexpr std::size_t kChunk = std::size_t{1} << 20;
-        ByteBuffer chunk(std::max(kChunk - kChunk % recordSize, recordSize));
-        std::size_t chunkStart = 0;
-        std::size_t chunkHeld = 0;
-        std::uint16_t bad = 0;
-        for (std::size_t c = 0; c < changed.size() && bad == 0; ++c) {
-            const std::size_t k = changed[c];
-            const Change& change = m_changes[order[k]];
-            const std::size_t offset = offsets[k];
-            if (offset < chunkStart || offset + recordSize > chunkStart + chunkHeld) {
-                chunkStart = offset;
-                const auto part = check.isOpen() ? check.readAt(offset, chunk.span(), ec) : std::nullopt;
-                chunkHeld = part.value_or(0);
-            }
-            const bool held = offset + recordSize <= chunkStart + chunkHeld;
-            const auto onDisk = held ? chunk.span().subspan(offset - chunkStart, recordSize) : std::span<std::uint8_t>{};
-            bool good = held && sameBytes(onDisk, batch.recordAt(offset));
-            if (good && change.player != kNoPlayer) {
-                // The ratings and the id are what a save changes; the
-                // substitution must give them back exactly.
-                const TPlayer& meant = m_players[change.player];
-                const TPlayer readBack = decodeRecord(onDisk, recordSize, league.m_tables);
-                good = readBack.Id == meant.Id && readBack.Actual == meant.Actual &&
-                       readBack.Potential == meant.Potential;
-            }
-            if (!good) bad = change.id;
+// The first record that does not read back as written, or 0. Walked in file
+// order through one small buffer, read a chunk at a time.
+std::uint16_t SaveTransaction::firstNotReadBack()
+{
+    std::error_code ec;
+    SystemFile check = SystemFile::open(m_playerFile, SystemFile::Access::Read, ec);
+    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    ByteBuffer chunk(std::max(kChunk - kChunk % m_recordSize, m_recordSize));
+    std::size_t chunkStart = 0;
+    std::size_t chunkHeld = 0;
+    for (const std::size_t k : m_changed) {
+        const Change& change = m_changes[m_order[k]];
+        const std::size_t offset = m_offsets[k];
+        if (offset < chunkStart || offset + m_recordSize > chunkStart + chunkHeld) {
+            chunkStart = offset;
+            const auto part = check.isOpen() ? check.readAt(offset, chunk.span(), ec) : std::nullopt;
+            chunkHeld = part.value_or(0);
         }
-        if (bad != 0)
-            return unconfirmed(WriteStatus::VerifyFailed, "player " + std::to_string(bad) + " in " +
-                                                              quoted(playerFile) + " does not read back as written.");
+        const bool held = offset + m_recordSize <= chunkStart + chunkHeld;
+        const auto onDisk = held ? chunk.span().subspan(offset - chunkStart, m_recordSize) : std::span<std::uint8_t>{};
+        bool good = held && sameBytes(onDisk, m_batch->recordAt(offset));
+        if (good && change.player != kNoPlayer) {
+            // The ratings and the id are what a save changes; the
+            // substitution must give them back exactly.
+            const TPlayer& meant = m_players[change.player];
+            const TPlayer readBack = decodeRecord(onDisk, m_recordSize, m_league.Tables());
+            good = readBack.Id == meant.Id && readBack.Actual == meant.Actual && readBack.Potential == meant.Potential;
+        }
+        if (!good) return change.id;
     }
+    return 0;
+}
 
-    if (!SaveJournal::removeFor(playerFile, ec))
+// 6. The commit point: the journal removed. What this league wrote is what
+// the records must hold at the next save.
+SaveResult SaveTransaction::finish()
+{
+    SaveResult done;
+    done.playerId = m_changes.back().id;
+    done.written = m_changes.size();
+    if (m_changed.empty()) return done;
+    std::error_code ec;
+    if (!SaveJournal::removeFor(m_playerFile, ec))
         return unconfirmed(WriteStatus::WriteFailed,
-                           "its journal could not be removed (" + errorText(ec) + "), though every record was "
-                                                                                  "written and read back.");
-    // What this league wrote is what the records must hold at the next save.
-    for (const std::size_t offset : changedOffsets) {
-        const auto now = batch.recordAt(offset);
-        std::copy(now.begin(), now.end(), league.m_known.data() + offset);
-    }
+                           "its journal could not be removed (" + errorText(ec) +
+                               "), though every record was written and read back.");
+    for (const std::size_t k : m_changed) m_league.recordWritten(idAt(k), m_batch->recordAt(m_offsets[k]));
     return done;
 }
+
+// ---- What the failures say -----------------------------------------------------
+
+SaveResult SaveTransaction::failure(WriteStatus status, const std::string& why, std::uint16_t id) const
+{
+    SaveResult result;
+    result.status = status;
+    result.message = why;
+    result.playerId = id;
+    return result;
+}
+
+// The file may hold part of the save: its journal is kept to put it back.
+SaveResult SaveTransaction::unconfirmed(WriteStatus status, const std::string& what) const
+{
+    SaveResult result = failure(status,
+                                "The save could not be confirmed on the disk: " + what +
+                                    " The file may hold part of the save; " + backupText() + ". Its journal " +
+                                    quoted(m_journalPath) +
+                                    " is kept to put the file back as it was before this save.",
+                                m_firstChanged);
+    result.journal = m_journalPath;
+    return result;
+}
+
+std::string SaveTransaction::about(std::uint16_t id) const
+{
+    return "Cannot write player " + std::to_string(id) + " in " + quoted(m_playerFile) + ": ";
+}
+
+// What stops the whole save (its backup, its journal) is about every record, not the first.
+std::string SaveTransaction::aboutSave() const
+{
+    return m_changes.size() == 1
+               ? about(m_changes.front().id)
+               : "Cannot save " + std::to_string(m_changes.size()) + " players in " + quoted(m_playerFile) + ": ";
+}
+
+std::string SaveTransaction::backupText() const
+{
+    const auto& backup = m_league.BackupPath();
+    return backup ? "the backup " + quoted(*backup) + " holds the file as it was before its first save"
+                  : std::string("no backup was made");
+}
+
+// ---- Putting back a save that was cut short -----------------------------------
 
 RecoverOutcome SaveTransaction::recover(const fs::path& playerFile)
 {
     RecoverOutcome outcome;
     std::error_code ec;
-    const fs::path journalPath = SaveJournal::pathFor(playerFile);
-    if (fs::symlink_status(journalPath, ec).type() == fs::file_type::not_found) return outcome;
+    if (fs::symlink_status(SaveJournal::pathFor(playerFile), ec).type() == fs::file_type::not_found) return outcome;
+    const std::string cannot = "Cannot put " + quoted(playerFile) + " back: ";
     const auto fail = [&](RecoverOutcome::Status status, std::string why) {
         outcome.status = status;
         outcome.message = std::move(why);
         return outcome;
     };
 
-    SystemFile file = SystemFile::open(playerFile, SystemFile::Access::ReadWrite, ec);
-    if (!file.isOpen())
-        return fail(RecoverOutcome::Status::Failed,
-                    "Cannot put " + quoted(playerFile) + " back: it cannot be opened for writing (" + errorText(ec) +
-                        ").");
-    switch (file.tryLockExclusive(ec)) {
-    case SystemFile::LockResult::Locked:
+    SaveLock lock(playerFile);
+    switch (lock.state()) {
+    case SaveLock::State::Held:
         break;
-    case SystemFile::LockResult::Busy:
-        return fail(RecoverOutcome::Status::Busy, "A save of " + quoted(playerFile) +
-                                                      " is running now; its journal was left alone.");
-    case SystemFile::LockResult::Failed:
+    case SaveLock::State::CannotOpen:
         return fail(RecoverOutcome::Status::Failed,
-                    "Cannot put " + quoted(playerFile) + " back: it cannot be locked (" + errorText(ec) + ").");
+                    cannot + "it cannot be opened for writing (" + errorText(lock.error()) + ").");
+    case SaveLock::State::Busy:
+        return fail(RecoverOutcome::Status::Busy,
+                    "A save of " + quoted(playerFile) + " is running now; its journal was left alone.");
+    case SaveLock::State::Failed:
+        return fail(RecoverOutcome::Status::Failed, cannot + "it cannot be locked (" + errorText(lock.error()) + ").");
     }
     std::string why;
     const auto journal = SaveJournal::readFor(playerFile, why);
     if (!journal)
-        return fail(RecoverOutcome::Status::Refused,
-                    "Cannot put " + quoted(playerFile) + " back: " + why +
-                        ". It was left as it is and nothing was written.");
-    const std::size_t recordSize = journal->recordSize;
+        return fail(RecoverOutcome::Status::Refused, cannot + why + ". It was left as it is and nothing was written.");
+    SystemFile& file = lock.file();
     const auto size = file.size(ec);
-    if (!size)
-        return fail(RecoverOutcome::Status::Failed, "Cannot put " + quoted(playerFile) + " back: its size cannot be read.");
+    if (!size) return fail(RecoverOutcome::Status::Failed, cannot + "its size cannot be read.");
 
-    // What the file must hold afterwards, as (offset, bytes) pieces.
-    std::vector<std::uint8_t> wanted; // the backup's bytes, when from a backup
-    std::vector<std::pair<std::size_t, std::span<const std::uint8_t>>> pieces;
+    // What the file must hold afterwards: the backup's bytes, or the journal's.
+    std::optional<FileSnapshot> copy;
     if (journal->fromBackup()) {
         const fs::path folder = playerFile.has_parent_path() ? playerFile.parent_path() : fs::path(".");
         const fs::path backup = folder / fs::path(std::u8string(journal->backupName.begin(), journal->backupName.end()));
-        const auto copy = readBounded(backup, static_cast<std::size_t>(journal->fileSize) + 1, ec);
+        copy = readBounded(backup, static_cast<std::size_t>(journal->fileSize) + 1, ec);
         if (!copy || copy->bytes.size() != journal->fileSize)
             return fail(RecoverOutcome::Status::Failed,
-                        "Cannot put " + quoted(playerFile) + " back: its backup " + quoted(backup) +
+                        cannot + "its backup " + quoted(backup) +
                             (copy ? " is not of the size the journal records." : " cannot be read.") +
                             " The journal is kept.");
-        const auto bytes = copy->bytes.span();
-        wanted.assign(bytes.begin(), bytes.end());
         outcome.from = pathUtf8(backup);
     } else {
         outcome.from = "journal";
@@ -620,58 +662,25 @@ RecoverOutcome SaveTransaction::recover(const fs::path& playerFile)
 
     ByteBuffer current(static_cast<std::size_t>(*size));
     const auto got = file.readAt(0, current.span(), ec);
-    if (!got || *got != current.size())
-        return fail(RecoverOutcome::Status::Failed, "Cannot put " + quoted(playerFile) + " back: it cannot be read.");
-    if (journal->fromBackup()) {
-        // Runs of records that differ from the backup, one write each.
-        const std::size_t records = (wanted.size() + recordSize - 1) / recordSize;
-        std::size_t runFrom = SIZE_MAX;
-        for (std::size_t n = 0; n <= records; ++n) {
-            const std::size_t at = n * recordSize;
-            const std::size_t length = n < records ? std::min(recordSize, wanted.size() - at) : 0;
-            const bool differs = n < records && !sameBytes(current.span().subspan(at, length),
-                                                           std::span<const std::uint8_t>(wanted).subspan(at, length));
-            if (differs) {
-                ++outcome.written;
-                if (runFrom == SIZE_MAX) runFrom = at;
-            } else if (runFrom != SIZE_MAX) {
-                pieces.emplace_back(runFrom, std::span<const std::uint8_t>(wanted).subspan(runFrom, at - runFrom));
-                runFrom = SIZE_MAX;
-            }
-        }
-    } else {
-        std::size_t from = 0;
-        for (const SaveJournal::Piece& piece : journal->pieces) {
-            const std::size_t at = recordOffset(piece.id, recordSize) + piece.start;
-            const auto old = std::span<const std::uint8_t>(journal->bytes).subspan(from, piece.length);
-            from += piece.length;
-            if (sameBytes(current.span().subspan(at, piece.length), old)) continue;
-            ++outcome.written;
-            pieces.emplace_back(at, old);
-        }
-    }
-    for (const auto& [at, bytes] : pieces)
-        if (!file.writeAt(at, bytes, ec))
-            return fail(RecoverOutcome::Status::Failed, "Cannot put " + quoted(playerFile) + " back: a write failed (" +
-                                                            errorText(ec) + "). The journal is kept; try again.");
-    if (!file.flush(ec))
-        return fail(RecoverOutcome::Status::Failed, "Cannot put " + quoted(playerFile) +
-                                                        " back: it could not be flushed to the disk (" +
-                                                        errorText(ec) + "). The journal is kept; try again.");
-    for (const auto& [at, bytes] : pieces) {
-        ByteBuffer back(bytes.size());
-        const auto read = file.readAt(at, back.span(), ec);
-        if (!read || !sameBytes(back.span().first(*read), bytes))
-            return fail(RecoverOutcome::Status::Failed, "Cannot put " + quoted(playerFile) +
-                                                            " back: it does not read back as put back. The journal "
-                                                            "is kept; try again.");
-    }
+    if (!got || *got != current.size()) return fail(RecoverOutcome::Status::Failed, cannot + "it cannot be read.");
+    Pieces pieces;
+    outcome.written = copy ? piecesFromBackup(current.span(), copy->bytes.span(), journal->recordSize, pieces)
+                           : piecesFromJournal(*journal, current.span(), pieces);
+    if (const std::string failed = putPieces(file, pieces); !failed.empty())
+        return fail(RecoverOutcome::Status::Failed, cannot + failed);
     if (!SaveJournal::removeFor(playerFile, ec))
         return fail(RecoverOutcome::Status::Failed, "The file " + quoted(playerFile) +
                                                         " was put back, but its journal could not be removed (" +
                                                         errorText(ec) + ").");
     outcome.status = RecoverOutcome::Status::Recovered;
     return outcome;
+}
+
+SaveResult savePlayers(Tleague& league, std::vector<TPlayer> players, const SaveOptions& options)
+{
+    SaveTransaction save(league);
+    for (TPlayer& player : players) save.addPlayer(std::move(player));
+    return save.commit(options);
 }
 
 } // namespace trivane

@@ -3,7 +3,7 @@
 #include "league/FileIO.h"
 #include "league/LeagueError.h"
 #include "league/ListFile.h"
-#include "league/SaveTransaction.h"
+#include "league/QuotedPath.h"
 
 #include <algorithm>
 #include <array>
@@ -30,20 +30,10 @@ constexpr std::size_t kLeagueFileBound = 2 * (1 + 2 + 6 + 2 * kMaxTeams) * (kRec
 
 constexpr std::size_t kLargestRecord = recordSizeForVersion(2);
 
-std::size_t recordOffset(std::uint16_t id, std::size_t recordSize)
-{
-    return (static_cast<std::size_t>(id) - (kFirstPlayerId - 1)) * recordSize;
-}
-
 // The header record and every record ids 100..65,535 address.
 std::size_t playerFileBound(std::size_t recordSize)
 {
     return (kMaxPlayers + 1) * recordSize;
-}
-
-std::string quoted(const fs::path& path)
-{
-    return "\"" + path.string() + "\"";
 }
 
 std::string withGrouping(std::size_t value)
@@ -165,14 +155,12 @@ Tleague::Tleague(const std::string& path) : m_path(path)
     }
 
     m_tables = buildCodeTables(stored.span(), recordSize);
-    m_tablesComplete = m_tables.complete();
     const std::size_t records = stored.size() / recordSize - 1; // whole records after the header
     m_playerCount = static_cast<std::uint16_t>(std::min(records, kMaxPlayers));
 
     // Every entry starts on no list; its record stays as stored until asked for.
     m_places.assign(m_playerCount, PlayerPlace{});
     m_known = std::move(stored); // the one copy of the file's bytes the league keeps
-    m_writer = std::make_unique<FileRecordWriter>();
 
     // Later passes overwrite earlier ones: rosters, then free agents, then college.
     applyRosters();
@@ -351,45 +339,11 @@ PlayerReader Tleague::OpenReader(std::span<const std::uint16_t> ids) const
     return PlayerReader(std::move(records), std::move(held), size, m_tables);
 }
 
-void Tleague::setRecordWriter(std::unique_ptr<RecordWriter> writer)
+void Tleague::recordWritten(std::uint16_t id, std::span<const std::uint8_t> record) noexcept
 {
-    m_writer = writer ? std::move(writer) : std::make_unique<FileRecordWriter>();
-}
-
-bool Tleague::BeginWrites()
-{
-    std::error_code ec;
-    m_held = SystemFile::open(m_playerFile, SystemFile::Access::ReadWrite, ec);
-    // Without the file or its lock each write opens, and reports, on its own.
-    if (!m_held->isOpen() || m_held->tryLockExclusive(ec) != SystemFile::LockResult::Locked) m_held.reset();
-    return m_held.has_value();
-}
-
-WriteResult Tleague::WritePlayer(TPlayer player)
-{
-    SaveTransaction save(*this);
-    save.addPlayer(std::move(player));
-    return save.commit().outcome;
-}
-
-SaveResult Tleague::WritePlayers(std::vector<TPlayer> players)
-{
-    SaveTransaction save(*this);
-    for (TPlayer& player : players) save.addPlayer(std::move(player));
-    return save.commit();
-}
-
-SaveResult Tleague::WriteRecords(std::uint16_t firstId, std::span<const std::uint8_t> records)
-{
-    SaveTransaction save(*this);
-    (void)save.addRecords(firstId, records); // refused whole records are the commit's report
-    return save.commit();
-}
-
-WriteResult Tleague::CommitWrites()
-{
-    m_held.reset(); // the save is over: others may save now
-    return {};
+    const std::size_t offset = recordOffset(id, RecordSize());
+    assert(id >= kFirstPlayerId && record.size() == RecordSize() && offset + record.size() <= m_known.size());
+    std::copy(record.begin(), record.end(), m_known.data() + offset);
 }
 
 } // namespace trivane

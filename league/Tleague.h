@@ -5,13 +5,10 @@
 #include "PlayerCodec.h"
 #include "PlayerDatabase.h"
 #include "PlayerRecords.h"
-#include "RecordWriter.h"
-#include "WriteResult.h"
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -39,8 +36,7 @@ public:
     {
         if (!m_ids.empty()) return heldRecordOf(id);
         if (id < kFirstPlayerId) return {};
-        // Record 0 is the header; record k holds the player with id k + 99.
-        const std::size_t offset = (static_cast<std::size_t>(id) - (kFirstPlayerId - 1)) * m_recordSize;
+        const std::size_t offset = recordOffset(id, m_recordSize);
         if (offset > m_bytes.size() || m_bytes.size() - offset < m_recordSize) return {};
         return m_bytes.span().subspan(offset, m_recordSize);
     }
@@ -121,42 +117,24 @@ public:
     // Up to this many records are read one by one.
     static constexpr std::size_t kRecordsReadOneByOne = 256;
 
-    // Every save below goes through SaveTransaction (see there): locked,
-    // checked record by record before any is written, journaled, verified,
-    // all or nothing. A save that cannot be confirmed leaves its journal.
-
-    // Saves `players` in one go, each over the record of its Id (potential
-    // raised to actual on the written copy). Each Id at most once.
-    SaveResult WritePlayers(std::vector<TPlayer> players);
-
-    // Writes whole stored records as they are (bytes from a backup, say):
-    // `records` holds a whole number of records, the first for `firstId`
-    // (100 or more).
-    SaveResult WriteRecords(std::uint16_t firstId, std::span<const std::uint8_t> records);
-
-    // One player's save.
-    WriteResult WritePlayer(TPlayer player);
-
-    // Holds the player file open and locked for the saves that follow, up to
-    // the next CommitWrites; without it every save opens and locks the file
-    // for itself. True when the hold was taken; false when the file cannot be
-    // opened or another save holds its lock.
-    bool BeginWrites();
-    bool HoldsWrites() const noexcept { return m_held.has_value(); }
-
-    // Gives up the hold. Every save was verified as it went.
-    WriteResult CommitWrites();
+    // What a save (SaveTransaction, the one way records reach the player
+    // file) needs of the league, and what it tells the league back. Each
+    // save checks its records against KnownBytes() before it writes them.
 
     // The backup made before the first write, once there is one.
     const std::optional<std::filesystem::path>& BackupPath() const noexcept { return m_backupPath; }
     // Why the latest backup that failed could not be made, in the system's
     // words ("Permission denied"); empty until one failed.
     const std::string& BackupError() const noexcept { return m_backupError; }
-    // Backups are on unless the caller asks otherwise (a scripted run with --no-backup).
-    void setBackupEnabled(bool enabled) noexcept { m_backupEnabled = enabled; }
-
-    // Replaces the writer every record goes through; nullptr restores the file writer.
-    void setRecordWriter(std::unique_ptr<RecordWriter> writer);
+    // The save made `backup`: the file as it was before this league's first
+    // save. The league's later saves need none.
+    void recordBackup(const std::filesystem::path& backup) { m_backupPath = backup; }
+    // A save could not make its backup, for `why` (the system's words).
+    void recordBackupFailure(std::string why) { m_backupError = std::move(why); }
+    // A save wrote and read back `record` as the record of `id`: what the
+    // database decodes from now on, and what the file must still hold at the
+    // next save. `id`'s record lies within KnownBytes().
+    void recordWritten(std::uint16_t id, std::span<const std::uint8_t> record) noexcept;
 
     // The player database: entry i is the player with id i + 100. A record
     // written by a save is what the next look at its entry decodes.
@@ -178,8 +156,6 @@ public:
     std::optional<TPlayerDB> entryOf(std::uint16_t id) const;
 
 private:
-    friend class SaveTransaction;
-
     void loadLists();
     void applyRosters();
     void applyList(const std::vector<std::uint16_t>& ids, std::uint8_t team, std::uint8_t section);
@@ -190,18 +166,14 @@ private:
     std::uint16_t m_playerCount = 0;
     LeagueFileContents m_contents;
     CodeTables m_tables;
-    bool m_tablesComplete = false; // m_tables.complete(), fixed at load
     std::vector<PlayerPlace> m_places; // entry i's place, for ids 100 .. PlayerCount + 99
     std::vector<std::string> m_notes;
     // The player file's bytes as loaded, with every record this league wrote
     // since: the database's records, and what each record must still hold on
     // disk before we overwrite it.
     ByteBuffer m_known;
-    bool m_backupEnabled = true;
     std::optional<std::filesystem::path> m_backupPath;
     std::string m_backupError;
-    std::unique_ptr<RecordWriter> m_writer;
-    std::optional<SystemFile> m_held; // open and locked between BeginWrites and CommitWrites
 };
 
 } // namespace trivane

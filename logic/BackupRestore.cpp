@@ -1,6 +1,7 @@
 #include "logic/BackupRestore.h"
 
 #include "league/FileIO.h"
+#include "league/QuotedPath.h"
 #include "league/SaveTransaction.h"
 #include "logic/BackupList.h"
 
@@ -10,16 +11,7 @@ namespace trivane::logic {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string quoted(const fs::path& path)
-{
-    return "\"" + path.string() + "\"";
-}
-
-} // namespace
-
-RestoreOutcome restoreBackup(Tleague& league, const fs::path& backup)
+RestoreOutcome restoreBackup(Tleague& league, const fs::path& backup, const SaveOptions& options)
 {
     RestoreOutcome outcome;
     const auto refuse = [&](const std::string& why) {
@@ -31,18 +23,10 @@ RestoreOutcome restoreBackup(Tleague& league, const fs::path& backup)
     if (const std::string misfit = backupFileMisfit(backup, playerFile); !misfit.empty()) return refuse(misfit);
     // The lock from before the comparison to the end: what is compared is
     // what the save overwrites, and a second restore meanwhile waits its turn.
-    const bool heldBefore = league.HoldsWrites();
-    if (!heldBefore && !league.BeginWrites())
+    SaveLock lock(playerFile);
+    if (!lock.held())
         return refuse("the player file " + quoted(playerFile) +
                       " cannot be opened for writing, or another program is saving it");
-    struct Release {
-        Tleague& league;
-        bool keep;
-        ~Release()
-        {
-            if (!keep) (void)league.CommitWrites();
-        }
-    } release{league, heldBefore};
 
     std::error_code ec;
     const auto current = readWholeFile(playerFile, ec);
@@ -67,21 +51,21 @@ RestoreOutcome restoreBackup(Tleague& league, const fs::path& backup)
     SaveTransaction transaction(league);
     for (std::size_t n = 1; n <= records; ++n) {
         if (std::memcmp(current->data() + n * recordSize, saved.data() + n * recordSize, recordSize) == 0) continue;
-        transaction.addRecord(static_cast<std::uint16_t>(n + kFirstPlayerId - 1), saved.subspan(n * recordSize, recordSize));
+        transaction.addRecord(idOfRecord(n), saved.subspan(n * recordSize, recordSize));
         ++outcome.written;
     }
     if (outcome.written == 0) {
         outcome.ok = true;
         return outcome;
     }
-    const SaveResult result = transaction.commit();
+    const SaveResult result = transaction.commit(lock, options);
     outcome.backup = league.BackupPath();
     if (result.ok()) {
         outcome.ok = true;
         return outcome;
     }
     outcome.written = 0;
-    outcome.error = "Could not restore " + quoted(backup) + ": " + result.outcome.message;
+    outcome.error = "Could not restore " + quoted(backup) + ": " + result.message;
     return outcome;
 }
 

@@ -4,6 +4,7 @@
 // file are written from the backup through the league's locked, checked and
 // verified save, after the file as it is has been backed up in turn.
 
+#include "league/SaveOptions.h"
 #include "league/Tleague.h"
 
 #include <filesystem>
@@ -23,7 +24,7 @@ struct RestoreOutcome {
 // Restores `backup` into `league`'s player file. A backup that does not fit
 // (see backupMisfit) is refused and nothing changes. A backup that holds what
 // the file holds writes nothing (and makes no copy). The league's database
-// holds the restored players afterwards.
-RestoreOutcome restoreBackup(Tleague& league, const std::filesystem::path& backup);
+// holds the restored players afterwards. The save goes as `options` say.
+RestoreOutcome restoreBackup(Tleague& league, const std::filesystem::path& backup, const SaveOptions& options = {});
 
 } // namespace trivane::logic

@@ -140,9 +140,18 @@ std::optional<std::uint8_t> parseBound(std::string_view text)
     return static_cast<std::uint8_t>(value);
 }
 
+SaveStatus SaveOutcome::status() const noexcept
+{
+    if (!applied) return SaveStatus::NotApplied;
+    if (result.ok()) return SaveStatus::Saved;
+    return result.journal ? SaveStatus::NotVerified : SaveStatus::WriteFailed;
+}
+
 std::string SaveOutcome::errorText() const
 {
-    switch (status) {
+    const std::string& reason = result.message;
+    const std::uint16_t failedId = this->failedId();
+    switch (status()) {
     case SaveStatus::Saved:
         return {};
     case SaveStatus::NotApplied:
@@ -205,13 +214,6 @@ void CurveSession::rank()
     m_rows.sortBy(kRatingColumn, SortDirection::Descending);
 }
 
-int CurveSession::fill(const Tleague& league, const CurveSelection& selection)
-{
-    addRows(league, selection);
-    rank();
-    return m_count;
-}
-
 ApplyOutcome CurveSession::apply(std::string_view minText, std::string_view maxText)
 {
     // The bracket is held for the whole press, so a bad bound still closes it.
@@ -247,7 +249,8 @@ void CurveSession::apply(std::uint8_t min, std::uint8_t max)
 }
 
 SaveOutcome saveCurveRows(Tleague& league, const CurveSelection& selection, std::span<const CurveRow> rows,
-                          CurveKind kind, const std::function<std::string(std::size_t)>& nameOf)
+                          CurveKind kind, const std::function<std::string(std::size_t)>& nameOf,
+                          const SaveOptions& options)
 {
     SaveOutcome outcome;
     const std::size_t n = rows.size();
@@ -266,10 +269,10 @@ SaveOutcome saveCurveRows(Tleague& league, const CurveSelection& selection, std:
         const bool held = row.id >= kFirstPlayerId && static_cast<std::size_t>(row.id - kFirstPlayerId) < league.PlayerCount();
         if (!held) {
             // A row the league does not hold: nothing is written.
-            outcome.status = SaveStatus::WriteFailed;
-            outcome.failedId = row.id;
+            outcome.result.status = WriteStatus::BeyondEnd;
+            outcome.result.playerId = row.id;
+            outcome.result.message = "The league holds no player with this id. Nothing was written.";
             outcome.failedName = nameOf(i);
-            outcome.reason = "The league holds no player with this id. Nothing was written.";
             return outcome;
         }
         if (!complete) {
@@ -278,9 +281,8 @@ SaveOutcome saveCurveRows(Tleague& league, const CurveSelection& selection, std:
             transaction.addPlayer(std::move(copy));
             continue;
         }
-        const std::size_t at = (static_cast<std::size_t>(row.id) - (kFirstPlayerId - 1)) * recordSize;
         const auto record = std::span<std::uint8_t>(records).subspan(i * recordSize, recordSize);
-        std::copy_n(known.data() + at, recordSize, record.data());
+        std::copy_n(known.data() + recordOffset(row.id, recordSize), recordSize, record.data());
         setRatingInPlace(record, selection.UseActual, selection.RatingIndex, row.curves[k], league.Tables());
         transaction.addRecord(row.id, record);
     }
@@ -288,16 +290,9 @@ SaveOutcome saveCurveRows(Tleague& league, const CurveSelection& selection, std:
 
     // The database is the league's copy of the file's records, which the save
     // keeps current: memory and file tell the same story, also after a failure.
-    const SaveResult saved = transaction.commit();
-    outcome.written = static_cast<int>(saved.written);
-    if (saved.ok()) return outcome;
-
-    const WriteResult& failure = saved.outcome;
-    outcome.status = saved.journal ? SaveStatus::NotVerified : SaveStatus::WriteFailed;
-    outcome.failedId = static_cast<std::uint16_t>(failure.playerId);
-    if (const auto entry = league.entryOf(outcome.failedId)) outcome.failedName = entry->Player.Name;
-    outcome.reason = failure.message;
-    outcome.failedStatus = failure.status;
+    outcome.result = transaction.commit(options);
+    if (outcome.result.ok()) return outcome;
+    if (const auto entry = league.entryOf(outcome.failedId())) outcome.failedName = entry->Player.Name;
     return outcome;
 }
 
@@ -309,7 +304,7 @@ bool writeCurveRowsInto(const Tleague& league, const CurveSelection& selection, 
     const auto k = static_cast<std::size_t>(kind);
     for (const CurveRow& row : rows) {
         if (row.id < kFirstPlayerId) continue;
-        const std::size_t at = (static_cast<std::size_t>(row.id) - (kFirstPlayerId - 1)) * recordSize;
+        const std::size_t at = recordOffset(row.id, recordSize);
         if (at + recordSize > records.size()) continue;
         setRatingInPlace(records.subspan(at, recordSize), selection.UseActual, selection.RatingIndex, row.curves[k],
                          league.Tables());
@@ -328,21 +323,17 @@ std::vector<CurveRow> CurveSession::displayRows() const
     return rows;
 }
 
-SaveOutcome CurveSession::save(Tleague& league, CurveKind kind)
+SaveOutcome CurveSession::save(Tleague& league, CurveKind kind, const SaveOptions& options)
 {
     if (!m_applied) {
         SaveOutcome outcome;
         outcome.listed = std::min(m_count, m_rows.rowCount());
-        outcome.status = SaveStatus::NotApplied;
+        outcome.applied = false;
         return outcome;
     }
-    return saveCurveRows(league, m_selection, displayRows(), kind,
-                         [this](std::size_t row) { return m_rows.cell(static_cast<int>(row), kNameColumn); });
-}
-
-bool CurveSession::writeInto(const Tleague& league, std::span<std::uint8_t> records, CurveKind kind) const
-{
-    return writeCurveRowsInto(league, m_selection, displayRows(), records, kind);
+    return saveCurveRows(
+        league, m_selection, displayRows(), kind,
+        [this](std::size_t row) { return m_rows.cell(static_cast<int>(row), kNameColumn); }, options);
 }
 
 void CurveSession::clear()

@@ -7,6 +7,8 @@
 // code, so a re-spread gives them the same rows, order and bytes.
 
 #include "league/PlayerRecords.h"
+#include "league/SaveOptions.h"
+#include "league/SaveResult.h"
 #include "league/Tleague.h"
 #include "logic/CurveSelection.h"
 #include "logic/ListRowStore.h"
@@ -102,16 +104,18 @@ enum class SaveStatus {
     NotVerified, // the records were written but could not be confirmed on the disk (journal kept)
 };
 
+// A re-spread's save as its caller reports it: the save's own result as it
+// came, with what the sentence for the user needs beside it.
 struct SaveOutcome {
-    SaveStatus status = SaveStatus::Saved;
-    int listed = 0;  // rows of the list
-    int written = 0; // records written: every row, or 0
-    std::uint16_t failedId = 0;  // the player whose record failed
-    std::string failedName;      // that player's Name (Latin-1, as stored)
-    std::string reason;          // what the league reported
-    WriteStatus failedStatus = WriteStatus::Written; // how the failed record's write failed
+    SaveResult result;      // the save's (no failure, nothing written, when no row was listed)
+    bool applied = true;    // false: no curve has been applied to the rows, so no save was tried
+    int listed = 0;         // rows of the list
+    std::string failedName; // the failed player's Name (Latin-1, as stored)
 
-    bool ok() const noexcept { return status == SaveStatus::Saved; }
+    bool ok() const noexcept { return applied && result.ok(); }
+    SaveStatus status() const noexcept;
+    int written() const noexcept { return static_cast<int>(result.written); } // every row, or 0
+    std::uint16_t failedId() const noexcept { return static_cast<std::uint16_t>(result.playerId); }
     // The sentence for the user (UTF-8); empty when saved.
     std::string errorText() const;
 };
@@ -133,7 +137,8 @@ struct CurveRowSummary {
 // league's database holds it. A row of an id the league does not hold
 // writes nothing and is named by `nameOf(its index)`.
 SaveOutcome saveCurveRows(Tleague& league, const CurveSelection& selection, std::span<const CurveRow> rows,
-                          CurveKind kind, const std::function<std::string(std::size_t)>& nameOf);
+                          CurveKind kind, const std::function<std::string(std::size_t)>& nameOf,
+                          const SaveOptions& options = {});
 
 // The same change made to `records` (a working copy of the league's player
 // file) instead of the file: each row's record with `kind`'s value (the
@@ -163,8 +168,6 @@ public:
     // The same over `players` (the league's database over a working copy).
     int addRows(const Tleague& league, const PlayerDatabase& players, const CurveSelection& selection);
     void rank();
-    // addRows() then rank(); returns the number of rows.
-    int fill(const Tleague& league, const CurveSelection& selection);
 
     int curveCount() const noexcept { return m_count; }
     // Whether the curve columns hold an Apply of the current rows, so Save
@@ -187,13 +190,7 @@ public:
     // rating of that player (the rating chosen at fill), written to the
     // player file through one SaveTransaction, all or nothing; once written
     // the league's database holds it.
-    SaveOutcome save(Tleague& league, CurveKind kind);
-
-    // The same change made to `records` (a working copy of the league's
-    // player file) instead of the file: each row's record re-encoded with
-    // `kind`'s value (potential raised to actual, as a save stores it).
-    // False, changing nothing, when the league's byte encoding is incomplete.
-    bool writeInto(const Tleague& league, std::span<std::uint8_t> records, CurveKind kind) const;
+    SaveOutcome save(Tleague& league, CurveKind kind, const SaveOptions& options = {});
 
     // Empties the list (Cancel); the session then has nothing to apply or save.
     void clear();

@@ -38,13 +38,12 @@ std::vector<RatingChange> PlayerEdits::changesFor(const TPlayer& player, RatingM
 
     const auto typed = static_cast<std::uint8_t>(value);
     std::vector<RatingChange> changes;
-    if (set == RatingMode::Actual) {
-        if (typed != shownNow(RatingMode::Actual)) changes.push_back(change(RatingMode::Actual, typed));
-        if (typed > shownNow(RatingMode::Potential)) changes.push_back(change(RatingMode::Potential, typed));
-    } else {
-        const std::uint8_t potential = std::max(typed, shownNow(RatingMode::Actual));
-        if (potential != shownNow(RatingMode::Potential)) changes.push_back(change(RatingMode::Potential, potential));
-    }
+    // The potential follows as a save stores it: never below the actual.
+    const std::uint8_t actual = set == RatingMode::Actual ? typed : shownNow(RatingMode::Actual);
+    const std::uint8_t potential =
+        storedPotential(actual, set == RatingMode::Potential ? typed : shownNow(RatingMode::Potential));
+    if (actual != shownNow(RatingMode::Actual)) changes.push_back(change(RatingMode::Actual, actual));
+    if (potential != shownNow(RatingMode::Potential)) changes.push_back(change(RatingMode::Potential, potential));
     return changes;
 }
 

@@ -3,6 +3,7 @@
 // Running a recipe on an open league: every step in order, as the Apply Curve
 // dialog would run it, saved as one, all or nothing.
 
+#include "league/SaveOptions.h"
 #include "league/Tleague.h"
 #include "logic/Recipe.h"
 #include "logic/RespreadRun.h"
@@ -47,9 +48,11 @@ using StepSink = std::function<void(StepResult&&)>;
 // and the records that end up different are written once through one
 // SaveTransaction: one lock, one backup, one journal, all or nothing.
 // Memory is the league, that working copy and the largest step's list,
-// whatever the number of steps. With `save` false nothing is written.
-// Each step's result goes to `sink` (after the save, so it can tell
-// whether it was saved), or into the outcome's steps without one.
-RecipeOutcome runRecipe(Tleague& league, const Recipe& recipe, bool save, const StepSink& sink = {});
+// whatever the number of steps. With `save` false nothing is written; the
+// save goes as `options` say. Each step's result goes to `sink` (after the
+// save, so it can tell whether it was saved), or into the outcome's steps
+// without one.
+RecipeOutcome runRecipe(Tleague& league, const Recipe& recipe, bool save, const SaveOptions& options = {},
+                        const StepSink& sink = {});
 
 } // namespace trivane::logic

@@ -2,6 +2,7 @@
 
 #include "league/FileIO.h"
 #include "league/LeagueError.h"
+#include "league/QuotedPath.h"
 #include "logic/BackupList.h"
 
 #include <algorithm>
@@ -19,11 +20,6 @@ bool namesALeague(const fs::path& path)
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension == ".lge";
-}
-
-std::string quoted(const fs::path& path)
-{
-    return "\"" + path.string() + "\"";
 }
 
 [[noreturn]] void refuse(ReferenceError::Cause cause, const fs::path& other, const std::string& why)

@@ -208,15 +208,16 @@ void RespreadRows::apply(std::uint8_t min, std::uint8_t max)
     m_applied = true;
 }
 
-SaveOutcome RespreadRows::save(Tleague& league, CurveKind kind) const
+SaveOutcome RespreadRows::save(Tleague& league, CurveKind kind, const SaveOptions& options) const
 {
     if (!m_applied) {
         SaveOutcome outcome;
         outcome.listed = static_cast<int>(m_rows.size());
-        outcome.status = SaveStatus::NotApplied;
+        outcome.applied = false;
         return outcome;
     }
-    return saveCurveRows(league, m_selection, m_rows, kind, [this](std::size_t row) { return std::string(name(row)); });
+    return saveCurveRows(
+        league, m_selection, m_rows, kind, [this](std::size_t row) { return std::string(name(row)); }, options);
 }
 
 bool RespreadRows::writeInto(const Tleague& league, std::span<std::uint8_t> records, CurveKind kind) const

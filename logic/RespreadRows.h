@@ -46,10 +46,12 @@ public:
     // The four curves from Max on the first row to Min on the last.
     void apply(std::uint8_t min, std::uint8_t max);
 
-    // As CurveSession::save, writeInto and summary.
-    SaveOutcome save(Tleague& league, CurveKind kind) const;
-    bool writeInto(const Tleague& league, std::span<std::uint8_t> records, CurveKind kind) const;
+    // As CurveSession::save and summary.
+    SaveOutcome save(Tleague& league, CurveKind kind, const SaveOptions& options = {}) const;
     std::vector<CurveRowSummary> summary(CurveKind kind) const;
+    // The same change as save() made to `records` (a working copy of the
+    // league's player file) instead: see writeCurveRowsInto.
+    bool writeInto(const Tleague& league, std::span<std::uint8_t> records, CurveKind kind) const;
     CurveHistogram histogram() const;
 
 private:

@@ -4,7 +4,8 @@
 
 namespace trivane::logic {
 
-StepResult runRespreadStep(Tleague& league, const CurveSelection& selection, const RespreadStep& step, bool save)
+StepResult runRespreadStep(Tleague& league, const CurveSelection& selection, const RespreadStep& step, bool save,
+                           const SaveOptions& options)
 {
     // The rows a fresh Apply Curve list would show, without the list.
     RespreadRows rows(league, league.Players(), league.PlayerCount(), selection);
@@ -13,7 +14,7 @@ StepResult runRespreadStep(Tleague& league, const CurveSelection& selection, con
     rows.apply(static_cast<std::uint8_t>(step.min), static_cast<std::uint8_t>(step.max));
     if (save) {
         result.saveTried = true;
-        result.saved = rows.save(league, step.curve);
+        result.saved = rows.save(league, step.curve, options);
     }
     result.histogram = rows.histogram();
     result.curve = step.curve;

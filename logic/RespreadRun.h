@@ -28,7 +28,9 @@ struct StepResult {
 };
 
 // `selection` is selectionFor(step, league). With `save` the step's curve is
-// written; the league's database then holds the values as the file does.
-StepResult runRespreadStep(Tleague& league, const CurveSelection& selection, const RespreadStep& step, bool save);
+// written as `options` say; the league's database then holds the values as
+// the file does.
+StepResult runRespreadStep(Tleague& league, const CurveSelection& selection, const RespreadStep& step, bool save,
+                           const SaveOptions& options = {});
 
 } // namespace trivane::logic

@@ -1,15 +1,18 @@
 #pragma once
 
 // Helpers for tests of saving, shared by the core and GUI tests: the backups
-// a save left behind, and a writer whose damage only a read-back can see.
+// a save left behind, the writers a test hands a save (SaveOptions::writer)
+// to make it fail as a disk would, and the save's options spelled short.
 
 #include "league/RecordWriter.h"
+#include "league/SaveTransaction.h"
 #include "testing/LeagueFixture.h"
 #include "testing/TempDir.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <system_error>
@@ -17,6 +20,39 @@
 #include <vector>
 
 namespace trivane::testing {
+
+// A save without a backup, and a save through `writer` (with a backup unless told).
+inline SaveOptions withoutBackup()
+{
+    SaveOptions options;
+    options.backup = Backup::Skip;
+    return options;
+}
+inline SaveOptions through(RecordWriter& writer, Backup backup = Backup::Make)
+{
+    SaveOptions options;
+    options.backup = backup;
+    options.writer = &writer;
+    return options;
+}
+
+// One save of `players` under `lock`, which the caller holds across saves.
+inline SaveResult savePlayersUnder(SaveLock& lock, Tleague& league, std::vector<TPlayer> players,
+                                   const SaveOptions& options = {})
+{
+    SaveTransaction save(league);
+    for (TPlayer& player : players) save.addPlayer(std::move(player));
+    return save.commit(lock, options);
+}
+
+// One save of whole stored records, the first for `firstId` (see SaveTransaction::addRecords).
+inline SaveResult saveRecords(Tleague& league, std::uint16_t firstId, std::span<const std::uint8_t> records,
+                              const SaveOptions& options = {})
+{
+    SaveTransaction save(league);
+    (void)save.addRecords(firstId, records); // refused records are the commit's report
+    return save.commit(options);
+}
 
 // A small league (two teams, both lists, 260 players) written to a folder of
 // its own, and its player file's bytes as written.
@@ -158,6 +194,32 @@ public:
 
 private:
     FileRecordWriter m_real;
+};
+
+// Passes every write to the writer a test put in (use()), or straight to the
+// file while there is none: one object a window is made with, whose saves a
+// test can make fail from one step to the next.
+class SwitchableWriter final : public RecordWriter {
+public:
+    // Writes through `writer` from now on; nullptr goes back to the file.
+    void use(std::unique_ptr<RecordWriter> writer) { m_current = std::move(writer); }
+
+    bool writeAt(const std::filesystem::path& file, std::uint64_t offset, std::span<const std::uint8_t> bytes) override
+    {
+        return current().writeAt(file, offset, bytes);
+    }
+    bool writeHeldAt(SystemFile& open, const std::filesystem::path& file, std::uint64_t offset,
+                     std::span<const std::uint8_t> bytes) override
+    {
+        return current().writeHeldAt(open, file, offset, bytes);
+    }
+    bool flushHeld(SystemFile& open, std::error_code& ec) override { return current().flushHeld(open, ec); }
+
+private:
+    RecordWriter& current() { return m_current ? *m_current : m_real; }
+
+    FileRecordWriter m_real;
+    std::unique_ptr<RecordWriter> m_current;
 };
 
 } // namespace trivane::testing

@@ -9,6 +9,7 @@
 #include "logic/CurveSelection.h"
 #include "logic/CurveSession.h"
 #include "logic/ListRowStore.h"
+#include "testing/CurveFill.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,7 @@ DialogRun respreadAsTheDialogs(const std::string& leaguePath, const Respread& r)
 
     logic::ListRowStore list(true); // the Apply Curve list sorts itself
     logic::CurveSession session(list);
-    session.fill(league, selection);
+    trivane::testing::fillCurveList(session, league, selection);
     EXPECT_TRUE(session.apply(r.min, r.max).ok); // the two-digit fields' texts
     DialogRun run;
     run.outcome = session.save(league, curves.at(r.curve));
@@ -114,7 +115,7 @@ TEST_P(RespreadParity, WritesThePlayerFileByteForByteAsTheDialogsDo)
     EXPECT_TRUE(written != original) << "the re-spread changed no record, so the comparison shows nothing";
 
     ASSERT_EQ(doc["count"], dialogs.rows.size());
-    EXPECT_EQ(doc["written"], dialogs.outcome.written);
+    EXPECT_EQ(doc["written"], dialogs.outcome.written());
     EXPECT_EQ(doc["saved"], 1);
     for (std::size_t i = 0; i < dialogs.rows.size(); ++i) {
         const logic::CurveRowSummary& row = dialogs.rows[i];

@@ -3,6 +3,7 @@
 // are cleaned up.
 
 #include "league/FileIO.h"
+#include "league/SaveTransaction.h"
 #include "league/Tleague.h"
 #include "testing/LeagueFixture.h"
 #include "testing/SaveTesting.h"
@@ -36,11 +37,11 @@ using testing::writeBytes;
 
 using LeagueFiles = testing::SmallLeagueOnDisk;
 
-SaveResult saveOne(Tleague& league, std::uint16_t id, std::uint8_t speed)
+SaveResult saveOne(Tleague& league, std::uint16_t id, std::uint8_t speed, const SaveOptions& options = {})
 {
     TPlayer player = league.entryOf(id)->Player;
     player.Actual[kSpeed] = speed;
-    return league.WritePlayers(std::vector<TPlayer>{player});
+    return savePlayers(league, {player}, options);
 }
 
 std::string stampAt(std::chrono::system_clock::time_point when)
@@ -76,7 +77,7 @@ TEST(Backup, TakenAndDanglingNamesAreSkippedAndKept)
     }
 
     const SaveResult saved = saveOne(league, 100, 44);
-    ASSERT_TRUE(saved.ok()) << saved.outcome.message;
+    ASSERT_TRUE(saved.ok()) << saved.message;
     ASSERT_TRUE(league.BackupPath().has_value());
     const std::string name = league.BackupPath()->filename().string();
     EXPECT_EQ(name.substr(name.size() - 6), "-2.bak") << name;
@@ -196,9 +197,9 @@ TEST(Backup, AFailedCopyLeavesNothingAndSaysWhy)
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(2);
             Tleague league(files.league.string());
             const SaveResult saved = saveOne(league, 100, 44);
-            const bool refused = saved.outcome.status == WriteStatus::BackupFailed && saved.written == 0 &&
-                                 saved.outcome.message.find("File too large") != std::string::npos;
-            if (!refused) std::fprintf(stderr, "%s\n", saved.outcome.message.c_str());
+            const bool refused = saved.status == WriteStatus::BackupFailed && saved.written == 0 &&
+                                 saved.message.find("File too large") != std::string::npos;
+            if (!refused) std::fprintf(stderr, "%s\n", saved.message.c_str());
             const bool untouched = readBytes(files.playerFile) == files.original &&
                                    namesIn(files.dir.path()) == before && !league.BackupPath();
             std::_Exit(refused && untouched ? 0 : 1);
@@ -223,10 +224,10 @@ TEST(Backup, TheBackupAndTheJournalHaveThePlayerFilesPermissionBits)
                 fs::permissions(files.playerFile, static_cast<fs::perms>(bits));
                 const testing::ScopedUmask umask(mask);
                 Tleague league(files.league.string());
-                league.setBackupEnabled(backup);
-                league.setRecordWriter(std::make_unique<testing::FlushFailingWriter>(1));
-                const SaveResult saved = saveOne(league, 100, 44);
-                ASSERT_EQ(saved.outcome.status, WriteStatus::WriteFailed) << saved.outcome.message;
+                testing::FlushFailingWriter failing(1);
+                const SaveResult saved =
+                    saveOne(league, 100, 44, testing::through(failing, backup ? Backup::Make : Backup::Skip));
+                ASSERT_EQ(saved.status, WriteStatus::WriteFailed) << saved.message;
                 ASSERT_TRUE(saved.journal.has_value()) << "the journal is kept";
                 EXPECT_EQ(testing::permissionBits(*saved.journal), static_cast<int>(bits));
                 const auto backups = backupsIn(files.dir.path());

@@ -65,24 +65,16 @@ struct BatchBesideSingle {
     LeagueFiles single;
     Tleague batchLeague{batch.league.string()};
     Tleague singleLeague{single.league.string()};
-    CountingWriter* counter = nullptr;
+    CountingWriter counting;
+    CountingWriter* counter = &counting;
 
-    BatchBesideSingle()
-    {
-        batchLeague.setBackupEnabled(false);
-        singleLeague.setBackupEnabled(false);
-        auto counting = std::make_unique<CountingWriter>();
-        counter = counting.get();
-        batchLeague.setRecordWriter(std::move(counting));
-    }
-
-    // Saves what `players` makes of each league's players; the batch's result.
+    // Saves what `players` makes of each league's players, without backups; the batch's result.
     template <class Players>
     SaveResult save(const Players& players)
     {
-        const SaveResult saved = batchLeague.WritePlayers(players(batchLeague));
-        for (const TPlayer& player : players(singleLeague)) EXPECT_TRUE(singleLeague.WritePlayer(player).ok());
-        EXPECT_TRUE(singleLeague.CommitWrites().ok());
+        const SaveResult saved = savePlayers(batchLeague, players(batchLeague), testing::through(counting, Backup::Skip));
+        for (const TPlayer& player : players(singleLeague))
+            EXPECT_TRUE(savePlayers(singleLeague, {player}, testing::withoutBackup()).ok());
         return saved;
     }
 };
@@ -117,7 +109,7 @@ TEST(BatchSave, WritesWhatRecordByRecordWritesInOneWrite)
         SCOPED_TRACE(::testing::PrintToString(ids));
         BatchBesideSingle twice;
         const SaveResult saved = twice.save([&](const Tleague& league) { return changed(league, ids); });
-        ASSERT_TRUE(saved.ok()) << saved.outcome.message;
+        ASSERT_TRUE(saved.ok()) << saved.message;
         EXPECT_EQ(saved.written, ids.size());
 
         EXPECT_EQ(readBytes(twice.batch.playerFile), readBytes(twice.single.playerFile));
@@ -142,7 +134,7 @@ TEST(BatchSave, ARecordChangedAcrossAPageBoundaryIsWrittenAlone)
         players[1].Name = players[1].FirstName + " " + players[1].LastName;
         return players;
     });
-    ASSERT_TRUE(saved.ok()) << saved.outcome.message;
+    ASSERT_TRUE(saved.ok()) << saved.message;
     EXPECT_EQ(readBytes(twice.batch.playerFile), readBytes(twice.single.playerFile));
 
     using Write = std::pair<std::uint64_t, std::size_t>;
@@ -157,7 +149,7 @@ TEST(BatchSave, AWriteCutShortLeavesEveryRecordWhollyOldOrNew)
     LeagueFiles reference;
     {
         Tleague league(reference.league.string());
-        ASSERT_TRUE(league.WritePlayers(changed(league, ids)).ok());
+        ASSERT_TRUE(savePlayers(league, changed(league, ids)).ok());
     }
     const Bytes saved = readBytes(reference.playerFile);
 
@@ -166,19 +158,18 @@ TEST(BatchSave, AWriteCutShortLeavesEveryRecordWhollyOldOrNew)
         LeagueFiles files;
         Tleague league(files.league.string());
         const std::vector<TPlayer> players = changed(league, ids);
-        league.setRecordWriter(std::make_unique<ShortWriter>(keep));
-        const SaveResult result = league.WritePlayers(players);
-        EXPECT_EQ(result.outcome.status, WriteStatus::WriteFailed);
+        ShortWriter cutShort(keep);
+        const SaveResult result = savePlayers(league, players, testing::through(cutShort));
+        EXPECT_EQ(result.status, WriteStatus::WriteFailed);
         EXPECT_EQ(result.written, 0U);
         EXPECT_FALSE(result.journal) << "put back, so no journal is kept";
-        EXPECT_NE(result.outcome.message.find("put back as it was"), std::string::npos) << result.outcome.message;
-        EXPECT_NE(result.outcome.message.find("Nothing was written"), std::string::npos) << result.outcome.message;
+        EXPECT_NE(result.message.find("put back as it was"), std::string::npos) << result.message;
+        EXPECT_NE(result.message.find("Nothing was written"), std::string::npos) << result.message;
         EXPECT_EQ(readBytes(files.playerFile), files.original) << "every record as it was";
 
         // The league knows the file is as it was: the same save again goes through.
-        league.setRecordWriter(nullptr);
-        const SaveResult again = league.WritePlayers(players);
-        EXPECT_TRUE(again.ok()) << again.outcome.message;
+        const SaveResult again = savePlayers(league, players);
+        EXPECT_TRUE(again.ok()) << again.message;
         EXPECT_EQ(readBytes(files.playerFile), saved);
     }
 }
@@ -192,11 +183,11 @@ TEST(BatchSave, ARecordChangedOnDiskStopsTheWholeSaveBeforeAnyWrite)
     edited[(110 - 99) * kRecord + 45] ^= 0x5A; // another program changes player 110
     testing::writeBytes(files.playerFile, edited);
 
-    const SaveResult saved = league.WritePlayers(changed(league, ids));
-    EXPECT_EQ(saved.outcome.status, WriteStatus::ChangedOnDisk);
+    const SaveResult saved = savePlayers(league, changed(league, ids));
+    EXPECT_EQ(saved.status, WriteStatus::ChangedOnDisk);
     EXPECT_EQ(saved.written, 0U);
-    EXPECT_EQ(saved.outcome.playerId, 110U);
-    EXPECT_NE(saved.outcome.message.find("Nothing was written"), std::string::npos) << saved.outcome.message;
+    EXPECT_EQ(saved.playerId, 110U);
+    EXPECT_NE(saved.message.find("Nothing was written"), std::string::npos) << saved.message;
     EXPECT_EQ(readBytes(files.playerFile), edited) << "not even the records before the changed one are written";
     EXPECT_TRUE(testing::backupsIn(files.dir.path()).empty()) << "nor is a backup made";
 }
@@ -207,13 +198,13 @@ TEST(BatchSave, WholeRecordsFromABackupGoBackThroughTheSameSave)
     Tleague league(files.league.string());
     std::vector<std::uint16_t> ids;
     for (std::uint16_t id = 100; id < 360; id += 3) ids.push_back(id);
-    ASSERT_TRUE(league.WritePlayers(changed(league, ids)).ok());
+    ASSERT_TRUE(savePlayers(league, changed(league, ids)).ok());
     ASSERT_TRUE(league.BackupPath().has_value());
     const Bytes backup = readBytes(*league.BackupPath());
 
     const std::span<const std::uint8_t> records(backup.data() + kRecord, backup.size() - kRecord);
-    const SaveResult restored = league.WriteRecords(100, records);
-    ASSERT_TRUE(restored.ok()) << restored.outcome.message;
+    const SaveResult restored = testing::saveRecords(league, 100, records);
+    ASSERT_TRUE(restored.ok()) << restored.message;
     EXPECT_EQ(restored.written, records.size() / kRecord);
     EXPECT_EQ(readBytes(files.playerFile), files.original);
     const Tleague fresh(files.league.string());
@@ -229,7 +220,6 @@ TEST(BatchSave, AWholeWorkingCopyWritesItsChangesAndNothingElse)
         SCOPED_TRACE(backup ? "first save, with its backup" : "without a backup");
         LeagueFiles files;
         Tleague league(files.league.string());
-        league.setBackupEnabled(backup);
         const std::span<const std::uint8_t> known = league.KnownBytes();
         ByteBuffer image = ByteBuffer::copyOf(known);
         for (const std::size_t id : {101U, 140U, 199U}) image.data()[(id - 99) * kRecord + 45] ^= 0x21;
@@ -244,8 +234,8 @@ TEST(BatchSave, AWholeWorkingCopyWritesItsChangesAndNothingElse)
         SaveTransaction transaction(league);
         transaction.addImage(image.span());
         EXPECT_EQ(transaction.size(), 4U);
-        const SaveResult saved = transaction.commit();
-        ASSERT_TRUE(saved.ok()) << saved.outcome.message;
+        const SaveResult saved = transaction.commit(backup ? SaveOptions{} : testing::withoutBackup());
+        ASSERT_TRUE(saved.ok()) << saved.message;
         EXPECT_EQ(saved.written, 4U);
         EXPECT_EQ(readBytes(files.playerFile), expected);
         EXPECT_EQ(league.BackupPath().has_value(), backup);
@@ -269,8 +259,8 @@ TEST(BatchSave, AWholeWorkingCopyWhoseRecordChangedOnDiskWritesNothing)
     SaveTransaction transaction(league);
     transaction.addImage(image.span());
     const SaveResult saved = transaction.commit();
-    EXPECT_EQ(saved.outcome.status, WriteStatus::ChangedOnDisk);
-    EXPECT_EQ(saved.outcome.playerId, 140U);
+    EXPECT_EQ(saved.status, WriteStatus::ChangedOnDisk);
+    EXPECT_EQ(saved.playerId, 140U);
     EXPECT_EQ(readBytes(files.playerFile), onDisk);
     EXPECT_TRUE(testing::backupsIn(files.dir.path()).empty());
 }
@@ -291,10 +281,10 @@ TEST(BatchSave, RecordsThatAreNotWholeOrOutOfRangeAreRefused)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const SaveResult saved = league.WriteRecords(c.firstId, std::span(two).first(c.size));
+        const SaveResult saved = testing::saveRecords(league, c.firstId, std::span(two).first(c.size));
         EXPECT_FALSE(saved.ok());
         EXPECT_EQ(saved.written, 0U);
-        EXPECT_NE(saved.outcome.message.find("LEAGUE.PYR"), std::string::npos) << saved.outcome.message;
+        EXPECT_NE(saved.message.find("LEAGUE.PYR"), std::string::npos) << saved.message;
     }
     EXPECT_EQ(readBytes(files.playerFile), files.original);
     EXPECT_TRUE(testing::backupsIn(files.dir.path()).empty());

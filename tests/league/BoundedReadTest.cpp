@@ -4,6 +4,7 @@
 
 #include "league/LeagueError.h"
 #include "league/Sanitizers.h"
+#include "league/SaveTransaction.h"
 #include "league/Tleague.h"
 #include "testing/LeagueFixture.h"
 #include "testing/SaveTesting.h"
@@ -107,7 +108,7 @@ TEST(SpecialFiles, AFileReplacedAfterTheLoadIsNeverWaitedOn)
         if (::mkfifo(playerFile.c_str(), 0644) != 0 || ::mkfifo(freeAgents.c_str(), 0644) != 0) return false;
         TPlayer player = league.entryOf(100)->Player;
         player.Actual[kSpeed] = 1;
-        const SaveResult saved = league.WritePlayers(std::vector<TPlayer>{player});
+        const SaveResult saved = savePlayers(league, {player});
         // Each read anew is refused at once, naming the file it wanted.
         const auto refused = [](const fs::path& file, const std::function<void()>& read) {
             try {
@@ -118,7 +119,7 @@ TEST(SpecialFiles, AFileReplacedAfterTheLoadIsNeverWaitedOn)
             }
             return false;
         };
-        return saved.outcome.status == WriteStatus::CannotOpen &&
+        return saved.status == WriteStatus::CannotOpen &&
                refused(playerFile, [&] { (void)league.ReadPlayer(100); }) &&
                refused(playerFile, [&] { (void)league.OpenReader(); }) &&
                refused(playerFile, [&] { (void)league.OpenReader(std::vector<std::uint16_t>{100}); }) &&

@@ -5,7 +5,9 @@
 
 #include "league/FileIO.h"
 #include "league/LeagueError.h"
+#include "league/SaveTransaction.h"
 #include "league/Tleague.h"
+#include "testing/SaveTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -526,8 +528,7 @@ TEST(SiblingFiles, AreFoundWhateverTheirCase)
         // Writes go to the file found, not to a new file of the expected case.
         TPlayer player = league.ReadPlayer(140);
         player.Years = 15;
-        league.setBackupEnabled(false);
-        ASSERT_TRUE(league.WritePlayer(player).ok());
+        ASSERT_TRUE(savePlayers(league, {player}, testing::withoutBackup()).ok());
         EXPECT_EQ(league.ReadPlayer(140).Years, 15);
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 4);
     }

@@ -203,7 +203,7 @@ TEST(RecordCodec, ShortRecordsHoldNoExtraFields)
 // Decoding a stored record and encoding it back in place gives the stored
 // bytes back, for every record of a league and both record sizes: bytes 54..59,
 // the bytes behind a name's zero and byte 39 are kept, and potential is
-// written as given (raising it to actual belongs to WritePlayer).
+// written as given (raising it to actual belongs to the save).
 TEST(RecordCodec, EncodeInPlaceOfTheDecodedRecordChangesNothing)
 {
     for (const std::uint8_t version : {std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{2}}) {

@@ -3,6 +3,7 @@
 
 #include "LeagueTestSupport.h"
 
+#include "league/SaveTransaction.h"
 #include "league/Tleague.h"
 #include "testing/SaveTesting.h"
 
@@ -196,7 +197,7 @@ TEST(ReadPlayer, ReadsTheFileAnewEachTime)
 
 // Reading every player and writing it back unchanged leaves the file as it
 // was; only the bytes behind a name's zero are free, and even those are kept.
-TEST(WritePlayer, UnchangedPlayersWrittenBackLeaveTheFileAsItWas)
+TEST(SavePlayer, UnchangedPlayersWrittenBackLeaveTheFileAsItWas)
 {
     for (const std::uint8_t version : {std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{2}}) {
         SCOPED_TRACE("version " + std::to_string(version));
@@ -207,15 +208,13 @@ TEST(WritePlayer, UnchangedPlayersWrittenBackLeaveTheFileAsItWas)
         for (std::uint16_t id = 100; id < 100 + league.PlayerCount(); ++id) {
             const TPlayer player = league.ReadPlayer(id);
             if (anyPotentialBelowActual(player)) continue; // the write would raise it
-            const WriteResult result = league.WritePlayer(player);
+            const SaveResult result = savePlayers(league, {player});
             ASSERT_TRUE(result.ok()) << result.message;
             ASSERT_EQ(result.status, WriteStatus::Written);
             ++written;
             for (const std::size_t offset : bytesBehindNameZeros(player)) free.push_back(w.fx.recordOffset(id) + offset);
         }
         EXPECT_GT(written, 200U);
-        const WriteResult commit = league.CommitWrites();
-        EXPECT_TRUE(commit.ok()) << commit.message;
 
         Bytes after = readBytes(w.playerFile);
         ASSERT_EQ(after.size(), w.original.size());
@@ -225,7 +224,7 @@ TEST(WritePlayer, UnchangedPlayersWrittenBackLeaveTheFileAsItWas)
     }
 }
 
-TEST(WritePlayer, WritesEveryFieldOfThePlayerAndOnlyItsRecord)
+TEST(SavePlayer, WritesEveryFieldOfThePlayerAndOnlyItsRecord)
 {
     for (const std::uint8_t version : {std::uint8_t{0}, std::uint8_t{2}}) {
         SCOPED_TRACE("version " + std::to_string(version));
@@ -247,7 +246,7 @@ TEST(WritePlayer, WritesEveryFieldOfThePlayerAndOnlyItsRecord)
         player.MiscC = 200;
         player.ExtraByte = 44;
         player.ExtraValue = 0x1234;
-        const WriteResult result = league.WritePlayer(player);
+        const SaveResult result = savePlayers(league, {player});
         ASSERT_TRUE(result.ok()) << result.message;
 
         TPlayer expected = player;
@@ -269,7 +268,7 @@ TEST(WritePlayer, WritesEveryFieldOfThePlayerAndOnlyItsRecord)
     }
 }
 
-TEST(WritePlayer, RaisesPotentialToActualOnTheWrittenCopyOnly)
+TEST(SavePlayer, RaisesPotentialToActualOnTheWrittenCopyOnly)
 {
     Written w(makeSmallLeague(2));
     Tleague league(w.league.string());
@@ -278,7 +277,7 @@ TEST(WritePlayer, RaisesPotentialToActualOnTheWrittenCopyOnly)
     entry.Player.Potential[kSpeed] = 70;
     entry.Player.Actual[kStrength] = 50;
     entry.Player.Potential[kStrength] = 95;
-    const WriteResult result = league.WritePlayer(entry.Player);
+    const SaveResult result = savePlayers(league, {entry.Player});
     ASSERT_TRUE(result.ok()) << result.message;
     const TPlayer stored = league.ReadPlayer(160);
     EXPECT_EQ(stored.Potential[kSpeed], 80);
@@ -289,16 +288,16 @@ TEST(WritePlayer, RaisesPotentialToActualOnTheWrittenCopyOnly)
     EXPECT_EQ(league.entryOf(160)->Player.Potential[kSpeed], 80);
 }
 
-TEST(WritePlayer, IdBelowOneHundredWritesNothing)
+TEST(SavePlayer, IdBelowOneHundredWritesNothing)
 {
     Written w(makeSmallLeague(2));
     Tleague league(w.league.string());
     int calls = 0;
-    league.setRecordWriter(std::make_unique<CountingWriter>(&calls));
+    CountingWriter counting(&calls);
     for (const std::uint16_t id : {std::uint16_t{0}, std::uint16_t{1}, std::uint16_t{99}}) {
         TPlayer player = league.ReadPlayer(120);
         player.Id = id;
-        const WriteResult result = league.WritePlayer(player);
+        const SaveResult result = savePlayers(league, {player}, through(counting));
         EXPECT_EQ(result.status, WriteStatus::Skipped) << id;
         EXPECT_TRUE(result.ok());
     }
@@ -308,7 +307,7 @@ TEST(WritePlayer, IdBelowOneHundredWritesNothing)
 
 // No record is written from stored bytes that were not read whole, and the
 // caller is told, with the file named.
-TEST(WritePlayer, ReportsARecordItCannotReadAndWritesNothing)
+TEST(SavePlayer, ReportsARecordItCannotReadAndWritesNothing)
 {
     struct Case {
         const char* what;
@@ -331,7 +330,7 @@ TEST(WritePlayer, ReportsARecordItCannotReadAndWritesNothing)
         if (c.extra != 0) writeBytes(w.playerFile, concat({w.original, Bytes(c.extra, 0x66)}));
         Tleague league(w.league.string());
         int calls = 0;
-        league.setRecordWriter(std::make_unique<CountingWriter>(&calls));
+        CountingWriter counting(&calls);
         TPlayer player = league.ReadPlayer(150);
         if (c.cutTo != 0) fs::resize_file(w.playerFile, c.cutTo);
         if (c.removeFile) fs::remove(w.playerFile);
@@ -339,7 +338,7 @@ TEST(WritePlayer, ReportsARecordItCannotReadAndWritesNothing)
 
         const auto id = static_cast<std::uint16_t>(100 + league.PlayerCount() + c.idPastLast);
         player.Id = id;
-        const WriteResult result = league.WritePlayer(player);
+        const SaveResult result = savePlayers(league, {player}, through(counting));
         EXPECT_FALSE(result.ok());
         EXPECT_NE(result.status, WriteStatus::Skipped);
         EXPECT_NE(result.message.find("LEAGUE.PYR"), std::string::npos) << result.message;
@@ -352,15 +351,15 @@ TEST(WritePlayer, ReportsARecordItCannotReadAndWritesNothing)
     }
 }
 
-TEST(WritePlayer, FailedWriteIsReportedAndTheRecordPutBack)
+TEST(SavePlayer, FailedWriteIsReportedAndTheRecordPutBack)
 {
     Written w(makeSmallLeague(2));
     Tleague league(w.league.string());
-    league.setRecordWriter(std::make_unique<FailingWriter>(1));
+    FailingWriter failing(1);
     TPlayer player = league.ReadPlayer(130);
     player.Actual[kSpeed] = 99;
     player.Potential[kSpeed] = 99;
-    const WriteResult result = league.WritePlayer(player);
+    const SaveResult result = savePlayers(league, {player}, through(failing));
     EXPECT_EQ(result.status, WriteStatus::WriteFailed);
     EXPECT_FALSE(result.ok());
     EXPECT_NE(result.message.find("LEAGUE.PYR"), std::string::npos) << result.message;
@@ -369,56 +368,55 @@ TEST(WritePlayer, FailedWriteIsReportedAndTheRecordPutBack)
     // When the restore fails too, the caller learns where the backup is.
     Written w2(makeSmallLeague(2));
     Tleague league2(w2.league.string());
-    league2.setRecordWriter(std::make_unique<testing::TearingWriter>());
-    const WriteResult twice = league2.WritePlayer(player);
+    TearingWriter tearing;
+    const SaveResult twice = savePlayers(league2, {player}, through(tearing));
     EXPECT_EQ(twice.status, WriteStatus::WriteFailed);
     ASSERT_TRUE(league2.BackupPath().has_value());
     EXPECT_NE(twice.message.find(league2.BackupPath()->filename().string()), std::string::npos) << twice.message;
     EXPECT_EQ(readBytes(*league2.BackupPath()), w2.original);
 }
 
-TEST(WritePlayer, RecordChangedOnDiskSinceTheLoadIsNotOverwritten)
+TEST(SavePlayer, RecordChangedOnDiskSinceTheLoadIsNotOverwritten)
 {
     Written w(makeSmallLeague(2));
     Tleague league(w.league.string());
     Bytes file = w.original;
     file[w.fx.recordOffset(140) + 45] ^= 0x01; // another program changed a rating
     writeBytes(w.playerFile, file);
-    const WriteResult result = league.WritePlayer(league.entryOf(140)->Player);
+    const SaveResult result = savePlayers(league, {league.entryOf(140)->Player});
     EXPECT_EQ(result.status, WriteStatus::ChangedOnDisk);
     EXPECT_EQ(readBytes(w.playerFile), file);
 
     // Records the league wrote itself may be written again.
     TPlayer player = league.entryOf(141)->Player;
     player.Years = 3;
-    ASSERT_TRUE(league.WritePlayer(player).ok());
+    ASSERT_TRUE(savePlayers(league, {player}).ok());
     player.Years = 4;
-    const WriteResult again = league.WritePlayer(player);
+    const SaveResult again = savePlayers(league, {player});
     EXPECT_TRUE(again.ok()) << again.message;
     EXPECT_EQ(league.ReadPlayer(141).Years, 4);
 }
 
-TEST(WritePlayer, BacksUpThePlayerFileOnceBeforeTheFirstWrite)
+TEST(SavePlayer, BacksUpThePlayerFileOnceBeforeTheFirstWrite)
 {
     Written w(makeSmallLeague(2));
     Tleague league(w.league.string());
     EXPECT_FALSE(league.BackupPath().has_value());
     TPlayer player = league.entryOf(170)->Player;
     player.Years = 9;
-    ASSERT_TRUE(league.WritePlayer(player).ok());
+    ASSERT_TRUE(savePlayers(league, {player}).ok());
     ASSERT_TRUE(league.BackupPath().has_value());
     const fs::path backup = *league.BackupPath();
     EXPECT_EQ(backup.parent_path(), w.playerFile.parent_path());
     EXPECT_EQ(readBytes(backup), w.original);
     player.Years = 10;
-    ASSERT_TRUE(league.WritePlayer(player).ok());
+    ASSERT_TRUE(savePlayers(league, {player}).ok());
     EXPECT_EQ(*league.BackupPath(), backup);
     EXPECT_EQ(readBytes(backup), w.original);
 
     Written w2(makeSmallLeague(2));
     Tleague noBackup(w2.league.string());
-    noBackup.setBackupEnabled(false);
-    ASSERT_TRUE(noBackup.WritePlayer(player).ok());
+    ASSERT_TRUE(savePlayers(noBackup, {player}, withoutBackup()).ok());
     EXPECT_FALSE(noBackup.BackupPath().has_value());
     EXPECT_EQ(std::distance(fs::directory_iterator(w2.dir.path()), fs::directory_iterator()), 4);
 }

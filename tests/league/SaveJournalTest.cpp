@@ -24,15 +24,15 @@ struct Interrupted {
     explicit Interrupted(bool backup)
     {
         Tleague league(files.league.string());
-        league.setBackupEnabled(backup);
-        league.setRecordWriter(std::make_unique<testing::FlushFailingWriter>(1));
+        testing::FlushFailingWriter failing(1);
         std::vector<TPlayer> players;
         for (const std::uint16_t id : {std::uint16_t{100}, std::uint16_t{150}}) {
             TPlayer player = league.entryOf(id)->Player;
             player.Actual[kSpeed] = static_cast<std::uint8_t>(player.Actual[kSpeed] == 9 ? 10 : 9);
             players.push_back(player);
         }
-        const SaveResult saved = league.WritePlayers(players);
+        const SaveResult saved =
+            savePlayers(league, players, testing::through(failing, backup ? Backup::Make : Backup::Skip));
         EXPECT_FALSE(saved.ok());
         EXPECT_EQ(saved.written, 0U);
         EXPECT_EQ(saved.journal, SaveJournal::pathFor(files.playerFile));
@@ -147,7 +147,7 @@ TEST(SaveJournal, OneNotOursOrDamagedIsRefusedAndLeftAsItIs)
         EXPECT_NE(recovered.message.find("nothing was written"), std::string::npos) << recovered.message;
         // Nor does a save run past it.
         Tleague league(cut.files.league.string());
-        const WriteResult refused = league.WritePlayer(league.entryOf(101)->Player);
+        const SaveResult refused = savePlayers(league, {league.entryOf(101)->Player});
         EXPECT_EQ(refused.status, WriteStatus::Interrupted);
         EXPECT_NE(refused.message.find("move it out of the way"), std::string::npos) << refused.message;
         EXPECT_EQ(testing::readBytes(cut.journal), journal) << "never removed nor changed";

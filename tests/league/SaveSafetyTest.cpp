@@ -3,6 +3,7 @@
 // success for bytes that did not reach the disk as meant.
 
 #include "league/FileIO.h"
+#include "league/SaveJournal.h"
 #include "league/SaveTransaction.h"
 #include "league/Tleague.h"
 #include "testing/LeagueFixture.h"
@@ -26,6 +27,7 @@ using testing::backupsIn;
 using testing::CorruptingWriter;
 using testing::LeagueFixture;
 using testing::TempDir;
+using testing::through;
 
 std::vector<std::uint8_t> bytesOf(const fs::path& path)
 {
@@ -99,9 +101,8 @@ protected:
 
 TEST_F(SaveSafety, BacksUpOnceBeforeTheFirstWrite)
 {
-    ASSERT_TRUE(league->WritePlayer(changed(100, 77)).ok());
-    ASSERT_TRUE(league->WritePlayer(changed(101, 66)).ok());
-    ASSERT_TRUE(league->CommitWrites().ok());
+    ASSERT_TRUE(savePlayers(*league, {changed(100, 77)}).ok());
+    ASSERT_TRUE(savePlayers(*league, {changed(101, 66)}).ok());
 
     const auto backups = backupsIn(dir.path());
     ASSERT_EQ(backups.size(), 1U);
@@ -114,12 +115,21 @@ TEST_F(SaveSafety, BacksUpOnceBeforeTheFirstWrite)
     EXPECT_EQ(league->ReadPlayer(100).Actual[kSpeed], 77);
 }
 
-TEST_F(SaveSafety, NoBackupWhenTurnedOff)
+// Going without a backup is the choice of one save: the next save that does
+// not say so makes the backup, of the file as that save finds it.
+TEST_F(SaveSafety, NoBackupForASaveThatSkipsItAndOneForTheNextThatDoesNot)
 {
-    league->setBackupEnabled(false);
-    ASSERT_TRUE(league->WritePlayer(changed(100, 77)).ok());
+    ASSERT_TRUE(savePlayers(*league, {changed(100, 77)}, testing::withoutBackup()).ok());
     EXPECT_TRUE(backupsIn(dir.path()).empty());
     EXPECT_FALSE(league->BackupPath().has_value());
+    const auto afterFirst = bytesOf(playerFile);
+
+    ASSERT_TRUE(savePlayers(*league, {changed(101, 66)}).ok());
+    const auto backups = backupsIn(dir.path());
+    ASSERT_EQ(backups.size(), 1U);
+    ASSERT_TRUE(league->BackupPath().has_value());
+    EXPECT_EQ(*league->BackupPath(), backups.front());
+    EXPECT_EQ(bytesOf(backups.front()), afterFirst);
 }
 
 TEST(SaveSafetyBackup, NothingIsWrittenWhenTheBackupCannotBeMade)
@@ -136,7 +146,7 @@ TEST(SaveSafetyBackup, NothingIsWrittenWhenTheBackupCannotBeMade)
     Tleague league(leaguePath.string());
     TPlayer player = league.entryOf(100)->Player;
     player.Actual[kSpeed] = 11;
-    const WriteResult result = league.WritePlayer(player);
+    const SaveResult result = savePlayers(league, {player});
     EXPECT_EQ(result.status, WriteStatus::BackupFailed);
     EXPECT_NE(result.message.find("backup"), std::string::npos) << result.message;
     EXPECT_EQ(bytesOf(playerFile), before);
@@ -147,9 +157,9 @@ TEST(SaveSafetyBackup, NothingIsWrittenWhenTheBackupCannotBeMade)
         players.push_back(league.entryOf(id)->Player);
         players.back().Actual[kSpeed] = 12;
     }
-    const SaveResult many = league.WritePlayers(players);
-    EXPECT_EQ(many.outcome.status, WriteStatus::BackupFailed);
-    EXPECT_NE(many.outcome.message.find("Cannot save 2 players"), std::string::npos) << many.outcome.message;
+    const SaveResult many = savePlayers(league, players);
+    EXPECT_EQ(many.status, WriteStatus::BackupFailed);
+    EXPECT_NE(many.message.find("Cannot save 2 players"), std::string::npos) << many.message;
     EXPECT_EQ(bytesOf(playerFile), before);
 }
 
@@ -194,7 +204,7 @@ TEST(SaveSafetyBackup, HoldsTheFileAsItIsOnDiskAtTheSave)
         TPlayer player = league.entryOf(100)->Player;
         player.Actual[kSpeed] = static_cast<std::uint8_t>(player.Actual[kSpeed] == 77 ? 78 : 77);
         player.Potential[kSpeed] = std::max(player.Actual[kSpeed], player.Potential[kSpeed]);
-        const WriteResult saved = league.WritePlayer(player);
+        const SaveResult saved = savePlayers(league, {player});
         ASSERT_TRUE(saved.ok()) << saved.message;
 
         const auto backups = backupsIn(dir.path());
@@ -221,8 +231,8 @@ TEST_F(SaveSafety, RefusesToWriteOverARecordChangedOnDisk)
     overwrite(playerFile, offsetOf(101) + 45, 0x5A); // another program edits player 101
     auto edited = bytesOf(playerFile);
 
-    ASSERT_TRUE(league->WritePlayer(changed(100, 77)).ok()) << "an untouched record is still written";
-    const WriteResult result = league->WritePlayer(changed(101, 66));
+    ASSERT_TRUE(savePlayers(*league, {changed(100, 77)}).ok()) << "an untouched record is still written";
+    const SaveResult result = savePlayers(*league, {changed(101, 66)});
     EXPECT_EQ(result.status, WriteStatus::ChangedOnDisk);
     EXPECT_NE(result.message.find("changed on disk"), std::string::npos) << result.message;
     EXPECT_NE(result.message.find("reopen"), std::string::npos) << result.message;
@@ -237,18 +247,18 @@ TEST_F(SaveSafety, RefusesToWriteOverARecordChangedOnDisk)
 
 TEST_F(SaveSafety, OurOwnEarlierWriteIsNotAChange)
 {
-    ASSERT_TRUE(league->WritePlayer(changed(100, 77)).ok());
-    EXPECT_TRUE(league->WritePlayer(changed(100, 78)).ok());
+    ASSERT_TRUE(savePlayers(*league, {changed(100, 77)}).ok());
+    EXPECT_TRUE(savePlayers(*league, {changed(100, 78)}).ok());
     EXPECT_EQ(league->ReadPlayer(100).Actual[kSpeed], 78);
 }
 
 TEST_F(SaveSafety, AFailedWriteLeavesTheRecordAsItWas)
 {
     // Player 100 is written; the write of 101 stops after 20 bytes and fails.
-    league->setRecordWriter(std::make_unique<FailingWriter>(1, 1, 20));
-    ASSERT_TRUE(league->WritePlayer(changed(100, 77)).ok());
+    FailingWriter failing(1, 1, 20);
+    ASSERT_TRUE(savePlayers(*league, {changed(100, 77)}, through(failing)).ok());
     const auto afterFirst = bytesOf(playerFile);
-    const WriteResult result = league->WritePlayer(changed(101, 66));
+    const SaveResult result = savePlayers(*league, {changed(101, 66)}, through(failing));
     EXPECT_EQ(result.status, WriteStatus::WriteFailed);
     EXPECT_NE(result.message.find("put back as it was"), std::string::npos) << result.message;
     EXPECT_EQ(bytesOf(playerFile), afterFirst) << "no half-written record, the earlier record intact";
@@ -258,8 +268,8 @@ TEST_F(SaveSafety, AFailedWriteLeavesTheRecordAsItWas)
 
 TEST_F(SaveSafety, AFailureThatAlsoDefeatsTheRestoreNamesTheBackup)
 {
-    league->setRecordWriter(std::make_unique<testing::TearingWriter>());
-    const WriteResult result = league->WritePlayer(changed(100, 77));
+    testing::TearingWriter tearing;
+    const SaveResult result = savePlayers(*league, {changed(100, 77)}, through(tearing));
     EXPECT_EQ(result.status, WriteStatus::WriteFailed);
     ASSERT_TRUE(league->BackupPath().has_value());
     EXPECT_NE(result.message.find("could not all be put back"), std::string::npos) << result.message;
@@ -277,8 +287,8 @@ TEST_F(SaveSafety, AFailureThatAlsoDefeatsTheRestoreNamesTheBackup)
 
 TEST_F(SaveSafety, TheReadBackCatchesWhatDidNotReachTheDiskAndKeepsTheJournal)
 {
-    league->setRecordWriter(std::make_unique<CorruptingWriter>());
-    const WriteResult result = league->WritePlayer(changed(102, 55));
+    CorruptingWriter corrupting;
+    const SaveResult result = savePlayers(*league, {changed(102, 55)}, through(corrupting));
     EXPECT_EQ(result.status, WriteStatus::VerifyFailed);
     EXPECT_EQ(result.playerId, 102U);
     EXPECT_NE(result.message.find("102"), std::string::npos) << result.message;
@@ -288,25 +298,16 @@ TEST_F(SaveSafety, TheReadBackCatchesWhatDidNotReachTheDiskAndKeepsTheJournal)
     EXPECT_EQ(bytesOf(playerFile), original);
 }
 
-TEST_F(SaveSafety, CommitOfGoodWritesSucceedsAndForgetsThem)
-{
-    ASSERT_TRUE(league->WritePlayer(changed(100, 77)).ok());
-    EXPECT_EQ(league->CommitWrites().status, WriteStatus::Written);
-    // The next commit has nothing pending: a later corruption of 100 is not its business.
-    overwrite(playerFile, offsetOf(100) + 42, 0x00);
-    EXPECT_TRUE(league->CommitWrites().ok());
-}
-
 TEST_F(SaveSafety, PlayerFileTruncatedOrRemovedAfterOpening)
 {
     fs::resize_file(playerFile, offsetOf(103));
-    EXPECT_EQ(league->WritePlayer(changed(103, 50)).status, WriteStatus::BeyondEnd);
-    EXPECT_EQ(league->WritePlayer(changed(150, 50)).status, WriteStatus::BeyondEnd);
+    EXPECT_EQ(savePlayers(*league, {changed(103, 50)}).status, WriteStatus::BeyondEnd);
+    EXPECT_EQ(savePlayers(*league, {changed(150, 50)}).status, WriteStatus::BeyondEnd);
     EXPECT_EQ(fs::file_size(playerFile), offsetOf(103)) << "a write never extends the file";
-    EXPECT_TRUE(league->WritePlayer(changed(100, 50)).ok()) << "records still in the file can be written";
+    EXPECT_TRUE(savePlayers(*league, {changed(100, 50)}).ok()) << "records still in the file can be written";
 
     fs::remove(playerFile);
-    const WriteResult gone = league->WritePlayer(changed(101, 50));
+    const SaveResult gone = savePlayers(*league, {changed(101, 50)});
     EXPECT_EQ(gone.status, WriteStatus::CannotOpen);
     EXPECT_FALSE(fs::exists(playerFile)) << "a write never creates the file anew";
     EXPECT_NE(gone.message.find("LEAGUE.PYR"), std::string::npos) << gone.message;
@@ -322,33 +323,37 @@ TEST_F(SaveSafety, WritesHeldOpenForASaveWriteTheSameBytes)
     for (const std::uint16_t id : ids) {
         TPlayer player = other.entryOf(id)->Player;
         player.Actual[kSpeed] = static_cast<std::uint8_t>(id % 90);
-        ASSERT_TRUE(other.WritePlayer(player).ok());
+        ASSERT_TRUE(savePlayers(other, {player}).ok());
     }
-    ASSERT_TRUE(other.CommitWrites().ok());
 
-    league->BeginWrites();
-    for (const std::uint16_t id : ids)
-        ASSERT_TRUE(league->WritePlayer(changed(id, static_cast<std::uint8_t>(id % 90))).ok());
-    ASSERT_TRUE(league->CommitWrites().ok());
+    {
+        SaveLock lock(playerFile);
+        ASSERT_TRUE(lock.held());
+        for (const std::uint16_t id : ids)
+            ASSERT_TRUE(
+                testing::savePlayersUnder(lock, *league, {changed(id, static_cast<std::uint8_t>(id % 90))}).ok());
+    }
     EXPECT_EQ(bytesOf(playerFile), bytesOf(otherDir.path() / "LEAGUE.PYR"));
 }
 
 TEST_F(SaveSafety, AHeldFileRemovedDuringTheSaveIsNotReportedSaved)
 {
-    league->BeginWrites();
-    ASSERT_TRUE(league->WritePlayer(changed(100, 50)).ok());
-    fs::remove(playerFile);
-    // Windows takes the name away at once (or refuses opens of it until the
-    // last handle closes); Wine leaves a file that reads as whole until then.
-    if (std::error_code ec; fs::exists(playerFile, ec))
-        GTEST_SKIP() << "a removed file keeps its name while it is open here (Wine)";
-    // May land in the removed file, never in a new one.
-    EXPECT_FALSE(league->WritePlayer(changed(101, 50)).ok()) << "the write did not reach the league's file";
-    EXPECT_TRUE(league->CommitWrites().ok());
+    {
+        SaveLock lock(playerFile);
+        ASSERT_TRUE(testing::savePlayersUnder(lock, *league, {changed(100, 50)}).ok());
+        fs::remove(playerFile);
+        // Windows takes the name away at once (or refuses opens of it until the
+        // last handle closes); Wine leaves a file that reads as whole until then.
+        if (std::error_code ec; fs::exists(playerFile, ec))
+            GTEST_SKIP() << "a removed file keeps its name while it is open here (Wine)";
+        // May land in the removed file, never in a new one.
+        EXPECT_FALSE(testing::savePlayersUnder(lock, *league, {changed(101, 50)}).ok())
+            << "the write did not reach the league's file";
+    }
     EXPECT_FALSE(fs::exists(playerFile)) << "a write never creates the file anew";
 
-    // The commit ended the hold: the next write looks for the file again.
-    EXPECT_EQ(league->WritePlayer(changed(102, 50)).status, WriteStatus::CannotOpen);
+    // The lock went with its scope: the next save looks for the file again.
+    EXPECT_EQ(savePlayers(*league, {changed(102, 50)}).status, WriteStatus::CannotOpen);
 }
 
 TEST_F(SaveSafety, AReadOnlyPlayerFileOpensButRefusesTheSave)
@@ -367,7 +372,7 @@ TEST_F(SaveSafety, AReadOnlyPlayerFileOpensButRefusesTheSave)
             const bool browses = readOnly.ReadPlayer(100) == readOnly.entryOf(100)->Player;
             TPlayer player = readOnly.entryOf(100)->Player;
             player.Actual[kSpeed] = 12;
-            const WriteResult result = readOnly.WritePlayer(player);
+            const SaveResult result = savePlayers(readOnly, {player});
             const bool refused = result.status == WriteStatus::CannotOpen &&
                                  result.message.find("LEAGUE.PYR") != std::string::npos;
             const bool unchanged = bytesOf(playerFile) == original && backupsIn(dir.path()).empty();
@@ -386,8 +391,7 @@ TEST_F(SaveSafety, LeagueAndListFilesAreNeverWritten)
         bytes.push_back(bytesOf(path));
         times.push_back(fs::last_write_time(path));
     }
-    for (std::uint16_t id = 100; id < 120; ++id) ASSERT_TRUE(league->WritePlayer(changed(id, 40)).ok());
-    ASSERT_TRUE(league->CommitWrites().ok());
+    for (std::uint16_t id = 100; id < 120; ++id) ASSERT_TRUE(savePlayers(*league, {changed(id, 40)}).ok());
     for (std::size_t i = 0; i < std::size(others); ++i) {
         EXPECT_EQ(bytesOf(others[i]), bytes[i]) << others[i];
         EXPECT_EQ(fs::last_write_time(others[i]), times[i]) << others[i];
@@ -422,7 +426,7 @@ TEST(SaveSafetyCodeTables, AnIncompleteSubstitutionIsNeverWritten)
         ASSERT_FALSE(league.Tables().complete());
         TPlayer player = league.entryOf(100)->Player;
         player.Actual[kSpeed] = 55;
-        const WriteResult result = league.WritePlayer(player);
+        const SaveResult result = savePlayers(league, {player});
         EXPECT_EQ(result.status, WriteStatus::CannotEncode);
         EXPECT_NE(result.message.find("LEAGUE.PYR"), std::string::npos) << result.message;
         EXPECT_NE(result.message.find("Nothing was written"), std::string::npos) << result.message;

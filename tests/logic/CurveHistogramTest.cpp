@@ -2,6 +2,7 @@
 
 #include "curves/Curves.h"
 #include "league/Tleague.h"
+#include "testing/CurveFill.h"
 #include "testing/LeagueFixture.h"
 #include "testing/TempDir.h"
 #include "testing/TestLeagues.h"
@@ -51,7 +52,7 @@ TEST(CurveHistogram, MatchesTheCurveValuesAndTheListedRatings)
 
     ListRowStore rows(true);
     CurveSession session(rows);
-    session.fill(league, selection);
+    testing::fillCurveList(session, league, selection);
     ASSERT_EQ(session.curveCount(), 8);
 
     // Before Apply every curve cell holds 0.

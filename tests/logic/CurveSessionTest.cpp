@@ -1,10 +1,12 @@
 #include "logic/CurveSession.h"
 
+#include "league/SaveJournal.h"
 #include "league/SaveTransaction.h"
 
 #include "curves/Curves.h"
 #include "league/RecordWriter.h"
 #include "league/Tleague.h"
+#include "testing/CurveFill.h"
 #include "testing/LeagueFixture.h"
 #include "testing/SaveTesting.h"
 #include "testing/TempDir.h"
@@ -122,7 +124,7 @@ TEST(CurveFill, KindsOfPlayersBySection)
     for (const Case& c : cases) {
         ListRowStore store(true);
         CurveSession session(store);
-        const int n = session.fill(*l.league, selection(c.group, c.starters, c.freeAgents, c.college));
+        const int n = testing::fillCurveList(session, *l.league, selection(c.group, c.starters, c.freeAgents, c.college));
         EXPECT_EQ(idSet(store), c.expected) << "group " << c.group;
         EXPECT_EQ(n, static_cast<int>(c.expected.size()));
         EXPECT_EQ(session.curveCount(), n);
@@ -135,11 +137,11 @@ TEST(CurveFill, LinebackersAreInNoCombinedGroup)
     ListRowStore store(true);
     CurveSession session(store);
     // Every listed player but the linemen is an LB.
-    session.fill(*l.league, selection(LB, true, true, true));
+    testing::fillCurveList(session, *l.league, selection(LB, true, true, true));
     EXPECT_EQ(store.rowCount(), 30 - 8);
     for (int i = 0; i < store.rowCount(); ++i) EXPECT_EQ(store.cell(i, kPosColumn), "LB");
     for (int group = kFirstCombinedGroup; group < kPositionGroupCount; ++group) {
-        session.fill(*l.league, selection(group, true, true, true));
+        testing::fillCurveList(session, *l.league, selection(group, true, true, true));
         for (int i = 0; i < store.rowCount(); ++i) EXPECT_NE(store.cell(i, kPosColumn), "LB") << group;
     }
 }
@@ -151,7 +153,7 @@ TEST(CurveFill, UnlistedPlayersNeverAppear)
     for (int group = 0; group < kPositionGroupCount; ++group) {
         ListRowStore store(true);
         CurveSession session(store);
-        session.fill(*l.league, selection(group, true, true, true));
+        testing::fillCurveList(session, *l.league, selection(group, true, true, true));
         for (const auto id : ids(store)) EXPECT_LT(id, 130) << "group " << group;
     }
 }
@@ -162,7 +164,7 @@ TEST(CurveFill, RowCellsForActualAndPotential)
     for (const bool actual : {true, false}) {
         ListRowStore store(true);
         CurveSession session(store);
-        session.fill(*l.league, selection(T, true, false, false, actual, kSpeed));
+        testing::fillCurveList(session, *l.league, selection(T, true, false, false, actual, kSpeed));
         ASSERT_EQ(store.rowCount(), 1);
         const ListRow& row = store.row(0);
         EXPECT_EQ(row.caption, "Bo Brown");
@@ -180,7 +182,7 @@ TEST(CurveFill, FirstFillOrdersTiesByPositionThenName)
     OpenedLeague l(linemenLeague());
     ListRowStore store(true);
     CurveSession session(store);
-    session.fill(*l.league, selection(17, true, false, false));
+    testing::fillCurveList(session, *l.league, selection(17, true, false, false));
     // 90 T; 80: the centres by name, then the guard; 70.
     const std::vector<std::int64_t> expected = {103, 100, 110, 102, 101, 104};
     EXPECT_EQ(ids(store), expected);
@@ -193,16 +195,16 @@ TEST(CurveFill, LaterFillReSortsByTheLastSortColumn)
     OpenedLeague l(linemenLeague());
     ListRowStore store(true);
     CurveSession session(store);
-    session.fill(*l.league, selection(17, true, false, false));
+    testing::fillCurveList(session, *l.league, selection(17, true, false, false));
     session.clear();
     // The bracket now re-sorts by the rating, so tied centres stay in database order.
-    session.fill(*l.league, selection(17, true, false, false));
+    testing::fillCurveList(session, *l.league, selection(17, true, false, false));
     const std::vector<std::int64_t> expected = {103, 100, 102, 110, 101, 104};
     EXPECT_EQ(ids(store), expected);
 
     // After a Name header click the next fill starts from name order again.
     store.sortBy(kNameColumn, SortDirection::Ascending);
-    session.fill(*l.league, selection(17, true, false, false));
+    testing::fillCurveList(session, *l.league, selection(17, true, false, false));
     EXPECT_EQ(ids(store), (std::vector<std::int64_t>{103, 100, 110, 102, 101, 104}));
 }
 
@@ -211,7 +213,7 @@ TEST(CurveApply, WritesTheFourCurvesInDisplayOrder)
     OpenedLeague l(linemenLeague());
     ListRowStore store(true);
     CurveSession session(store);
-    const int n = session.fill(*l.league, selection(17, true, true, true));
+    const int n = testing::fillCurveList(session, *l.league, selection(17, true, true, true));
     ASSERT_EQ(n, 8);
     EXPECT_FALSE(session.curvesApplied());
     const auto before = ids(store);
@@ -236,7 +238,7 @@ TEST(CurveApply, NameHeaderThenApplyGivesTheTopToTheAlphabeticallyFirst)
     OpenedLeague l(linemenLeague());
     ListRowStore store(true);
     CurveSession session(store);
-    session.fill(*l.league, selection(17, true, false, false));
+    testing::fillCurveList(session, *l.league, selection(17, true, false, false));
     store.sortBy(kNameColumn, SortDirection::Ascending);
     ASSERT_TRUE(session.apply("40", "80").ok);
     EXPECT_EQ(store.cell(0, kNameColumn), "Abe Cole");
@@ -248,7 +250,7 @@ TEST(CurveApply, DoesNotReorderRowsSortedByACurveColumn)
     OpenedLeague l(linemenLeague());
     ListRowStore store(true);
     CurveSession session(store);
-    session.fill(*l.league, selection(17, true, false, false));
+    testing::fillCurveList(session, *l.league, selection(17, true, false, false));
     store.sortBy(kStraightColumn, SortDirection::Ascending); // all "0": order kept
     const auto before = ids(store);
     ASSERT_TRUE(session.apply("35", "90").ok);
@@ -261,7 +263,7 @@ TEST(CurveApply, BadBoundsChangeNoCellAndCloseTheBracket)
     OpenedLeague l(linemenLeague());
     ListRowStore store(true);
     CurveSession session(store);
-    session.fill(*l.league, selection(17, true, false, false));
+    testing::fillCurveList(session, *l.league, selection(17, true, false, false));
     struct Case {
         std::string min, max, field;
     };
@@ -292,7 +294,7 @@ TEST(CurveApply, LoneRowAndLongListsSettle)
         OpenedLeague l(linemenLeague());
         ListRowStore store(true);
         CurveSession session(store);
-        ASSERT_EQ(session.fill(*l.league, selection(T, false, false, true)), 1);
+        ASSERT_EQ(testing::fillCurveList(session, *l.league, selection(T, false, false, true)), 1);
         ASSERT_TRUE(session.apply("35", "90").ok);
         for (int k = kStraightColumn; k <= kExpColumn; ++k) EXPECT_EQ(store.cell(0, k), "90");
     }
@@ -303,7 +305,7 @@ TEST(CurveApply, LoneRowAndLongListsSettle)
         OpenedLeague l(std::move(fx));
         ListRowStore store(true);
         CurveSession session(store);
-        const int n = session.fill(*l.league, selection(G, true, true, true));
+        const int n = testing::fillCurveList(session, *l.league, selection(G, true, true, true));
         ASSERT_GT(n, 699);
         ASSERT_TRUE(session.apply("20", "99").ok);
         const auto straight = column(store, kStraightColumn);
@@ -319,13 +321,13 @@ TEST(CurveApply, EmptyListChangesNothing)
     OpenedLeague l(linemenLeague());
     ListRowStore store(true);
     CurveSession session(store);
-    EXPECT_EQ(session.fill(*l.league, selection(QB, false, false, false)), 0);
+    EXPECT_EQ(testing::fillCurveList(session, *l.league, selection(QB, false, false, false)), 0);
     EXPECT_TRUE(session.apply("35", "90").ok);
     EXPECT_EQ(store.rowCount(), 0);
     const auto bytes = testing::readBytes(l.playerFile());
     const SaveOutcome saved = session.save(*l.league, CurveKind::Straight);
     EXPECT_TRUE(saved.ok());
-    EXPECT_EQ(saved.written, 0);
+    EXPECT_EQ(saved.written(), 0);
     EXPECT_EQ(testing::readBytes(l.playerFile()), bytes);
 }
 
@@ -363,7 +365,7 @@ TEST(CurveSave, WritesTheChosenColumnByteForByte)
         OpenedLeague l(linemenLeague(c.version));
         ListRowStore store(true);
         CurveSession session(store);
-        session.fill(*l.league, selection(17, true, true, true, c.actual, kSpeed));
+        testing::fillCurveList(session, *l.league, selection(17, true, true, true, c.actual, kSpeed));
         ASSERT_TRUE(session.apply("35", "90").ok);
         const auto rows = session.summary(c.kind);
         ASSERT_EQ(rows.size(), 8U);
@@ -371,11 +373,11 @@ TEST(CurveSave, WritesTheChosenColumnByteForByte)
 
         const SaveOutcome saved = session.save(*l.league, c.kind);
         ASSERT_TRUE(saved.ok()) << saved.errorText();
-        EXPECT_EQ(saved.written, 8);
+        EXPECT_EQ(saved.written(), 8);
         EXPECT_EQ(testing::readBytes(l.playerFile()), expectedFile(l.fx, rows, c.actual, kSpeed));
 
         // Memory tells what the file holds: the saved value, a potential saved
-        // below the actual raised to it (as WritePlayer stores it).
+        // below the actual raised to it (as every save stores it).
         const auto stored = [&](const CurveRowSummary& r) {
             const TPlayer& before = l.fixturePlayer(r.id);
             return c.actual ? r.value : std::max<int>(r.value, before.Actual[kSpeed]);
@@ -390,7 +392,7 @@ TEST(CurveSave, WritesTheChosenColumnByteForByte)
         }
         // Cells stay as listed; a new fill lists the stored values.
         EXPECT_EQ(session.summary(c.kind), rows);
-        session.fill(*l.league, selection(17, true, true, true, c.actual, kSpeed));
+        testing::fillCurveList(session, *l.league, selection(17, true, true, true, c.actual, kSpeed));
         for (const CurveRowSummary& r : session.summary(c.kind)) {
             const auto it = std::find_if(rows.begin(), rows.end(), [&](const CurveRowSummary& o) { return o.id == r.id; });
             ASSERT_NE(it, rows.end());
@@ -406,7 +408,7 @@ TEST(CurveSave, RaisedPotentialReachesTheFileOnly)
     CurveSession session(store);
     // Bo Brown alone: actual 90, potential 95; saving 99 as actual raises the stored potential,
     // and the database is what the file holds.
-    session.fill(*l.league, selection(T, true, false, false, true, kSpeed));
+    testing::fillCurveList(session, *l.league, selection(T, true, false, false, true, kSpeed));
     ASSERT_TRUE(session.apply("35", "99").ok);
     ASSERT_TRUE(session.save(*l.league, CurveKind::Straight).ok());
     EXPECT_EQ(l.db(103).Actual[kSpeed], 99);
@@ -420,16 +422,16 @@ TEST(CurveSave, RefusedBeforeApplyAndAfterANewFill)
     ListRowStore store(true);
     CurveSession session(store);
     const auto bytes = testing::readBytes(l.playerFile());
-    session.fill(*l.league, selection(17, true, false, false));
+    testing::fillCurveList(session, *l.league, selection(17, true, false, false));
     SaveOutcome saved = session.save(*l.league, CurveKind::Straight);
-    EXPECT_EQ(saved.status, SaveStatus::NotApplied);
+    EXPECT_EQ(saved.status(), SaveStatus::NotApplied);
     EXPECT_FALSE(saved.errorText().empty());
 
     ASSERT_TRUE(session.apply("35", "90").ok);
-    session.fill(*l.league, selection(17, true, false, false));
+    testing::fillCurveList(session, *l.league, selection(17, true, false, false));
     saved = session.save(*l.league, CurveKind::Straight);
-    EXPECT_EQ(saved.status, SaveStatus::NotApplied);
-    EXPECT_EQ(saved.written, 0);
+    EXPECT_EQ(saved.status(), SaveStatus::NotApplied);
+    EXPECT_EQ(saved.written(), 0);
     EXPECT_EQ(testing::readBytes(l.playerFile()), bytes);
     EXPECT_EQ(l.db(100).Actual[kSpeed], 80);
     EXPECT_EQ(l.db(103).Actual[kSpeed], 90);
@@ -443,20 +445,19 @@ TEST(CurveSave, AFailedWriteAnywhereKeepsNothing)
         const testing::Bytes original = testing::readBytes(l.playerFile());
         ListRowStore store(true);
         CurveSession session(store);
-        session.fill(*l.league, selection(17, true, true, true));
+        testing::fillCurveList(session, *l.league, selection(17, true, true, true));
         ASSERT_TRUE(session.apply("35", "90").ok);
         const auto rows = session.summary(CurveKind::Bell);
         // The records of the first `failAt` rows reach the file; the next
         // row's record is damaged and its write reported failed.
         std::vector<std::uint64_t> kept;
         for (int i = 0; i < failAt; ++i) kept.push_back(l.fx.recordOffset(rows[static_cast<std::size_t>(i)].id));
-        l.league->setRecordWriter(std::make_unique<testing::PartialWriter>(
-            kept, l.fx.recordOffset(rows[static_cast<std::size_t>(failAt)].id), l.fx.recordSize(),
-            testing::PartialWriter::Failing::Torn));
+        testing::PartialWriter failing(kept, l.fx.recordOffset(rows[static_cast<std::size_t>(failAt)].id),
+                                       l.fx.recordSize(), testing::PartialWriter::Failing::Torn);
 
-        const SaveOutcome saved = session.save(*l.league, CurveKind::Bell);
-        EXPECT_EQ(saved.status, SaveStatus::WriteFailed);
-        EXPECT_EQ(saved.written, 0);
+        const SaveOutcome saved = session.save(*l.league, CurveKind::Bell, testing::through(failing));
+        EXPECT_EQ(saved.status(), SaveStatus::WriteFailed);
+        EXPECT_EQ(saved.written(), 0);
         EXPECT_EQ(saved.listed, 8);
         const std::string text = saved.errorText();
         EXPECT_NE(text.find("none of the 8 listed players"), std::string::npos) << text;
@@ -478,15 +479,15 @@ TEST(CurveSave, AFlushThatFailsIsNoSaveWhicheverFlushItIs)
         SCOPED_TRACE(backup);
         OpenedLeague l(linemenLeague());
         const testing::Bytes original = testing::readBytes(l.playerFile());
-        l.league->setBackupEnabled(backup);
         ListRowStore store(true);
         CurveSession session(store);
-        session.fill(*l.league, selection(17, true, true, true));
+        testing::fillCurveList(session, *l.league, selection(17, true, true, true));
         ASSERT_TRUE(session.apply("35", "90").ok);
-        l.league->setRecordWriter(std::make_unique<testing::FlushFailingWriter>(1));
-        const SaveOutcome saved = session.save(*l.league, CurveKind::Bell);
-        EXPECT_EQ(saved.status, SaveStatus::NotVerified);
-        EXPECT_EQ(saved.written, 0);
+        testing::FlushFailingWriter failing(1);
+        const SaveOutcome saved = session.save(*l.league, CurveKind::Bell,
+                                               testing::through(failing, backup ? Backup::Make : Backup::Skip));
+        EXPECT_EQ(saved.status(), SaveStatus::NotVerified);
+        EXPECT_EQ(saved.written(), 0);
         const std::string text = saved.errorText();
         EXPECT_NE(text.find("could not be confirmed on the disk"), std::string::npos) << text;
         EXPECT_EQ(text.find("as it was."), std::string::npos) << "the file is not said to be as it was: " << text;
@@ -512,11 +513,11 @@ TEST(CurveSave, AWriteTheDiskDidNotKeepIsNotSaved)
     OpenedLeague l(linemenLeague());
     ListRowStore store(true);
     CurveSession session(store);
-    session.fill(*l.league, selection(17, true, false, false));
+    testing::fillCurveList(session, *l.league, selection(17, true, false, false));
     ASSERT_TRUE(session.apply("35", "90").ok);
-    l.league->setRecordWriter(std::make_unique<SilentWriter>());
-    const SaveOutcome saved = session.save(*l.league, CurveKind::Straight);
-    EXPECT_EQ(saved.status, SaveStatus::NotVerified);
+    SilentWriter silent;
+    const SaveOutcome saved = session.save(*l.league, CurveKind::Straight, testing::through(silent));
+    EXPECT_EQ(saved.status(), SaveStatus::NotVerified);
     EXPECT_FALSE(saved.ok());
     EXPECT_FALSE(saved.errorText().empty());
 }
@@ -526,7 +527,7 @@ TEST(CurveSave, RecordBeyondTheEndOfATruncatedFile)
     OpenedLeague l(linemenLeague());
     ListRowStore store(true);
     CurveSession session(store);
-    session.fill(*l.league, selection(17, true, true, true));
+    testing::fillCurveList(session, *l.league, selection(17, true, true, true));
     ASSERT_TRUE(session.apply("35", "90").ok);
     // Cut the file inside the free agent's record: the save writes nothing.
     const auto bytes = testing::readBytes(l.playerFile());
@@ -534,9 +535,9 @@ TEST(CurveSave, RecordBeyondTheEndOfATruncatedFile)
     fs::resize_file(l.playerFile(), cut);
 
     const SaveOutcome saved = session.save(*l.league, CurveKind::Straight);
-    EXPECT_EQ(saved.status, SaveStatus::WriteFailed);
-    EXPECT_EQ(saved.written, 0);
-    EXPECT_EQ(saved.failedId, 120);
+    EXPECT_EQ(saved.status(), SaveStatus::WriteFailed);
+    EXPECT_EQ(saved.written(), 0);
+    EXPECT_EQ(saved.failedId(), 120);
     EXPECT_NE(saved.errorText().find("Dee Free"), std::string::npos) << saved.errorText();
     EXPECT_NE(saved.errorText().find("beyond the end"), std::string::npos) << saved.errorText();
     testing::Bytes expected = bytes;
@@ -549,7 +550,7 @@ TEST(CurveSave, ARecordAnotherProgramChangedStopsTheWholeSave)
     OpenedLeague l(linemenLeague());
     ListRowStore store(true);
     CurveSession session(store);
-    session.fill(*l.league, selection(17, true, true, true));
+    testing::fillCurveList(session, *l.league, selection(17, true, true, true));
     ASSERT_TRUE(session.apply("35", "90").ok);
     const auto rows = session.summary(CurveKind::Straight);
     ASSERT_EQ(rows.size(), 8U);
@@ -561,9 +562,9 @@ TEST(CurveSave, ARecordAnotherProgramChangedStopsTheWholeSave)
     testing::writeBytes(l.playerFile(), edited);
 
     const SaveOutcome saved = session.save(*l.league, CurveKind::Straight);
-    EXPECT_EQ(saved.status, SaveStatus::WriteFailed);
-    EXPECT_EQ(saved.written, 0);
-    EXPECT_EQ(saved.failedId, changedId);
+    EXPECT_EQ(saved.status(), SaveStatus::WriteFailed);
+    EXPECT_EQ(saved.written(), 0);
+    EXPECT_EQ(saved.failedId(), changedId);
     const std::string text = saved.errorText();
     EXPECT_NE(text.find("changed on disk"), std::string::npos) << text;
     EXPECT_NE(text.find("reopen"), std::string::npos) << text;
@@ -578,7 +579,7 @@ TEST(CurveSession, FirstReSpreadOfARunEndToEnd)
     OpenedLeague l(linemenLeague());
     ListRowStore store(true);
     CurveSession session(store);
-    ASSERT_EQ(session.fill(*l.league, selection(17, true, false, false)), 6);
+    ASSERT_EQ(testing::fillCurveList(session, *l.league, selection(17, true, false, false)), 6);
     ASSERT_TRUE(session.apply("40", "80").ok);
     const auto rows = session.summary(CurveKind::Straight);
     const std::vector<std::uint16_t> order = {103, 100, 110, 102, 101, 104};
@@ -593,7 +594,7 @@ TEST(CurveSession, FirstReSpreadOfARunEndToEnd)
     EXPECT_EQ(rows[0].position, "T");
     const SaveOutcome saved = session.save(*l.league, CurveKind::Straight);
     EXPECT_TRUE(saved.ok());
-    EXPECT_EQ(saved.written, 6);
+    EXPECT_EQ(saved.written(), 6);
 
     session.clear();
     EXPECT_EQ(store.rowCount(), 0);

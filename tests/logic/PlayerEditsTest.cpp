@@ -1,5 +1,6 @@
 #include "logic/PlayerEdits.h"
 
+#include "league/SaveTransaction.h"
 #include "league/Tleague.h"
 #include "testing/LeagueFixture.h"
 #include "testing/TempDir.h"
@@ -122,8 +123,8 @@ TEST(PlayerEdits, TheSaveGetsEachChangedPlayerWholeWithItsEditedCells)
     EXPECT_EQ(players[1], expected105);
 
     // Saved, the file holds them.
-    const SaveResult saved = l.league->WritePlayers(players);
-    ASSERT_TRUE(saved.ok()) << saved.outcome.message;
+    const SaveResult saved = savePlayers(*l.league, players);
+    ASSERT_TRUE(saved.ok()) << saved.message;
     const Tleague reread(l.league->Path());
     EXPECT_EQ(reread.entryOf(101)->Player.Actual[kStrength], 0);
     EXPECT_EQ(reread.entryOf(105)->Player.Potential[kHands], 99);

@@ -1,5 +1,6 @@
 #include "logic/RecipeRun.h"
 
+#include "league/SaveJournal.h"
 #include "league/SaveTransaction.h"
 #include "logic/RespreadRows.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace trivane::logic {
 namespace {
@@ -37,19 +39,18 @@ TEST(RecipeRun, AFailedWriteInTheRecipesOneSaveKeepsNothing)
     Tleague league(w.lge.string());
     // Step 1 changes the six rostered linemen; step 2 (all eight) some of
     // them again. The one save fails in the write that reaches the college tackle.
-    league.setRecordWriter(std::make_unique<testing::PartialWriter>(
-        std::vector<std::uint64_t>{w.fx.recordOffset(120)}, w.fx.recordOffset(125), w.fx.recordSize(),
-        testing::PartialWriter::Failing::Half));
+    testing::PartialWriter failing(std::vector<std::uint64_t>{w.fx.recordOffset(120)}, w.fx.recordOffset(125),
+                                   w.fx.recordSize(), testing::PartialWriter::Failing::Half);
     Recipe recipe{{linemen(false, 40, 99), linemen(true, 30, 80, true)}};
 
-    const RecipeOutcome outcome = runRecipe(league, recipe, true);
+    const RecipeOutcome outcome = runRecipe(league, recipe, true, testing::through(failing));
     EXPECT_EQ(outcome.failedStep, 2);
     EXPECT_TRUE(outcome.saveFailed);
     EXPECT_FALSE(outcome.saved());
     EXPECT_TRUE(outcome.fileAsItWas);
     ASSERT_EQ(outcome.steps.size(), 2U);
-    EXPECT_EQ(outcome.steps[0].saved.written, 0);
-    EXPECT_EQ(outcome.steps[1].saved.written, 0);
+    EXPECT_EQ(outcome.steps[0].saved.written(), 0);
+    EXPECT_EQ(outcome.steps[1].saved.written(), 0);
     const std::string text = outcome.failureText(league.BackupPath());
     EXPECT_NE(text.find("could not be saved"), std::string::npos) << text;
     EXPECT_NE(text.find("Nothing was kept"), std::string::npos) << text;
@@ -74,10 +75,10 @@ TEST(RecipeRun, AFailedFlushIsNoSaveAndItsJournalPutsTheFileBack)
         WrittenLeague w;
         const testing::Bytes original = testing::readBytes(w.pyr);
         Tleague league(w.lge.string());
-        league.setBackupEnabled(backup);
-        league.setRecordWriter(std::make_unique<testing::FlushFailingWriter>(1));
+        testing::FlushFailingWriter failing(1);
         const RecipeOutcome outcome =
-            runRecipe(league, Recipe{{linemen(false, 40, 99), linemen(true, 30, 80, true), linemen(false, 1, 50)}}, true);
+            runRecipe(league, Recipe{{linemen(false, 40, 99), linemen(true, 30, 80, true), linemen(false, 1, 50)}}, true,
+                      testing::through(failing, backup ? Backup::Make : Backup::Skip));
         EXPECT_FALSE(outcome.saved());
         EXPECT_FALSE(outcome.fileAsItWas);
         const std::string text = outcome.failureText(league.BackupPath());
@@ -89,8 +90,7 @@ TEST(RecipeRun, AFailedFlushIsNoSaveAndItsJournalPutsTheFileBack)
         EXPECT_EQ(inspectJournal(w.pyr).state, JournalState::Interrupted);
 
         // No other save until it is put back.
-        league.setRecordWriter(nullptr);
-        EXPECT_EQ(league.WritePlayer(league.entryOf(100)->Player).status, WriteStatus::Interrupted);
+        EXPECT_EQ(savePlayers(league, {league.entryOf(100)->Player}).status, WriteStatus::Interrupted);
 
         const RecoverOutcome recovered = SaveTransaction::recover(w.pyr);
         ASSERT_EQ(recovered.status, RecoverOutcome::Status::Recovered) << recovered.message;
@@ -106,15 +106,16 @@ TEST(RecipeRun, NothingIsWrittenWhileAnotherSaveHoldsTheFile)
 {
     WrittenLeague w;
     const testing::Bytes original = testing::readBytes(w.pyr);
-    Tleague holder(w.lge.string());
-    ASSERT_TRUE(holder.BeginWrites());
+    std::optional<SaveLock> holder(std::in_place, w.pyr);
+    ASSERT_TRUE(holder->held());
     Tleague league(w.lge.string());
     const RecipeOutcome outcome = runRecipe(league, Recipe{{linemen(false, 40, 99)}}, true);
     EXPECT_EQ(outcome.failedStep, 1);
     EXPECT_FALSE(outcome.saved());
     EXPECT_NE(outcome.error.find("another program is saving"), std::string::npos) << outcome.error;
     EXPECT_NE(outcome.failureText(std::nullopt).find("Nothing was kept"), std::string::npos);
-    EXPECT_TRUE(holder.CommitWrites().ok());
+    holder.reset();
+    EXPECT_TRUE(SaveLock(w.pyr).held());
     EXPECT_EQ(testing::readBytes(w.pyr), original);
     EXPECT_TRUE(testing::backupsIn(w.dir.path()).empty());
 }

@@ -9,6 +9,7 @@
 #include "logic/ListRowStore.h"
 
 #include "league/Tleague.h"
+#include "testing/CurveFill.h"
 #include "testing/LeagueFixture.h"
 #include "testing/TempDir.h"
 
@@ -72,7 +73,7 @@ void expectSameAsList(const Tleague& league, const CurveSelection& selection, Cu
 {
     ListRowStore store(true);
     CurveSession session(store);
-    session.fill(league, selection);
+    testing::fillCurveList(session, league, selection);
     session.apply(20, 95);
     RespreadRows rows(league, league.Players(), league.PlayerCount(), selection);
     rows.apply(20, 95);
@@ -89,7 +90,14 @@ void expectSameAsList(const Tleague& league, const CurveSelection& selection, Cu
     std::vector<std::uint8_t> byRows(league.KnownBytes().begin(), league.KnownBytes().end());
     std::vector<std::uint8_t> byList = byRows;
     ASSERT_TRUE(rows.writeInto(league, byRows, kind));
-    ASSERT_TRUE(session.writeInto(league, byList, kind));
+    // The list's rows in display order, as its save writes them.
+    std::vector<CurveRow> listed;
+    for (const CurveRowSummary& row : session.summary(kind)) {
+        CurveRow typed{row.id, static_cast<std::uint8_t>(row.rating), {}};
+        typed.curves[static_cast<std::size_t>(kind)] = static_cast<std::uint8_t>(row.value);
+        listed.push_back(typed);
+    }
+    ASSERT_TRUE(writeCurveRowsInto(league, session.filledWith(), listed, byList, kind));
     EXPECT_EQ(byRows, byList) << where;
 }
 

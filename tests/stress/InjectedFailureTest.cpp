@@ -106,12 +106,12 @@ std::unique_ptr<Scenario> scenario(const std::string& name)
         // A save whose records went out but whose flush failed: its journal is kept.
         const Bytes before = testing::readBytes(dir / "LEAGUE.PYR");
         Tleague league(lge.string());
-        league.setBackupEnabled(name != "recover");
-        league.setRecordWriter(std::make_unique<testing::FlushFailingWriter>(1));
+        testing::FlushFailingWriter failing(1);
         TPlayer player = league.entryOf(100)->Player;
         player.Actual[kSpeed] = static_cast<std::uint8_t>(player.Actual[kSpeed] == 5 ? 6 : 5);
-        const SaveResult saved = league.WritePlayers(std::vector<TPlayer>{player});
-        EXPECT_TRUE(saved.journal.has_value()) << saved.outcome.message;
+        const SaveResult saved =
+            savePlayers(league, {player}, testing::through(failing, name != "recover" ? Backup::Make : Backup::Skip));
+        EXPECT_TRUE(saved.journal.has_value()) << saved.message;
         s->files.push_back(SaveJournal::pathFor(dir / "LEAGUE.PYR").filename().string());
         if (league.BackupPath()) s->files.push_back(league.BackupPath()->filename().string());
         s->args = leagueArg("recover");

@@ -1,6 +1,6 @@
 #include "tests/stress/SaveLockHolder.h"
 
-#include "league/SystemFile.h"
+#include "league/SaveLock.h"
 
 #include <array>
 #include <cerrno>
@@ -45,9 +45,8 @@ SaveLockHolder::SaveLockHolder(const std::filesystem::path& playerFile)
         // then waits until the test closes the other end of `release`.
         ::close(held[0]);
         ::close(release[1]);
-        std::error_code ec;
-        SystemFile file = SystemFile::open(playerFile, SystemFile::Access::ReadWrite, ec);
-        const char answer = file.isOpen() && file.tryLockExclusive(ec) == SystemFile::LockResult::Locked ? 'L' : 'N';
+        const SaveLock lock(playerFile); // as every save takes it
+        const char answer = lock.held() ? 'L' : 'N';
         if (::write(held[1], &answer, 1) != 1) ::_exit(1);
         char byte = 0;
         (void)readByte(release[0], byte);

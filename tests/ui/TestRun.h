@@ -4,6 +4,7 @@
 // owns, and settings in a scratch folder, so no test reads or writes the
 // user's and each run starts with none remembered.
 
+#include "testing/SaveTesting.h"
 #include "ui/main/Main.h"
 
 #include <QCoreApplication>
@@ -52,19 +53,28 @@ inline std::unique_ptr<TfMain>& window()
 }
 } // namespace test_run
 
+// What the run's saves write through: straight to the file, unless a test
+// puts in a writer that fails as a disk would (recordWriter().use(...)).
+inline testing::SwitchableWriter& recordWriter()
+{
+    static testing::SwitchableWriter writer;
+    return writer;
+}
+
 // Starts a run with nothing remembered: the main window, hidden, with its dialogs.
 inline void startRun()
 {
     if (!test_run::settings()) test_run::settings() = std::make_unique<ScratchSettings>();
     ScratchSettings::clear();
-    test_run::window() = std::make_unique<TfMain>();
+    recordWriter().use(nullptr);
+    test_run::window() = std::make_unique<TfMain>(nullptr, &recordWriter());
 }
 
 // Ends the run and starts the next with what it remembered, as a restart of the program does.
 inline void restartRun()
 {
     test_run::window().reset();
-    test_run::window() = std::make_unique<TfMain>();
+    test_run::window() = std::make_unique<TfMain>(nullptr, &recordWriter());
 }
 
 // Ends the run: destroying the main window releases the league and its dialogs.

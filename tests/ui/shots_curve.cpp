@@ -80,7 +80,7 @@ bool shoot(ShotRun& run)
     mainWindow()->curve()->bApply->click();
 
     const auto errors = prompts.errors.size();
-    mainWindow()->league()->setRecordWriter(std::make_unique<RefusingWriter>());
+    recordWriter().use(std::make_unique<RefusingWriter>());
     mainWindow()->curve()->bSave->click();
     if (prompts.errors.size() > errors)
         ok = saveMessageShot(prompts.errors.back(), QMessageBox::Critical, QMessageBox::Ok, dir, "message_failed") && ok;

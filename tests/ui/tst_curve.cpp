@@ -998,7 +998,7 @@ private slots:
         // The first two rows' records go through; the next one's is put down
         // only in part and reported failed; later writes (the league's
         // restore of the stored bytes among them) go through.
-        mainWindow()->league()->setRecordWriter(std::make_unique<testing::PartialWriter>(
+        recordWriter().use(std::make_unique<testing::PartialWriter>(
             std::vector<std::uint64_t>{m_fx.recordOffset(103), m_fx.recordOffset(100)}, m_fx.recordOffset(110),
             m_fx.recordSize(), testing::PartialWriter::Failing::Half));
 
@@ -1014,7 +1014,7 @@ private slots:
         for (const std::int64_t id : ids) QCOMPARE(int(db(id).Actual[kSpeed]), int(fixturePlayer(id).Actual[kSpeed]));
 
         // Still usable: once the disk takes writes again, the same Save goes through.
-        mainWindow()->league()->setRecordWriter(nullptr);
+        recordWriter().use(nullptr);
         QVERIFY(mainWindow()->curve()->isVisible() && mainWindow()->curve()->bSave->isEnabled());
         save(0);
         QCOMPARE(scripted().messages.size(), 1);
@@ -1057,7 +1057,7 @@ private slots:
         QVERIFY(openLeague(testing::linemenLeague()));
         edit({17, kStarters, true, kSpeed});
         apply(QStringLiteral("35"), QStringLiteral("90"));
-        mainWindow()->league()->setRecordWriter(std::make_unique<CorruptingWriter>());
+        recordWriter().use(std::make_unique<CorruptingWriter>());
         save(0);
         QVERIFY(scripted().messages.isEmpty());
         QCOMPARE(scripted().errors.size(), 1);

@@ -5,6 +5,7 @@
 
 #include "interchange/PlayerSheet.h"
 #include "interchange/RecipeJson.h"
+#include "league/SaveLock.h"
 #include "league/Tleague.h"
 #include "testing/LeagueFixture.h"
 #include "testing/SaveTesting.h"
@@ -41,6 +42,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -667,10 +669,10 @@ private slots:
         editCell(rowOf(105), kHaColumn, shown(rowOf(105), kHaColumn) == 5 ? 6 : 5);
         const testing::Bytes before = testing::readBytes(m_pyr);
         // Another program is saving the player file meanwhile.
-        Tleague other(m_lge.string());
-        QVERIFY(other.BeginWrites());
+        std::optional<SaveLock> other(std::in_place, m_pyr);
+        QVERIFY(other->held());
         w.bSaveChanges->click();
-        QVERIFY(other.CommitWrites().ok());
+        other.reset();
         QCOMPARE(scripted().errors.size(), 1);
         QCOMPARE(testing::readBytes(m_pyr), before);
         QCOMPARE(w.edits().playersChanged(), std::size_t{1});

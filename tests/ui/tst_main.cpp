@@ -596,10 +596,10 @@ private slots:
         const trivane::testing::Bytes original = trivane::testing::readBytes(pyr);
         {
             Tleague league(QFile::encodeName(path).toStdString());
-            league.setRecordWriter(std::make_unique<trivane::testing::FlushFailingWriter>(1));
+            trivane::testing::FlushFailingWriter failing(1);
             TPlayer player = league.entryOf(100)->Player;
             player.Actual[1] = static_cast<std::uint8_t>(player.Actual[1] == 7 ? 8 : 7);
-            QVERIFY(league.WritePlayers({player}).journal.has_value());
+            QVERIFY(savePlayers(league, {player}, trivane::testing::through(failing)).journal.has_value());
         }
         QVERIFY(trivane::testing::readBytes(pyr) != original);
         scripted().onQuestion = [yes](const QString&) { return yes; };

@@ -2,6 +2,7 @@
 // recipe..., Run recipe... and the Backups window with Restore, driven as a
 // user drives them, offscreen, every modal dialog answered by the scripted prompts.
 
+#include "league/SaveLock.h"
 #include "league/Tleague.h"
 #include "interchange/RecipeJson.h"
 #include "testing/LeagueFixture.h"
@@ -39,6 +40,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 using namespace trivane;
@@ -353,12 +355,12 @@ private slots:
         const std::string text = interchange::recipeText(steps);
         testing::writeBytes(recipe, testing::Bytes(text.begin(), text.end()));
         // Another program is saving the player file meanwhile.
-        Tleague other(m_lge.string());
-        QVERIFY(other.BeginWrites());
+        std::optional<SaveLock> other(std::in_place, m_pyr);
+        QVERIFY(other->held());
         scripted().nextFileName = QFile::decodeName(recipe.string().c_str());
         scripted().onQuestion = [](const QString&) { return true; };
         mainWindow()->bRunRecipe->click();
-        QVERIFY(other.CommitWrites().ok());
+        other.reset();
         QCOMPARE(scripted().errors.size(), 1);
         QVERIFY2(scripted().errors[0].contains(QStringLiteral("another program is saving")) &&
                      scripted().errors[0].contains(QStringLiteral("Nothing was kept")),

@@ -5,6 +5,7 @@
 #include "ui/widgets/FormLayout.h"
 #include "ui/Prompts.h"
 #include "ui/ReportFailure.h"
+#include "ui/SaveWithoutBackup.h"
 #include "ui/dialogs/SaveCurve.h"
 #include "ui/list/TEnhListView.h"
 #include "ui/widgets/UpDownSpinner.h"
@@ -60,8 +61,9 @@ QPushButton* makeButton(const char* name, const QString& caption, QWidget* paren
 
 } // namespace
 
-TfCurve::TfCurve(TfSave& saveDialog, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_save(saveDialog)
+TfCurve::TfCurve(TfSave& saveDialog, QWidget* parent, RecordWriter* recordWriter)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_save(saveDialog),
+      m_recordWriter(recordWriter)
 {
     setObjectName(QStringLiteral("fCurve"));
     setWindowTitle(QStringLiteral("Apply Curve"));
@@ -322,22 +324,15 @@ void TfCurve::bSaveClick()
         return;
     }
     const auto kind = static_cast<logic::CurveKind>(std::clamp(saveDialog.SaveGrp->itemIndex(), 0, logic::kCurveKinds - 1));
-    logic::SaveOutcome outcome = m_session->save(*league, kind);
-    // A folder that takes no copy need not stop a save of a writable file,
-    // but only the user can choose to go on without one.
-    if (outcome.status == logic::SaveStatus::WriteFailed && outcome.failedStatus == WriteStatus::BackupFailed &&
-        outcome.written == 0) {
-        const QString file = QDir::toNativeSeparators(QFile::decodeName(league->PlayerFilePath().string().c_str()));
-        const QString question = QStringLiteral("No backup can be made of\n%1\n(%2). Save without a backup?")
-                                     .arg(file, QString::fromLocal8Bit(league->BackupError().c_str()));
-        if (!prompts().askYesNo(this, question)) {
-            prompts().showMessage(this, QStringLiteral("Cancelled"));
-            return;
-        }
-        league->setBackupEnabled(false);
-        // Only this save goes without: the next one tries a backup again.
-        const auto backupsAgain = qScopeGuard([league] { league->setBackupEnabled(true); });
-        outcome = m_session->save(*league, kind);
+    logic::SaveOutcome outcome;
+    SaveOptions options;
+    options.writer = m_recordWriter;
+    if (!saveOfferingNoBackup(this, *league, options, [&](const SaveOptions& chosen) {
+            outcome = m_session->save(*league, kind, chosen);
+            return outcome.result;
+        })) {
+        prompts().showMessage(this, QStringLiteral("Cancelled"));
+        return;
     }
     // The copy made before the first write is named below the first line, so
     // the user knows where to go back to, also after a save that failed.

@@ -33,7 +33,9 @@ public:
     static constexpr int kClientHeight = 297;
 
     // A dialog over `parent`; `saveDialog` asks which curve Save writes.
-    TfCurve(TfSave& saveDialog, QWidget* parent);
+    // Save writes through `recordWriter` (a test's, not owned) when given,
+    // else straight to the player file.
+    TfCurve(TfSave& saveDialog, QWidget* parent, RecordWriter* recordWriter = nullptr);
     ~TfCurve() override;
 
     // Lists the players `selection` admits from `league` and shows this
@@ -84,6 +86,7 @@ private:
     void updateChart();
 
     TfSave& m_save;
+    RecordWriter* m_recordWriter = nullptr;
     Tleague* m_league = nullptr; // the league of the last fill, until Cancel
     std::unique_ptr<logic::CurveSession> m_session;
 };

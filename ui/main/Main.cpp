@@ -3,6 +3,7 @@
 #include "league/LeagueError.h"
 #include "interchange/RecipeJson.h"
 #include "league/ReplacingFile.h"
+#include "league/SaveJournal.h"
 #include "league/SaveTransaction.h"
 #include "ui/dialogs/About.h"
 #include "ui/AppSettings.h"
@@ -14,6 +15,7 @@
 #include "ui/Prompts.h"
 #include "ui/main/RatingEditCommand.h"
 #include "ui/ReportFailure.h"
+#include "ui/SaveWithoutBackup.h"
 #include "ui/dialogs/SaveCurve.h"
 #include "ui/widgets/SortButtonBar.h"
 #include "ui/list/TEnhListView.h"
@@ -157,7 +159,7 @@ QString playersText(std::size_t count)
 
 } // namespace
 
-TfMain::TfMain(QWidget* parent) : QWidget(parent)
+TfMain::TfMain(QWidget* parent, RecordWriter* recordWriter) : QWidget(parent), m_recordWriter(recordWriter)
 {
     setObjectName(QStringLiteral("fMain"));
     setWindowTitle(QStringLiteral("Trivane"));
@@ -188,7 +190,7 @@ TfSave* TfMain::saveDialog()
 TfCurve* TfMain::curve()
 {
     if (m_curve == nullptr) {
-        m_curve = new TfCurve(*saveDialog(), this);
+        m_curve = new TfCurve(*saveDialog(), this, m_recordWriter);
         // Out of the way while the dialog is up, back when it goes.
         connect(m_curve, &TfCurve::opened, this, &QWidget::hide);
         connect(m_curve, &TfCurve::closed, this, &QWidget::show);
@@ -708,7 +710,9 @@ void TfMain::bRunRecipeClick(QObject* /*sender*/)
     std::optional<std::filesystem::path> backup;
     try {
         // The open league: its save checks every record against what it loaded.
-        outcome = logic::runRecipe(*League, recipe, true);
+        SaveOptions options;
+        options.writer = m_recordWriter;
+        outcome = logic::runRecipe(*League, recipe, true, options);
         backup = League->BackupPath();
     } catch (const std::exception& error) {
         prompts().showError(this, QString::fromLocal8Bit(error.what()));
@@ -719,7 +723,7 @@ void TfMain::bRunRecipeClick(QObject* /*sender*/)
                : QString();
     if (outcome.saved()) {
         int saved = 0;
-        for (const logic::StepResult& step : outcome.steps) saved += step.saved.written;
+        for (const logic::StepResult& step : outcome.steps) saved += step.saved.written();
         const qsizetype steps = static_cast<qsizetype>(outcome.steps.size());
         prompts().showMessage(this, QStringLiteral("Ran the recipe: %1 %2, %3 players saved.%4")
                                         .arg(steps)
@@ -1042,23 +1046,18 @@ bool TfMain::saveChanges()
     const std::size_t count = m_edits.playersChanged();
     // One save of every changed player: the lock, the check of every record
     // against what was loaded, the backup, the journal, the read-back.
-    SaveResult saved = league.WritePlayers(m_edits.changedPlayers(league));
-    // A folder that takes no copy need not stop a save of a writable file,
-    // but only the user can choose to go on without one.
-    if (!saved.ok() && saved.outcome.status == WriteStatus::BackupFailed && saved.written == 0) {
-        const QString file = QDir::toNativeSeparators(QFile::decodeName(league.PlayerFilePath().string().c_str()));
-        if (!prompts().askYesNo(this, QStringLiteral("No backup can be made of\n%1\n(%2). Save without a backup?")
-                                          .arg(file, QString::fromLocal8Bit(league.BackupError().c_str()))))
-            return false;
-        league.setBackupEnabled(false);
-        // Only this save goes without: the next one tries a backup again.
-        const auto backupsAgain = qScopeGuard([&league] { league.setBackupEnabled(true); });
-        saved = league.WritePlayers(m_edits.changedPlayers(league));
-    }
+    SaveResult saved;
+    SaveOptions options;
+    options.writer = m_recordWriter;
+    if (!saveOfferingNoBackup(this, league, options, [&](const SaveOptions& chosen) {
+            saved = savePlayers(league, m_edits.changedPlayers(league), chosen);
+            return saved;
+        }))
+        return false;
     const auto& backup = league.BackupPath();
     if (!saved.ok()) {
         // The edits stay, to be saved again or dropped.
-        QString text = QString::fromLocal8Bit(saved.outcome.message.c_str());
+        QString text = QString::fromLocal8Bit(saved.message.c_str());
         if (backup) text += QStringLiteral("\n") + nameAndFolder(QStringLiteral("Backup"), QFile::decodeName(backup->string().c_str()));
         prompts().showError(this, text);
         return false;

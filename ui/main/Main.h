@@ -7,6 +7,7 @@
 // players go to a sheet with Export... and their ratings come back from one
 // with Import....
 
+#include "league/SaveOptions.h"
 #include "league/Tleague.h"
 #include "ui/list/ListCellEditing.h"
 #include "logic/CurveSelection.h"
@@ -51,7 +52,10 @@ public:
 
     // Creates the window. The windows it owns (the Working box, the Save and
     // Apply Curve dialogs, the About box) are made, hidden, on first use.
-    explicit TfMain(QWidget* parent = nullptr);
+    // Its saves (of the edits, a recipe, the Apply Curve dialog's) write
+    // through `recordWriter` (a test's, not owned) when given, else straight
+    // to the player file.
+    explicit TfMain(QWidget* parent = nullptr, RecordWriter* recordWriter = nullptr);
     ~TfMain() override;
 
     TfMain(const TfMain&) = delete;
@@ -213,6 +217,7 @@ private:
 
     // The open league, or empty; released before the next Open and with the window.
     std::unique_ptr<Tleague> League;
+    RecordWriter* m_recordWriter = nullptr;
     logic::CurveSelection m_curveSelection;
     TfWorking* m_working = nullptr;
     TfSave* m_save = nullptr;

@@ -9,7 +9,7 @@ namespace trivane {
 
 enum class WriteStatus {
     Written,
-    Skipped,        // id below 100: nothing to write, by design
+    Skipped,        // only ids below 100: nothing to write, by design
     CannotOpen,     // the player file cannot be opened for writing
     BeyondEnd,      // the record lies beyond the end of the file
     ShortRead,      // the stored record could not be read whole
@@ -22,26 +22,19 @@ enum class WriteStatus {
     Interrupted,    // an earlier save was cut short and not yet put back (or a foreign journal): nothing was written
 };
 
-// Outcome of writing one player record. A caller must look at it: a save that
-// ignores it would report success for a record that never reached the disk.
-struct [[nodiscard]] WriteResult {
-    WriteStatus status = WriteStatus::Written;
-    std::string message; // empty when written or skipped; else names the file and the reason
-    unsigned playerId = 0; // the player the outcome is about
-
-    bool ok() const noexcept { return status == WriteStatus::Written || status == WriteStatus::Skipped; }
-};
-
-// Outcome of a save of many records in one go: all or nothing. On success
-// every record is on the disk and read back; on failure none is, unless
-// `journal` is set: then the file may hold part of the save, and that
-// journal puts it back as it was.
+// The outcome of one save, all or nothing, as it goes from the save to its
+// caller. On success every record is on the disk and read back; on failure
+// none is, unless `journal` is set: then the file may hold part of the save,
+// and that journal puts it back as it was. A caller must look at it: a save
+// that ignores it would report success for records that never reached the disk.
 struct [[nodiscard]] SaveResult {
+    WriteStatus status = WriteStatus::Written; // Written (or Skipped) when every record was written and reads back
+    std::string message;   // empty on success; else names the file and the reason
+    unsigned playerId = 0; // the player the outcome is about (the failed one on failure)
     std::size_t written = 0; // how many of the given records were written: all of them, or 0
-    WriteResult outcome;     // Written when every record was written and reads back; else the failure
     std::optional<std::filesystem::path> journal; // kept for recovery when the save could not be confirmed
 
-    bool ok() const noexcept { return outcome.ok(); }
+    bool ok() const noexcept { return status == WriteStatus::Written || status == WriteStatus::Skipped; }
 };
 
 } // namespace trivane

@@ -2,9 +2,10 @@
 
 #include "league/FileIO.h"
 #include "league/QuotedPath.h"
-#include "league/SaveJournal.h"
+#include "league/RecoveryPlan.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -25,61 +26,23 @@ std::string pathUtf8(const fs::path& path)
     return std::string(text.begin(), text.end());
 }
 
-// What putting a file back writes: each differing run's bytes at its offset.
-using Pieces = std::vector<std::pair<std::size_t, std::span<const std::uint8_t>>>;
-
-// The runs of records where `current` differs from `wanted` (a backup of the
-// same size), one piece each; how many records differ.
-std::size_t piecesFromBackup(std::span<const std::uint8_t> current, std::span<const std::uint8_t> wanted,
-                             std::size_t recordSize, Pieces& pieces)
+// Writes the plan's old bytes, puts them on the disk and reads them back:
+// empty, or how it failed (the end of a sentence).
+std::string putBackAsPlanned(SystemFile& file, const RecoveryPlan& plan)
 {
-    const std::size_t records = (wanted.size() + recordSize - 1) / recordSize;
-    std::size_t differing = 0;
-    std::size_t runFrom = SIZE_MAX;
-    for (std::size_t n = 0; n <= records; ++n) {
-        const std::size_t at = n * recordSize;
-        const std::size_t length = n < records ? std::min(recordSize, wanted.size() - at) : 0;
-        const bool differs = n < records && !sameBytes(current.subspan(at, length), wanted.subspan(at, length));
-        if (differs) {
-            ++differing;
-            if (runFrom == SIZE_MAX) runFrom = at;
-        } else if (runFrom != SIZE_MAX) {
-            pieces.emplace_back(runFrom, wanted.subspan(runFrom, at - runFrom));
-            runFrom = SIZE_MAX;
-        }
-    }
-    return differing;
-}
-
-// The journal's old bytes where `current` no longer holds them; how many.
-std::size_t piecesFromJournal(const SaveJournal& journal, std::span<const std::uint8_t> current, Pieces& pieces)
-{
-    std::size_t differing = 0;
-    std::size_t from = 0;
-    for (const SaveJournal::Piece& piece : journal.pieces) {
-        const std::size_t at = recordOffset(piece.id, journal.recordSize) + piece.start;
-        const auto old = std::span<const std::uint8_t>(journal.bytes).subspan(from, piece.length);
-        from += piece.length;
-        if (sameBytes(current.subspan(at, piece.length), old)) continue;
-        ++differing;
-        pieces.emplace_back(at, old);
-    }
-    return differing;
-}
-
-// Writes the pieces, puts them on the disk and reads them back: empty, or
-// how it failed (the end of a sentence).
-std::string putPieces(SystemFile& file, const Pieces& pieces)
-{
+    const auto bytesOf = [&](const RecoveryPlan::Write& write) {
+        return std::span<const std::uint8_t>(plan.bytes).subspan(write.from, write.length);
+    };
     std::error_code ec;
-    for (const auto& [at, bytes] : pieces)
-        if (!file.writeAt(at, bytes, ec)) return "a write failed (" + errorText(ec) + "). The journal is kept; try again.";
+    for (const RecoveryPlan::Write& write : plan.writes)
+        if (!file.writeAt(write.offset, bytesOf(write), ec))
+            return "a write failed (" + errorText(ec) + "). The journal is kept; try again.";
     if (!file.flush(ec))
         return "it could not be flushed to the disk (" + errorText(ec) + "). The journal is kept; try again.";
-    for (const auto& [at, bytes] : pieces) {
-        ByteBuffer back(bytes.size());
-        const auto read = file.readAt(at, back.span(), ec);
-        if (!read || !sameBytes(back.span().first(*read), bytes))
+    for (const RecoveryPlan::Write& write : plan.writes) {
+        ByteBuffer back(write.length);
+        const auto read = file.readAt(write.offset, back.span(), ec);
+        if (!read || !sameBytes(back.span().first(*read), bytesOf(write)))
             return "it does not read back as put back. The journal is kept; try again.";
     }
     return {};
@@ -223,11 +186,12 @@ std::optional<SaveResult> SaveTransaction::refuseInput()
 std::optional<SaveResult> SaveTransaction::lockAndCheck(SaveLock& lock, Backup backup)
 {
     if (auto refused = lockRefusal(lock)) return refused;
-    if (auto refused = journalInTheWay()) return refused;
+    if (auto refused = journalInTheWay(lock)) return refused;
     planRecords();
     m_backupDue = backup == Backup::Make && !m_league.BackupPath();
     if (auto unread = readRecords(lock.file())) return unread;
-    return checkRecords();
+    if (auto changed = checkRecords()) return changed;
+    return identifyFile(lock.file());
 }
 
 std::optional<SaveResult> SaveTransaction::lockRefusal(const SaveLock& lock) const
@@ -257,16 +221,16 @@ std::optional<SaveResult> SaveTransaction::lockRefusal(const SaveLock& lock) con
 // A journal under its name is a save that was cut short (or a file not ours):
 // writing now would leave no way back to the file before it. (The lock is
 // held, so whatever lies under the journal's name is no running save's.)
-std::optional<SaveResult> SaveTransaction::journalInTheWay() const
+std::optional<SaveResult> SaveTransaction::journalInTheWay(SaveLock& lock) const
 {
     std::error_code statEc;
     if (fs::symlink_status(SaveJournal::pathFor(m_playerFile), statEc).type() == fs::file_type::not_found)
         return std::nullopt;
-    std::string problem;
-    const std::string why = SaveJournal::readFor(m_playerFile, problem)
+    const RecoveryPlan plan = planRecovery(m_playerFile, lock.file());
+    const std::string why = plan.verdict == RecoveryPlan::Verdict::Follow
                                 ? "a save of " + quoted(m_playerFile) +
                                       " was interrupted and has not been put back; put it back first"
-                                : problem + "; move it out of the way to save";
+                                : plan.why + "; move it out of the way to save";
     return failure(WriteStatus::Interrupted, "Cannot save now: " + why + ". Nothing was written.",
                    m_changes.front().id);
 }
@@ -371,6 +335,51 @@ void SaveTransaction::patch(std::size_t k)
         std::copy_n(change.stored, m_recordSize, record.begin());
 }
 
+// What the journal says of the file as this save found it, all of it read
+// under the lock: what the save read for its records (the whole file, or
+// their span) and the rest of the file, a chunk at a time. The league's
+// known bytes would not do: another program may have saved other players
+// since the league was read, and a journal of a file it does not match is
+// never followed.
+std::optional<SaveResult> SaveTransaction::identifyFile(SystemFile& file)
+{
+    const std::span<const std::uint8_t> range = m_batch->range();
+    const std::size_t extent = identityExtent(m_fileSize.value_or(m_league.KnownBytes().size()), m_recordSize);
+    FileIdentifier identifier(m_recordSize);
+    if (m_fromWhole) {
+        identifier.add(range.first(std::min(extent, range.size())));
+        m_found = identifier.identity();
+        return std::nullopt;
+    }
+    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    ByteBuffer chunk;
+    const auto readInto = [&](std::size_t from, std::size_t to) {
+        if (chunk.size() == 0 && from < to) chunk = ByteBuffer(kChunk);
+        for (std::error_code ec; from < to;) {
+            const auto part = chunk.span().first(std::min(kChunk, to - from));
+            const auto got = file.readAt(from, part, ec);
+            if (!got || *got != part.size()) return false;
+            identifier.add(part);
+            from += part.size();
+        }
+        return true;
+    };
+    // Every record checked lies within the extent.
+    const std::size_t lo = m_batch->spanLo();
+    const std::size_t hi = lo + m_batch->spanSize();
+    if (!readInto(0, lo)) return unreadFile();
+    identifier.add(range.subspan(lo - m_batch->lo(), hi - lo));
+    if (!readInto(hi, std::max(hi, extent))) return unreadFile();
+    m_found = identifier.identity();
+    return std::nullopt;
+}
+
+SaveResult SaveTransaction::unreadFile() const
+{
+    return failure(WriteStatus::ShortRead,
+                   aboutSave() + "the file could not be read whole under the lock. Nothing was written.", m_firstId);
+}
+
 // The new bytes into the batch; a record that keeps its bytes needs no write.
 void SaveTransaction::patchRecords()
 {
@@ -420,22 +429,20 @@ std::optional<SaveResult> SaveTransaction::writeJournal()
     SaveJournal journal;
     journal.fileSize = m_fileSize.value_or(m_league.KnownBytes().size());
     journal.recordSize = static_cast<std::uint32_t>(m_recordSize);
+    journal.found = std::move(m_found);
     if (m_madeBackup) {
         const std::u8string name = m_league.BackupPath()->filename().u8string();
         journal.backupName.assign(name.begin(), name.end());
-    } else {
-        // Only the bytes that change: a re-spread changes one or two of a
-        // record's, and the journal is on the disk before the first write.
-        journal.pieces.reserve(m_changed.size());
-        for (const std::size_t k : m_changed)
-            journal.addChange(idAt(k), knownRecord(m_offsets[k]), m_batch->recordAt(m_offsets[k]));
     }
-    std::error_code ec;
-    if (!journal.writeFor(m_playerFile, ec))
-        return failure(WriteStatus::WriteFailed,
-                       aboutSave() + "its journal could not be written beside it (" + errorText(ec) +
-                           "). Nothing was written.",
-                       m_firstChanged);
+    // Only the bytes that change, old (unless the backup holds them) and
+    // new: a re-spread changes one or two of a record's, and the journal is
+    // on the disk before the first write.
+    journal.pieces.reserve(m_changed.size());
+    for (const std::size_t k : m_changed)
+        journal.addChange(idAt(k), knownRecord(m_offsets[k]), m_batch->recordAt(m_offsets[k]));
+    std::string why;
+    if (!journal.writeFor(m_playerFile, why))
+        return failure(WriteStatus::WriteFailed, aboutSave() + why + ". Nothing was written.", m_firstChanged);
     m_journalPath = SaveJournal::pathFor(m_playerFile);
     return std::nullopt;
 }
@@ -632,41 +639,27 @@ RecoverOutcome SaveTransaction::recover(const fs::path& playerFile)
                     cannot + "it cannot be opened for writing (" + errorText(lock.error()) + ").");
     case SaveLock::State::Busy:
         return fail(RecoverOutcome::Status::Busy,
-                    "A save of " + quoted(playerFile) + " is running now; its journal was left alone.");
+                    "Cannot put " + quoted(playerFile) +
+                        " back now: another recover or save holds its lock; its journal was left alone. Try again "
+                        "once that has finished.");
     case SaveLock::State::Failed:
         return fail(RecoverOutcome::Status::Failed, cannot + "it cannot be locked (" + errorText(lock.error()) + ").");
     }
-    std::string why;
-    const auto journal = SaveJournal::readFor(playerFile, why);
-    if (!journal)
-        return fail(RecoverOutcome::Status::Refused, cannot + why + ". It was left as it is and nothing was written.");
-    SystemFile& file = lock.file();
-    const auto size = file.size(ec);
-    if (!size) return fail(RecoverOutcome::Status::Failed, cannot + "its size cannot be read.");
-
-    // What the file must hold afterwards: the backup's bytes, or the journal's.
-    std::optional<FileSnapshot> copy;
-    if (journal->fromBackup()) {
-        const fs::path folder = playerFile.has_parent_path() ? playerFile.parent_path() : fs::path(".");
-        const fs::path backup = folder / fs::path(std::u8string(journal->backupName.begin(), journal->backupName.end()));
-        copy = readBounded(backup, static_cast<std::size_t>(journal->fileSize) + 1, ec);
-        if (!copy || copy->bytes.size() != journal->fileSize)
-            return fail(RecoverOutcome::Status::Failed,
-                        cannot + "its backup " + quoted(backup) +
-                            (copy ? " is not of the size the journal records." : " cannot be read.") +
-                            " The journal is kept.");
-        outcome.from = pathUtf8(backup);
-    } else {
-        outcome.from = "journal";
+    const RecoveryPlan plan = planRecovery(playerFile, lock.file());
+    switch (plan.verdict) {
+    case RecoveryPlan::Verdict::Follow:
+        break;
+    case RecoveryPlan::Verdict::Refuse:
+        return fail(RecoverOutcome::Status::Refused,
+                    cannot + plan.why +
+                        ". It was left as it is and nothing was written. If the file may be half-written, restore "
+                        "a backup of it, then move the journal out of the way.");
+    case RecoveryPlan::Verdict::Unreadable:
+        return fail(RecoverOutcome::Status::Failed, cannot + plan.why + ". The journal is kept.");
     }
-
-    ByteBuffer current(static_cast<std::size_t>(*size));
-    const auto got = file.readAt(0, current.span(), ec);
-    if (!got || *got != current.size()) return fail(RecoverOutcome::Status::Failed, cannot + "it cannot be read.");
-    Pieces pieces;
-    outcome.written = copy ? piecesFromBackup(current.span(), copy->bytes.span(), journal->recordSize, pieces)
-                           : piecesFromJournal(*journal, current.span(), pieces);
-    if (const std::string failed = putPieces(file, pieces); !failed.empty())
+    outcome.from = plan.backup ? pathUtf8(*plan.backup) : std::string("journal");
+    outcome.written = plan.writes.size();
+    if (const std::string failed = putBackAsPlanned(lock.file(), plan); !failed.empty())
         return fail(RecoverOutcome::Status::Failed, cannot + failed);
     if (!SaveJournal::removeFor(playerFile, ec))
         return fail(RecoverOutcome::Status::Failed, "The file " + quoted(playerFile) +

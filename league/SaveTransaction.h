@@ -12,8 +12,12 @@
 //   2. backup: before the first save since the league was opened (unless
 //      the caller chose Backup::Skip) it backs the file up beside itself,
 //      from that read;
-//   3. journal: it writes the rollback journal (SaveJournal) and puts it on
-//      the disk;
+//      It then records what the journal says of the file as found: its
+//      header record and digests of its ids and of all of it, read under
+//      the lock (the bytes read for the records, and the rest);
+//   3. journal: it writes the rollback journal (SaveJournal): that identity,
+//      and the old and new bytes of every changed part, and puts it on the
+//      disk;
 //   4. write: it writes the records in as few writes as cover them and puts
 //      them on the disk; a write that fails puts every record back as it
 //      was and removes the journal;
@@ -33,6 +37,7 @@
 #include "league/SaveBatch.h"
 #include "league/SaveLock.h"
 #include "league/SaveOptions.h"
+#include "league/SaveJournal.h"
 #include "league/SaveResult.h"
 #include "league/Tleague.h"
 
@@ -92,7 +97,9 @@ public:
     SaveResult commit(SaveLock& lock, const SaveOptions& options = {});
 
     // Puts back the player file of a save that was cut short, from its
-    // journal: exactly as it was before that save.
+    // journal: exactly as it was before that save. Only a journal of that
+    // file as it is now is followed (RecoveryPlan.h); any other is refused
+    // and nothing changes, neither the file nor the journal.
     static RecoverOutcome recover(const std::filesystem::path& playerFile);
 
 private:
@@ -123,10 +130,12 @@ private:
 
     // The steps of lock and check.
     std::optional<SaveResult> lockRefusal(const SaveLock& lock) const;
-    std::optional<SaveResult> journalInTheWay() const;
+    std::optional<SaveResult> journalInTheWay(SaveLock& lock) const;
     void planRecords();
     std::optional<SaveResult> readRecords(SystemFile& file);
     std::optional<SaveResult> checkRecords();
+    std::optional<SaveResult> identifyFile(SystemFile& file);
+    SaveResult unreadFile() const;
     void patchRecords();
     void patch(std::size_t k); // the new bytes of record order[k] into the batch
     std::uint16_t firstNotReadBack();
@@ -165,6 +174,7 @@ private:
     bool m_fromWhole = false;           // the batch holds the whole file as read
     std::optional<SaveBatch> m_batch;
     std::size_t m_got = 0;              // how much of the batch's range the read filled
+    FileIdentity m_found;               // of the file as this save found it, for its journal
     std::vector<std::size_t> m_changed; // indexes into m_order: the records whose bytes change
     std::vector<std::size_t> m_changedOffsets;
     std::uint16_t m_firstChanged = 0;

@@ -342,6 +342,22 @@ bool SaveJournal::removeFor(const fs::path& playerFile, std::error_code& ec)
     return true;
 }
 
+std::optional<fs::path> SaveJournal::setAsideFor(const fs::path& playerFile, std::error_code& ec)
+{
+    const fs::path journal = pathFor(playerFile);
+    for (int n = 1; n <= 100; ++n) {
+        fs::path aside = journal;
+        aside += n == 1 ? std::string(".set-aside") : ".set-aside-" + std::to_string(n);
+        if (renameNoReplace(journal, aside, ec)) {
+            std::error_code syncEc;
+            (void)syncFolder(folderOf(playerFile), syncEc);
+            return aside;
+        }
+        if (ec != std::errc::file_exists) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 JournalFinding inspectJournal(const fs::path& playerFile)
 {
     std::error_code ec;

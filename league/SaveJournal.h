@@ -103,6 +103,13 @@ struct SaveJournal {
 
     // Removes the journal and puts the removal on the disk: the commit point.
     static bool removeFor(const std::filesystem::path& playerFile, std::error_code& ec);
+
+    // Renames whatever lies under the journal's name to the first free
+    // "<journal>.set-aside[-N]" beside it, never replacing anything, and
+    // puts the new name on the disk: its new path, or nothing (the reason in
+    // `ec`). Call only while holding the save lock.
+    static std::optional<std::filesystem::path> setAsideFor(const std::filesystem::path& playerFile,
+                                                            std::error_code& ec);
 };
 
 // What was found beside a player file when a league is opened.

@@ -121,19 +121,20 @@ SaveResult SaveTransaction::commit(const SaveOptions& options)
     if (options.writer != nullptr) m_writer = options.writer;
     if (auto refused = refuseInput()) return *refused;
     SaveLock lock(m_playerFile); // given up with the file, after the read-back
-    return run(lock, options.backup);
+    return run(lock, options);
 }
 
 SaveResult SaveTransaction::commit(SaveLock& lock, const SaveOptions& options)
 {
     if (options.writer != nullptr) m_writer = options.writer;
     if (auto refused = refuseInput()) return *refused;
-    return run(lock, options.backup);
+    return run(lock, options);
 }
 
-SaveResult SaveTransaction::run(SaveLock& lock, Backup backup)
+SaveResult SaveTransaction::run(SaveLock& lock, const SaveOptions& options)
 {
-    if (auto failed = lockAndCheck(lock, backup)) return *failed;
+    m_inTheWay = options.journalInTheWay;
+    if (auto failed = lockAndCheck(lock, options.backup)) return *failed;
     patchRecords();
     if (m_changed.empty()) return finish();
     if (m_backupDue)
@@ -224,13 +225,14 @@ std::optional<SaveResult> SaveTransaction::lockRefusal(const SaveLock& lock) con
 std::optional<SaveResult> SaveTransaction::journalInTheWay(SaveLock& lock) const
 {
     std::error_code statEc;
-    if (fs::symlink_status(SaveJournal::pathFor(m_playerFile), statEc).type() == fs::file_type::not_found)
+    if (m_inTheWay == InTheWay::SetAside ||
+        fs::symlink_status(SaveJournal::pathFor(m_playerFile), statEc).type() == fs::file_type::not_found)
         return std::nullopt;
     const RecoveryPlan plan = planRecovery(m_playerFile, lock.file());
     const std::string why = plan.verdict == RecoveryPlan::Verdict::Follow
                                 ? "a save of " + quoted(m_playerFile) +
                                       " was interrupted and has not been put back; put it back first"
-                                : plan.why + "; move it out of the way to save";
+                                : plan.why + "; move it out of the way, or restore a backup, to save";
     return failure(WriteStatus::Interrupted, "Cannot save now: " + why + ". Nothing was written.",
                    m_changes.front().id);
 }
@@ -440,11 +442,37 @@ std::optional<SaveResult> SaveTransaction::writeJournal()
     journal.pieces.reserve(m_changed.size());
     for (const std::size_t k : m_changed)
         journal.addChange(idAt(k), knownRecord(m_offsets[k]), m_batch->recordAt(m_offsets[k]));
+    if (auto failed = setJournalAside()) return failed;
     std::string why;
-    if (!journal.writeFor(m_playerFile, why))
+    if (!journal.writeFor(m_playerFile, why)) {
+        bringJournalBack();
         return failure(WriteStatus::WriteFailed, aboutSave() + why + ". Nothing was written.", m_firstChanged);
+    }
     m_journalPath = SaveJournal::pathFor(m_playerFile);
     return std::nullopt;
+}
+
+// A journal in the way of a restore's (InTheWay::SetAside) goes aside just
+// before this save's own journal takes its name, and comes back should the
+// save end with nothing of it written.
+std::optional<SaveResult> SaveTransaction::setJournalAside()
+{
+    std::error_code ec;
+    const fs::path journal = SaveJournal::pathFor(m_playerFile);
+    if (m_inTheWay != InTheWay::SetAside || fs::symlink_status(journal, ec).type() == fs::file_type::not_found)
+        return std::nullopt;
+    m_setAside = SaveJournal::setAsideFor(m_playerFile, ec);
+    if (m_setAside) return std::nullopt;
+    return failure(WriteStatus::WriteFailed,
+                   aboutSave() + "the journal " + quoted(journal) + " in its way could not be set aside (" +
+                       errorText(ec) + "). Nothing was written.",
+                   m_firstChanged);
+}
+
+void SaveTransaction::bringJournalBack()
+{
+    std::error_code ec;
+    if (m_setAside && renameNoReplace(*m_setAside, SaveJournal::pathFor(m_playerFile), ec)) m_setAside.reset();
 }
 
 // 4. The runs out of the batch, which holds every record's new bytes (an
@@ -492,10 +520,12 @@ SaveResult SaveTransaction::putBack(SystemFile& file)
         putBack = read && *read == back.size() &&
                   sameBytes(back.span(), batch.range().subspan(batch.spanLo() - batch.lo(), back.size()));
     }
-    if (putBack && SaveJournal::removeFor(m_playerFile, ec))
+    if (putBack && SaveJournal::removeFor(m_playerFile, ec)) {
+        bringJournalBack(); // the file is as the save found it
         return failure(WriteStatus::WriteFailed,
                        about(failedId) + "the write failed; every record was put back as it was. Nothing was written.",
                        failedId);
+    }
     SaveResult result = failure(WriteStatus::WriteFailed,
                                 about(failedId) + "the write failed, and the records could not all be put back as "
                                                   "they were; " +
@@ -503,6 +533,7 @@ SaveResult SaveTransaction::putBack(SystemFile& file)
                                     " is kept to put the file back as it was before this save.",
                                 failedId);
     result.journal = m_journalPath;
+    result.journalSetAside = m_setAside;
     return result;
 }
 
@@ -569,6 +600,7 @@ SaveResult SaveTransaction::finish()
                            "its journal could not be removed (" + errorText(ec) +
                                "), though every record was written and read back.");
     for (const std::size_t k : m_changed) m_league.recordWritten(idAt(k), m_batch->recordAt(m_offsets[k]));
+    done.journalSetAside = m_setAside;
     return done;
 }
 
@@ -593,6 +625,7 @@ SaveResult SaveTransaction::unconfirmed(WriteStatus status, const std::string& w
                                     " is kept to put the file back as it was before this save.",
                                 m_firstChanged);
     result.journal = m_journalPath;
+    result.journalSetAside = m_setAside;
     return result;
 }
 
@@ -653,7 +686,7 @@ RecoverOutcome SaveTransaction::recover(const fs::path& playerFile)
         return fail(RecoverOutcome::Status::Refused,
                     cannot + plan.why +
                         ". It was left as it is and nothing was written. If the file may be half-written, restore "
-                        "a backup of it, then move the journal out of the way.");
+                        "a backup of it (the restore sets the journal aside); else move the journal out of the way.");
     case RecoveryPlan::Verdict::Unreadable:
         return fail(RecoverOutcome::Status::Failed, cannot + plan.why + ". The journal is kept.");
     }

@@ -119,7 +119,7 @@ private:
     // The phases, in order. Each gives the failure that ends the save, or
     // nothing when the save goes on.
     std::optional<SaveResult> refuseInput();
-    SaveResult run(SaveLock& lock, Backup backup);
+    SaveResult run(SaveLock& lock, const SaveOptions& options);
     std::optional<SaveResult> lockAndCheck(SaveLock& lock, Backup backup);
     std::optional<SaveResult> backUp(SystemFile& file);
     std::optional<SaveResult> writeJournal();
@@ -131,6 +131,8 @@ private:
     // The steps of lock and check.
     std::optional<SaveResult> lockRefusal(const SaveLock& lock) const;
     std::optional<SaveResult> journalInTheWay(SaveLock& lock) const;
+    std::optional<SaveResult> setJournalAside();
+    void bringJournalBack();
     void planRecords();
     std::optional<SaveResult> readRecords(SystemFile& file);
     std::optional<SaveResult> checkRecords();
@@ -181,6 +183,8 @@ private:
     bool m_madeBackup = false;
     std::size_t m_runsDone = 0;         // the batch's runs written before one failed
     std::filesystem::path m_journalPath;
+    InTheWay m_inTheWay = InTheWay::Refuse;
+    std::optional<std::filesystem::path> m_setAside; // the journal that was in the way, while it is aside
 };
 
 // One save of `players`, each over the record of its Id (potential raised

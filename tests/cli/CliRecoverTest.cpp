@@ -2,7 +2,7 @@
 // another league beside this one is refused and nothing changes, this
 // league's own is followed; the recover that finds the lock taken says who
 // may hold it; a temporary journal left behind is named when it is in the
-// way, and removed when it is ours.
+// way, and removed when it is ours; a restore sets a journal in its way aside.
 
 #include "league/SaveJournal.h"
 #include "league/Tleague.h"
@@ -131,6 +131,33 @@ TEST(Recover, ATemporaryJournalLeftBehindIsRemovedWhenOursAndNamedWhenInTheWay)
         EXPECT_NE(refused.err.find(temp.string() + "\" is in the way of its journal"), std::string::npos) << refused.err;
         EXPECT_EQ(filesIn(league.dir.path()), files) << "nothing written, nothing removed";
     }
+}
+
+// The way back the refusal names: a restore puts the backup over the file,
+// sets the other league's journal aside and says where.
+TEST(Recover, ARefusedJournalIsSetAsideByARestore)
+{
+    const WrittenLeague other = demoLeague(1);
+    const WrittenLeague league = demoLeague(2);
+    interruptSave(other, Backup::Skip);
+    const fs::path journal = SaveJournal::pathFor(league.pyr());
+    fs::copy_file(SaveJournal::pathFor(other.pyr()), journal);
+    const testing::Bytes foreign = testing::readBytes(journal);
+    // A backup of this league: its first save's copy of the file.
+    const testing::Bytes before = testing::readBytes(league.pyr());
+    const fs::path backup = league.dir.path() / "LEAGUE.PYR.20260101-120000.bak";
+    testing::writeBytes(backup, before);
+    testing::Bytes changed = before;
+    changed[league.fx.recordOffset(130) + 40] ^= 0x01;
+    testing::writeBytes(league.pyr(), changed);
+
+    const CliResult restored = runCli({"restore", league.path(), backup.string(), "--no-backup"});
+    ASSERT_EQ(restored.status, 0) << restored.err;
+    EXPECT_EQ(restored.json()["written"], 1);
+    EXPECT_NE(restored.err.find("set aside as " + journal.string() + ".set-aside"), std::string::npos) << restored.err;
+    EXPECT_EQ(testing::readBytes(league.pyr()), before);
+    EXPECT_FALSE(fs::exists(journal));
+    EXPECT_EQ(testing::readBytes(journal.string() + ".set-aside"), foreign);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "cli/JsonWriter.h"
 #include "cli/LeagueOpener.h"
 #include "cli/SaveOutput.h"
+#include "interchange/SheetEdits.h"
 #include "interchange/SheetReader.h"
+#include "logic/PlayerEdits.h"
 #include "league/SystemFile.h"
 
 namespace trivane::cli {
@@ -113,12 +115,15 @@ void ImportCommand::run(std::ostream& out, std::ostream& err)
         throw CliError::usage("The sheet \"" + m_sheet + "\" was refused, nothing was written: " + e.what());
     }
 
-    const std::size_t playersChanged = sheet.players.size();
+    // The sheet's changes as the window takes them in (as edits), and the
+    // players they change, in the sheet's order: what the save writes.
+    std::vector<TPlayer> players = logic::playersChangedBy(*league, interchange::ratingChanges(sheet));
+    const std::size_t playersChanged = players.size();
     SaveResult saved; // nothing to save is no failure
     const bool save = !m_dryRun && playersChanged > 0;
     if (save) {
         if (m_noBackup) league->setBackupEnabled(false);
-        saved = saveImportedPlayers(*league, std::move(sheet.players));
+        saved = saveImportedPlayers(*league, std::move(players));
     }
 
     JsonWriter json(out);

@@ -17,7 +17,7 @@
 #include "ui/widgets/SortButtonBar.h"
 #include "ui/list/TEnhListView.h"
 #include "ui/dialogs/Working.h"
-#include "interchange/PlayerSheet.h"
+#include "interchange/SheetEdits.h"
 #include "interchange/SheetReader.h"
 #include "logic/ListUpdateBracket.h"
 #include "logic/RecipeRun.h"
@@ -1081,30 +1081,7 @@ void TfMain::exportPlayers(const QString& path, const std::vector<std::uint16_t>
                                      .toStdString());
     DeviceBuffer buffer(file);
     std::ostream out(&buffer);
-    {
-        interchange::CsvWriter csv(out, interchange::CsvCells::Guarded);
-        // So that spreadsheets read the names' accents as UTF-8.
-        csv.byteOrderMark();
-        interchange::writePlayerSheetHeader(csv);
-        const auto writeEntry = [&](TPlayerDB entry) {
-            if (const logic::PlayerEdit* edit = m_edits.find(entry.Player.Id)) {
-                for (int rating = 1; rating <= kRatingCount; ++rating) {
-                    if (edit->isEdited(logic::RatingMode::Actual, rating))
-                        entry.Player.Actual[rating] = edit->valueOf(logic::RatingMode::Actual, rating);
-                    if (edit->isEdited(logic::RatingMode::Potential, rating))
-                        entry.Player.Potential[rating] = edit->valueOf(logic::RatingMode::Potential, rating);
-                }
-            }
-            interchange::writePlayerSheetRow(csv, entry);
-        };
-        if (ids.empty()) {
-            for (const TPlayerDB& entry : League->Players()) writeEntry(entry);
-        } else {
-            for (const std::uint16_t id : ids)
-                if (const auto entry = League->entryOf(id)) writeEntry(*entry);
-        }
-        csv.finish();
-    }
+    interchange::writeShownSheet(out, *League, m_edits, ids);
     if (!out || !file.commit())
         throw std::runtime_error(QStringLiteral("Cannot write\n%1\n(%2). Nothing was written under that name.")
                                      .arg(QDir::toNativeSeparators(path), file.errorString())
@@ -1185,14 +1162,7 @@ void TfMain::importSheet(const QString& path)
     TfImportPreview preview(this, sheet, lookup);
     if (prompts().execModal(preview) != QDialog::Accepted) return;
 
-    std::vector<logic::RatingChange> changes;
-    changes.reserve(sheet.changes.size());
-    for (const interchange::SheetChange& change : sheet.changes) {
-        const auto oldValue = static_cast<std::uint8_t>(change.oldValue);
-        changes.push_back({change.id, change.potential ? logic::RatingMode::Potential : logic::RatingMode::Actual,
-                           change.ratingIndex, oldValue, oldValue, static_cast<std::uint8_t>(change.newValue)});
-    }
-    pushRatingChanges(QStringLiteral("Import %1").arg(QFileInfo(path).fileName()), std::move(changes));
+    pushRatingChanges(QStringLiteral("Import %1").arg(QFileInfo(path).fileName()), interchange::ratingChanges(sheet));
 }
 
 } // namespace trivane::ui

@@ -109,7 +109,7 @@ struct NumberText {
     std::string_view intDigits;  // the integer part without its leading zeros
     std::string_view fracDigits; // the fraction without its trailing zeros
 
-    // Equal values have equal magnitude digits.
+    // No magnitude digits: zero, whatever its sign.
     bool zero() const { return intDigits.empty() && fracDigits.empty(); }
 };
 

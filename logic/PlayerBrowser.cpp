@@ -49,16 +49,15 @@ struct FillWalk {
         if (record.empty() || !PositionMatches(filter, decodePosition(record, reader.tables()))) return;
         const ListedPlayer player = decodeListed(record, reader.tables());
         if (player.Id == 0) return; // an empty slot's record
-        const RatingSet& file = mode == RatingMode::Actual ? player.Actual : player.Potential;
-        const PlayerEdit* edit = edits != nullptr ? edits->find(player.Id) : nullptr;
-        if (edit == nullptr) {
-            appendRow(rows, player, player.Name(), ++counter, number, file);
-            return;
+        const RatingSet* ratings = mode == RatingMode::Actual ? &player.Actual : &player.Potential;
+        // A row with edits shows its edited ratings over the file's.
+        RatingSet shown;
+        if (const PlayerEdit* edit = edits != nullptr ? edits->find(player.Id) : nullptr) {
+            shown = *ratings;
+            edit->layOver(mode, shown);
+            ratings = &shown;
         }
-        // The row shows its edited ratings over the file's.
-        RatingSet shown = file;
-        edit->layOver(mode, shown);
-        appendRow(rows, player, player.Name(), ++counter, number, shown);
+        appendRow(rows, player, player.Name(), ++counter, number, *ratings);
     }
 
     void roster(const Tleague& league, std::uint8_t team)

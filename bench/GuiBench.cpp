@@ -8,9 +8,9 @@
 #include "bench/CoreBench.h"
 #include "bench/Processes.h"
 #include "bench/Report.h"
+#include "bench/ScratchSettings.h"
 
 #include "league/Tleague.h"
-#include "tests/ui/TestRun.h"
 #include "ui/main/Main.h"
 #include "ui/list/TEnhListView.h"
 #include "logic/ListRowStore.h"
@@ -69,22 +69,19 @@ void untilPainted(const PaintCounter& counter, int before)
     }
 }
 
+// The main window, shown, over settings of its own that it reads as it is made.
 struct Windows {
-    Windows()
-    {
-        ui::startRun();
-        ui::mainWindow()->show();
-    }
-    ~Windows() { ui::endRun(); }
-    Windows(const Windows&) = delete;
-    Windows& operator=(const Windows&) = delete;
+    Windows() { main.show(); }
+
+    ScratchSettings settings;
+    ui::TfMain main;
 };
 
 void teamChangeToAll(benchmark::State& state, std::size_t players)
 {
     const BenchLeague& files = benchLeague(players);
     Windows windows;
-    ui::TfMain& main = *ui::mainWindow();
+    ui::TfMain& main = windows.main;
     main.openLeagueFile(QString::fromStdString(files.leagueFile.string()));
     if (main.league() == nullptr) {
         state.SkipWithError("the league did not open");

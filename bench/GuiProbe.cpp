@@ -5,7 +5,7 @@
 // which is what the first text costs any window (the font database, a face,
 // its glyphs). One binary for all, so that all are built and linked alike.
 
-#include "tests/ui/TestRun.h"
+#include "bench/ScratchSettings.h"
 #include "ui/main/Main.h"
 #include "ui/list/TEnhListView.h"
 
@@ -65,10 +65,7 @@ int main(int argc, char** argv)
         printPeakMemory();
         return result;
     }
-    // Settings in a scratch folder, removed as the probe ends, as the GUI
-    // tests keep theirs: a measured start must not add the bench's leagues to
-    // the user's recent ones nor move the user's window.
-    const trivane::ui::ScratchSettings settings;
+    const trivane::bench::ScratchSettings settings;
     using trivane::ui::TfMain;
     TfMain::LeagueOpening opening = args.isEmpty() ? TfMain::LeagueOpening() : TfMain::openInBackground(args.front());
     TfMain mainWindow;

@@ -47,6 +47,59 @@ std::string milliseconds(double ms)
     return text;
 }
 
+// What the table says of one step at one league size beside its times: its
+// target, its growth from the smallest league and the verdict at the largest,
+// with how many of its targets it missed.
+struct RowVerdict {
+    std::string target = "-";
+    std::string growth;
+    std::string verdict;
+    int missed = 0;
+};
+
+// `stepMs` at `players`, `ratio` to the baseline (when `hasBase`), and
+// `firstMs` the step's median at the smallest league (looked at only at the largest).
+RowVerdict judgeRow(const StepInfo& step, std::size_t players, double stepMs, bool hasBase, double ratio,
+                    double firstMs)
+{
+    const std::size_t smallest = kSizes.front();
+    const std::size_t largest = kSizes.back();
+    const double linear = static_cast<double>(largest) / static_cast<double>(smallest);
+    const double nlogn = linear * std::log(static_cast<double>(largest)) / std::log(static_cast<double>(smallest));
+    RowVerdict row;
+    std::string& verdict = row.verdict;
+    if (step.targetRatio > 0) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%gx", step.targetRatio);
+        row.target = text;
+        if (players == largest && hasBase) {
+            const bool held = ratio <= step.targetRatio;
+            verdict = held ? "held" : "MISSED";
+            if (!held) ++row.missed;
+        }
+    }
+    if (players == largest && step.userVisible) {
+        const bool fast = stepMs < kUserVisibleLimitMs;
+        verdict += verdict.empty() ? "" : ", ";
+        verdict += fast ? "< 100 ms" : "OVER 100 ms";
+        if (!fast) ++row.missed;
+    }
+    if (players == largest && firstMs > 0) {
+        char text[64];
+        const double expected = step.growth == Growth::Linear ? linear : nlogn;
+        std::snprintf(text, sizeof text, "x%.1f (%s x%.1f)", stepMs / firstMs,
+                      step.growth == Growth::Linear ? "n" : "n log n", expected);
+        row.growth = text;
+        // Fixed costs make small leagues dear, so growth below the bound is fine.
+        if (stepMs / firstMs > kGrowthSlack * expected) {
+            verdict += verdict.empty() ? "" : ", ";
+            verdict += "GROWS FASTER";
+            ++row.missed;
+        }
+    }
+    return row;
+}
+
 } // namespace
 
 void declareStep(StepInfo step)
@@ -101,10 +154,6 @@ int MedianCollector::printTable(std::FILE* out) const
     int missed = 0;
     const std::size_t smallest = kSizes.front();
     const std::size_t largest = kSizes.back();
-    const double n0 = static_cast<double>(smallest);
-    const double n1 = static_cast<double>(largest);
-    const double linear = n1 / n0;
-    const double nlogn = linear * std::log(n1) / std::log(n0);
 
     std::fprintf(out, "\n%-44s %7s %11s %11s %7s %7s  %s\n", "step (baseline)", "players", "median", "baseline",
                  "ratio", "target", "growth");
@@ -117,43 +166,12 @@ int MedianCollector::printTable(std::FILE* out) const
             const double baseMs = median(step.baselineKey, players);
             const bool hasBase = baseMs > 0;
             const double ratio = hasBase ? stepMs / baseMs : 0;
-
-            std::string target = "-";
-            std::string verdict;
-            if (step.targetRatio > 0) {
-                char text[16];
-                std::snprintf(text, sizeof text, "%gx", step.targetRatio);
-                target = text;
-                if (players == largest && hasBase) {
-                    const bool held = ratio <= step.targetRatio;
-                    verdict = held ? "held" : "MISSED";
-                    if (!held) ++missed;
-                }
-            }
-            if (players == largest && step.userVisible) {
-                const bool fast = stepMs < kUserVisibleLimitMs;
-                verdict += verdict.empty() ? "" : ", ";
-                verdict += fast ? "< 100 ms" : "OVER 100 ms";
-                if (!fast) ++missed;
-            }
-
-            std::string growth;
-            if (players == largest) {
-                const double firstMs = median(step.key, smallest);
-                if (firstMs > 0) {
-                    char text[64];
-                    const double expected = step.growth == Growth::Linear ? linear : nlogn;
-                    std::snprintf(text, sizeof text, "x%.1f (%s x%.1f)", stepMs / firstMs,
-                                  step.growth == Growth::Linear ? "n" : "n log n", expected);
-                    growth = text;
-                    // Fixed costs make small leagues dear, so growth below the bound is fine.
-                    if (stepMs / firstMs > kGrowthSlack * expected) {
-                        verdict += verdict.empty() ? "" : ", ";
-                        verdict += "GROWS FASTER";
-                        ++missed;
-                    }
-                }
-            }
+            const double firstMs = players == largest ? median(step.key, smallest) : 0;
+            const RowVerdict judged = judgeRow(step, players, stepMs, hasBase, ratio, firstMs);
+            missed += judged.missed;
+            const std::string& target = judged.target;
+            const std::string& growth = judged.growth;
+            const std::string& verdict = judged.verdict;
             char ratioText[16] = "-";
             if (hasBase) std::snprintf(ratioText, sizeof ratioText, "%.2fx", ratio);
             // The step's name on its first row, what it is measured against on the second.

@@ -1,5 +1,7 @@
 #include "cli/JsonWriter.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <cstring>
 #include <stdexcept>
@@ -234,10 +236,10 @@ char* JsonWriter::latin1At(char* at, std::string_view latin1) noexcept
     return at;
 }
 
-void JsonWriter::embed(const Json& tree)
+void JsonWriter::embed(const nlohmann::ordered_json& tree)
 {
     beforeValue();
-    put(tree.dump(-1, ' ', false, Json::error_handler_t::replace));
+    put(tree.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
     drainIfFull();
 }
 

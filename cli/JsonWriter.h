@@ -5,8 +5,9 @@
 // one-line dump gives for the same values: no blanks, keys in the order
 // written, strings escaped alike.
 
-#include "cli/JsonOutput.h"
 #include "interchange/OutputBuffer.h"
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <array>
 #include <cstdint>
@@ -76,8 +77,8 @@ public:
     void byteArray(std::span<const std::uint8_t> values);
     // A game text (Latin-1 bytes), converted and escaped in one pass.
     void latin1Text(std::string_view latin1);
-    // A small value built as a tree, written in place.
-    void embed(const Json& tree);
+    // A small value built as a tree (a Json of JsonOutput.h), written in place.
+    void embed(const nlohmann::ordered_json& tree);
     // A value the caller writes itself, as the calls above would write it
     // (an object of each of many players): `write` gets room for `most`
     // bytes and returns the end of what it wrote.

@@ -28,7 +28,8 @@ std::unique_ptr<Tleague> openLeague(const std::string& path, std::ostream& err)
     if (!SystemFile::open(found, SystemFile::Access::Read, ec).isOpen()) {
         const bool special = ec == FileError::NotRegular;
         throw CliError::files("Cannot open the league: " + named +
-                              (special ? " is not a regular file (a device, FIFO or socket)." : " cannot be read."));
+                              (special ? " is not a regular file (a device, FIFO or socket)."
+                                       : " cannot be read (" + errorText(ec) + ")."));
     }
 
     std::unique_ptr<Tleague> league;
@@ -43,6 +44,9 @@ std::unique_ptr<Tleague> openLeague(const std::string& path, std::ostream& err)
     for (const std::string& note : league->Notes()) err << kMessagePrefix << "note: " << oneLine(note) << '\n';
     // A save cut short is told at every command until it is put back.
     const JournalFinding journal = inspectJournal(league->PlayerFilePath());
+    // A journal that cannot be read leaves unknown whether the player file is whole.
+    if (journal.state == JournalState::Unreadable)
+        throw CliError::files("Cannot open the league: " + journal.problem + ".");
     if (journal.state == JournalState::Interrupted)
         err << kMessagePrefix << "note: a save of " << league->PlayerFilePath().string()
             << " was interrupted; run trivane-cli recover " << path << " to put it back as it was\n";

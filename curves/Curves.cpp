@@ -1,6 +1,9 @@
 #include "curves/Curves.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <functional>
 #include <cstdint>
 
 namespace trivane {
@@ -152,6 +155,20 @@ std::vector<int> LogCurve(std::uint16_t N, std::uint8_t Min, std::uint8_t Max)
 std::vector<int> ExpCurve(std::uint16_t N, std::uint8_t Min, std::uint8_t Max)
 {
     return spread(expTable(), 0, N, Min, Max);
+}
+
+std::vector<int> MatchCurve(std::uint16_t N, std::span<const std::uint8_t> reference)
+{
+    std::vector<int> values;
+    if (N == 0) return values;
+    assert(!reference.empty());
+    std::vector<std::uint8_t> ranked(reference.begin(), reference.end());
+    std::sort(ranked.begin(), ranked.end(), std::greater<>());
+    const std::uint64_t M = ranked.size();
+    values.reserve(N);
+    // (2i + 1) < 2N, so every index is below M.
+    for (std::uint64_t i = 0; i < N; ++i) values.push_back(ranked[(2 * i + 1) * M / (2 * std::uint64_t{N})]);
+    return values;
 }
 
 CurveSet ApplyCurves(std::uint16_t N, std::uint8_t Min, std::uint8_t Max)

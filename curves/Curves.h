@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace trivane {
@@ -49,5 +50,14 @@ struct CurveSet {
 
 // All four curves over the same list, computed independently of one another.
 CurveSet ApplyCurves(std::uint16_t N, std::uint8_t Min, std::uint8_t Max);
+
+// Match: the values of a reference group (another league's, a backup's),
+// mapped onto N rows by rank, with no Min or Max. With the M reference values
+// (given in any order) sorted highest first as r[0..M-1], row i receives
+// r[floor((2i + 1) * M / (2N))]: the reference value at the middle of the
+// row's share of the ranks, so that N rows take the reference's spread
+// whether N is below, equal to or above M. Returns exactly N values; none
+// when N is 0. Requires M >= 1 when N >= 1.
+std::vector<int> MatchCurve(std::uint16_t N, std::span<const std::uint8_t> reference);
 
 }  // namespace trivane

@@ -34,7 +34,9 @@ struct Setup {
         // A league without list files of its own; each iteration adds the input as both.
         leagueFile = testing::makeSmallLeague(1, 2, false, false).writeTo(folder.path(), "LEAGUE");
         missing = folder.file("MISSING.PYF");
-        TRIVANE_FUZZ_CHECK(readListFile(missing).empty(), "a missing list file gives no ids");
+        std::error_code ec;
+        const auto none = readListFile(missing, ec);
+        TRIVANE_FUZZ_CHECK(none && none->empty() && !ec, "a missing list file gives no ids");
     }
 };
 
@@ -58,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const auto freeAgentFile = setup.folder.write("LEAGUE.PYF", bytes);
-    TRIVANE_FUZZ_CHECK(readListFile(freeAgentFile) == ids, "reading the file gives what parsing its bytes gives");
+    std::error_code ec;
+    TRIVANE_FUZZ_CHECK(readListFile(freeAgentFile, ec) == ids, "reading the file gives what parsing its bytes gives");
     // The college list is the same file under its other name, in another case.
     setup.folder.write("league.pyc", bytes);
 

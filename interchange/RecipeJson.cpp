@@ -1,6 +1,7 @@
 #include "interchange/RecipeJson.h"
 
 #include "league/FileIO.h"
+#include "league/FileReadError.h"
 
 #include <nlohmann/json.hpp>
 
@@ -247,8 +248,9 @@ logic::Recipe readRecipeFile(const std::filesystem::path& path)
         throw RecipeError(0, "",
                           "the file " + name +
                               (std::filesystem::exists(path, ec) ? " is not a regular file" : " does not exist"));
-    const auto bytes = readFilePrefix(path, kMaxRecipeBytes + 1);
-    if (!bytes) throw RecipeError(0, "", "the file " + name + " cannot be read");
+    const auto bytes = readFilePrefix(path, kMaxRecipeBytes + 1, ec);
+    // A file there that could not be read is no fault of the recipe's.
+    if (!bytes) throw FileReadError("The recipe " + name + " cannot be read (" + errorText(ec) + ").");
     if (bytes->size() > kMaxRecipeBytes)
         throw RecipeError(0, "", "the file " + name + " is larger than " + std::to_string(kMaxRecipeBytes) + " bytes");
     return parseRecipe(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));

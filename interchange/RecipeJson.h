@@ -24,8 +24,9 @@ inline constexpr std::size_t kMaxRecipeBytes = std::size_t{1} << 20;
 // Throws logic::RecipeError naming the step and field of the first fault.
 logic::Recipe parseRecipe(std::string_view text);
 
-// Reads and parses the file; an empty name, a file that cannot be read, is
-// not a regular file or is larger than kMaxRecipeBytes is a RecipeError too.
+// Reads and parses the file; an empty name, a file that is missing, is not a
+// regular file or is larger than kMaxRecipeBytes is a RecipeError too. A file
+// there that cannot be read throws FileReadError naming it and the reason.
 logic::Recipe readRecipeFile(const std::filesystem::path& path);
 
 // The document of `recipe`, indented, ending in a newline; parseRecipe gives `recipe` back.

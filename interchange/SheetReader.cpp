@@ -384,27 +384,27 @@ struct DatabasePlayers {
     }
 };
 
-// Invariant of the rows passed whole: each is a row the cell-by-cell read
-// would take without a change, an ignored cell or a fault, so passing it
-// leaves the result as that read makes it; only its id is marked seen.
-template <class Players>
-SheetImport readSheet(std::span<const std::uint8_t> bytes, const Players& players, const SheetOptions& options)
-{
-    std::string converted;
-    const std::string_view text =
-        decodedText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), converted);
-    const char separator = separatorOf(text);
-    Records records(text, separator);
-    Record record;
+// The header row: the players' sheet column of each of its cells, and where the id is.
+struct SheetHeader {
+    std::size_t width = 0;             // the cells of a row; blank cells at the header's end are not counted
+    std::vector<std::size_t> columnOf; // the sheet column of each cell
+    std::size_t idCell = 0;
+    bool exportColumns = false; // the export's own columns in its order, with its separator
+};
 
-    // The header: the first line that is not blank.
+// Reads the header: the first line that is not blank.
+SheetHeader readHeader(Records& records, Record& record, char separator)
+{
     bool found = false;
     while ((found = records.next(record)) && record.blank()) {}
     if (!found) throw SheetError(0, 0, {}, "the file holds no header row (it is empty)");
-    std::size_t width = record.count;
+    SheetHeader header;
+    std::size_t& width = header.width;
+    width = record.count;
     while (width > 0 && trimmed(record.cells[width - 1]).empty()) --width;
     const auto columns = playerSheetColumns();
-    std::vector<std::size_t> columnOf(width); // the sheet column of each cell
+    std::vector<std::size_t>& columnOf = header.columnOf;
+    columnOf.resize(width);
     std::vector<std::size_t> cellOf(columns.size(), width); // and back; width: not in the sheet
     for (std::size_t c = 0; c < width; ++c) {
         const std::string_view name = trimmed(record.cells[c]);
@@ -419,18 +419,114 @@ SheetImport readSheet(std::span<const std::uint8_t> bytes, const Players& player
         columnOf[c] = *column;
         cellOf[*column] = c;
     }
-    const std::size_t idCell = cellOf[0];
-    if (idCell == width) throw SheetError(record.line, 0, {}, "the header has no id column");
+    header.idCell = cellOf[0];
+    if (header.idCell == width) throw SheetError(record.line, 0, {}, "the header has no id column");
     // Rows can match the export's byte for byte only under its own header.
     bool exportColumns = separator == ',' && width == columns.size();
     for (std::size_t c = 0; c < width && exportColumns; ++c) exportColumns = columnOf[c] == c;
+    header.exportColumns = exportColumns;
+    return header;
+}
+
+// What a row that gives `entry` the ratings `actual` and `potential`
+// changes, added to `result`: nothing when they are the player's.
+void addChanges(const TPlayerDB& entry, const RatingSet& actual, const RatingSet& potential, SheetImport& result)
+{
+    // A row whose ratings are the player's changes nothing, even for a
+    // player whose file holds a potential below its actual.
+    if (actual == entry.Player.Actual && potential == entry.Player.Potential) return;
+    TPlayer changed = entry.Player;
+    changed.Actual = actual;
+    changed.Potential = potential;
+    // As a save writes it: no potential below its actual.
+    for (int i = 1; i <= kRatingCount; ++i)
+        if (changed.Actual[i] > changed.Potential[i]) changed.Potential[i] = changed.Actual[i];
+    const std::size_t before = result.changes.size();
+    for (const bool inPotential : {false, true}) {
+        const RatingSet& was = inPotential ? entry.Player.Potential : entry.Player.Actual;
+        const RatingSet& now = inPotential ? changed.Potential : changed.Actual;
+        for (int i = 1; i <= kRatingCount; ++i)
+            if (was[i] != now[i]) result.changes.push_back({changed.Id, i, inPotential, was[i], now[i]});
+    }
+    if (result.changes.size() != before) result.players.push_back(std::move(changed));
+}
+
+// Reads one row that is not blank, cell by cell, into `result`. Invariant:
+// seenOn[id - 100] is the line of the row that had the id, or 0.
+template <class Players>
+void readRow(const Record& record, const SheetHeader& header, const Players& players, const SheetOptions& options,
+             std::vector<std::size_t>& seenOn, SheetImport& result)
+{
+    const std::size_t width = header.width;
+    const std::size_t idCell = header.idCell;
+    std::size_t count = record.count;
+    while (count > width && record.cells[count - 1].empty()) --count;
+    if (count != width)
+        throw SheetError(record.line, 0, {},
+                         std::to_string(count) + " cells where the header has " + std::to_string(width));
+
+    const std::string_view idText = record.cells[idCell];
+    const auto id = wholeNumber(idText);
+    const auto entry = id && *id >= kFirstPlayerId && *id <= std::numeric_limits<std::uint16_t>::max()
+                           ? players.entry(static_cast<std::uint16_t>(*id))
+                           : std::nullopt;
+    if (!entry)
+        throw SheetError(record.line, idCell + 1, "id", quotedText(idText) + " is not the id of a player of the league");
+    std::size_t& seen = seenOn[static_cast<std::size_t>(*id) - kFirstPlayerId];
+    if (seen != 0)
+        throw SheetError(record.line, idCell + 1, "id",
+                         "the player " + std::to_string(*id) + " is also on line " + std::to_string(seen));
+    seen = record.line;
+
+    const auto columns = playerSheetColumns();
+    RatingSet actual = entry->Player.Actual;
+    RatingSet potential = entry->Player.Potential;
+    for (std::size_t c = 0; c < width; ++c) {
+        const SheetColumn& column = columns[header.columnOf[c]];
+        const std::string_view cell = record.cells[c];
+        if (column.field == SheetField::Id) continue;
+        if (column.isRating()) {
+            const auto value = wholeNumber(cell);
+            if (!value || *value > 99)
+                throw SheetError(record.line, c + 1, column.name,
+                                 quotedText(cell) + " is not a rating (a whole number 0..99)");
+            RatingSet& set = column.field == SheetField::Actual ? actual : potential;
+            set[column.ratingIndex] = static_cast<std::uint8_t>(*value);
+            continue;
+        }
+        const bool same = column.isText() ? sameText(cell, sheetText(column, *entry))
+                                          : sameNumber(cell, sheetNumber(column, *entry));
+        if (same) continue;
+        if (column.field == SheetField::Name && !options.ignoreNames)
+            throw SheetError(record.line, c + 1, column.name,
+                             quotedText(cell) + " is not the name of the player " + std::to_string(*id) + " (" +
+                                 quotedText(sheetText(column, *entry)) +
+                                 " in Latin-1); the sheet may be of another league");
+        result.ignored.push_back({record.line, column.name});
+    }
+    addChanges(*entry, actual, potential, result);
+}
+
+// Invariant of the rows passed whole: each is a row the cell-by-cell read
+// would take without a change, an ignored cell or a fault, so passing it
+// leaves the result as that read makes it; only its id is marked seen.
+template <class Players>
+SheetImport readSheet(std::span<const std::uint8_t> bytes, const Players& players, const SheetOptions& options)
+{
+    std::string converted;
+    const std::string_view text =
+        decodedText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), converted);
+    const char separator = separatorOf(text);
+    Records records(text, separator);
+    Record record;
+    const SheetHeader header = readHeader(records, record, separator);
 
     SheetImport result;
     // Invariant: seenOn[id - 100] is the line of the row that had the id, or 0.
     std::vector<std::size_t> seenOn(kPlayerIds, 0);
     std::array<char, kPlayerSheetRowRoom> exported;
     while (true) {
-        if (exportColumns) {
+        if (header.exportColumns) {
             const std::string_view ahead = records.ahead();
             if (const auto id = leadingId(ahead, separator)) {
                 const std::string_view row = players.wholeRow(*id, exported);
@@ -445,69 +541,7 @@ SheetImport readSheet(std::span<const std::uint8_t> bytes, const Players& player
         }
         if (!records.next(record)) break;
         if (record.blank()) continue;
-        std::size_t count = record.count;
-        while (count > width && record.cells[count - 1].empty()) --count;
-        if (count != width)
-            throw SheetError(record.line, 0, {},
-                             std::to_string(count) + " cells where the header has " + std::to_string(width));
-
-        const std::string_view idText = record.cells[idCell];
-        const auto id = wholeNumber(idText);
-        const auto entry = id && *id >= kFirstPlayerId && *id <= std::numeric_limits<std::uint16_t>::max()
-                               ? players.entry(static_cast<std::uint16_t>(*id))
-                               : std::nullopt;
-        if (!entry)
-            throw SheetError(record.line, idCell + 1, "id",
-                             quotedText(idText) + " is not the id of a player of the league");
-        std::size_t& seen = seenOn[static_cast<std::size_t>(*id) - kFirstPlayerId];
-        if (seen != 0)
-            throw SheetError(record.line, idCell + 1, "id",
-                             "the player " + std::to_string(*id) + " is also on line " + std::to_string(seen));
-        seen = record.line;
-
-        RatingSet actual = entry->Player.Actual;
-        RatingSet potential = entry->Player.Potential;
-        for (std::size_t c = 0; c < width; ++c) {
-            const SheetColumn& column = columns[columnOf[c]];
-            const std::string_view cell = record.cells[c];
-            if (column.field == SheetField::Id) continue;
-            if (column.isRating()) {
-                const auto value = wholeNumber(cell);
-                if (!value || *value > 99)
-                    throw SheetError(record.line, c + 1, column.name,
-                                     quotedText(cell) + " is not a rating (a whole number 0..99)");
-                RatingSet& set = column.field == SheetField::Actual ? actual : potential;
-                set[column.ratingIndex] = static_cast<std::uint8_t>(*value);
-                continue;
-            }
-            const bool same = column.isText() ? sameText(cell, sheetText(column, *entry))
-                                              : sameNumber(cell, sheetNumber(column, *entry));
-            if (same) continue;
-            if (column.field == SheetField::Name && !options.ignoreNames)
-                throw SheetError(record.line, c + 1, column.name,
-                                 quotedText(cell) + " is not the name of the player " + std::to_string(*id) + " (" +
-                                     quotedText(sheetText(column, *entry)) +
-                                     " in Latin-1); the sheet may be of another league");
-            result.ignored.push_back({record.line, column.name});
-        }
-
-        // A row whose ratings are the player's changes nothing, even for a
-        // player whose file holds a potential below its actual.
-        if (actual == entry->Player.Actual && potential == entry->Player.Potential) continue;
-        TPlayer changed = entry->Player;
-        changed.Actual = actual;
-        changed.Potential = potential;
-        // As a save writes it: no potential below its actual.
-        for (int i = 1; i <= kRatingCount; ++i)
-            if (changed.Actual[i] > changed.Potential[i]) changed.Potential[i] = changed.Actual[i];
-        const std::size_t before = result.changes.size();
-        for (const bool inPotential : {false, true}) {
-            const RatingSet& was = inPotential ? entry->Player.Potential : entry->Player.Actual;
-            const RatingSet& now = inPotential ? changed.Potential : changed.Actual;
-            for (int i = 1; i <= kRatingCount; ++i)
-                if (was[i] != now[i]) result.changes.push_back({changed.Id, i, inPotential, was[i], now[i]});
-        }
-        if (result.changes.size() != before) result.players.push_back(std::move(changed));
+        readRow(record, header, players, options, seenOn, result);
     }
     return result;
 }

@@ -13,6 +13,7 @@ public:
         case FileError::NotRegular: return "not a regular file (a device, FIFO or socket)";
         case FileError::IsFolder: return "a folder, not a file";
         case FileError::TooLarge: return "larger than the game's files can be";
+        case FileError::ShortRead: return "the read ended before the end of the file";
         }
         return "unknown file error";
     }

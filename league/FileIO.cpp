@@ -57,18 +57,27 @@ std::optional<FileSnapshot> readBounded(const fs::path& path, std::size_t maxByt
     return readBounded(file, maxBytes, ec);
 }
 
-std::optional<std::vector<std::uint8_t>> readFilePrefix(const fs::path& path, std::size_t maxBytes)
+std::optional<std::vector<std::uint8_t>> readFilePrefix(const fs::path& path, std::size_t maxBytes, std::error_code& ec)
 {
-    std::error_code ec;
     const auto snapshot = readBounded(path, maxBytes, ec);
     if (!snapshot) return std::nullopt;
     const auto bytes = snapshot->bytes.span();
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
-std::optional<std::vector<std::uint8_t>> readWholeFile(const fs::path& path)
+std::optional<std::vector<std::uint8_t>> readWholeFile(const fs::path& path, std::error_code& ec)
 {
-    return readFilePrefix(path, SIZE_MAX);
+    return readFilePrefix(path, SIZE_MAX, ec);
+}
+
+bool isMissingFile(const std::error_code& ec)
+{
+    return ec == std::errc::no_such_file_or_directory;
+}
+
+std::string unreadableText(const std::string& what, const fs::path& path, const std::error_code& ec)
+{
+    return "the " + what + " \"" + path.string() + "\" cannot be read (" + errorText(ec) + ")";
 }
 
 #if !defined(_WIN32)
@@ -130,13 +139,13 @@ std::string localStamp()
     return stamp;
 }
 
-std::string tempName()
+std::string tempName(std::string_view prefix)
 {
     static std::mt19937_64 random{std::random_device{}() ^
                                   static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
     static constexpr char kHex[] = "0123456789abcdef";
     std::uint64_t bits = random();
-    std::string name(kTempPrefix);
+    std::string name(prefix);
     for (std::size_t i = 0; i < kTempDigits; ++i, bits >>= 4) name.push_back(kHex[bits & 0xFU]);
     name += kTempSuffix;
     return name;
@@ -182,6 +191,18 @@ bool copyInto(SystemFile& source, SystemFile& target, std::error_code& ec)
 
 } // namespace
 
+std::optional<TempFile> createTempFile(const fs::path& folder, std::string_view prefix, const fs::path& like,
+                                       std::error_code& ec)
+{
+    for (int attempt = 0; attempt < kMaxBackupNames; ++attempt) {
+        TempFile temp{folder / tempName(prefix), SystemFile()};
+        temp.file = SystemFile::createNewLike(temp.path, like, ec);
+        if (temp.file.isOpen()) return temp;
+        if (ec != std::errc::file_exists) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 bool isBackupTempName(const std::string& name)
 {
     if (name.size() != kTempPrefix.size() + kTempDigits + kTempSuffix.size()) return false;
@@ -202,14 +223,10 @@ std::optional<fs::path> backupWith(const fs::path& file, std::error_code& ec, bo
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     removeAbandonedTemps(folder);
 
-    fs::path tempPath;
-    SystemFile temp;
-    for (int attempt = 0; attempt < kMaxBackupNames && !temp.isOpen(); ++attempt) {
-        tempPath = folder / tempName();
-        temp = SystemFile::createNew(tempPath, ec);
-        if (!temp.isOpen() && ec != std::errc::file_exists) return std::nullopt;
-    }
-    if (!temp.isOpen()) return std::nullopt;
+    auto created = createTempFile(folder, kTempPrefix, file, ec);
+    if (!created) return std::nullopt;
+    const fs::path tempPath = std::move(created->path);
+    SystemFile temp = std::move(created->file);
     // Held while it is written, so that no other save takes it for abandoned.
     std::error_code lockEc;
     (void)temp.tryLockExclusive(lockEc);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -27,11 +28,23 @@ struct FileSnapshot {
 std::optional<FileSnapshot> readBounded(const std::filesystem::path& path, std::size_t maxBytes, std::error_code& ec);
 std::optional<FileSnapshot> readBounded(SystemFile& file, std::size_t maxBytes, std::error_code& ec);
 
-// Whole-file read; nothing when the file cannot be opened or read.
-std::optional<std::vector<std::uint8_t>> readWholeFile(const std::filesystem::path& path);
+// Whole-file read; nothing, with the reason in `ec`, when the file cannot be
+// opened or read.
+std::optional<std::vector<std::uint8_t>> readWholeFile(const std::filesystem::path& path, std::error_code& ec);
 
-// The first `maxBytes` bytes of a file (fewer when it is shorter).
-std::optional<std::vector<std::uint8_t>> readFilePrefix(const std::filesystem::path& path, std::size_t maxBytes);
+// The first `maxBytes` bytes of a file (fewer when it is shorter); nothing,
+// with the reason in `ec`, when it cannot be opened or read.
+std::optional<std::vector<std::uint8_t>> readFilePrefix(const std::filesystem::path& path, std::size_t maxBytes,
+                                                        std::error_code& ec);
+
+// Whether a failed open or read says there is no file of that name: a file
+// that may be left out (a list) is then absent, where any other failure is
+// a file there that could not be read.
+bool isMissingFile(const std::error_code& ec);
+
+// "the <what> "<path>" cannot be read (<the system's reason>)": how every
+// reader names a file it could not read.
+std::string unreadableText(const std::string& what, const std::filesystem::path& path, const std::error_code& ec);
 
 // Finds `wanted` or, on a file system that tells case apart, the one entry of
 // its folder whose name matches it without regard to ASCII letter case (the
@@ -51,6 +64,7 @@ std::filesystem::path resolveCaseInsensitive(const std::filesystem::path& wanted
 // reason in `ec`.
 // With `syncName` false the folder is not flushed after the rename: for a
 // caller that flushes the same folder next anyway (a save's journal).
+// The copy is created with `file`'s permission bits (SystemFile::createNewLike).
 std::optional<std::filesystem::path> backupBeside(SystemFile& source, const std::filesystem::path& file,
                                                   std::error_code& ec, bool syncName = true);
 // The same, the copy being `bytes`: the file as the caller read it whole
@@ -58,6 +72,17 @@ std::optional<std::filesystem::path> backupBeside(SystemFile& source, const std:
 std::optional<std::filesystem::path> backupBeside(std::span<const std::uint8_t> bytes,
                                                   const std::filesystem::path& file, std::error_code& ec,
                                                   bool syncName = true);
+
+// A new file of ours in `folder` under a name no other has:
+// `<prefix><16 hex digits>.tmp`, created as SystemFile::createNewLike(path,
+// like) creates it, open for writing. Nothing, with the reason in `ec`, when
+// none could be made.
+struct TempFile {
+    std::filesystem::path path;
+    SystemFile file;
+};
+std::optional<TempFile> createTempFile(const std::filesystem::path& folder, std::string_view prefix,
+                                       const std::filesystem::path& like, std::error_code& ec);
 
 // Whether `name` is exactly the name backupBeside gives its temporary files.
 bool isBackupTempName(const std::string& name);

@@ -5,7 +5,8 @@
 
 namespace trivane {
 
-// Raised when a league cannot be built; the message names the file and the reason.
+// Raised when a league cannot be built, or one of its files cannot be read
+// when it is read anew; the message names the file and the reason.
 class LeagueError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -33,12 +33,13 @@ std::vector<std::uint16_t> parseListFile(std::span<const std::uint8_t> bytes)
     return ids;
 }
 
-std::vector<std::uint16_t> readListFile(const std::filesystem::path& path)
+std::optional<std::vector<std::uint16_t>> readListFile(const std::filesystem::path& path, std::error_code& ec)
 {
-    std::error_code ec;
     const auto bytes = readBounded(path, kListFileBound, ec);
-    if (!bytes) return {};
-    return parseListFile(bytes->bytes.span());
+    if (bytes) return parseListFile(bytes->bytes.span());
+    if (!isMissingFile(ec)) return std::nullopt;
+    ec.clear();
+    return std::vector<std::uint16_t>{};
 }
 
 } // namespace trivane

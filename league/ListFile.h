@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <system_error>
 #include <vector>
 
 namespace trivane {
@@ -21,7 +22,9 @@ std::optional<std::uint16_t> listFileCount(std::span<const std::uint8_t> bytes);
 // count gives the ids it holds.
 std::vector<std::uint16_t> parseListFile(std::span<const std::uint8_t> bytes);
 
-// Reads and parses a list file; a missing or unreadable file gives no ids.
-std::vector<std::uint16_t> readListFile(const std::filesystem::path& path);
+// Reads and parses a list file. A missing file is an empty list; one that is
+// there but cannot be read (or is no regular file) gives nothing, with the
+// reason in `ec`.
+std::optional<std::vector<std::uint16_t>> readListFile(const std::filesystem::path& path, std::error_code& ec);
 
 } // namespace trivane

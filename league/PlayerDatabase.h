@@ -49,6 +49,7 @@ public:
     }
 
     std::size_t size() const noexcept { return m_places.size(); }
+    const CodeTables& tables() const noexcept { return *m_tables; }
     bool empty() const noexcept { return m_places.empty(); }
 
     // Entry `index` (0 .. size() - 1), decoded now.

@@ -218,7 +218,8 @@ bool SaveJournal::writeFor(const fs::path& playerFile, std::error_code& ec) cons
 
     const std::vector<std::uint8_t> encoded = encodeAs(utf8Name(playerFile));
     {
-        SystemFile file = SystemFile::createNew(temp, ec);
+        // No wider than the file whose records it holds.
+        SystemFile file = SystemFile::createNewLike(temp, playerFile, ec);
         if (!file.isOpen()) return false;
         if (!file.writeAt(0, encoded, ec) || !file.flush(ec)) {
             file = SystemFile();
@@ -240,7 +241,7 @@ bool SaveJournal::writeFor(const fs::path& playerFile, std::error_code& ec) cons
     return false;
 }
 
-std::optional<SaveJournal> SaveJournal::readFor(const fs::path& playerFile, std::string& why)
+std::optional<SaveJournal> SaveJournal::readFor(const fs::path& playerFile, std::string& why, bool* unread)
 {
     const fs::path path = pathFor(playerFile);
     std::error_code ec;
@@ -250,7 +251,8 @@ std::optional<SaveJournal> SaveJournal::readFor(const fs::path& playerFile, std:
     }
     const auto snapshot = readBounded(path, kJournalBound, ec);
     if (!snapshot) {
-        why = quoted(path) + " cannot be read (" + errorText(ec) + ")";
+        why = unreadableText("save journal", path, ec);
+        if (unread != nullptr) *unread = true;
         return std::nullopt;
     }
     if (snapshot->cut) {
@@ -300,7 +302,9 @@ JournalFinding inspectJournal(const fs::path& playerFile)
             return {JournalState::Busy, {}};
     }
     std::string why;
-    if (!SaveJournal::readFor(playerFile, why)) return {JournalState::Foreign, why};
+    bool unread = false;
+    if (!SaveJournal::readFor(playerFile, why, &unread))
+        return {unread ? JournalState::Unreadable : JournalState::Foreign, why};
     return {JournalState::Interrupted, {}};
 }
 

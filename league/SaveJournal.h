@@ -83,8 +83,10 @@ struct SaveJournal {
 
     // Reads the journal of `playerFile` and checks it against the file's name,
     // size and `recordSize`. Nothing with the reason in `why` when it is not a
-    // journal of this file or is damaged.
-    static std::optional<SaveJournal> readFor(const std::filesystem::path& playerFile, std::string& why);
+    // journal of this file or is damaged, or when it could not be read: then
+    // `unread` (when given) is set.
+    static std::optional<SaveJournal> readFor(const std::filesystem::path& playerFile, std::string& why,
+                                              bool* unread = nullptr);
 
     // Removes the journal and puts the removal on the disk: the commit point.
     static bool removeFor(const std::filesystem::path& playerFile, std::error_code& ec);
@@ -96,10 +98,11 @@ enum class JournalState {
     Interrupted, // a journal nobody's save holds: a save was cut short
     Busy,        // a save is running now (its lock is held): left alone
     Foreign,     // a file under the journal's name that is not ours, or damaged
+    Unreadable,  // a journal there whose bytes could not be read: nobody can tell what it holds
 };
 struct JournalFinding {
     JournalState state = JournalState::None;
-    std::string problem; // for Foreign: why, naming the file
+    std::string problem; // for Foreign and Unreadable: why, naming the file
 };
 JournalFinding inspectJournal(const std::filesystem::path& playerFile);
 

@@ -21,6 +21,7 @@ enum class FileError {
     NotRegular = 1, // a FIFO, device, socket or other special file where a file's bytes were wanted
     IsFolder,       // a folder where a file was wanted
     TooLarge,       // larger than the formats can address
+    ShortRead,      // a read that ended before the end the file's size gives
 };
 const std::error_category& fileErrorCategory() noexcept;
 std::error_code make_error_code(FileError e) noexcept;
@@ -50,6 +51,15 @@ public:
     // counts as existing), open for writing. Fails with errc::file_exists when
     // the name is taken, so it never replaces or follows anything.
     static SystemFile createNew(const std::filesystem::path& path, std::error_code& ec);
+    // The same for a copy of what `like` holds (a backup, a journal, a sheet
+    // of its players). On POSIX the new file has `like`'s permission bits,
+    // whatever the umask, and is never wider at any moment: it gets `like`'s
+    // owner and group where the process may give them (root may); where its
+    // group cannot be `like`'s, that group may do only what others may; and
+    // where `like` cannot be looked at, only its owner may read or write it.
+    // On Windows it inherits its folder's ACL, as any new file does.
+    static SystemFile createNewLike(const std::filesystem::path& path, const std::filesystem::path& like,
+                                    std::error_code& ec);
 
     bool isOpen() const noexcept;
 
@@ -57,7 +67,9 @@ public:
     std::optional<std::uint64_t> size(std::error_code& ec) const;
 
     // Reads up to bytes.size() bytes at `offset`, retrying short reads: how
-    // many it read (fewer only at the end of the file), or nothing on error.
+    // many it read, or nothing on error. Fewer only at the end of the file:
+    // a read that ends before the size the file has now fails with
+    // FileError::ShortRead, so that no caller takes part of a file for all of it.
     std::optional<std::size_t> readAt(std::uint64_t offset, std::span<std::uint8_t> bytes, std::error_code& ec);
 
     // Writes all of `bytes` at `offset`; false (with the reason) when any of it failed.
@@ -82,6 +94,10 @@ private:
     int m_fd = -1;
 #endif
 };
+
+// Gives `from` the name `to`, replacing a file of that name: for a file the
+// user chose to write over. `from` and `to` are in the same folder.
+bool renameReplacing(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec);
 
 // Gives `from` the name `to` only when no entry of that name exists (a
 // dangling link included): fails with errc::file_exists instead of

@@ -1,6 +1,7 @@
 #include "league/SystemFile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
@@ -107,6 +108,44 @@ SystemFile SystemFile::createNew(const std::filesystem::path& path, std::error_c
     return file;
 }
 
+SystemFile SystemFile::createNewLike(const std::filesystem::path& path, const std::filesystem::path& like,
+                                     std::error_code& ec)
+{
+    constexpr mode_t kOwner = S_IRWXU;
+    constexpr mode_t kGroup = S_IRWXG;
+    constexpr mode_t kOthers = S_IRWXO;
+    struct stat model {};
+    const bool known = ::stat(like.c_str(), &model) == 0;
+    mode_t bits = known ? model.st_mode & (kOwner | kGroup | kOthers) : mode_t{S_IRUSR | S_IWUSR};
+    SystemFile file;
+    // The owner's bits alone at first: the group the file is created with
+    // may not be `like`'s. The umask may only take bits away; fchmod below
+    // gives the file exactly its bits.
+    file.m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, bits & kOwner);
+    if (file.m_fd < 0) {
+        ec = lastError();
+        return file;
+    }
+    struct stat created {};
+    if (::fstat(file.m_fd, &created) != 0) {
+        bits &= kOwner;
+    } else if (known && (created.st_uid != model.st_uid || created.st_gid != model.st_gid)) {
+        // `like`'s owner and group where we may give them (root may, as may
+        // a member of the group); else its group alone, else neither.
+        constexpr uid_t kSameOwner = static_cast<uid_t>(-1);
+        const bool grouped = ::fchown(file.m_fd, model.st_uid, model.st_gid) == 0 ||
+                             created.st_gid == model.st_gid ||
+                             ::fchown(file.m_fd, kSameOwner, model.st_gid) == 0;
+        // Members of another group must not gain what `like` gave its own
+        // group alone: that group may do only what everybody may.
+        if (!grouped) bits = (bits & ~kGroup) | (bits & kGroup & static_cast<mode_t>((bits & kOthers) << 3));
+    }
+    // Should this fail the file keeps the owner's bits alone: narrower still.
+    (void)::fchmod(file.m_fd, bits);
+    ec.clear();
+    return file;
+}
+
 bool SystemFile::isOpen() const noexcept
 {
     return m_fd >= 0;
@@ -141,8 +180,21 @@ std::optional<std::size_t> SystemFile::readAt(std::uint64_t offset, std::span<st
             ec = lastError();
             return std::nullopt;
         }
-        if (got == 0) break; // the end of the file
+        if (got == 0) break; // the end of the file, or a read cut short
         done += static_cast<std::size_t>(got);
+    }
+    if (done < bytes.size()) {
+        // The end only where the file ends now: one that shrank meanwhile
+        // ends there, one whose size says more was not read whole.
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0) {
+            ec = lastError();
+            return std::nullopt;
+        }
+        if (static_cast<std::uint64_t>(st.st_size) > offset + done) {
+            ec = make_error_code(FileError::ShortRead);
+            return std::nullopt;
+        }
     }
     ec.clear();
     return done;
@@ -219,6 +271,16 @@ SystemFile::LockResult SystemFile::tryLockExclusive(std::error_code& ec)
 void SystemFile::unlock() noexcept
 {
     if (m_fd >= 0) (void)::flock(m_fd, LOCK_UN);
+}
+
+bool renameReplacing(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec)
+{
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        ec = lastError();
+        return false;
+    }
+    ec.clear();
+    return true;
 }
 
 bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec)

@@ -166,6 +166,13 @@ SystemFile SystemFile::createNew(const std::filesystem::path& path, std::error_c
     return file;
 }
 
+SystemFile SystemFile::createNewLike(const std::filesystem::path& path, const std::filesystem::path& /*like*/,
+                                     std::error_code& ec)
+{
+    // The folder's ACL, inherited as by any new file, says who may read it.
+    return createNew(path, ec);
+}
+
 bool SystemFile::isOpen() const noexcept
 {
     return m_handle != nullptr;
@@ -201,8 +208,21 @@ std::optional<std::size_t> SystemFile::readAt(std::uint64_t offset, std::span<st
             ec = lastError();
             return std::nullopt;
         }
-        if (got == 0) break; // the end of the file
+        if (got == 0) break; // the end of the file, or a read cut short
         done += got;
+    }
+    if (done < bytes.size()) {
+        // The end only where the file ends now: one that shrank meanwhile
+        // ends there, one whose size says more was not read whole.
+        LARGE_INTEGER size{};
+        if (!::GetFileSizeEx(handleOf(m_handle), &size)) {
+            ec = lastError();
+            return std::nullopt;
+        }
+        if (static_cast<std::uint64_t>(size.QuadPart) > offset + done) {
+            ec = make_error_code(FileError::ShortRead);
+            return std::nullopt;
+        }
     }
     ec.clear();
     return done;
@@ -279,6 +299,16 @@ void SystemFile::unlock() noexcept
     OVERLAPPED range = lockRange();
     (void)::UnlockFileEx(handleOf(m_handle), 0, kLockLength, 0, &range);
     m_locked = false;
+}
+
+bool renameReplacing(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec)
+{
+    if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        ec = lastError();
+        return false;
+    }
+    ec.clear();
+    return true;
 }
 
 bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec)

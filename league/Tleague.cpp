@@ -71,21 +71,45 @@ bool isSpecial(const std::error_code& ec)
                       (ec == FileError::IsFolder ? " is a folder." : " is not a regular file (a device, FIFO or socket)."));
 }
 
-[[noreturn]] void failUnreadable(const fs::path& playerFile, const std::error_code& ec)
+// One of the league's files that the load could not read: what it is, and why.
+[[noreturn]] void failUnreadable(const std::string& what, const fs::path& file, const std::error_code& ec)
 {
-    if (isSpecial(ec)) failSpecial("player file", playerFile, ec);
-    if (ec == std::errc::no_such_file_or_directory)
-        throw LeagueError("Cannot open the league: the player file " + quoted(playerFile) + " does not exist.");
-    throw LeagueError("Cannot open the league: the player file " + quoted(playerFile) + " cannot be read.");
+    if (isSpecial(ec)) failSpecial(what, file, ec);
+    if (isMissingFile(ec))
+        throw LeagueError("Cannot open the league: the " + what + " " + quoted(file) + " does not exist.");
+    throw LeagueError("Cannot open the league: " + unreadableText(what, file, ec) + ".");
 }
 
-bool listHasEntries(const fs::path& path)
+// One read anew after the load (a list, the player file for a fill) that failed.
+[[noreturn]] void failRead(const std::string& what, const fs::path& file, const std::error_code& ec)
 {
-    const auto head = readFilePrefix(path, kListIdsOffset);
-    if (!head) return false;
+    std::string text = unreadableText(what, file, ec);
+    text.front() = 'T';
+    throw LeagueError(text + ".");
+}
+
+bool listHasEntries(const fs::path& path, const char* what)
+{
+    std::error_code ec;
+    const auto head = readFilePrefix(path, kListIdsOffset, ec);
+    if (!head) {
+        if (isMissingFile(ec)) return false;
+        failRead(what, path, ec);
+    }
     const auto count = listFileCount(*head);
     return count && *count != 0;
 }
+
+std::vector<std::uint16_t> listIds(const fs::path& path, const char* what)
+{
+    std::error_code ec;
+    auto ids = readListFile(path, ec);
+    if (!ids) failRead(what, path, ec);
+    return std::move(*ids);
+}
+
+constexpr const char* kFreeAgentList = "free-agent list";
+constexpr const char* kCollegeList = "college list";
 
 } // namespace
 
@@ -118,18 +142,19 @@ TPlayer PlayerReader::ReadPlayer(std::uint16_t id) const
 Tleague::Tleague(const std::string& path) : m_path(path)
 {
     std::error_code ec;
-    // The league file is only ever read; a missing or unreadable one gives a league without teams.
+    // The league file is only ever read; a missing one gives a league
+    // without teams, one that is there but cannot be read no league.
     if (const auto league = readBounded(fs::path(m_path), kLeagueFileBound, ec)) {
         m_contents = walkLeagueFile(league->bytes.span());
         if (league->cut) m_notes.push_back(cutNote("league file", fs::path(m_path), kLeagueFileBound));
-    } else if (isSpecial(ec)) {
-        failSpecial("league file", fs::path(m_path), ec);
+    } else if (!isMissingFile(ec)) {
+        failUnreadable("league file", fs::path(m_path), ec);
     }
 
     m_playerFile = resolveCaseInsensitive(fs::path(BasePath() + ".PYR"));
     const std::size_t recordSize = RecordSize();
     auto player = readBounded(m_playerFile, playerFileBound(recordSize), ec);
-    if (!player) failUnreadable(m_playerFile, ec);
+    if (!player) failUnreadable("player file", m_playerFile, ec);
     if (player->cut) m_notes.push_back(cutNote("player file", m_playerFile, playerFileBound(recordSize)));
     ByteBuffer& stored = player->bytes;
 
@@ -161,13 +186,13 @@ void Tleague::loadLists()
         const char* what;
         std::uint8_t team;
         std::uint8_t section;
-    } lists[] = {{FreeAgentFilePath(), "free-agent list", kTeamFreeAgents, kSectionFreeAgent},
-                 {CollegeFilePath(), "college list", kTeamCollege, kSectionCollege}};
+    } lists[] = {{FreeAgentFilePath(), kFreeAgentList, kTeamFreeAgents, kSectionFreeAgent},
+                 {CollegeFilePath(), kCollegeList, kTeamCollege, kSectionCollege}};
     for (const auto& list : lists) {
         std::error_code ec;
         const auto bytes = readBounded(list.file, kListFileBound, ec);
         if (!bytes) {
-            if (isSpecial(ec)) failSpecial(list.what, list.file, ec);
+            if (!isMissingFile(ec)) failUnreadable(list.what, list.file, ec);
             continue; // a missing list is no list
         }
         if (bytes->cut) m_notes.push_back(cutNote(list.what, list.file, kListFileBound));
@@ -242,22 +267,22 @@ fs::path Tleague::CollegeFilePath() const
 
 bool Tleague::HasFreeAgents() const
 {
-    return listHasEntries(FreeAgentFilePath());
+    return listHasEntries(FreeAgentFilePath(), kFreeAgentList);
 }
 
 bool Tleague::HasCollege() const
 {
-    return listHasEntries(CollegeFilePath());
+    return listHasEntries(CollegeFilePath(), kCollegeList);
 }
 
 std::vector<std::uint16_t> Tleague::FreeAgentIds() const
 {
-    return readListFile(FreeAgentFilePath());
+    return listIds(FreeAgentFilePath(), kFreeAgentList);
 }
 
 std::vector<std::uint16_t> Tleague::CollegeIds() const
 {
-    return readListFile(CollegeFilePath());
+    return listIds(CollegeFilePath(), kCollegeList);
 }
 
 PlayerPlace* Tleague::placeOf(std::uint16_t id) noexcept
@@ -278,11 +303,13 @@ TPlayer Tleague::ReadPlayer(std::uint16_t id) const
     const std::size_t recordSize = RecordSize();
     std::error_code ec;
     SystemFile file = SystemFile::open(m_playerFile, SystemFile::Access::Read, ec);
+    if (!file.isOpen()) failRead("player file", m_playerFile, ec);
     std::array<std::uint8_t, kLargestRecord> record{};
     const auto bytes = std::span(record).first(recordSize);
-    const auto got = file.isOpen() ? file.readAt(recordOffset(id, recordSize), bytes, ec) : std::nullopt;
+    const auto got = file.readAt(recordOffset(id, recordSize), bytes, ec);
+    if (!got) failRead("player file", m_playerFile, ec);
     // A record the file does not hold whole is no player.
-    if (!got || *got != recordSize) return {};
+    if (*got != recordSize) return {};
     return decodeRecord(bytes, recordSize, m_tables);
 }
 
@@ -290,7 +317,8 @@ PlayerReader Tleague::OpenReader() const
 {
     std::error_code ec;
     auto snapshot = readBounded(m_playerFile, playerFileBound(RecordSize()), ec);
-    return PlayerReader(snapshot ? std::move(snapshot->bytes) : ByteBuffer(), RecordSize(), m_tables);
+    if (!snapshot) failRead("player file", m_playerFile, ec);
+    return PlayerReader(std::move(snapshot->bytes), RecordSize(), m_tables);
 }
 
 PlayerReader Tleague::OpenReader(std::span<const std::uint16_t> ids) const
@@ -307,14 +335,15 @@ PlayerReader Tleague::OpenReader(std::span<const std::uint16_t> ids) const
     const std::size_t size = RecordSize();
     std::error_code ec;
     SystemFile file = SystemFile::open(m_playerFile, SystemFile::Access::Read, ec);
-    if (!file.isOpen()) return PlayerReader(ByteBuffer(), RecordSize(), m_tables);
+    if (!file.isOpen()) failRead("player file", m_playerFile, ec);
     ByteBuffer records(wanted.size() * size);
     std::vector<std::uint16_t> held;
     std::size_t filled = 0;
     for (const std::uint16_t id : wanted) {
         const auto got = file.readAt(recordOffset(id, size), records.span().subspan(filled, size), ec);
-        // A record cut short by the end of the file, or unreadable, is not held.
-        if (!got || *got < size) continue;
+        if (!got) failRead("player file", m_playerFile, ec);
+        // A record cut short by the end of the file is not held.
+        if (*got < size) continue;
         held.push_back(id);
         filled += size;
     }

@@ -63,8 +63,10 @@ class Tleague {
 public:
     // Loads the league whose league file is `path`. Throws LeagueError naming
     // the file when the player file is missing, unreadable or shorter than one
-    // record, and when any of the league's files is a folder, FIFO, device or
-    // socket. Reads at most what the formats can address of each file.
+    // record, when the league file or a list is there but cannot be read
+    // whole (a missing one is a league without teams, or no list), and when
+    // any of the league's files is a folder, FIFO, device or socket. Reads at
+    // most what the formats can address of each file.
     explicit Tleague(const std::string& path);
 
     Tleague(const Tleague&) = delete;
@@ -80,6 +82,8 @@ public:
     std::uint16_t PlayerCount() const noexcept { return m_playerCount; }
     const std::string& Path() const noexcept { return m_path; }
     std::string BasePath() const;
+    // Whether the list file holds an id, read anew at each call: false for a
+    // missing list; LeagueError naming the file for one that cannot be read.
     bool HasFreeAgents() const;
     bool HasCollege() const;
 
@@ -89,7 +93,8 @@ public:
     std::filesystem::path CollegeFilePath() const;
 
     // The ids of the free-agent and college lists in list order, read anew
-    // from the file at each call (empty when the list is missing or unreadable).
+    // from the file at each call: empty when the list is missing; LeagueError
+    // naming the file when it is there but cannot be read.
     std::vector<std::uint16_t> FreeAgentIds() const;
     std::vector<std::uint16_t> CollegeIds() const;
 
@@ -101,11 +106,11 @@ public:
     const CodeTables& Tables() const noexcept { return m_tables; }
 
     // Reads one player record straight from the player file. Ids below 100 and
-    // records the file does not hold (whole) give the empty player.
+    // records the file does not hold (whole) give the empty player; a file
+    // that cannot be read throws LeagueError naming it, as do the readers below.
     TPlayer ReadPlayer(std::uint16_t id) const;
 
     // Reads the player file once for many ReadPlayer calls (a list fill).
-    // A file that cannot be read gives a reader of empty players.
     PlayerReader OpenReader() const;
     // The same for the players of `ids` alone (a team's roster, a short
     // list): up to kRecordsReadOneByOne records are read one by one rather

@@ -165,7 +165,8 @@ std::vector<BackupInfo> listBackups(const fs::path& playerFile, std::span<const 
             std::error_code readError;
             // It may have grown since it was listed: one byte past the file's size tells.
             const auto bytes = readBounded(info.path, current.size() + 1, readError);
-            if (!bytes) info.misfit = "it cannot be read";
+            // Listed, never compared: nothing of it was read.
+            if (!bytes) info.misfit = "it cannot be read (" + errorText(readError) + ")";
             else info.misfit = backupMisfit(current, bytes->bytes.span(), recordSize);
             if (info.misfit.empty()) info.differingRecords = differingRecords(current, bytes->bytes.span(), recordSize);
         }
@@ -177,9 +178,9 @@ std::vector<BackupInfo> listBackups(const fs::path& playerFile, std::span<const 
 std::vector<BackupInfo> backupsOf(const Tleague& league)
 {
     const fs::path playerFile = league.PlayerFilePath();
-    const auto current = readWholeFile(playerFile);
-    if (!current)
-        throw LeagueError("Cannot list the backups: the player file \"" + playerFile.string() + "\" cannot be read.");
+    std::error_code ec;
+    const auto current = readWholeFile(playerFile, ec);
+    if (!current) throw LeagueError("Cannot list the backups: " + unreadableText("player file", playerFile, ec) + ".");
     return listBackups(playerFile, *current, league.RecordSize());
 }
 

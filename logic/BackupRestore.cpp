@@ -44,12 +44,12 @@ RestoreOutcome restoreBackup(Tleague& league, const fs::path& backup)
         }
     } release{league, heldBefore};
 
-    const auto current = readWholeFile(playerFile);
-    if (!current) return refuse("the player file " + quoted(playerFile) + " cannot be read");
     std::error_code ec;
+    const auto current = readWholeFile(playerFile, ec);
+    if (!current) return refuse(unreadableText("player file", playerFile, ec));
     // One byte more than the file holds is enough to tell another size.
     const auto copy = readBounded(backup, current->size() + 1, ec);
-    if (!copy) return refuse(ec ? ec.message() : std::string("it cannot be read"));
+    if (!copy) return refuse("it cannot be read (" + errorText(ec) + ")");
     if (copy->cut) {
         // Only the first bytes were read; the message tells the whole size.
         std::error_code sizeError;

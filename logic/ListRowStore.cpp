@@ -1,7 +1,5 @@
 #include "logic/ListRowStore.h"
 
-#include "logic/ListUpdateBracket.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -160,11 +158,18 @@ int ListRowStore::addRow(std::span<const ListCell> cells, std::int64_t data)
         return position;
     }
     if (m_autoSort) {
-        // A lone insertion is a bracket of its own, so it lands sorted.
-        const ListUpdateBracket bracket(*this);
-        noteChangeInBracket();
-        appendRow(cells, data);
+        // A lone insertion is a bracket of its own, so it lands sorted; a
+        // failed append still closes it.
+        beginUpdate();
+        try {
+            noteChangeInBracket();
+            appendRow(cells, data);
+        } catch (...) {
+            endUpdate();
+            throw;
+        }
         m_resortPending = true;
+        endUpdate();
         return position;
     }
     if (m_observer != nullptr)

@@ -27,7 +27,6 @@ public:
 
     static const std::array<SortButtonInfo, kButtonCount>& buttons();
     static bool isSortButton(int tag) { return tag >= 1 && tag <= kSortButtonCount; }
-    static bool isRatingButton(int tag) { return tag > kSortButtonCount && tag <= kButtonCount; }
 
     // All buttons start up. A tag outside 1..12 reads as up and is ignored when set.
     bool isDown(int tag) const;

@@ -6,7 +6,8 @@
 # crash, a leak, a timeout, running out of memory or undefined behaviour; prints
 # per target the inputs run and the coverage reached. Installs nothing
 # (scripts/install-deps.sh does).
-#   scripts/fuzz.sh [SECONDS_PER_TARGET]           default 60 (or FUZZ_SECONDS)
+#   scripts/fuzz.sh [SECONDS_PER_TARGET [CMAKE_OPTION...]]   default 60 (or FUZZ_SECONDS)
+#   scripts/fuzz.sh 60 -DTRIVANE_WERROR=ON          warnings as errors, as CI builds it
 #   FUZZ_TARGETS="fuzz_list_file" scripts/fuzz.sh   only the named targets
 #   FUZZ_JOBS=4 scripts/fuzz.sh 3600                4 processes per target (libFuzzer -fork)
 #   FUZZ_PARALLEL=1 scripts/fuzz.sh                 one target at a time (default: cores / FUZZ_JOBS)
@@ -17,9 +18,10 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-${FUZZ_SECONDS:-60}}
 if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
-  echo "usage: $0 [SECONDS_PER_TARGET]" >&2
+  echo "usage: $0 [SECONDS_PER_TARGET [CMAKE_OPTION...]]" >&2
   exit 2
 fi
+shift $(( $# > 0 ? 1 : 0 ))
 read -r -a targets <<<"${FUZZ_TARGETS:-fuzz_league_file fuzz_player_file fuzz_list_file fuzz_recipe fuzz_sheet_reader fuzz_backup_restore fuzz_journal}"
 jobs=${FUZZ_JOBS:-1}
 parallel=${FUZZ_PARALLEL:-$(( $(nproc) / jobs ))}
@@ -28,7 +30,7 @@ build_jobs=${FUZZ_BUILD_JOBS:-2}
 build=build-fuzz
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DTRIVANE_FUZZ=ON -DTRIVANE_GUI=OFF -DTRIVANE_CLI=OFF -DTRIVANE_BENCH=OFF >/dev/null
+  -DTRIVANE_FUZZ=ON -DTRIVANE_GUI=OFF -DTRIVANE_CLI=OFF -DTRIVANE_BENCH=OFF "$@" >/dev/null
 cmake --build "$build" -j "$build_jobs" --target "${targets[@]}"
 
 # Everything a run writes stays in the build folder: the corpus copy, the

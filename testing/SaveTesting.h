@@ -7,9 +7,11 @@
 #include "testing/LeagueFixture.h"
 #include "testing/TempDir.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -42,6 +44,15 @@ inline std::vector<std::filesystem::path> backupsIn(const std::filesystem::path&
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         if (entry.path().extension() == ".bak") found.push_back(entry.path());
     return found;
+}
+
+// The names of everything in `dir`, sorted.
+inline std::vector<std::string> namesIn(const std::filesystem::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // Writes through, but makes flush number `failing` (from 1) fail as a disk

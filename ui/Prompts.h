@@ -1,12 +1,11 @@
 #pragma once
 
 // The modal interactions of the windows, behind one seam: the program runs
-// the real Qt dialogs, a test installs scripted answers so no handler blocks.
+// the real Qt dialogs, a test installs answers of its own so no handler blocks.
 
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 class QDialog;
@@ -82,48 +81,6 @@ public:
     bool askYesNoDefaultYes(QWidget* parent, const QString& text) override;
     SaveAnswer askSaveChanges(QWidget* parent, const QString& text) override;
     std::optional<int> askChoice(QWidget* parent, const QString& text, const QStringList& choices) override;
-};
-
-// Scripted answers for tests: every prompt is recorded, nothing blocks.
-class ScriptedPrompts final : public Prompts {
-public:
-    std::optional<QString> nextFileName;           // consumed by the next askOpenFileName
-    std::function<int(QDialog&)> onModal;           // runs instead of exec(); default: Rejected
-    QStringList messages;                           // every showMessage text, in order
-    QStringList errors;                             // every showError text, in order
-    std::function<bool(const QString&)> onQuestion; // answers askYesNo; default: No
-    QStringList questions;                          // every askYesNo text, in order
-    int fileDialogs = 0;                            // how often askOpenFileName ran
-    QString lastFilter;
-    QString lastFolder;                             // where the last file dialog started
-    std::optional<QString> nextSaveFileName;       // consumed by the next askSaveFileName
-    QString lastSuggested;                          // what the last save-file dialog proposed
-    std::function<SaveAnswer(const QString&)> onSaveChanges; // answers askSaveChanges; default: Cancel
-    QStringList saveQuestions;                      // every askSaveChanges text, in order
-    std::function<std::optional<int>(const QString&, const QStringList&)> onChoice; // default: Cancel
-    QStringList choiceQuestions;                    // every askChoice text, in order
-
-    std::optional<QString> askOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
-                                           const QString& filter) override;
-    void showMessage(QWidget* parent, const QString& text) override;
-    void showError(QWidget* parent, const QString& text) override;
-    int execModal(QDialog& dialog) override;
-    std::optional<QString> askSaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
-                                           const QString& filter) override;
-    bool askYesNo(QWidget* parent, const QString& text) override;
-    bool askYesNoDefaultYes(QWidget* parent, const QString& text) override;
-    SaveAnswer askSaveChanges(QWidget* parent, const QString& text) override;
-    std::optional<int> askChoice(QWidget* parent, const QString& text, const QStringList& choices) override;
-};
-
-// Installs a ScriptedPrompts for the lifetime of a test scope.
-class ScopedPrompts {
-public:
-    ScopedPrompts() { setPrompts(&scripted); }
-    ~ScopedPrompts() { setPrompts(nullptr); }
-    ScopedPrompts(const ScopedPrompts&) = delete;
-    ScopedPrompts& operator=(const ScopedPrompts&) = delete;
-    ScriptedPrompts scripted;
 };
 
 } // namespace trivane::ui

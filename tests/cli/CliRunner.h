@@ -52,6 +52,9 @@ struct CliOptions {
     // The read end of a pipe the process waits on for one byte before it
     // starts the tool, so that several can be let go at the same moment.
     int startGate = -1;
+    // A program the tool runs under, with its arguments before the tool's
+    // path (strace and how it traces); its exit status is the run's. POSIX.
+    std::vector<std::string> tracer;
 };
 
 // What POSIX gives the tests and Windows does not: a per-process file-size

@@ -2,8 +2,10 @@
 
 #include "tests/cli/CliRunner.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/resource.h>
@@ -27,6 +29,22 @@ int exitStatus(int wstatus)
     return -1;
 }
 
+// Where `name` is found on PATH, looked up before the fork: the child may
+// only call what is safe between fork and exec.
+std::string programOnPath(const std::string& name)
+{
+    if (name.find('/') != std::string::npos) return name;
+    const char* path = std::getenv("PATH");
+    std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+        const fs::path candidate = fs::path(dirs.substr(start, end - start)) / name;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        start = end + 1;
+    }
+    return name;
+}
+
 bool setLimit(int resource, unsigned long long value)
 {
     rlimit limit{};
@@ -41,10 +59,12 @@ CliProcess::CliProcess(const std::vector<std::string>& args, const CliOptions& o
 {
     const fs::path outFile = m_capture.path() / "stdout";
     const fs::path errFile = m_capture.path() / "stderr";
-    const std::string program = cliPath().string();
+    const std::string tool = cliPath().string();
+    // Under a tracer the tracer is what runs, the tool's path its argument.
+    const std::string program = options.tracer.empty() ? tool : programOnPath(options.tracer.front());
 
-    std::vector<std::string> argvStrings;
-    argvStrings.push_back(program);
+    std::vector<std::string> argvStrings = options.tracer;
+    argvStrings.push_back(tool);
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : argvStrings) argv.push_back(arg.data());

@@ -85,8 +85,8 @@ CliProcess::CliProcess(const std::vector<std::string>& args, const CliOptions& o
 {
     // Windows has no per-process file-size or address-space limit; the tests
     // that need one skip here, and the start gate is a POSIX pipe.
-    if (options.fileSizeLimit || options.addressSpaceLimit || options.startGate >= 0)
-        throw std::logic_error("a resource limit or start gate needs a POSIX system");
+    if (options.fileSizeLimit || options.addressSpaceLimit || options.startGate >= 0 || !options.tracer.empty())
+        throw std::logic_error("a resource limit, start gate or tracer needs a POSIX system");
     // dropRoot needs nothing: a read-only file refuses writes to every user here.
 
     const std::filesystem::path program = cliPath();

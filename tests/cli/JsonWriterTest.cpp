@@ -2,6 +2,7 @@
 // values both must give the same bytes, so a document can move from one to
 // the other without any reader seeing a change.
 
+#include "cli/JsonOutput.h"
 #include "cli/JsonWriter.h"
 #include "logic/Latin1.h"
 

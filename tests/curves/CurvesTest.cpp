@@ -12,6 +12,7 @@
 namespace {
 
 using trivane::CurveSet;
+using trivane::MatchCurve;
 
 enum class Curve { Straight, Bell, Log, Exp };
 constexpr Curve kAllCurves[] = {Curve::Straight, Curve::Bell, Curve::Log, Curve::Exp};
@@ -304,3 +305,46 @@ TEST(Curves, ExpBottomRowSitsAboveMinOnlyForWideRanges)
 }
 
 }  // namespace
+
+TEST(MatchCurve, TakesTheReferenceValueAtTheMiddleOfEachRowsShareOfTheRanks)
+{
+    struct Case {
+        const char* what;
+        std::uint16_t N;
+        std::vector<std::uint8_t> reference; // in any order
+        std::vector<int> rows;
+    };
+    const std::vector<Case> cases{
+        {"N = M: the reference sorted highest first", 4, {20, 80, 50, 60}, {80, 60, 50, 20}},
+        // M = 6, N = 3: indexes floor(6/6) = 1, floor(18/6) = 3, floor(30/6) = 5.
+        {"N < M: every other rank", 3, {10, 20, 30, 40, 50, 60}, {50, 30, 10}},
+        // M = 2, N = 5: indexes floor((2i+1)*2/10) = 0, 0, 1, 1, 1.
+        {"N > M: ranks repeated in order", 5, {90, 40}, {90, 90, 40, 40, 40}},
+        {"M = 1: every row the one value", 3, {77}, {77, 77, 77}},
+        // M = 5, N = 1: index floor(5/2) = 2, the median.
+        {"N = 1: the middle rank", 1, {1, 9, 5, 3, 7}, {5}},
+        {"ties kept", 4, {50, 50, 50, 10}, {50, 50, 50, 10}},
+        {"N = 0", 0, {1, 2}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MatchCurve(c.N, c.reference), c.rows) << c.what;
+}
+
+TEST(MatchCurve, KeepsTheReferenceSpreadAtAnyLength)
+{
+    // 0..99 once each: a list of any length takes values from across the
+    // whole range, highest first, never out of it.
+    std::vector<std::uint8_t> reference(100);
+    for (std::size_t k = 0; k < reference.size(); ++k) reference[k] = static_cast<std::uint8_t>(k);
+    for (const std::uint16_t N : {std::uint16_t{1}, std::uint16_t{7}, std::uint16_t{100}, std::uint16_t{999},
+                                  std::uint16_t{65535}}) {
+        const std::vector<int> rows = MatchCurve(N, reference);
+        ASSERT_EQ(rows.size(), N);
+        EXPECT_TRUE(std::is_sorted(rows.rbegin(), rows.rend())) << N;
+        EXPECT_LE(rows.front(), 99);
+        EXPECT_GE(rows.back(), 0);
+        if (N >= 100) {
+            EXPECT_EQ(rows.front(), 99) << N;
+            EXPECT_EQ(rows.back(), 0) << N;
+        }
+    }
+}

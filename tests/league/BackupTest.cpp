@@ -6,6 +6,7 @@
 #include "league/Tleague.h"
 #include "testing/LeagueFixture.h"
 #include "testing/SaveTesting.h"
+#include "testing/ScopedUmask.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::backupsIn;
 using testing::Bytes;
+using testing::namesIn;
 using testing::readBytes;
 using testing::writeBytes;
 
@@ -52,14 +55,6 @@ std::string stampAt(std::chrono::system_clock::time_point when)
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     return stamp;
-}
-
-std::vector<std::string> namesIn(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST(Backup, TakenAndDanglingNamesAreSkippedAndKept)
@@ -211,6 +206,42 @@ TEST(Backup, AFailedCopyLeavesNothingAndSaysWhy)
         ::testing::ExitedWithCode(0), "");
 #endif
 }
+
+#if !defined(_WIN32)
+// The copies a save makes of the player file's bytes (its backup, its
+// journal, each written under a temporary name first and renamed) are no
+// wider than the player file, and a umask narrows or widens none of them.
+// The journal is kept here by a flush that fails after the records went out.
+TEST(Backup, TheBackupAndTheJournalHaveThePlayerFilesPermissionBits)
+{
+    for (const mode_t bits : {mode_t{0600}, mode_t{0640}}) {
+        for (const mode_t mask : {mode_t{0}, mode_t{077}}) {
+            for (const bool backup : {true, false}) {
+                SCOPED_TRACE("bits " + std::to_string(bits) + ", umask " + std::to_string(mask) +
+                             (backup ? ", with a backup" : ", without a backup"));
+                LeagueFiles files;
+                fs::permissions(files.playerFile, static_cast<fs::perms>(bits));
+                const testing::ScopedUmask umask(mask);
+                Tleague league(files.league.string());
+                league.setBackupEnabled(backup);
+                league.setRecordWriter(std::make_unique<testing::FlushFailingWriter>(1));
+                const SaveResult saved = saveOne(league, 100, 44);
+                ASSERT_EQ(saved.outcome.status, WriteStatus::WriteFailed) << saved.outcome.message;
+                ASSERT_TRUE(saved.journal.has_value()) << "the journal is kept";
+                EXPECT_EQ(testing::permissionBits(*saved.journal), static_cast<int>(bits));
+                const auto backups = backupsIn(files.dir.path());
+                ASSERT_EQ(backups.size(), backup ? 1U : 0U);
+                if (backup) {
+                    EXPECT_EQ(testing::permissionBits(backups.front()), static_cast<int>(bits));
+                }
+                // Each was renamed from its temporary name: none is left.
+                for (const std::string& name : namesIn(files.dir.path()))
+                    EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+            }
+        }
+    }
+}
+#endif
 
 } // namespace
 } // namespace trivane

@@ -108,9 +108,22 @@ TEST(SpecialFiles, AFileReplacedAfterTheLoadIsNeverWaitedOn)
         TPlayer player = league.entryOf(100)->Player;
         player.Actual[kSpeed] = 1;
         const SaveResult saved = league.WritePlayers(std::vector<TPlayer>{player});
-        return league.ReadPlayer(100) == TPlayer{} && league.OpenReader().ReadPlayer(100) == TPlayer{} &&
-               saved.outcome.status == WriteStatus::CannotOpen && !league.HasFreeAgents() &&
-               league.FreeAgentIds().empty();
+        // Each read anew is refused at once, naming the file it wanted.
+        const auto refused = [](const fs::path& file, const std::function<void()>& read) {
+            try {
+                read();
+            } catch (const LeagueError& error) {
+                const std::string message = error.what();
+                return contains(message, file.string()) && contains(message, "not a regular file");
+            }
+            return false;
+        };
+        return saved.outcome.status == WriteStatus::CannotOpen &&
+               refused(playerFile, [&] { (void)league.ReadPlayer(100); }) &&
+               refused(playerFile, [&] { (void)league.OpenReader(); }) &&
+               refused(playerFile, [&] { (void)league.OpenReader(std::vector<std::uint16_t>{100}); }) &&
+               refused(freeAgents, [&] { (void)league.HasFreeAgents(); }) &&
+               refused(freeAgents, [&] { (void)league.FreeAgentIds(); });
     });
 #endif
 }

@@ -34,18 +34,22 @@ TEST(FileRead, ReadsEveryByteAroundTheChunkSizes)
         const Bytes bytes = pattern(size);
         writeBytes(file, bytes);
 
-        const auto whole = readWholeFile(file);
-        ASSERT_TRUE(whole.has_value());
+        std::error_code ec;
+        const auto whole = readWholeFile(file, ec);
+        ASSERT_TRUE(whole.has_value()) << ec.message();
         EXPECT_EQ(*whole, bytes);
         for (const std::size_t max : {std::size_t{0}, std::size_t{10}, size, size + 5, kMiB + 2}) {
-            const auto prefix = readFilePrefix(file, max);
+            const auto prefix = readFilePrefix(file, max, ec);
             ASSERT_TRUE(prefix.has_value());
             EXPECT_EQ(*prefix, Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(max, size))))
                 << "max " << max;
         }
     }
-    EXPECT_FALSE(readWholeFile(dir.path() / "MISSING.PYR").has_value());
-    EXPECT_FALSE(readFilePrefix(dir.path() / "MISSING.PYF", 10).has_value());
+    std::error_code ec;
+    EXPECT_FALSE(readWholeFile(dir.path() / "MISSING.PYR", ec).has_value());
+    EXPECT_TRUE(isMissingFile(ec)) << ec.message();
+    EXPECT_FALSE(readFilePrefix(dir.path() / "MISSING.PYF", 10, ec).has_value());
+    EXPECT_TRUE(isMissingFile(ec)) << ec.message();
 }
 
 #if defined(__linux__)
@@ -57,8 +61,9 @@ TEST(FileRead, ReadsToTheEndOfAFileWhoseSizeIsReportedWrong)
     ASSERT_TRUE(in.is_open());
     const Bytes expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(readWholeFile(file), expected);
-    EXPECT_EQ(readFilePrefix(file, 3), Bytes(expected.begin(), expected.begin() + 3));
+    std::error_code ec;
+    EXPECT_EQ(readWholeFile(file, ec), expected);
+    EXPECT_EQ(readFilePrefix(file, 3, ec), Bytes(expected.begin(), expected.begin() + 3));
 }
 #endif
 

@@ -2,6 +2,7 @@
 
 // Small helpers shared by the league tests.
 
+#include "league/LeagueError.h"
 #include "testing/LeagueFixture.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -38,6 +40,23 @@ inline FixtureTeam makeTeam(std::uint8_t index, const std::string& name)
 inline Bytes teamRecords(const FixtureTeam& team, std::uint8_t version)
 {
     return concat({leagueRecord('T', "t01", teamPayload(team, version)), leagueRecord('R', "r01", rosterPayload(team))});
+}
+
+// `read` throws LeagueError whose message quotes `file`, says it cannot be
+// read and holds each of `parts` (what the file is, why): never a file read
+// as if whole.
+inline void expectReadRefused(const std::function<void()>& read, const std::filesystem::path& file,
+                              std::initializer_list<std::string> parts = {})
+{
+    try {
+        read();
+        ADD_FAILURE() << "read as if whole";
+    } catch (const LeagueError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("\"" + file.string() + "\" cannot be read"), std::string::npos) << message;
+        for (const std::string& part : parts)
+            EXPECT_NE(message.find(part), std::string::npos) << "no \"" << part << "\" in: " << message;
+    }
 }
 
 // Root ignores permission bits: after a chmod, check whether a write is

@@ -139,8 +139,10 @@ TEST(ReadPlayer, RecordsTheFileDoesNotHoldWholeGiveTheEmptyPlayer)
     EXPECT_EQ(league.OpenReader().ReadPlayer(65535), TPlayer{});
     EXPECT_NE(league.ReadPlayer(static_cast<std::uint16_t>(past - 1)), TPlayer{});
 
+    // A player file gone since the load is no file of empty players.
     fs::remove(w.playerFile);
-    EXPECT_EQ(league.ReadPlayer(100), TPlayer{});
+    expectReadRefused([&] { (void)league.ReadPlayer(100); }, w.playerFile);
+    expectReadRefused([&] { (void)league.OpenReader(); }, w.playerFile);
 }
 
 // A reader of some players reads each of them as the whole-file reader does,
@@ -172,7 +174,7 @@ TEST(ReadPlayer, AReaderOfSomePlayersReadsEachAsTheWholeFileReaderDoes)
     for (const std::uint16_t id : many) ASSERT_EQ(all.ReadPlayer(id), whole.ReadPlayer(id)) << "id " << id;
 
     fs::remove(w.playerFile);
-    EXPECT_EQ(league.OpenReader(few).ReadPlayer(100), TPlayer{});
+    expectReadRefused([&] { (void)league.OpenReader(few); }, w.playerFile);
 }
 
 // The main list shows what is on disk: a record changed after the load reads
@@ -330,12 +332,12 @@ TEST(WritePlayer, ReportsARecordItCannotReadAndWritesNothing)
         Tleague league(w.league.string());
         int calls = 0;
         league.setRecordWriter(std::make_unique<CountingWriter>(&calls));
+        TPlayer player = league.ReadPlayer(150);
         if (c.cutTo != 0) fs::resize_file(w.playerFile, c.cutTo);
         if (c.removeFile) fs::remove(w.playerFile);
         const Bytes onDisk = c.removeFile ? Bytes{} : readBytes(w.playerFile);
 
         const auto id = static_cast<std::uint16_t>(100 + league.PlayerCount() + c.idPastLast);
-        TPlayer player = league.ReadPlayer(150);
         player.Id = id;
         const WriteResult result = league.WritePlayer(player);
         EXPECT_FALSE(result.ok());

@@ -29,8 +29,9 @@ using testing::TempDir;
 
 std::vector<std::uint8_t> bytesOf(const fs::path& path)
 {
-    auto bytes = readWholeFile(path);
-    EXPECT_TRUE(bytes.has_value()) << path;
+    std::error_code ec;
+    auto bytes = readWholeFile(path, ec);
+    EXPECT_TRUE(bytes.has_value()) << path << ": " << ec.message();
     return bytes.value_or(std::vector<std::uint8_t>{});
 }
 

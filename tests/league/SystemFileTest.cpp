@@ -6,6 +6,7 @@
 
 #include "testing/LeagueFixture.h"
 #include "testing/SaveTesting.h"
+#include "testing/ScopedUmask.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <windows.h>
 #else
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace trivane {
@@ -150,6 +152,85 @@ TEST(SystemFileCreate, ADanglingLinkCountsAsTakenAndIsNotFollowed)
     EXPECT_EQ(ec, std::errc::file_exists) << describe(ec);
     EXPECT_FALSE(fs::exists(target)) << "the link was followed";
 }
+
+#if !defined(_WIN32)
+// A copy of a file's bytes has the file's permission bits, whatever the
+// umask: one that would leave more could not widen it, one that would leave
+// fewer would narrow it. A model that cannot be looked at gives the owner's
+// read and write alone.
+TEST(SystemFileCreate, ACopyHasItsModelsPermissionBitsWhateverTheUmask)
+{
+    TempDir dir;
+    const fs::path model = dir.path() / "LEAGUE.PYR";
+    writeBytes(model, kContent);
+    for (const mode_t bits : {mode_t{0600}, mode_t{0640}, mode_t{0644}, mode_t{0660}, mode_t{0400}}) {
+        for (const mode_t mask : {mode_t{0}, mode_t{022}, mode_t{077}}) {
+            SCOPED_TRACE("bits " + std::to_string(bits) + ", umask " + std::to_string(mask));
+            fs::permissions(model, static_cast<fs::perms>(bits));
+            const testing::ScopedUmask umask(mask);
+            const fs::path copy = dir.path() / "copy";
+            std::error_code ec;
+            {
+                SystemFile created = SystemFile::createNewLike(copy, model, ec);
+                ASSERT_TRUE(created.isOpen()) << describe(ec);
+                EXPECT_TRUE(created.writeAt(0, kContent, ec)) << "a copy of a read-only file is written still";
+            }
+            EXPECT_EQ(testing::permissionBits(copy), static_cast<int>(bits));
+            fs::remove(copy);
+        }
+    }
+    fs::permissions(model, fs::perms::owner_read | fs::perms::owner_write);
+    const testing::ScopedUmask umask(0);
+    std::error_code ec;
+    EXPECT_TRUE(SystemFile::createNewLike(dir.path() / "copy", dir.path() / "MISSING", ec).isOpen()) << describe(ec);
+    EXPECT_EQ(testing::permissionBits(dir.path() / "copy"), 0600);
+}
+
+// Only root may give a file away. Root's copy gets the model's owner and
+// group; a user's copy whose group cannot be the model's gives its own group
+// only what the model gives everybody.
+TEST(SystemFileCreate, ACopyGetsTheModelsGroupOrGivesItsOwnGroupNoMoreThanOthers)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the model another owner and group";
+    constexpr uid_t kNobody = 65534;
+    constexpr gid_t kForeignGroup = 54321; // no group nobody belongs to
+    TempDir dir;
+    fs::permissions(dir.path(), fs::perms::all);
+    const fs::path model = dir.path() / "LEAGUE.PYR";
+    writeBytes(model, kContent);
+    ASSERT_EQ(::chown(model.c_str(), kNobody, kForeignGroup), 0);
+    const testing::ScopedUmask umask(0);
+    for (const mode_t bits : {mode_t{0640}, mode_t{0644}}) {
+        SCOPED_TRACE(bits);
+        fs::permissions(model, static_cast<fs::perms>(bits));
+        std::error_code ec;
+        const fs::path rootCopy = dir.path() / "root-copy";
+        ASSERT_TRUE(SystemFile::createNewLike(rootCopy, model, ec).isOpen()) << describe(ec);
+        struct stat st {};
+        ASSERT_EQ(::stat(rootCopy.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, kNobody);
+        EXPECT_EQ(st.st_gid, kForeignGroup);
+        EXPECT_EQ(st.st_mode & 0777, bits);
+        fs::remove(rootCopy);
+
+        // As nobody, whose own group is not the model's: 0640 gives the
+        // group nothing (others get nothing), 0644 gives it reading.
+        const fs::path userCopy = dir.path() / "user-copy";
+        const mode_t expected = bits == 0640 ? 0600 : 0644;
+        EXPECT_EXIT(
+            {
+                if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) std::_Exit(3);
+                std::error_code childEc;
+                if (!SystemFile::createNewLike(userCopy, model, childEc).isOpen()) std::_Exit(4);
+                struct stat made {};
+                if (::stat(userCopy.c_str(), &made) != 0) std::_Exit(5);
+                std::_Exit(made.st_gid != kForeignGroup && (made.st_mode & 0777) == expected ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+        fs::remove(userCopy);
+    }
+}
+#endif
 
 TEST(SystemFileRename, MovesToAFreeNameAndNeverReplaces)
 {

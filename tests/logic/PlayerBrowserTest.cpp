@@ -1,5 +1,6 @@
 #include "logic/PlayerBrowser.h"
 
+#include "league/LeagueError.h"
 #include "league/Tleague.h"
 #include "testing/LeagueFixture.h"
 #include "testing/TempDir.h"
@@ -376,15 +377,26 @@ TEST(PlayerBrowserFill, ReadsTheFileNotTheLoadedDatabase)
     EXPECT_NE(b.league->Players()[0].Player.Actual[kSpeed], 33);
 }
 
-TEST(PlayerBrowserFill, VanishedPlayerFileListsNobody)
+// A player file gone since the load fails the fill, naming the file, and
+// leaves no rows that could pass for what it held.
+TEST(PlayerBrowserFill, VanishedPlayerFileFailsTheFillAndListsNobody)
 {
     BrowserLeague b;
     ListRowStore rows;
     FillPlayerList(rows, *b.league, 1, 0, RatingMode::Actual);
     ASSERT_EQ(rows.rowCount(), 10);
-    std::filesystem::remove(b.dir.path() / "LEAGUE.PYR");
-    FillPlayerList(rows, *b.league, 3, 3, RatingMode::Actual);
-    EXPECT_EQ(rows.rowCount(), 0);
+    const std::filesystem::path playerFile = b.dir.path() / "LEAGUE.PYR";
+    std::filesystem::remove(playerFile);
+    for (const int team : {1, 3}) {
+        SCOPED_TRACE(team);
+        try {
+            FillPlayerList(rows, *b.league, team, 3, RatingMode::Actual);
+            ADD_FAILURE() << "filled from a file that is gone";
+        } catch (const LeagueError& error) {
+            EXPECT_NE(std::string(error.what()).find(playerFile.string()), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(rows.rowCount(), 0);
+    }
 }
 
 // Counts what a view of the store hears, to show a fill resets it once.

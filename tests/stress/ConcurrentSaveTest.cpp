@@ -1,13 +1,19 @@
-// Two respread runs on one league at the same moment, round after round:
-// one saves, the other is kept out and says so; no record mixes their work.
+// Saves that meet one another. Every kind of save that finds another
+// holding the player file's lock is kept out, says so and leaves every file
+// as it was. And two respread runs on one league at the same moment, round
+// after round: whichever way their timing falls, no record mixes their work
+// and the one that did not save says why.
 
+#include "league/Tleague.h"
 #include "tests/cli/CliRunner.h"
+#include "tests/stress/SaveLockHolder.h"
 #include "tests/stress/StressLeague.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -52,7 +58,94 @@ std::map<int, int> valuesById(const json& document, const char* key)
     return values;
 }
 
-TEST(ConcurrentSaves, OneSavesTheOtherIsKeptOutAndNoRecordMixesThem)
+// A save that finds the lock taken: exit status 1, one line that names the
+// player file, says another program is saving it and that nothing was
+// written; no byte written, no backup, no journal or temporary file. Once
+// the lock is free the same command saves, so the lock alone kept it out.
+TEST(ConcurrentSaves, EveryKindOfSaveMeetingTheLockIsKeptOutAndSaysSo)
+{
+    const BigLeague& big = bigLeague();
+    const std::string group = std::to_string(big.largestGroup);
+    struct Case {
+        const char* name;
+        // The key of the document's count of what was saved, 0 here, beside
+        // "backup": null; nullptr for a command that prints no document then.
+        const char* savedKey;
+        // The command's arguments, after whatever it needs is put in `dir`.
+        std::function<std::vector<std::string>(const fs::path& dir, const fs::path& lge)> args;
+    };
+    const std::vector<Case> cases{
+        {"respread", "written", [](const fs::path&, const fs::path& lge) { return respreadArgs(lge, 25, 75, "log"); }},
+        {"respread --no-backup", "written",
+         [](const fs::path&, const fs::path& lge) {
+             std::vector<std::string> args = respreadArgs(lge, 25, 75, "log");
+             args.push_back("--no-backup");
+             return args;
+         }},
+        {"respread --recipe", "saved",
+         [&](const fs::path& dir, const fs::path& lge) {
+             const std::string text = R"({"version": 1, "steps": [{"group": )" + group +
+                                      R"(, "players": ["starters", "free-agents", "college"], "rating": "SP", "min": 25, "max": 75, "curve": "log"}]})";
+             testing::writeBytes(dir / "recipe.json", Bytes(text.begin(), text.end()));
+             return std::vector<std::string>{"respread", lge.string(), "--recipe", (dir / "recipe.json").string()};
+         }},
+        {"import", "written",
+         [](const fs::path& dir, const fs::path& lge) {
+             const int speed = Tleague(lge.string()).entryOf(kFirstPlayerId)->Player.Actual[kSpeed];
+             const std::string text = "id,actual_SP\n" + std::to_string(kFirstPlayerId) + "," +
+                                      std::to_string((speed + 1) % 100) + "\n";
+             testing::writeBytes(dir / "sheet.csv", Bytes(text.begin(), text.end()));
+             return std::vector<std::string>{"import", lge.string(), (dir / "sheet.csv").string()};
+         }},
+        {"restore", nullptr,
+         [](const fs::path&, const fs::path& lge) {
+             // A backup to restore: the one a first re-spread makes of the league as written.
+             const CliResult done = cli::test::runCli(respreadArgs(lge, 20, 60, "straight"));
+             EXPECT_EQ(done.status, 0) << done.err;
+             return std::vector<std::string>{"restore", lge.string(), done.json()["backup"].get<std::string>()};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempDir dir;
+        const fs::path lge = copyBigLeague(dir.path());
+        const fs::path pyr = playerFileOf(lge);
+        const std::vector<std::string> args = c.args(dir.path(), lge);
+        const Bytes before = testing::readBytes(pyr);
+        const auto backupsBefore = backupsIn(dir.path());
+        const auto othersBefore = otherFilesIn(dir.path());
+        {
+            const SaveLockHolder holder(pyr);
+            ASSERT_TRUE(holder.held()) << "the holder could not take the lock of " << pyr;
+            const CliResult kept = cli::test::runCli(args);
+            EXPECT_EQ(kept.status, 1) << kept.err;
+            const std::vector<std::string> lines = kept.errLines();
+            ASSERT_EQ(lines.size(), 1U) << kept.err;
+            EXPECT_NE(lines[0].find("another program is saving"), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find(pyr.filename().string()), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find("othing was"), std::string::npos) << lines[0]; // nothing was written / changed
+            if (c.savedKey != nullptr) {
+                const json document = kept.json();
+                EXPECT_EQ(document.at(c.savedKey), 0);
+                EXPECT_EQ(document["backup"], nullptr);
+            } else {
+                EXPECT_EQ(kept.out, "");
+            }
+            EXPECT_TRUE(testing::readBytes(pyr) == before) << "a save kept out wrote nothing";
+            EXPECT_EQ(backupsIn(dir.path()), backupsBefore) << "a save kept out made no backup";
+            EXPECT_EQ(otherFilesIn(dir.path()), othersBefore) << "a save kept out left no journal or temporary file";
+        }
+        const CliResult saved = cli::test::runCli(args);
+        EXPECT_EQ(saved.status, 0) << saved.err;
+        EXPECT_TRUE(testing::readBytes(pyr) != before) << "once the lock is free the same command saves";
+    }
+}
+
+// Started together at a gate, round after round. How often the lock keeps
+// the loser out, and how often it loaded the file before the winner saved
+// and then found a record changed, is the machine's timing; neither outcome
+// may mix the two runs' records, and the loser always says which it was.
+TEST(ConcurrentSaves, TwoAtOnceNeverMixAndTheOneThatDidNotSaveSaysWhy)
 {
     const BigLeague& big = bigLeague();
     const std::array<Bytes, 2> alone{savedAlone(kRuns[0]), savedAlone(kRuns[1])};
@@ -62,9 +155,7 @@ TEST(ConcurrentSaves, OneSavesTheOtherIsKeptOutAndNoRecordMixesThem)
     int oneAfter = 0;  // the second started only after the first had finished
     const std::string pyrName = playerFileOf(big.lge).filename().string();
 
-    // Until the lock has been met at least once, a few more rounds: on a
-    // loaded machine two runs let go together can still miss each other.
-    for (int round = 0; round < kRounds || (keptOut == 0 && round < 3 * kRounds); ++round) {
+    for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         testing::TempDir dir;
         const fs::path lge = copyBigLeague(dir.path());
@@ -136,8 +227,6 @@ TEST(ConcurrentSaves, OneSavesTheOtherIsKeptOutAndNoRecordMixesThem)
     }
     std::cout << "[ rounds   ] " << keptOut << " kept out by the lock, " << changed
               << " stopped at a changed record, " << oneAfter << " one after the other\n";
-    // Started together at the gate, the runs overlap: the lock must have been met.
-    EXPECT_GT(keptOut, 0);
 }
 
 } // namespace

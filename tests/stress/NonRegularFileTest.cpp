@@ -1,6 +1,7 @@
 // Files that are not what they seem: a FIFO, a device or a folder in the
 // place of each of the league's files, and a player file of 4 GB with holes.
-// The tool answers at once and never reads more than the formats address.
+// The tool answers without waiting on any of them (a FIFO's bytes are never
+// read) and never reads more than the formats address.
 
 #include "tests/cli/CliRunner.h"
 #include "tests/stress/StressLeague.h"
@@ -11,10 +12,15 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace trivane::stress {
 namespace {
@@ -25,7 +31,9 @@ using cli::test::CliProcess;
 using cli::test::CliResult;
 using testing::Bytes;
 
-constexpr auto kTimeout = std::chrono::seconds(10);
+// A hang lasts for ever: this is only how long a run may take before the
+// test calls it one, far beyond what a loaded machine makes of an answer.
+constexpr auto kTimeout = std::chrono::seconds(30);
 
 CliResult runWithin(const std::vector<std::string>& args, const CliOptions& options = {})
 {
@@ -36,11 +44,14 @@ CliResult runWithin(const std::vector<std::string>& args, const CliOptions& opti
     return run.kill();
 }
 
-enum class Kind { Fifo, Zero, Null, Folder };
+// A FIFO with bytes waiting in it: nobody else writes, so a tool that
+// waited for a writer would never answer.
+enum class Kind { Fifo, FifoWithBytes, Zero, Null, Folder };
 const char* kindName(Kind kind)
 {
     switch (kind) {
     case Kind::Fifo: return "a FIFO";
+    case Kind::FifoWithBytes: return "a FIFO with bytes waiting";
     case Kind::Zero: return "/dev/zero";
     case Kind::Null: return "/dev/null";
     case Kind::Folder: return "a folder";
@@ -54,6 +65,7 @@ void replaceWith(const fs::path& file, Kind kind)
     fs::remove(file);
     switch (kind) {
     case Kind::Fifo:
+    case Kind::FifoWithBytes:
         ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
         break;
     case Kind::Zero:
@@ -68,10 +80,43 @@ void replaceWith(const fs::path& file, Kind kind)
     }
 }
 
+// The writer's end of a FIFO, held open with bytes waiting in it: a program
+// that reads the FIFO takes them, and then waits for more for ever, as this
+// writer is still there.
+class WaitingBytes {
+public:
+    explicit WaitingBytes(const fs::path& fifo) : m_fd(::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC))
+    {
+        if (m_fd >= 0 && ::write(m_fd, kBytes.data(), kBytes.size()) != static_cast<ssize_t>(kBytes.size())) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~WaitingBytes()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    WaitingBytes(const WaitingBytes&) = delete;
+    WaitingBytes& operator=(const WaitingBytes&) = delete;
+
+    bool ready() const noexcept { return m_fd >= 0; }
+    // How many bytes are still in the FIFO; size() as long as nobody read it.
+    int left() const
+    {
+        int count = -1;
+        return m_fd >= 0 && ::ioctl(m_fd, FIONREAD, &count) == 0 ? count : -1;
+    }
+    static int size() noexcept { return static_cast<int>(kBytes.size()); }
+
+private:
+    static constexpr std::string_view kBytes = "bytes nobody may read";
+    int m_fd;
+};
+
 TEST(SpecialFiles, EachOfTheLeaguesFilesAsAFifoDeviceOrFolderGetsAnAnswerAtOnce)
 {
     for (const char* extension : {".LGE", ".PYR", ".PYF", ".PYC"}) {
-        for (const Kind kind : {Kind::Fifo, Kind::Zero, Kind::Null, Kind::Folder}) {
+        for (const Kind kind : {Kind::Fifo, Kind::FifoWithBytes, Kind::Zero, Kind::Null, Kind::Folder}) {
             const std::string what = std::string(kindName(kind)) + " as LEAGUE" + extension;
             SCOPED_TRACE(what);
             testing::TempDir dir;
@@ -82,6 +127,11 @@ TEST(SpecialFiles, EachOfTheLeaguesFilesAsAFifoDeviceOrFolderGetsAnAnswerAtOnce)
             fs::path file = lge;
             file.replace_extension(extension);
             replaceWith(file, kind);
+            std::optional<WaitingBytes> waiting;
+            if (kind == Kind::FifoWithBytes) {
+                waiting.emplace(file);
+                ASSERT_TRUE(waiting->ready()) << "cannot write into " << file;
+            }
 
             const std::vector<std::vector<std::string>> commands{
                 {"info", lge.string()},
@@ -91,15 +141,17 @@ TEST(SpecialFiles, EachOfTheLeaguesFilesAsAFifoDeviceOrFolderGetsAnAnswerAtOnce)
             const std::string named = "LEAGUE" + std::string(extension) + "\" is ";
             const std::string why = kind == Kind::Folder ? "a folder." : "not a regular file";
             for (const auto& command : commands) {
+                // At once: a run that waits on the file never ends, and runWithin fails it.
                 const CliResult run = runWithin(command);
-                // At once: the bound is for a loaded machine, a hang is caught by the timeout.
-                EXPECT_LT(run.took, std::chrono::seconds(2)) << command.front();
                 EXPECT_EQ(run.status, 1) << command.front() << ": " << run.err;
                 EXPECT_EQ(run.out, "") << command.front();
                 const std::vector<std::string> lines = run.errLines();
                 ASSERT_EQ(lines.size(), 1U) << command.front() << ": " << run.err;
                 EXPECT_EQ(lines[0].rfind("trivane-cli: Cannot open the league: ", 0), 0U) << lines[0];
                 EXPECT_NE(lines[0].find(named + why), std::string::npos) << lines[0];
+            }
+            if (waiting) {
+                EXPECT_EQ(waiting->left(), WaitingBytes::size()) << "the tool read the FIFO";
             }
             if (std::string(extension) != ".PYR") {
                 EXPECT_TRUE(testing::readBytes(pyr) == original) << "the respread wrote nothing";

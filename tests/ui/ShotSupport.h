@@ -3,7 +3,7 @@
 // What the screenshot tools (trivane-shots, trivane-curve-shots) share: the
 // command line, the demo league they open, and writing a window to a PNG.
 
-#include "ui/Prompts.h"
+#include "tests/ui/ScopedPrompts.h"
 
 #include <QMessageBox>
 #include <QString>

@@ -16,7 +16,7 @@
 #include "ui/dialogs/ImportPreview.h"
 #include "tests/ui/TestRun.h"
 #include "ui/main/Main.h"
-#include "ui/Prompts.h"
+#include "tests/ui/ScopedPrompts.h"
 #include "ui/widgets/RadioGroupBox.h"
 #include "ui/dialogs/SaveCurve.h"
 #include "ui/list/TEnhListView.h"
@@ -220,7 +220,7 @@ private slots:
 
         const TEnhListView& list = *mainWindow()->curve()->lvCurve;
         QVERIFY(list.rowCount() > 0);
-        QCOMPARE(int(mainWindow()->curve()->CurveCount), list.rowCount());
+        QCOMPARE(mainWindow()->curve()->session().curveCount(), list.rowCount());
 
         // ---- The tool ----
         QProcess cli;

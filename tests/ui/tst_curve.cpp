@@ -15,7 +15,7 @@
 #include "tests/ui/ListFit.h"
 #include "tests/ui/TestRun.h"
 #include "ui/main/Main.h"
-#include "ui/Prompts.h"
+#include "tests/ui/ScopedPrompts.h"
 #include "ui/widgets/RadioGroupBox.h"
 #include "ui/dialogs/SaveCurve.h"
 #include "ui/list/TEnhListView.h"
@@ -297,11 +297,12 @@ private slots:
         const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
         QVERIFY(openLeague(testing::makeDemoLeague(20000)));
         edit({17, kStarters | kFreeAgents | kCollege});
-        const TfCurve& curve = *mainWindow()->curve();
-        QVERIFY(curve.CurveCount >= 1000);
+        TfCurve& curve = *mainWindow()->curve();
+        const int count = curve.session().curveCount();
+        QVERIFY(count >= 1000);
         QCOMPARE(curve.Label3->text(), QStringLiteral("%1,%2 players")
-                                           .arg(curve.CurveCount / 1000)
-                                           .arg(curve.CurveCount % 1000, 3, 10, QLatin1Char('0')));
+                                           .arg(count / 1000)
+                                           .arg(count % 1000, 3, 10, QLatin1Char('0')));
         // The bounds' labels reach their fields with Alt and a letter.
         QCOMPARE(curve.Label1->text(), QStringLiteral("M&in"));
         QCOMPARE(curve.Label2->text(), QStringLiteral("Ma&x"));
@@ -473,7 +474,7 @@ private slots:
         QVERIFY(!mainWindow()->isVisible());
         TEnhListView& list = *mainWindow()->curve()->lvCurve;
         QCOMPARE(list.column(2).caption, QStringLiteral("SP"));
-        QCOMPARE(mainWindow()->curve()->CurveCount, std::uint16_t{6});
+        QCOMPARE(mainWindow()->curve()->session().curveCount(), 6);
         QCOMPARE(mainWindow()->curve()->Label3->text(), QStringLiteral("6 players"));
         // Potential speeds 95, 85 x4, 75: the best first, ties by position name, then name.
         QCOMPARE(listedIds(list), (std::vector<std::int64_t>{103, 100, 110, 102, 101, 104}));
@@ -963,7 +964,7 @@ private slots:
         edit({group, kStarters | kFreeAgents | kCollege, true, kStrength});
         TEnhListView& list = *mainWindow()->curve()->lvCurve;
         QVERIFY2(list.rowCount() >= minimumRows, qPrintable(QString::number(list.rowCount())));
-        QCOMPARE(int(mainWindow()->curve()->CurveCount), list.rowCount());
+        QCOMPARE(mainWindow()->curve()->session().curveCount(), list.rowCount());
         QCOMPARE(list.column(2).caption, QStringLiteral("ST"));
         const auto ratings = columnValues(list, 2);
         QVERIFY(std::is_sorted(ratings.rbegin(), ratings.rend()));

@@ -8,6 +8,7 @@
 #include "league/Tleague.h"
 #include "testing/LeagueFixture.h"
 #include "testing/SaveTesting.h"
+#include "testing/ScopedUmask.h"
 #include "testing/TempDir.h"
 #include "testing/TestLeagues.h"
 #include "tests/ui/OptionsAnswers.h"
@@ -17,7 +18,7 @@
 #include "ui/dialogs/EditDialog.h"
 #include "ui/dialogs/ImportPreview.h"
 #include "ui/main/Main.h"
-#include "ui/Prompts.h"
+#include "tests/ui/ScopedPrompts.h"
 #include "ui/list/TEnhListView.h"
 #include "logic/PlayerBrowser.h"
 
@@ -560,6 +561,29 @@ private slots:
         w.bExport->click();
         QVERIFY(scripted().lastSuggested.isEmpty());
         QCOMPARE(w.edits().playersChanged(), std::size_t{1}); // an export changes no edit
+    }
+
+    // The sheet holds the player file's players: it is no wider than the
+    // player file, from its temporary file on, whatever the umask.
+    void anExportedSheetHasThePlayerFilesPermissionBits()
+    {
+#if defined(_WIN32)
+        QSKIP("a new file takes its folder's ACL on Windows");
+#else
+        QVERIFY(openLeague());
+        const fs::path sheet = m_dir->path() / "private.csv";
+        for (const mode_t bits : {mode_t{0600}, mode_t{0640}}) {
+            fs::permissions(m_pyr, static_cast<fs::perms>(bits));
+            const testing::ScopedUmask umask(0);
+            scripted().onChoice = [](const QString&, const QStringList&) { return std::optional(1); };
+            scripted().nextSaveFileName = qpath(sheet);
+            mainWindow()->bExport->click();
+            QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join('\n')));
+            QCOMPARE(testing::permissionBits(sheet), static_cast<int>(bits));
+        }
+        for (const auto& entry : fs::directory_iterator(m_dir->path()))
+            QVERIFY2(entry.path().extension() != ".tmp", qPrintable(qpath(entry.path())));
+#endif
     }
 
     void anImportedSheetComesInAsOneUndoStep()

@@ -3,6 +3,7 @@
 // handler caught reaches the application's last-resort handler instead of
 // Qt's event loop. Runs on the program's own application object.
 
+#include "testing/FailingReads.h"
 #include "testing/SaveTesting.h"
 #include "testing/TempDir.h"
 #include "testing/TestLeagues.h"
@@ -10,10 +11,11 @@
 #include "ui/Application.h"
 #include "ui/dialogs/BackupsForm.h"
 #include "ui/main/Main.h"
-#include "ui/Prompts.h"
+#include "tests/ui/ScopedPrompts.h"
 #include "ui/ReportFailure.h"
 #include "ui/list/TEnhListView.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
@@ -23,6 +25,7 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 using namespace trivane;
 using namespace trivane::ui;
@@ -166,6 +169,116 @@ private slots:
         QCOMPARE(testing::readBytes(pyr), original);
         QVERIFY(mainWindow()->isVisible() && mainWindow()->league() != nullptr);
 #endif
+    }
+
+    // Each of the league's files opens as a file and then cannot be read:
+    // the open ends in one error naming it and why, and no league, team or
+    // row is shown as if it had been read.
+    void aLeagueFileThatCannotBeReadOpensNoLeague_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<int>("failing");
+        const auto failing = testing::failingReads();
+        for (int f = 0; f < static_cast<int>(failing.size()); ++f)
+            for (const auto& [file, role] : {std::pair{"LEAGUE.LGE", "league file"}, {"LEAGUE.PYR", "player file"},
+                                             {"LEAGUE.PYF", "free-agent list"}, {"LEAGUE.PYC", "college list"}})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(file, failing[static_cast<std::size_t>(f)].what)))
+                    << QString::fromLatin1(file) << QString::fromLatin1(role) << f;
+    }
+
+    void aLeagueFileThatCannotBeReadOpensNoLeague()
+    {
+        if (testing::failingReads().empty()) QSKIP("no file here whose reads fail");
+        QFETCH(QString, file);
+        QFETCH(QString, role);
+        QFETCH(int, failing);
+        const testing::FailingRead how = testing::failingReads().at(static_cast<std::size_t>(failing));
+        const fs::path lge = testing::linemenLeague().writeTo(m_dir->path());
+        const fs::path bad = m_dir->path() / file.toStdString();
+        fs::remove(bad);
+        QVERIFY(testing::makeSymlink(how.target, bad));
+        mainWindow()->show();
+        scripted().nextFileName = QFile::decodeName(lge.string().c_str());
+        QTest::mouseClick(mainWindow()->bOpen, Qt::LeftButton);
+
+        QCOMPARE(scripted().errors.size(), 1);
+        const QString error = scripted().errors[0];
+        for (const QString& part : {QFile::decodeName(bad.string().c_str()), role, QStringLiteral("cannot be read"),
+                                    QString::fromStdString(how.says)})
+            QVERIFY2(error.contains(part), qPrintable(error));
+        QVERIFY(mainWindow()->league() == nullptr);
+        QCOMPARE(mainWindow()->cbTeam->count(), 0);
+        QCOMPARE(mainWindow()->lvPlayers->rowCount(), 0);
+        QVERIFY(!mainWindow()->bEdit->isEnabled());
+        QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("Trivane"));
+    }
+
+    // A list or the player file that cannot be read when a choice of team
+    // reads it anew: an error naming it, and no rows, while the league stays open.
+    void aFileThatCannotBeReadAtAFillShowsNoRows()
+    {
+        const auto failing = testing::failingReads();
+        if (failing.empty()) QSKIP("no file here whose reads fail");
+        const fs::path lge = testing::linemenLeague().writeTo(m_dir->path());
+        mainWindow()->show();
+        mainWindow()->openLeagueFile(QFile::decodeName(lge.string().c_str()));
+        QVERIFY(mainWindow()->league() != nullptr);
+        QComboBox* teams = mainWindow()->cbTeam;
+        const int college = teams->findText(QStringLiteral("Rookies"));
+        const int allTeams = teams->findText(QStringLiteral("All (No FA/Rook)"));
+        QVERIFY(college > 0 && allTeams > 0);
+        int errors = 0;
+        for (const auto& [file, choice] : {std::pair{"LEAGUE.PYC", college}, {"LEAGUE.PYR", allTeams}}) {
+            teams->setCurrentIndex(0);
+            mainWindow()->cbPos->setCurrentIndex(0); // a list narrowed it to quarterbacks
+            QVERIFY(mainWindow()->lvPlayers->rowCount() > 0);
+            const fs::path bad = m_dir->path() / file;
+            const fs::path kept = m_dir->path() / "kept";
+            fs::rename(bad, kept);
+            QVERIFY(testing::makeSymlink(failing.front().target, bad));
+            teams->setCurrentIndex(choice); // as the user picks it: through the box's own signal
+            QCOMPARE(scripted().errors.size(), ++errors);
+            QVERIFY2(scripted().errors.back().contains(QFile::decodeName(bad.string().c_str())),
+                     qPrintable(scripted().errors.back()));
+            QCOMPARE(mainWindow()->lvPlayers->rowCount(), 0);
+            QVERIFY(mainWindow()->isVisible() && mainWindow()->league() != nullptr);
+            fs::remove(bad);
+            fs::rename(kept, bad);
+        }
+    }
+
+    // A sheet to import or a recipe to run that cannot be read is named in
+    // the error, with why, and changes nothing.
+    void aSheetOrRecipeThatCannotBeReadIsNamed()
+    {
+        const auto failing = testing::failingReads();
+        if (failing.empty()) QSKIP("no file here whose reads fail");
+        const fs::path lge = testing::linemenLeague().writeTo(m_dir->path());
+        const testing::Bytes original = testing::readBytes(m_dir->path() / "LEAGUE.PYR");
+        mainWindow()->show();
+        mainWindow()->openLeagueFile(QFile::decodeName(lge.string().c_str()));
+        QVERIFY(mainWindow()->league() != nullptr);
+        scripted().onQuestion = [](const QString&) { return true; };
+        scripted().onModal = [](QDialog&) { return int(QDialog::Accepted); };
+        int errors = 0;
+        for (const testing::FailingRead& how : failing) {
+            for (QPushButton* button : {mainWindow()->bImport, mainWindow()->bRunRecipe}) {
+                const fs::path bad = m_dir->path() / (button == mainWindow()->bImport ? "sheet.csv" : "recipe.json");
+                fs::remove(bad);
+                QVERIFY(testing::makeSymlink(how.target, bad));
+                scripted().nextFileName = QFile::decodeName(bad.string().c_str());
+                QTest::mouseClick(button, Qt::LeftButton);
+                QCOMPARE(scripted().errors.size(), ++errors);
+                const QString error = scripted().errors.back();
+                QVERIFY2(error.contains(QFile::decodeName(bad.string().c_str())) &&
+                             error.contains(QString::fromStdString(how.says)),
+                         qPrintable(error));
+            }
+        }
+        QVERIFY(scripted().messages.isEmpty());
+        QVERIFY(!mainWindow()->bSaveChanges->isEnabled());
+        QCOMPARE(testing::readBytes(m_dir->path() / "LEAGUE.PYR"), original);
     }
 
     void aFailureIsShownByTheHelperThatRanIt()

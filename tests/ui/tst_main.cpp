@@ -21,7 +21,7 @@
 #include "ui/widgets/UpDownSpinner.h"
 #include "tests/ui/TestRun.h"
 #include "ui/main/Main.h"
-#include "ui/Prompts.h"
+#include "tests/ui/ScopedPrompts.h"
 #include "ui/list/TEnhListView.h"
 #include "ui/dialogs/Working.h"
 
@@ -274,10 +274,17 @@ private:
         return qpath(fx.writeTo(m_dir->path(), base));
     }
 
-    // What the user does: Open League, then picks `path` (or cancels).
-    void openThroughDialog(const std::optional<QString>& path)
+    // What the user does: Open League, then picks `path`.
+    void openThroughDialog(const QString& path)
     {
         scripted().nextFileName = path;
+        mainWindow()->bOpen->click();
+    }
+
+    // Open League, then Cancel in the file dialog.
+    void cancelOpenDialog()
+    {
+        scripted().nextFileName.reset();
         mainWindow()->bOpen->click();
     }
 
@@ -458,7 +465,7 @@ private slots:
         QTest::keyClick(mainWindow()->grpRatActual, Qt::Key_Down);
         QVERIFY(mainWindow()->grpRatPotential->isChecked());
         QCOMPARE(mainWindow()->ratingMode(), logic::RatingMode::Potential);
-        openThroughDialog(std::nullopt);
+        cancelOpenDialog();
         QCOMPARE(tabStops(), (QList<QWidget*>{w.cbTeam, w.cbPos, speedButton(11), w.lvPlayers, w.bOpen, w.bRecent,
                                               w.bExit, w.bAbout, w.grpRatPotential}));
     }
@@ -612,7 +619,7 @@ private slots:
 
     void openDialogOffersLeaguesInAnyLetterCase()
     {
-        openThroughDialog(std::nullopt);
+        cancelOpenDialog();
         QCOMPARE(scripted().fileDialogs, 1);
         const QString filter = scripted().lastFilter;
         QVERIFY2(filter.startsWith(QStringLiteral("Leagues (")), qPrintable(filter));
@@ -641,7 +648,7 @@ private slots:
 
         // It starts in the folder a league was last opened from.
         openThroughDialog(write(sortLeague(), "SUB"));
-        openThroughDialog(std::nullopt);
+        cancelOpenDialog();
         QCOMPARE(QDir(scripted().lastFolder), QDir(qpath(m_dir->path())));
     }
 
@@ -969,7 +976,7 @@ private slots:
     {
         openThroughDialog(write(sortLeague()));
         speedButton(AC)->click();
-        openThroughDialog(std::nullopt);
+        cancelOpenDialog();
 
         QVERIFY(!mainWindow()->league());
         QVERIFY(!mainWindow()->bEdit->isEnabled());
@@ -1124,10 +1131,14 @@ private slots:
         mainWindow()->cbTeam->setCurrentIndex(2); // All: the rosters' linebackers only
         QCOMPARE(rowIds(), std::vector<int>{110});
 
+        // A list that is gone is no list; a player file that is gone is no
+        // file of nobody: the fill says so, and shows no rows.
+        QVERIFY(scripted().errors.isEmpty());
         fs::remove(m_dir->path() / "LEAGUE.PYR");
         mainWindow()->cbTeam->setCurrentIndex(0);
         QCOMPARE(mainWindow()->lvPlayers->rowCount(), 0);
-        QVERIFY(scripted().errors.isEmpty());
+        QCOMPARE(scripted().errors.size(), 1);
+        QVERIFY2(scripted().errors[0].contains(qpath(m_dir->path() / "LEAGUE.PYR")), qPrintable(scripted().errors[0]));
     }
 
     void aLeagueInAFolderWithASpaceAndAccentsOpens()
@@ -1382,7 +1393,7 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QCOMPARE(w->geometry(), placed);
-        openThroughDialog(std::nullopt);
+        cancelOpenDialog();
         QCOMPARE(QDir(scripted().lastFolder), QDir(qpath(m_dir->path())));
         QVERIFY(w->bRecent->isEnabled());
         QList<QAction*> actions = w->bRecent->menu()->actions();
@@ -1493,7 +1504,7 @@ private slots:
         QVERIFY(!w.isWindowModified());
         QVERIFY(w.lvPlayers->placeholderText().isEmpty());
         // Open League releases the league first; cancelled, none is open and none is named.
-        openThroughDialog(std::nullopt);
+        cancelOpenDialog();
         QCOMPARE(w.windowTitle(), QStringLiteral("Trivane"));
         QVERIFY(!w.lvPlayers->placeholderText().isEmpty());
         // The drop-downs have labels that reach them with Alt and a letter.
@@ -1552,10 +1563,10 @@ private slots:
 
     void aFirstRunOpensInTheHomeFolder()
     {
-        openThroughDialog(std::nullopt);
+        cancelOpenDialog();
         QCOMPARE(scripted().lastFolder, QDir::homePath());
         openThroughDialog(write(sortLeague()));
-        openThroughDialog(std::nullopt);
+        cancelOpenDialog();
         QCOMPARE(QDir(scripted().lastFolder), QDir(qpath(m_dir->path())));
     }
 

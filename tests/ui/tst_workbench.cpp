@@ -17,7 +17,7 @@
 #include "ui/dialogs/CurveForm.h"
 #include "ui/dialogs/EditDialog.h"
 #include "ui/main/Main.h"
-#include "ui/Prompts.h"
+#include "tests/ui/ScopedPrompts.h"
 #include "ui/widgets/RadioGroupBox.h"
 #include "ui/dialogs/SaveCurve.h"
 #include "ui/list/TEnhListView.h"

@@ -244,7 +244,7 @@ void TfCurve::FillCurveList(Tleague& league, const logic::CurveSelection& select
         const auto finished = qScopeGuard([this, longWork] {
             if (longWork) emit longWorkFinished();
         });
-        CurveCount = static_cast<std::uint16_t>(m_session->addRows(league, selection));
+        m_session->addRows(league, selection);
     }
     m_session->rank();
     bSave->setEnabled(m_session->curvesApplied());
@@ -255,7 +255,7 @@ void TfCurve::FillCurveList(Tleague& league, const logic::CurveSelection& select
     const QString ratingCaption = QString::fromStdString(logic::ratingColumnCaption(selection.RatingIndex));
     lvCurve->setColumnCaption(logic::kRatingColumn, ratingCaption);
     chartCurve->setCurrentTitle(ratingCaption);
-    Label3->setText(QLocale().toString(CurveCount) + QStringLiteral(" players"));
+    Label3->setText(QLocale().toString(m_session->curveCount()) + QStringLiteral(" players"));
     const std::string_view rating = ratingName(selection.RatingIndex);
     chartCurve->setRatingTitle(QStringLiteral("%1 (%2)").arg(
         QString::fromLatin1(rating.data(), static_cast<qsizetype>(rating.size())),
@@ -322,7 +322,6 @@ void TfCurve::bCancelClick()
 {
     if (lvCurve->rowCount() > 0) lvCurve->setVisible(false);
     m_session->clear();
-    CurveCount = 0;
     bSave->setEnabled(false);
     updateChart();
     m_league = nullptr;

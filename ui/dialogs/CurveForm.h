@@ -11,7 +11,6 @@
 
 #include <QDialog>
 
-#include <cstdint>
 #include <memory>
 
 class QLabel;
@@ -40,9 +39,6 @@ public:
     // Lists the players `selection` admits from `league` and shows this
     // dialog. The league must outlive the dialog's use of it: until Cancel.
     void FillCurveList(Tleague& league, const logic::CurveSelection& selection);
-
-    // The number of rows the last FillCurveList listed.
-    std::uint16_t CurveCount = 0;
 
     logic::CurveSession& session() { return *m_session; }
 

@@ -39,7 +39,6 @@ public:
 
     // When editable, column 0 (the caption) can be edited in place.
     void setCaptionEditable(bool on) { m_captionEditable = on; }
-    bool captionEditable() const { return m_captionEditable; }
 
     // Number cells edited through `editing` (not owned; nullptr for none),
     // which then decides every cell's editing in place of the caption's.

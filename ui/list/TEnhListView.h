@@ -67,7 +67,6 @@ public:
     // A click on a column header sorts by that column ascending, or reverses
     // the direction when the list is already sorted by it.
     void setHeaderClickSorts(bool on);
-    bool headerClickSorts() const { return m_headerClickSorts; }
 
     // The rows. Sorting, brackets and edits all go through the store.
     logic::ListRowStore& store() { return m_store; }
@@ -89,9 +88,6 @@ public:
     // beyond that stays free at the right, so the columns after it stay
     // beside it. -1 (the default) leaves every column at its width.
     void setStretchColumn(int index, int limit = 0);
-    int stretchColumn() const { return m_stretchColumn; }
-    // The width the stretch column grows to at most; 0 for none.
-    int stretchLimit() const { return m_stretchLimit; }
     // The list's width with the stretch column at its limit (its hint without one).
     int widthAtStretchLimit() const;
 

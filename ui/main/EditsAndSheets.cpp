@@ -2,6 +2,7 @@
 
 #include "interchange/SheetEdits.h"
 #include "interchange/SheetReader.h"
+#include "league/ReplacingFile.h"
 #include "league/SaveTransaction.h"
 #include "logic/ListUpdateBracket.h"
 #include "logic/PlayerBrowser.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QUndoStack>
 
@@ -57,26 +57,27 @@ int columnOfRating(int ratingIndex)
     return logic::PlayerColumn::FirstRating + static_cast<int>(at - kDisplayRatingOrder.begin());
 }
 
-// Bytes for a std::ostream handed straight to a Qt file: the sheet writer
-// writes to a stream, the export to a QSaveFile.
-class DeviceBuffer : public std::streambuf {
+// Bytes for a std::ostream handed straight to a file: the sheet writer
+// writes to a stream, the export to a ReplacingFile.
+class FileBuffer : public std::streambuf {
 public:
-    explicit DeviceBuffer(QIODevice& device) : m_device(device) {}
+    explicit FileBuffer(ReplacingFile& file) : m_file(file) {}
 
 protected:
     std::streamsize xsputn(const char* bytes, std::streamsize count) override
     {
-        return m_device.write(bytes, static_cast<qint64>(count)) == count ? count : 0;
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes);
+        return m_file.write({data, static_cast<std::size_t>(count)}) ? count : 0;
     }
     int_type overflow(int_type c) override
     {
         if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-        const char byte = traits_type::to_char_type(c);
-        return m_device.write(&byte, 1) == 1 ? c : traits_type::eof();
+        const auto byte = static_cast<std::uint8_t>(traits_type::to_char_type(c));
+        return m_file.write({&byte, 1}) ? c : traits_type::eof();
     }
 
 private:
-    QIODevice& m_device;
+    ReplacingFile& m_file;
 };
 
 QString playersText(std::size_t count)
@@ -300,21 +301,21 @@ void EditsAndSheets::exportPlayers(const QString& path, const std::vector<std::u
     const Tleague* league = m_window.league();
     if (league == nullptr) return;
     // The sheet is written under a temporary name and renamed when whole:
-    // a failed export leaves no half sheet under the user's name.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("Cannot write\n%1\n(%2).")
-                                     .arg(QDir::toNativeSeparators(path), file.errorString())
-                                     .toLocal8Bit()
-                                     .toStdString());
-    DeviceBuffer buffer(file);
+    // a failed export leaves no half sheet under the user's name. It holds
+    // the player file's players, so it is no wider than the player file.
+    ReplacingFile file(QFileInfo(path).filesystemFilePath(), league->PlayerFilePath());
+    const auto failed = [&](const QString& more) {
+        return std::runtime_error(QStringLiteral("Cannot write\n%1\n(%2).%3")
+                                      .arg(QDir::toNativeSeparators(path),
+                                           QString::fromStdString(errorText(file.error())), more)
+                                      .toLocal8Bit()
+                                      .toStdString());
+    };
+    if (!file.good()) throw failed({});
+    FileBuffer buffer(file);
     std::ostream out(&buffer);
     interchange::writeShownSheet(out, *league, m_edits, ids);
-    if (!out || !file.commit())
-        throw std::runtime_error(QStringLiteral("Cannot write\n%1\n(%2). Nothing was written under that name.")
-                                     .arg(QDir::toNativeSeparators(path), file.errorString())
-                                     .toLocal8Bit()
-                                     .toStdString());
+    if (!out || !file.commit()) throw failed(QStringLiteral(" Nothing was written under that name."));
 }
 
 std::vector<std::uint16_t> EditsAndSheets::listedPlayers() const

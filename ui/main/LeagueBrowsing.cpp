@@ -1,5 +1,6 @@
 #include "ui/main/LeagueBrowsing.h"
 
+#include "league/LeagueError.h"
 #include "league/SaveTransaction.h"
 #include "logic/ListUpdateBracket.h"
 #include "logic/PlayerBrowser.h"
@@ -124,20 +125,27 @@ bool LeagueBrowsing::OpenLeague(const QString& path)
 bool LeagueBrowsing::openLeague(const QString& path, LeagueOpening opening)
 {
     if (League) releaseLeague();
-    try {
-        League = opening.get();
-    } catch (const std::exception& error) {
-        // The program goes on without a league.
+    // The program goes on without a league. A file of it that cannot be read,
+    // at the load or just after it (a list, the journal), leaves none open:
+    // nothing on screen may pass for what the files hold.
+    const auto fail = [this](const std::exception& error) {
         releaseLeague();
         updateEditButton();
         prompts().showError(&m_window, QString::fromLocal8Bit(error.what()));
         return false;
+    };
+    try {
+        League = opening.get();
+    } catch (const std::exception& error) {
+        return fail(error);
     }
     rememberOpened(path);
-    offerRecovery(path);
-
-    fillBoxes();
-    FillPlayerList(m_window.cbTeam->currentIndex() + 1, m_window.cbPos->currentIndex());
+    try {
+        offerRecovery(path);
+        fillOpenedLeague();
+    } catch (const std::exception& error) {
+        return fail(error);
+    }
 
     SortButtons = m_window.ToolBar1;
     updateEditButton();
@@ -150,6 +158,12 @@ bool LeagueBrowsing::openLeague(const QString& path, LeagueOpening opening)
         prompts().showMessage(&m_window, notes.join(QStringLiteral("\n\n")));
     }
     return true;
+}
+
+void LeagueBrowsing::fillOpenedLeague()
+{
+    fillBoxes();
+    FillPlayerList(m_window.cbTeam->currentIndex() + 1, m_window.cbPos->currentIndex());
 }
 
 void LeagueBrowsing::fillBoxes()
@@ -170,7 +184,10 @@ void LeagueBrowsing::fillBoxes()
 void LeagueBrowsing::offerRecovery(const QString& path)
 {
     const std::filesystem::path playerFile = League->PlayerFilePath();
-    if (inspectJournal(playerFile).state != JournalState::Interrupted) return;
+    const JournalFinding journal = inspectJournal(playerFile);
+    // One that cannot be read leaves unknown whether the file is whole.
+    if (journal.state == JournalState::Unreadable) throw LeagueError("Cannot open the league: " + journal.problem + ".");
+    if (journal.state != JournalState::Interrupted) return;
     const QString file = QDir::toNativeSeparators(QFile::decodeName(playerFile.string().c_str()));
     if (!prompts().askYesNoDefaultYes(
             &m_window,
@@ -181,12 +198,8 @@ void LeagueBrowsing::offerRecovery(const QString& path)
         prompts().showError(&m_window, QString::fromLocal8Bit(recovered.message.c_str()));
         return;
     }
-    try {
-        // The league as the file now holds it.
-        League = buildLeague(path, std::launch::deferred).get();
-    } catch (const std::exception& error) {
-        prompts().showError(&m_window, QString::fromLocal8Bit(error.what()));
-    }
+    // The league as the file now holds it; one that cannot be read is none.
+    League = buildLeague(path, std::launch::deferred).get();
 }
 
 void LeagueBrowsing::releaseLeague()
@@ -269,19 +282,27 @@ void LeagueBrowsing::FillPlayerList(int teamChoice, int filter)
         rows.clear();
         return;
     }
-    const logic::FillPlan plan = logic::planFill(*League, teamChoice, filter);
+    try {
+        const logic::FillPlan plan = logic::planFill(*League, teamChoice, filter);
 
-    // The box is up and painted before any row changes, and goes whatever happens.
-    const bool showWorking = plan.showsWorking();
-    if (showWorking) m_window.working()->showNow();
-    const auto hideWorking = qScopeGuard([this, showWorking] {
-        if (showWorking) m_window.working()->hide();
-    });
-    if (plan.filterChanged()) {
-        const QSignalBlocker blocker(m_window.cbPos);
-        m_window.cbPos->setCurrentIndex(plan.filter);
+        // The box is up and painted before any row changes, and goes whatever happens.
+        const bool showWorking = plan.showsWorking();
+        if (showWorking) m_window.working()->showNow();
+        const auto hideWorking = qScopeGuard([this, showWorking] {
+            if (showWorking) m_window.working()->hide();
+        });
+        if (plan.filterChanged()) {
+            const QSignalBlocker blocker(m_window.cbPos);
+            m_window.cbPos->setCurrentIndex(plan.filter);
+        }
+        logic::fillRows(rows, *League, plan, RatingMode, &m_window.edits());
+    } catch (...) {
+        // A list or the player file that could not be read leaves no rows
+        // that could pass for what it holds.
+        const logic::ListUpdateBracket bracket(rows);
+        rows.clear();
+        throw;
     }
-    logic::fillRows(rows, *League, plan, RatingMode, &m_window.edits());
 }
 
 void LeagueBrowsing::cbTeamChange()

@@ -77,9 +77,12 @@ public:
 private:
     // OpenLeague's work, with the league's construction handed in.
     bool openLeague(const QString& path, LeagueOpening opening);
+    // The team and position boxes and the list of a league just opened.
+    void fillOpenedLeague();
     // The team and position boxes anew for the open league, at their first entries.
     void fillBoxes();
     // A save of the league cut short: asks to put the file back, and reloads the league if so.
+    // Throws when the journal, or the league put back, cannot be read.
     void offerRecovery(const QString& path);
     void rememberOpened(const QString& path);
 

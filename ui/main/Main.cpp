@@ -148,8 +148,9 @@ void TfMain::createFilters()
     cbTeam = makeDropDownList(this, "cbTeam", 121, QStringLiteral("Team"));
     cbPos = makeDropDownList(this, "cbPos", 105, QStringLiteral("Positions"));
     // Only the user's choices reach the handlers: the program selects with signals blocked.
-    connect(cbTeam, &QComboBox::currentIndexChanged, this, [this] { cbTeamChange(cbTeam); });
-    connect(cbPos, &QComboBox::currentIndexChanged, this, [this] { cbPosChange(cbPos); });
+    // A fill reads the lists and the player file anew: a failed read is reported.
+    connect(cbTeam, &QComboBox::currentIndexChanged, this, reportingFailure(this, [this] { cbTeamChange(cbTeam); }));
+    connect(cbPos, &QComboBox::currentIndexChanged, this, reportingFailure(this, [this] { cbPosChange(cbPos); }));
     // Labels a new user and a screen reader go by; Alt and the letter reach the box.
     lTeam = new QLabel(QStringLiteral("&Team"), this);
     lTeam->setObjectName(QStringLiteral("lTeam"));
@@ -174,7 +175,7 @@ void TfMain::createFilters()
     m_ratingGroup->addButton(grpRatActual, 0);
     m_ratingGroup->addButton(grpRatPotential, 1);
     grpRatActual->setChecked(true);
-    connect(m_ratingGroup, &QButtonGroup::idClicked, this, [this] { grpRatClick(grpRat); });
+    connect(m_ratingGroup, &QButtonGroup::idClicked, this, reportingFailure(this, [this] { grpRatClick(grpRat); }));
     // The group is one Tab stop, at its checked item; the arrow keys move between items.
     connect(m_ratingGroup, &QButtonGroup::buttonToggled, this, [](QAbstractButton* button, bool checked) {
         button->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);

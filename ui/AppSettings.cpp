@@ -1,5 +1,6 @@
 #include "ui/AppSettings.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -35,6 +36,12 @@ void storeRecent(QSettings& settings, const QStringList& paths)
 QString AppSettings::lastFolder()
 {
     return QSettings().value(kLastFolder).toString();
+}
+
+QString AppSettings::startFolder()
+{
+    const QString folder = lastFolder();
+    return folder.isEmpty() ? QDir::homePath() : folder;
 }
 
 void AppSettings::setLastFolder(const QString& folder)

@@ -18,6 +18,10 @@ public:
     // The folder of the league opened last (or chosen in the dialog); empty at first.
     static QString lastFolder();
     static void setLastFolder(const QString& folder);
+    // Where an open-file dialog starts: beside the league opened last, or,
+    // on a first run, in the user's home folder rather than wherever the
+    // program was started.
+    static QString startFolder();
 
     // Empty until the main window was closed once.
     static QByteArray mainGeometry();

@@ -82,6 +82,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The constructor's parts: the list with its columns fitted to the font;
+    // the count, the bounds and their spinners, the buttons and the chart;
+    // their layout; the handlers.
+    void createList();
+    void createControls();
+    void createLayout();
+    void connectHandlers();
     // The chart follows the cells: after a fill, an Apply, a sort, a Cancel.
     void updateChart();
 

@@ -53,6 +53,29 @@ TfEdit::TfEdit(const Tleague* league, QWidget* parent)
     setWindowTitle(QStringLiteral("Options"));
     setFont(defaultFormFont(11));
 
+    createControls();
+    createLayout();
+
+    connect(cbStart, &QCheckBox::toggled, this, &TfEdit::cbStartClick);
+    connect(cbFree, &QCheckBox::toggled, this, &TfEdit::cbFreeClick);
+    connect(cbRook, &QCheckBox::toggled, this, &TfEdit::cbRookClick);
+    connect(bNext, &QPushButton::clicked, this, &QDialog::accept);
+    connect(bCancel, &QPushButton::clicked, this, &TfEdit::bCancelClick);
+
+    setTabOrder(PosGrp->focusButton(), ActGrp->focusButton());
+    setTabOrder(ActGrp->focusButton(), cbStart);
+    setTabOrder(cbStart, cbFree);
+    setTabOrder(cbFree, cbRook);
+    setTabOrder(cbRook, RatGrp->focusButton());
+    setTabOrder(RatGrp->focusButton(), bNext);
+    setTabOrder(bNext, bCancel);
+
+    sizeToDesign(*this, {kClientWidth, kClientHeight}, true);
+    FormCreate();
+}
+
+void TfEdit::createControls()
+{
     PosGrp = new RadioGroupBox(QStringLiteral("&Positions"), positionItems(), 2, this);
     PosGrp->setObjectName(QStringLiteral("PosGrp"));
     PosGrp->setItemIndex(0);
@@ -89,7 +112,10 @@ TfEdit::TfEdit(const Tleague* league, QWidget* parent)
     bCancel->setObjectName(QStringLiteral("bCancel"));
     setDesignedMinimum(*bCancel, {75, 25});
     bCancel->setAutoDefault(false);
+}
 
+void TfEdit::createLayout()
+{
     // The positions on the left; beside them the rating kind and the kinds
     // of players, under those the rating and the two buttons, bottom right.
     setDesignedMinimum(*PosGrp, {241, 241});
@@ -119,23 +145,6 @@ TfEdit::TfEdit(const Tleague* league, QWidget* parent)
     window->setSpacing(12);
     window->addWidget(PosGrp);
     window->addLayout(right, 1);
-
-    connect(cbStart, &QCheckBox::toggled, this, &TfEdit::cbStartClick);
-    connect(cbFree, &QCheckBox::toggled, this, &TfEdit::cbFreeClick);
-    connect(cbRook, &QCheckBox::toggled, this, &TfEdit::cbRookClick);
-    connect(bNext, &QPushButton::clicked, this, &QDialog::accept);
-    connect(bCancel, &QPushButton::clicked, this, &TfEdit::bCancelClick);
-
-    setTabOrder(PosGrp->focusButton(), ActGrp->focusButton());
-    setTabOrder(ActGrp->focusButton(), cbStart);
-    setTabOrder(cbStart, cbFree);
-    setTabOrder(cbFree, cbRook);
-    setTabOrder(cbRook, RatGrp->focusButton());
-    setTabOrder(RatGrp->focusButton(), bNext);
-    setTabOrder(bNext, bCancel);
-
-    sizeToDesign(*this, {kClientWidth, kClientHeight}, true);
-    FormCreate();
 }
 
 void TfEdit::FormCreate()

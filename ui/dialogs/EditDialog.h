@@ -60,6 +60,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The constructor's parts: the groups and buttons, then their places.
+    void createControls();
+    void createLayout();
     void playerBoxClicked(const QCheckBox* box);
 
     const Tleague* m_league;

@@ -115,11 +115,11 @@ int addCurveRows(ListRowStore& rows, const PlayerDatabase& players, std::size_t 
             continue;
         const TPlayer player = players[i].Player;
         const std::uint8_t rating = chosenRating(selection, player);
+        // The curve cells stay empty until an Apply fills them: a 0 there
+        // would read as the value the player gets.
         const std::array<ListCell, kCurveListColumns> cells{
-            ListCell::text(player.Name),
-            ListCell::text(positionShortName(player.Position)),
-            ListCell::number(rating),
-            ListCell::number(0), ListCell::number(0), ListCell::number(0), ListCell::number(0)};
+            ListCell::text(player.Name), ListCell::text(positionShortName(player.Position)), ListCell::number(rating),
+            ListCell(), ListCell(), ListCell(), ListCell()};
         rows.addRow(cells, player.Id);
         typed.push_back({player.Id, rating, {}});
         ++added;

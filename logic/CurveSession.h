@@ -71,7 +71,8 @@ std::string ratingColumnCaption(int ratingIndex);
 
 // Appends to `rows` the row of every entry the selection admits, in
 // database order (ids 100 up): caption Name, data Id, then the position
-// name, the chosen rating and 0 for each curve. Returns how many.
+// name and the chosen rating; the curve cells are left empty (absent) until
+// an Apply fills them. Returns how many.
 int addCurveRows(ListRowStore& rows, const Tleague& league, const CurveSelection& selection);
 
 // One row's values as typed numbers, kept beside its cells: what the save
@@ -171,7 +172,7 @@ public:
 
     int curveCount() const noexcept { return m_count; }
     // Whether the curve columns hold an Apply of the current rows, so Save
-    // writes a curve and not the "0" the rows were listed with.
+    // writes a curve and not the empty cells the rows were listed with.
     bool curvesApplied() const noexcept { return m_applied; }
     // The Min and Max of the last Apply of the current rows, once there is one.
     std::optional<std::pair<std::uint8_t, std::uint8_t>> appliedBounds() const

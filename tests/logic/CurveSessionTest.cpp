@@ -169,8 +169,11 @@ TEST(CurveFill, RowCellsForActualAndPotential)
         const ListRow& row = store.row(0);
         EXPECT_EQ(row.caption, "Bo Brown");
         EXPECT_EQ(row.data, 103);
-        const std::vector<std::string> sub = {"T", actual ? "90" : "95", "0", "0", "0", "0"};
+        // The curve cells are empty, not 0, until an Apply fills them.
+        const std::vector<std::string> sub = {"T", actual ? "90" : "95"};
         EXPECT_EQ(row.subItems, sub);
+        for (int k = kStraightColumn; k <= kExpColumn; ++k)
+            EXPECT_EQ(store.cellAt(0, k).kind(), ListCell::Kind::Absent) << "column " << k;
     }
     EXPECT_EQ(ratingColumnCaption(kSpeed), "SP");
     EXPECT_EQ(ratingColumnCaption(kAcceleration), "AC");
@@ -251,11 +254,18 @@ TEST(CurveApply, DoesNotReorderRowsSortedByACurveColumn)
     ListRowStore store(true);
     CurveSession session(store);
     testing::fillCurveList(session, *l.league, selection(17, true, false, false));
-    store.sortBy(kStraightColumn, SortDirection::Ascending); // all "0": order kept
     const auto before = ids(store);
+    // The cells are all empty: either way the order is kept (the sort is stable).
+    for (const SortDirection direction : {SortDirection::Descending, SortDirection::Ascending}) {
+        store.sortBy(kStraightColumn, direction);
+        EXPECT_EQ(ids(store), before);
+    }
     ASSERT_TRUE(session.apply("35", "90").ok);
     EXPECT_EQ(ids(store), before);
     EXPECT_EQ(store.cell(0, kStraightColumn), "90");
+    // Filled, the column sorts by its values.
+    store.sortBy(kStraightColumn, SortDirection::Ascending);
+    EXPECT_EQ(ids(store), std::vector<std::int64_t>(before.rbegin(), before.rend()));
 }
 
 TEST(CurveApply, BadBoundsChangeNoCellAndCloseTheBracket)
@@ -279,7 +289,8 @@ TEST(CurveApply, BadBoundsChangeNoCellAndCloseTheBracket)
         EXPECT_FALSE(store.updating());
         EXPECT_FALSE(session.curvesApplied());
         for (int i = 0; i < store.rowCount(); ++i)
-            for (int k = kStraightColumn; k <= kExpColumn; ++k) EXPECT_EQ(store.cell(i, k), "0");
+            for (int k = kStraightColumn; k <= kExpColumn; ++k)
+                EXPECT_EQ(store.cellAt(i, k).kind(), ListCell::Kind::Absent);
     }
     // Blanks around the digits are the field's own padding, not an error.
     EXPECT_TRUE(session.apply(" 5", "9 ").ok);

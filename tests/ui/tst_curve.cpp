@@ -484,7 +484,11 @@ private slots:
             QCOMPARE(row.caption, p.Name);
             QCOMPARE(row.cell(1), Tleague::PositionName(p.Position));
             QCOMPARE(row.cell(2), std::to_string(p.Potential[kSpeed]));
-            for (int c = 3; c <= 6; ++c) QCOMPARE(row.cell(c), std::string("0"));
+            // Empty until Apply fills them: a 0 would read as what the player gets.
+            for (int c = 3; c <= 6; ++c) {
+                QCOMPARE(row.cell(c), std::string());
+                QCOMPARE(list.model()->index(i, c).data().toString(), QString());
+            }
         }
         QVERIFY(!mainWindow()->curve()->bSave->isEnabled());
     }
@@ -714,11 +718,13 @@ private slots:
         edit({17, kStarters});
         TEnhListView& list = *mainWindow()->curve()->lvCurve;
 
-        // Before any Apply: the cells stay "0" and Save stays off.
+        // Before any Apply: the curve cells stay empty and Save stays off.
         apply(min, max);
         QCOMPARE(scripted().errors.size(), 1);
         QVERIFY2(scripted().errors.front().contains(named), qPrintable(scripted().errors.front()));
-        QCOMPARE(columnValues(list, 3), std::vector<int>(6, 0));
+        QCOMPARE(list.rowCount(), 6);
+        for (int i = 0; i < list.rowCount(); ++i)
+            for (int c = 3; c <= 6; ++c) QCOMPARE(list.store().cellAt(i, c).kind(), logic::ListCell::Kind::Absent);
         QVERIFY(!list.store().updating());
         QVERIFY(!mainWindow()->curve()->bSave->isEnabled());
 
@@ -760,7 +766,7 @@ private slots:
         QCOMPARE(m_saveRuns, 0);
         apply(QStringLiteral("35"), QStringLiteral("90"));
         QVERIFY(mainWindow()->curve()->bSave->isEnabled());
-        // A new fill lists rows whose curve cells are "0" again.
+        // A new fill lists rows whose curve cells are empty again.
         mainWindow()->curve()->bCancel->click();
         edit({17, kStarters});
         QVERIFY(!mainWindow()->curve()->bSave->isEnabled());
@@ -894,6 +900,37 @@ private slots:
         }
         const auto ratings = columnValues(*mainWindow()->curve()->lvCurve, 2);
         QVERIFY(std::is_sorted(ratings.rbegin(), ratings.rend()));
+    }
+
+    void curveColumnsAreEmptyUntilApplyAndSortAsTheyHold()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        edit({17, kStarters, true, kSpeed});
+        TEnhListView& list = *mainWindow()->curve()->lvCurve;
+        const auto ranked = listedIds(list);
+        // An empty column sorts either way without moving a row.
+        for (int click = 0; click < 2; ++click) {
+            clickHeader(list, logic::kBellColumn);
+            QCOMPARE(list.store().sortColumn(), logic::kBellColumn);
+            QCOMPARE(listedIds(list), ranked);
+            for (int row = 0; row < list.rowCount(); ++row)
+                for (int c = logic::kStraightColumn; c <= logic::kExpColumn; ++c)
+                    QCOMPARE(list.model()->index(row, c).data().toString(), QString());
+        }
+        // Apply fills every curve column in the order shown, Max first.
+        apply(QStringLiteral("35"), QStringLiteral("90"));
+        QCOMPARE(listedIds(list), ranked);
+        for (int c = logic::kStraightColumn; c <= logic::kExpColumn; ++c) {
+            const auto values = columnValues(list, c);
+            QCOMPARE(values.front(), 90);
+            QCOMPARE(values.back(), 35);
+        }
+        // Filled, a column sorts by its values (the straight line's are all distinct).
+        clickHeader(list, logic::kStraightColumn);
+        QCOMPARE(list.store().sortDirection(), logic::SortDirection::Ascending);
+        const auto straight = columnValues(list, logic::kStraightColumn);
+        QVERIFY(std::is_sorted(straight.begin(), straight.end()));
+        QCOMPARE(listedIds(list), std::vector<std::int64_t>(ranked.rbegin(), ranked.rend()));
     }
 
     void escapeLeavesTheCurveDialogLikeCancel()

@@ -156,7 +156,7 @@ void TfCurve::createControls()
 
     bApply = makeButton("bApply", QStringLiteral("&Apply"), this);
     bSave = makeButton("bSave", QStringLiteral("&Save"), this);
-    // Saving the "0" the rows were listed with would wipe the rating: Apply first.
+    // Until Apply fills the curve cells there is nothing to save.
     bSave->setEnabled(false);
     bCancel = makeButton("bCancel", QStringLiteral("&Cancel"), this);
     // Enter applies the bounds just typed; it never saves.

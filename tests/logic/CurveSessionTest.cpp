@@ -401,8 +401,16 @@ TEST(CurveSave, WritesTheChosenColumnByteForByte)
             EXPECT_EQ(c.actual ? now.Potential[kSpeed] : now.Actual[kSpeed],
                       c.actual ? std::max<int>(before.Potential[kSpeed], r.value) : before.Actual[kSpeed]);
         }
-        // Cells stay as listed; a new fill lists the stored values.
-        EXPECT_EQ(session.summary(c.kind), rows);
+        // The rows and their curves stay; the rating column reads what the
+        // file now holds. A new fill lists the same.
+        const auto after = session.summary(c.kind);
+        ASSERT_EQ(after.size(), rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(after[i].id, rows[i].id);
+            EXPECT_EQ(after[i].value, rows[i].value);
+            EXPECT_EQ(after[i].rating, stored(rows[i]));
+            EXPECT_EQ(store.cell(static_cast<int>(i), kRatingColumn), std::to_string(stored(rows[i])));
+        }
         testing::fillCurveList(session, *l.league, selection(17, true, true, true, c.actual, kSpeed));
         for (const CurveRowSummary& r : session.summary(c.kind)) {
             const auto it = std::find_if(rows.begin(), rows.end(), [&](const CurveRowSummary& o) { return o.id == r.id; });

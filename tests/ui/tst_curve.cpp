@@ -21,9 +21,12 @@
 #include "ui/list/TEnhListView.h"
 #include "ui/widgets/UpDownSpinner.h"
 #include "ui/dialogs/Working.h"
+#include "logic/CurveHistogram.h"
 #include "logic/CurveSelection.h"
+#include "logic/PlayerBrowser.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -160,6 +163,7 @@ private:
     std::unique_ptr<ScopedPrompts> m_prompts;
     std::unique_ptr<testing::TempDir> m_dir;
     LeagueFixture m_fx;
+    fs::path m_lge;
     fs::path m_playerFile;
     std::function<int(TfEdit&)> m_editAnswer;
     std::function<int(TfSave&)> m_saveAnswer;
@@ -172,12 +176,14 @@ private:
     bool openLeague(const LeagueFixture& fx)
     {
         m_fx = fx;
-        const fs::path lge = fx.writeTo(m_dir->path());
+        m_lge = fx.writeTo(m_dir->path());
         m_playerFile = m_dir->path() / "LEAGUE.PYR";
         mainWindow()->show();
-        mainWindow()->openLeagueFile(QFile::decodeName(lge.string().c_str()));
+        mainWindow()->openLeagueFile(leaguePath());
         return mainWindow()->league() != nullptr;
     }
+
+    QString leaguePath() const { return QFile::decodeName(m_lge.string().c_str()); }
 
     static std::function<int(TfEdit&)> answer(const Choice& c, bool finish = true)
     {
@@ -830,9 +836,17 @@ private slots:
             raised = raised || (!actual && value < before.Actual[kSpeed]);
         }
         if (!actual) QVERIFY(raised);
-        // The dialog stays with its cells as listed.
+        // The dialog stays, its rows in their order with their curves; the
+        // rating column reads what the file now holds (a raised potential as raised).
         QVERIFY(mainWindow()->curve()->isVisible());
-        QCOMPARE(columnValues(*mainWindow()->curve()->lvCurve, 2), ratingsListed);
+        const TEnhListView& list = *mainWindow()->curve()->lvCurve;
+        QCOMPARE(listedValues(column), saved);
+        QCOMPARE(int(ratingsListed.size()), list.rowCount());
+        for (int i = 0; i < list.rowCount(); ++i) {
+            const TPlayer held = mainWindow()->league()->ReadPlayer(static_cast<std::uint16_t>(list.store().data(i)));
+            QCOMPARE(std::stoi(list.store().cell(i, 2)), int(actual ? held.Actual[kSpeed] : held.Potential[kSpeed]));
+        }
+        QVERIFY(columnValues(list, 2) != ratingsListed);
         QCOMPARE(mainWindow()->saveDialog()->SaveGrp->itemIndex(), item);
     }
 
@@ -888,8 +902,18 @@ private slots:
         QVERIFY(!mainWindow()->curve()->isVisible());
         QCOMPARE(mainWindow()->curve()->lvCurve->rowCount(), 0);
         QVERIFY(mainWindow()->isVisible());
-        // The main list still shows the rows read at its last fill.
-        QVERIFY(allCells(*mainWindow()->lvPlayers) == mainList);
+        // The main list shows the saved speeds: the same rows, in the same order.
+        const auto shown = allCells(*mainWindow()->lvPlayers);
+        QCOMPARE(shown.size(), mainList.size());
+        int changed = 0;
+        for (int i = 0; i < mainWindow()->lvPlayers->rowCount(); ++i) {
+            const std::int64_t id = mainWindow()->lvPlayers->store().data(i);
+            QCOMPARE(shown[static_cast<std::size_t>(i)].back(), mainList[static_cast<std::size_t>(i)].back());
+            const std::string speed = mainWindow()->lvPlayers->store().cell(i, logic::PlayerColumn::FirstRating);
+            QCOMPARE(speed, std::to_string(saved.count(id) != 0 ? saved.at(id) : fixturePlayer(id).Actual[kSpeed]));
+            changed += shown[static_cast<std::size_t>(i)] != mainList[static_cast<std::size_t>(i)] ? 1 : 0;
+        }
+        QVERIFY(changed > 0);
 
         edit({17, kStarters, true, kSpeed});
         QCOMPARE(mainWindow()->curve()->lvCurve->rowCount(), 6);
@@ -900,6 +924,77 @@ private slots:
         }
         const auto ratings = columnValues(*mainWindow()->curve()->lvCurve, 2);
         QVERIFY(std::is_sorted(ratings.rbegin(), ratings.rend()));
+    }
+
+    // Mason Hadley, the demo's first quarterback, lists with SP 53; a
+    // re-spread of the quarterbacks' speed saves another. Both lists then
+    // show what the file holds; the main list keeps its team, positions,
+    // pressed rating button and chosen player, while the dialog is up and
+    // after Cancel.
+    void aSaveShowsTheFileInBothListsAndKeepsTheMainListsChoices()
+    {
+        QVERIFY(openLeague(testing::makeDemoLeague()));
+        TfMain& w = *mainWindow();
+        constexpr std::int64_t kMason = 100;
+        QCOMPARE(db(kMason).Name, std::string("Mason Hadley"));
+        QCOMPARE(int(db(kMason).Actual[kSpeed]), 53);
+        w.cbPos->setCurrentIndex(1); // Offense
+        w.sortButton(5)->click();    // SP
+        const auto rowOf = [&w](std::int64_t id) {
+            for (int row = 0; row < w.lvPlayers->rowCount(); ++row)
+                if (w.lvPlayers->store().data(row) == id) return row;
+            return -1;
+        };
+        QVERIFY(rowOf(kMason) >= 0);
+        w.lvPlayers->setCurrentIndex(w.lvPlayers->model()->index(rowOf(kMason), logic::PlayerColumn::FirstRating));
+        const auto listedBefore = listedIds(*w.lvPlayers);
+        const std::set<std::int64_t> idsBefore(listedBefore.begin(), listedBefore.end());
+
+        edit({0, kStarters, true, kSpeed});
+        apply(QStringLiteral("35"), QStringLiteral("90"));
+        save(0);
+        QCOMPARE(scripted().messages.size(), 1);
+        QCOMPARE(scripted().messages.front().section('\n', 0, 0), QStringLiteral("Saved"));
+        QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join('\n')));
+
+        const Tleague file(m_lge.string()); // the league as the file now holds it
+        QVERIFY(int(file.entryOf(kMason)->Player.Actual[kSpeed]) != 53);
+        const auto mainListShowsTheFile = [&] {
+            const TEnhListView& list = *w.lvPlayers;
+            const auto ids = listedIds(list);
+            QCOMPARE(std::set<std::int64_t>(ids.begin(), ids.end()), idsBefore);
+            for (int row = 0; row < list.rowCount(); ++row) {
+                const auto id = static_cast<std::uint16_t>(list.store().data(row));
+                const TPlayer held = file.entryOf(id)->Player;
+                QCOMPARE(held, db(id));
+                for (std::size_t k = 0; k < kDisplayRatingOrder.size(); ++k)
+                    QCOMPARE(list.store().cell(row, logic::PlayerColumn::FirstRating + static_cast<int>(k)),
+                             std::to_string(held.Actual[kDisplayRatingOrder[k]]));
+                // Still by speed, the fastest first.
+                if (row > 0)
+                    QVERIFY(std::stoi(list.store().cell(row - 1, logic::PlayerColumn::FirstRating)) >=
+                            std::stoi(list.store().cell(row, logic::PlayerColumn::FirstRating)));
+            }
+            QCOMPARE(w.cbTeam->currentIndex(), 0);
+            QCOMPARE(w.cbPos->currentIndex(), 1);
+            QVERIFY(w.sortButton(5)->isChecked());
+            QCOMPARE(list.currentIndex().row(), rowOf(kMason));
+            QCOMPARE(list.currentIndex().column(), logic::PlayerColumn::FirstRating);
+            QVERIFY(list.selectionModel()->isRowSelected(rowOf(kMason), QModelIndex()));
+        };
+
+        // While the dialog is up; its own list reads the file too.
+        mainListShowsTheFile();
+        const TEnhListView& curveList = *w.curve()->lvCurve;
+        for (int row = 0; row < curveList.rowCount(); ++row) {
+            const auto id = static_cast<std::uint16_t>(curveList.store().data(row));
+            QCOMPARE(curveList.store().cell(row, logic::kRatingColumn),
+                     std::to_string(file.entryOf(id)->Player.Actual[kSpeed]));
+        }
+        QCOMPARE(w.curve()->chartCurve->histogram().current, logic::curveHistogram(w.curve()->session()).current);
+        w.curve()->bCancel->click();
+        QVERIFY(w.isVisible());
+        mainListShowsTheFile();
     }
 
     void curveColumnsAreEmptyUntilApplyAndSortAsTheyHold()

@@ -351,6 +351,9 @@ void TfCurve::bSaveClick()
         prompts().showMessage(this, QStringLiteral("Cancelled"));
         return;
     }
+    // The rating column now reads the file; the chart and the main list follow.
+    updateChart();
+    emit saved();
     // The copy made before the first write is named below the first line, so
     // the user knows where to go back to, also after a save that failed.
     const auto withBackup = [league](QString text) {

@@ -24,6 +24,7 @@
 #include "logic/CurveHistogram.h"
 #include "logic/CurveSelection.h"
 #include "logic/PlayerBrowser.h"
+#include "ui/AppSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,12 +33,14 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QScopeGuard>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QToolButton>
 #include <QtTest>
 
@@ -185,14 +188,33 @@ private:
 
     QString leaguePath() const { return QFile::decodeName(m_lge.string().c_str()); }
 
+    // What the Options dialog shows: `c`, Finished enabled exactly while a
+    // kind is ticked, the hint beside it otherwise.
+    static void expectShown(const TfEdit& e, const Choice& c)
+    {
+        QCOMPARE(e.PosGrp->itemIndex(), c.group);
+        QCOMPARE(e.ActGrp->itemIndex(), c.actual ? 0 : 1);
+        QCOMPARE(e.RatGrp->itemIndex(), c.rating - 1);
+        QCOMPARE(e.cbStart->isChecked(), (c.kinds & kStarters) != 0);
+        QCOMPARE(e.cbFree->isChecked(), (c.kinds & kFreeAgents) != 0);
+        QCOMPARE(e.cbRook->isChecked(), (c.kinds & kCollege) != 0);
+        QCOMPARE(e.bNext->isEnabled(), c.kinds != 0);
+        QCOMPARE(e.lHint->isVisible(), c.kinds == 0);
+    }
+
     static std::function<int(TfEdit&)> answer(const Choice& c, bool finish = true)
     {
         return [c, finish](TfEdit& e) {
             e.PosGrp->button(c.group)->click();
             e.ActGrp->button(c.actual ? 0 : 1)->click();
-            if (c.kinds & kStarters) e.cbStart->click();
-            if (c.kinds & kFreeAgents) e.cbFree->click();
-            if (c.kinds & kCollege) e.cbRook->click();
+            // The dialog opens with the last finished choice: each box is
+            // clicked only where it does not show the kind asked for yet.
+            const auto tick = [](QCheckBox* box, bool on) {
+                if (box->isChecked() != on) box->click();
+            };
+            tick(e.cbStart, (c.kinds & kStarters) != 0);
+            tick(e.cbFree, (c.kinds & kFreeAgents) != 0);
+            tick(e.cbRook, (c.kinds & kCollege) != 0);
             e.RatGrp->button(c.rating - 1)->click();
             (finish ? e.bNext : e.bCancel)->click();
             return e.result();
@@ -332,6 +354,18 @@ private slots:
             QVERIFY(e.cbFree->isEnabled() && e.cbRook->isEnabled());
             QVERIFY(!e.bNext->isEnabled());
             QVERIFY(e.bNext->isDefault());
+            // Beside Finished: over it, in its column, in the dialog's font, its words whole.
+            QCOMPARE(e.lHint->text(), QStringLiteral("Tick Starters, Free Agents or College."));
+            QVERIFY(e.lHint->isVisible());
+            QCOMPARE(e.lHint->font(), e.font());
+            const QRect hint = e.lHint->geometry();
+            const QRect finished = e.bNext->geometry();
+            QVERIFY(hint.bottom() < finished.top() && finished.top() - hint.bottom() <= 16);
+            QCOMPARE(hint.left(), finished.left());
+            QCOMPARE(hint.width(), finished.width());
+            QVERIFY(e.rect().contains(hint));
+            QVERIFY(!hint.intersects(e.RatGrp->geometry()));
+            QVERIFY(hint.height() >= e.lHint->heightForWidth(hint.width()));
             // At least the designed size, fixed.
             QVERIFY(e.width() >= TfEdit::kClientWidth && e.height() >= TfEdit::kClientHeight);
             QCOMPARE(e.minimumSize(), e.maximumSize());
@@ -378,10 +412,18 @@ private slots:
         QVERIFY(openLeague(testing::linemenLeague()));
         m_editAnswer = [&](TfEdit& e) {
             [&] {
+                e.layout()->activate();
+                const QRect finished = e.bNext->geometry();
                 for (qsizetype i = 0; i < clicks.size(); ++i) {
                     QCheckBox* box = clicks[i] == u'S' ? e.cbStart : clicks[i] == u'F' ? e.cbFree : e.cbRook;
                     box->click();
+                    e.layout()->activate();
+                    // The hint comes and goes; the buttons stay where they are.
+                    QCOMPARE(e.bNext->geometry(), finished);
                     QCOMPARE(e.bNext->isEnabled(), enabled[i] == u'1');
+                    // While Finished cannot be pressed, the hint beside it and its tip say why.
+                    QCOMPARE(e.lHint->isVisible(), enabled[i] == u'0');
+                    QCOMPARE(e.bNext->toolTip(), enabled[i] == u'0' ? e.lHint->text() : QString());
                 }
             }();
             e.bCancel->click();
@@ -420,6 +462,7 @@ private slots:
                 e.cbRook->click();
                 QVERIFY(!e.cbFree->isChecked() && !e.cbRook->isChecked());
                 QVERIFY(!e.bNext->isEnabled());
+                QCOMPARE(e.lHint->text(), QStringLiteral("Tick Starters."));
                 e.cbStart->click();
                 QVERIFY(e.bNext->isEnabled());
             }();
@@ -466,6 +509,141 @@ private slots:
         QCOMPARE(mainWindow()->curve()->lvCurve->rowCount(), 0);
         QVERIFY(mainWindow()->isVisible());
         QVERIFY(allCells(*mainWindow()->lvPlayers) == mainList);
+    }
+
+    void optionsOpenWithTheLeaguesLastFinishedChoice()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        const QString first = leaguePath();
+        const Choice kicking{20, kStarters | kCollege, false, kStrength};
+        const Choice defaults{0, 0, true, 1};
+        edit(kicking);
+        mainWindow()->curve()->bCancel->click();
+
+        // Again while the league is open; a Cancel after changing everything is not remembered.
+        m_editAnswer = [&](TfEdit& e) {
+            expectShown(e, kicking);
+            return answer({3, kFreeAgents, true, kAgility}, false)(e);
+        };
+        mainWindow()->bEditClick(mainWindow()->bEdit);
+        m_editAnswer = [&](TfEdit& e) {
+            expectShown(e, kicking);
+            e.bCancel->click();
+            return e.result();
+        };
+        mainWindow()->bEditClick(mainWindow()->bEdit);
+        QCOMPARE(m_editRuns, 3);
+
+        // Another league starts from the defaults, and keeps its own choice.
+        fs::create_directory(m_dir->path() / "other");
+        const fs::path other = testing::linemenLeague().writeTo(m_dir->path() / "other");
+        mainWindow()->openLeagueFile(QFile::decodeName(other.string().c_str()));
+        m_editAnswer = [&](TfEdit& e) {
+            expectShown(e, defaults);
+            return answer({17, kStarters}, true)(e);
+        };
+        mainWindow()->bEditClick(mainWindow()->bEdit);
+        mainWindow()->curve()->bCancel->click();
+
+        // A new start of the program: each league's choice comes from the settings.
+        restartRun();
+        mainWindow()->show();
+        const std::pair<QString, Choice> leagues[] = {{first, kicking},
+                                                      {QFile::decodeName(other.string().c_str()), {17, kStarters}}};
+        for (const auto& league : leagues) {
+            const Choice shown = league.second;
+            mainWindow()->openLeagueFile(league.first);
+            QVERIFY(mainWindow()->league());
+            const int runs = m_editRuns;
+            m_editAnswer = [&](TfEdit& e) {
+                expectShown(e, shown);
+                e.bCancel->click();
+                return e.result();
+            };
+            mainWindow()->bEditClick(mainWindow()->bEdit);
+            QCOMPARE(m_editRuns, runs + 1);
+        }
+    }
+
+    void aRememberedKindTheLeagueNoLongerHasStaysUnticked_data()
+    {
+        QTest::addColumn<int>("remembered");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("starters and both lists") << (kStarters | kFreeAgents | kCollege) << int(kStarters);
+        QTest::newRow("the lists alone") << (kFreeAgents | kCollege) << 0;
+    }
+
+    void aRememberedKindTheLeagueNoLongerHasStaysUnticked()
+    {
+        QFETCH(int, remembered);
+        QFETCH(int, shown);
+        // Remembered when the league still had its lists, which are gone now.
+        QVERIFY(openLeague(testing::linemenLeague(2, false, false)));
+        logic::CurveSelection choice;
+        choice.UseStarters = (remembered & kStarters) != 0;
+        choice.UseFreeAgents = (remembered & kFreeAgents) != 0;
+        choice.UseCollege = (remembered & kCollege) != 0;
+        choice.PositionGroup = 10;
+        choice.RatingIndex = kSpeed;
+        AppSettings::setOptionsChoice(leaguePath(), choice);
+        m_editAnswer = [&](TfEdit& e) {
+            expectShown(e, {10, shown, true, kSpeed});
+            [&] { QVERIFY(!e.cbFree->isEnabled() && !e.cbRook->isEnabled()); }();
+            e.bCancel->click();
+            return e.result();
+        };
+        mainWindow()->bEditClick(mainWindow()->bEdit);
+        QCOMPARE(m_editRuns, 1);
+    }
+
+    void theSettingsKeepAChoiceTheDialogOffersForSixteenLeagues()
+    {
+        const auto path = [this](int k) {
+            return QFile::decodeName((m_dir->path() / ("L" + std::to_string(k)) / "LEAGUE.LGE").string().c_str());
+        };
+        logic::CurveSelection choice;
+        choice.UseStarters = true;
+        for (int k = 0; k <= AppSettings::kMaxOptionsChoices; ++k) {
+            choice.PositionGroup = static_cast<std::uint8_t>(k);
+            AppSettings::setOptionsChoice(path(k), choice);
+        }
+        // The least recent is forgotten; each other league keeps its own.
+        QVERIFY(!AppSettings::optionsChoice(path(0)));
+        for (int k = 1; k <= AppSettings::kMaxOptionsChoices; ++k) {
+            const auto kept = AppSettings::optionsChoice(path(k));
+            QVERIFY(kept);
+            QCOMPARE(int(kept->PositionGroup), k);
+            QVERIFY(kept->UseStarters && !kept->UseFreeAgents && !kept->EditCancelled);
+        }
+
+        // A hand-edited entry the dialog could not show is no choice at all;
+        // the first, untouched, is one.
+        struct Entry {
+            const char* key;
+            QVariant value;
+        };
+        const std::vector<Entry> entries{{"", {}},         {"positionGroup", 21}, {"positionGroup", -1},
+                                         {"positionGroup", "x"}, {"rating", 0},         {"rating", 9},
+                                         {"rating", QVariant()}, {"league", QString()}};
+        for (const Entry& entry : entries) {
+            const bool untouched = *entry.key == '\0';
+            {
+                QSettings settings;
+                settings.beginWriteArray(QStringLiteral("options/choices"), 1);
+                settings.setArrayIndex(0);
+                settings.setValue(QStringLiteral("league"), QFileInfo(path(1)).absoluteFilePath());
+                settings.setValue(QStringLiteral("positionGroup"), 3);
+                settings.setValue(QStringLiteral("rating"), 2);
+                if (!untouched && entry.value.isValid())
+                    settings.setValue(QLatin1String(entry.key), entry.value);
+                else if (!untouched)
+                    settings.remove(QLatin1String(entry.key));
+                settings.endArray();
+            }
+            const auto read = AppSettings::optionsChoice(path(1));
+            QVERIFY2(read.has_value() == untouched, entry.key);
+            if (untouched) QVERIFY(int(read->PositionGroup) == 3 && int(read->RatingIndex) == 2);
+        }
     }
 
     // ---- Filling the Apply Curve list -----------------------------------------

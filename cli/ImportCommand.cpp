@@ -5,8 +5,10 @@
 #include "cli/JsonWriter.h"
 #include "cli/LeagueOpener.h"
 #include "cli/SaveOutput.h"
+#include "interchange/SheetEdits.h"
 #include "interchange/SheetReader.h"
 #include "league/SaveTransaction.h"
+#include "logic/PlayerEdits.h"
 #include "league/SystemFile.h"
 
 namespace trivane::cli {
@@ -114,10 +116,13 @@ void ImportCommand::run(std::ostream& out, std::ostream& err)
         throw CliError::usage("The sheet \"" + m_sheet + "\" was refused, nothing was written: " + e.what());
     }
 
-    const std::size_t playersChanged = sheet.players.size();
+    // The sheet's changes as the window takes them in (as edits), and the
+    // players they change, in the sheet's order: what the save writes.
+    std::vector<TPlayer> players = logic::playersChangedBy(*league, interchange::ratingChanges(sheet));
+    const std::size_t playersChanged = players.size();
     SaveResult saved; // nothing to save is no failure
     const bool save = !m_dryRun && playersChanged > 0;
-    if (save) saved = saveImportedPlayers(*league, std::move(sheet.players), saveOptions(m_noBackup));
+    if (save) saved = saveImportedPlayers(*league, std::move(players), saveOptions(m_noBackup));
 
     JsonWriter json(out);
     json.beginObject();

@@ -99,13 +99,27 @@ std::optional<std::int64_t> parseDateTime(std::string_view text)
     return seconds + *time;
 }
 
-std::optional<ParsedNumber> parseNumber(std::string_view text, std::string* exact)
+namespace {
+
+// A decimal number's text cut into its parts: [+-]digits[.digits], blanks
+// around it trimmed.
+struct NumberText {
+    bool negative = false;
+    std::string_view digits;     // the integer part, the point and the fraction, as written
+    std::string_view intDigits;  // the integer part without its leading zeros
+    std::string_view fracDigits; // the fraction without its trailing zeros
+
+    // No magnitude digits: zero, whatever its sign.
+    bool zero() const { return intDigits.empty() && fracDigits.empty(); }
+};
+
+std::optional<NumberText> splitNumber(std::string_view text)
 {
     const std::string_view s = trimBlanks(text);
+    NumberText parts;
     std::size_t pos = 0;
-    bool negative = false;
     if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) {
-        negative = s[pos] == '-';
+        parts.negative = s[pos] == '-';
         ++pos;
     }
     const std::size_t intBegin = pos;
@@ -129,64 +143,85 @@ std::optional<ParsedNumber> parseNumber(std::string_view text, std::string* exac
 
     // Magnitude digits without leading zeros of the integer part and without
     // trailing zeros of the fraction: equal values get equal digits.
-    std::string_view intDigits = s.substr(intBegin, intEnd - intBegin);
-    while (!intDigits.empty() && intDigits.front() == '0')
-        intDigits.remove_prefix(1);
-    std::string_view fracDigits = s.substr(fracBegin, fracEnd - fracBegin);
-    while (!fracDigits.empty() && fracDigits.back() == '0')
-        fracDigits.remove_suffix(1);
-    const bool zero = intDigits.empty() && fracDigits.empty();
+    parts.digits = s.substr(intBegin, fracEnd - intBegin);
+    parts.intDigits = s.substr(intBegin, intEnd - intBegin);
+    while (!parts.intDigits.empty() && parts.intDigits.front() == '0')
+        parts.intDigits.remove_prefix(1);
+    parts.fracDigits = s.substr(fracBegin, fracEnd - fracBegin);
+    while (!parts.fracDigits.empty() && parts.fracDigits.back() == '0')
+        parts.fracDigits.remove_suffix(1);
+    if (parts.zero())
+        parts.negative = false;
+    return parts;
+}
 
-    // Leading zeros of a fraction below one are not significant either, but
-    // counting them keeps the test simple and only errs towards "long".
-    const bool shortForm = intDigits.size() + fracDigits.size() <= 15;
-    double magnitude = 0.0;
+// The number's magnitude, the nearest double.
+std::optional<double> magnitudeOf(const NumberText& parts, bool shortForm)
+{
     if (shortForm) {
         // Both operands are exact doubles, so the one division rounds correctly.
         static constexpr double kPowers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         std::uint64_t mantissa = 0;
-        for (const char c : intDigits)
+        for (const char c : parts.intDigits)
             mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-        for (const char c : fracDigits)
+        for (const char c : parts.fracDigits)
             mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-        magnitude = static_cast<double>(mantissa) / kPowers[fracDigits.size()];
-    } else {
-        const std::string_view digits = s.substr(intBegin, fracEnd - intBegin);
-        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude,
-                                               std::chars_format::fixed);
-        if (ec == std::errc::result_out_of_range)
-            magnitude = std::numeric_limits<double>::infinity();
-        else if (ec != std::errc() || end != digits.data() + digits.size())
-            return std::nullopt; // cannot happen for the digits checked above
+        return static_cast<double>(mantissa) / kPowers[parts.fracDigits.size()];
     }
-    if (zero)
-        negative = false;
+    double magnitude = 0.0;
+    const std::string_view digits = parts.digits;
+    const auto [end, ec] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, std::chars_format::fixed);
+    if (ec == std::errc::result_out_of_range)
+        return std::numeric_limits<double>::infinity();
+    if (ec != std::errc() || end != digits.data() + digits.size())
+        return std::nullopt; // cannot happen for the digits checked above
+    return magnitude;
+}
 
-    if (exact != nullptr) {
-        // Class byte, then the integer digit count (big-endian), then the digits.
-        // A negative value complements count and digits and ends with 0xFF, so a
-        // larger magnitude sorts lower and "-0.5" above "-0.55".
-        if (zero) {
-            exact->push_back('\x02');
-        } else {
-            exact->push_back(negative ? '\x01' : '\x03');
-            std::uint32_t count = static_cast<std::uint32_t>(intDigits.size());
-            if (negative)
-                count = ~count;
-            for (int shift = 24; shift >= 0; shift -= 8)
-                exact->push_back(static_cast<char>((count >> shift) & 0xFFu));
-            auto put = [&](std::string_view part) {
-                for (const char c : part)
-                    exact->push_back(negative ? static_cast<char>('9' - c + '0') : c);
-            };
-            put(intDigits);
-            put(fracDigits);
-            if (negative)
-                exact->push_back('\xFF');
-        }
+// Class byte, then the integer digit count (big-endian), then the digits.
+// A negative value complements count and digits and ends with 0xFF, so a
+// larger magnitude sorts lower and "-0.5" above "-0.55".
+void appendExactEncoding(const NumberText& parts, std::string& exact)
+{
+    if (parts.zero()) {
+        exact.push_back('\x02');
+        return;
     }
-    return ParsedNumber{negative ? -magnitude : magnitude, shortForm};
+    const bool negative = parts.negative;
+    exact.push_back(negative ? '\x01' : '\x03');
+    std::uint32_t count = static_cast<std::uint32_t>(parts.intDigits.size());
+    if (negative)
+        count = ~count;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        exact.push_back(static_cast<char>((count >> shift) & 0xFFu));
+    auto put = [&](std::string_view part) {
+        for (const char c : part)
+            exact.push_back(negative ? static_cast<char>('9' - c + '0') : c);
+    };
+    put(parts.intDigits);
+    put(parts.fracDigits);
+    if (negative)
+        exact.push_back('\xFF');
+}
+
+} // namespace
+
+std::optional<ParsedNumber> parseNumber(std::string_view text, std::string* exact)
+{
+    const auto parts = splitNumber(text);
+    if (!parts)
+        return std::nullopt;
+    // Leading zeros of a fraction below one are not significant either, but
+    // counting them keeps the test simple and only errs towards "long".
+    const bool shortForm = parts->intDigits.size() + parts->fracDigits.size() <= 15;
+    const auto magnitude = magnitudeOf(*parts, shortForm);
+    if (!magnitude)
+        return std::nullopt;
+    if (exact != nullptr)
+        appendExactEncoding(*parts, *exact);
+    return ParsedNumber{parts->negative ? -*magnitude : *magnitude, shortForm};
 }
 
 } // namespace trivane::logic

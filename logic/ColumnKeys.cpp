@@ -8,8 +8,10 @@
 #include <cstring>
 #include <stdexcept>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace trivane::logic {
 
@@ -42,6 +44,27 @@ bool ColumnKeys::readsAsText(std::string_view text)
     return startsAsText(text) || (!parseDateTime(text) && !parseNumber(text));
 }
 
+class ColumnKeys::CellTexts {
+public:
+    explicit CellTexts(std::span<const ListCell> cells) : m_cells(cells) {}
+
+    std::size_t size() const { return m_cells.size(); }
+    std::string_view operator()(std::size_t i)
+    {
+        if (!m_cells[i].isNumber())
+            return m_cells[i].textValue();
+        if (m_numberTexts.empty())
+            m_numberTexts.resize(m_cells.size());
+        if (m_numberTexts[i].empty())
+            m_numberTexts[i] = m_cells[i].toText();
+        return m_numberTexts[i];
+    }
+
+private:
+    std::span<const ListCell> m_cells;
+    std::vector<std::string> m_numberTexts; // the decimal text of number cells, made when needed
+};
+
 void ColumnKeys::build(std::span<const ListCell> cells)
 {
     m_size = cells.size();
@@ -58,9 +81,24 @@ void ColumnKeys::build(std::span<const ListCell> cells)
         return;
     }
 
+    const bool anyLong = readCells(cells);
+    for (const Key& key : m_keys)
+        m_oneReading = m_oneReading && key.reading == m_keys.front().reading;
+    CellTexts texts(cells);
+    // Numbers a double cannot tell apart compare by their exact encodings.
+    if (anyLong)
+        addExactEncodings(texts);
+    // Cells compare as text where both are text or their readings differ; a
+    // column of numbers alone (or moments alone) needs no collation keys.
+    if (m_oneReading && m_keys.front().reading != Reading::Text)
+        return;
+    addCollationKeys(texts);
+}
+
+bool ColumnKeys::readCells(std::span<const ListCell> cells)
+{
     // Read every cell as its text would be read.
     m_keys.resize(cells.size());
-    std::vector<std::string> numberTexts; // the decimal text of number cells, made when needed
     bool anyLong = false;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         Key& key = m_keys[i];
@@ -83,53 +121,40 @@ void ColumnKeys::build(std::span<const ListCell> cells)
             anyLong = anyLong || !number->shortForm;
         }
     }
-    for (const Key& key : m_keys)
-        m_oneReading = m_oneReading && key.reading == m_keys.front().reading;
+    return anyLong;
+}
 
-    const auto textOf = [&](std::size_t i) -> std::string_view {
-        if (!cells[i].isNumber())
-            return cells[i].textValue();
-        if (numberTexts.empty())
-            numberTexts.resize(cells.size());
-        if (numberTexts[i].empty())
-            numberTexts[i] = cells[i].toText();
-        return numberTexts[i];
-    };
-
-    // Numbers a double cannot tell apart compare by their exact encodings.
-    if (anyLong) {
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            Key& key = m_keys[i];
-            if (key.reading != Reading::Number)
-                continue;
-            const std::size_t before = m_bytes.size();
-            parseNumber(textOf(i), &m_bytes);
-            key.exactOffset = offset32(before);
-            key.exactLength = offset32(m_bytes.size() - before);
-        }
+void ColumnKeys::addExactEncodings(CellTexts& texts)
+{
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        Key& key = m_keys[i];
+        if (key.reading != Reading::Number)
+            continue;
+        const std::size_t before = m_bytes.size();
+        parseNumber(texts(i), &m_bytes);
+        key.exactOffset = offset32(before);
+        key.exactLength = offset32(m_bytes.size() - before);
     }
+}
 
-    // Cells compare as text where both are text or their readings differ; a
-    // column of numbers alone (or moments alone) needs no collation keys.
-    const Reading only = m_keys.front().reading;
-    if (m_oneReading && only != Reading::Text)
-        return;
+void ColumnKeys::addCollationKeys(CellTexts& texts)
+{
     // One key per distinct text: lists repeat names, and equal texts then
     // share a key, which compares equal without reading it. The distinct
     // texts are found through an open-addressed table of their first cells,
     // kept at most half full: no allocation per text.
     constexpr std::uint32_t kFree = 0xFFFFFFFFu;
     std::size_t slots = 16;
-    while (slots < 2 * cells.size())
+    while (slots < 2 * texts.size())
         slots <<= 1;
     std::vector<std::uint32_t> table(slots, kFree);
     std::vector<std::uint32_t> firstCell; // of each distinct text
     const std::hash<std::string_view> hash;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
         Key& key = m_keys[i];
-        const std::string_view text = textOf(i);
+        const std::string_view text = texts(i);
         std::size_t slot = hash(text) & (slots - 1);
-        while (table[slot] != kFree && textOf(firstCell[table[slot]]) != text)
+        while (table[slot] != kFree && texts(firstCell[table[slot]]) != text)
             slot = (slot + 1) & (slots - 1);
         if (table[slot] == kFree) {
             table[slot] = static_cast<std::uint32_t>(m_distinct.size());

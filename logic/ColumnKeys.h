@@ -59,6 +59,16 @@ private:
         Key() : seconds(0) {}
     };
 
+    // The cells' texts, number cells' made when first asked for.
+    class CellTexts;
+    // build's phases for a column that is not all numbers: each cell's
+    // reading (true when a number's text is too long for a double to tell
+    // it apart); the exact encodings of such numbers; one collation key per
+    // distinct text.
+    bool readCells(std::span<const ListCell> cells);
+    void addExactEncodings(CellTexts& texts);
+    void addCollationKeys(CellTexts& texts);
+
     static void orderValues(std::span<const std::uint32_t> values, bool descending, std::vector<std::uint32_t>& order);
     void orderTexts(bool descending, std::vector<std::uint32_t>& order) const;
     // Up to 8 bytes of m_bytes from `offset` as a big-endian number, zero-padded.

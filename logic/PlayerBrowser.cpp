@@ -11,15 +11,15 @@ namespace {
 
 constexpr std::uint8_t kNoNumber = 255; // a roster slot's "no number" shows as 0
 
-// The row of a player (a TPlayer or a ListedPlayer): numbers as numbers,
-// the name and position as their bytes; no text is made here.
+// The row of a player (a TPlayer or a ListedPlayer) with `ratings` (the
+// set the list shows): numbers as numbers, the name and position as their
+// bytes; no text is made here.
 template <typename Player>
 void appendRow(ListRowStore::RowAppender& out, const Player& player, std::string_view name, std::uint32_t order,
-               std::uint8_t number, RatingMode mode)
+               std::uint8_t number, const RatingSet& ratings)
 {
     static_assert(PlayerColumn::Count == 14 && PlayerColumn::FirstRating == 4 && kDisplayRatingOrder.size() == 8,
                   "the row below writes every column");
-    const RatingSet& ratings = mode == RatingMode::Actual ? player.Actual : player.Potential;
     out.beginRow(player.Id);
     out.text(PlayerColumn::Name, name);
     out.number(PlayerColumn::Number, number == kNoNumber ? 0U : number);
@@ -49,20 +49,15 @@ struct FillWalk {
         if (record.empty() || !PositionMatches(filter, decodePosition(record, reader.tables()))) return;
         const ListedPlayer player = decodeListed(record, reader.tables());
         if (player.Id == 0) return; // an empty slot's record
-        appendRow(rows, player, player.Name(), ++counter, number, mode);
-        if (edits != nullptr) showEdits(player.Id);
-    }
-
-    // The row's edited ratings over the file's.
-    void showEdits(std::uint16_t id)
-    {
-        const PlayerEdit* edit = edits->find(id);
-        if (edit == nullptr) return;
-        for (std::size_t k = 0; k < kDisplayRatingOrder.size(); ++k) {
-            const int rating = kDisplayRatingOrder[k];
-            if (edit->isEdited(mode, rating))
-                rows.number(PlayerColumn::FirstRating + static_cast<int>(k), edit->valueOf(mode, rating));
+        const RatingSet* ratings = mode == RatingMode::Actual ? &player.Actual : &player.Potential;
+        // A row with edits shows its edited ratings over the file's.
+        RatingSet shown;
+        if (const PlayerEdit* edit = edits != nullptr ? edits->find(player.Id) : nullptr) {
+            shown = *ratings;
+            edit->layOver(mode, shown);
+            ratings = &shown;
         }
+        appendRow(rows, player, player.Name(), ++counter, number, *ratings);
     }
 
     void roster(const Tleague& league, std::uint8_t team)
@@ -199,7 +194,7 @@ void AddPlayerRow(ListRowStore& rows, const TPlayer& player, std::uint32_t& coun
                   RatingMode mode)
 {
     ListRowStore::RowAppender out(rows, PlayerColumn::Count);
-    appendRow(out, player, player.Name, ++counter, number, mode);
+    appendRow(out, player, player.Name, ++counter, number, mode == RatingMode::Actual ? player.Actual : player.Potential);
 }
 
 int fillRows(ListRowStore& rows, const Tleague& league, const FillPlan& plan, RatingMode mode,

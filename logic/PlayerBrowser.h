@@ -8,6 +8,7 @@
 #include "league/PlayerRecords.h"
 #include "league/Tleague.h"
 #include "logic/ListRowStore.h"
+#include "logic/RatingMode.h"
 
 #include <array>
 #include <cstdint>
@@ -18,9 +19,6 @@
 namespace trivane::logic {
 
 class PlayerEdits;
-
-// Which of a player's two rating sets the list shows.
-enum class RatingMode : std::uint8_t { Actual = 0, Potential = 1 };
 
 // Columns of the main list. Column 0 is the row caption, column k >= 1 its
 // k-th sub-item; these numbers are also what the toolbar sorts by.

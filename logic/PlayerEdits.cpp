@@ -21,6 +21,11 @@ std::uint8_t PlayerEdits::shown(std::uint16_t id, RatingMode set, int ratingInde
     return edit != nullptr && edit->isEdited(set, ratingIndex) ? edit->valueOf(set, ratingIndex) : disk;
 }
 
+void PlayerEdits::layOver(TPlayer& player) const
+{
+    if (const PlayerEdit* edit = find(player.Id)) edit->layOver(player);
+}
+
 std::vector<RatingChange> PlayerEdits::changesFor(const TPlayer& player, RatingMode set, int ratingIndex,
                                                   int value) const
 {
@@ -90,10 +95,27 @@ std::vector<TPlayer> PlayerEdits::changedPlayers(const Tleague& league) const
         const auto entry = league.entryOf(id);
         if (!entry) continue;
         TPlayer player = entry->Player;
-        for (int r = 1; r <= kRatingCount; ++r) {
-            if (edit.isEdited(RatingMode::Actual, r)) player.Actual[r] = edit.valueOf(RatingMode::Actual, r);
-            if (edit.isEdited(RatingMode::Potential, r)) player.Potential[r] = edit.valueOf(RatingMode::Potential, r);
-        }
+        edit.layOver(player);
+        players.push_back(std::move(player));
+    }
+    return players;
+}
+
+std::vector<TPlayer> playersChangedBy(const Tleague& league, std::span<const RatingChange> changes)
+{
+    PlayerEdits edits;
+    edits.apply(changes, true);
+    std::vector<TPlayer> players;
+    players.reserve(edits.playersChanged());
+    std::bitset<65536> taken;
+    for (const RatingChange& change : changes) {
+        const PlayerEdit* edit = edits.find(change.id);
+        if (edit == nullptr || taken.test(change.id)) continue;
+        taken.set(change.id);
+        const auto entry = league.entryOf(change.id);
+        if (!entry) continue;
+        TPlayer player = entry->Player;
+        edit->layOver(player);
         players.push_back(std::move(player));
     }
     return players;

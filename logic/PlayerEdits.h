@@ -10,7 +10,7 @@
 
 #include "league/PlayerRecords.h"
 #include "league/Tleague.h"
-#include "logic/PlayerBrowser.h"
+#include "logic/RatingMode.h"
 
 #include <array>
 #include <bitset>
@@ -55,6 +55,21 @@ struct PlayerEdit {
     {
         return disk[static_cast<std::size_t>(cellOf(set, ratingIndex))];
     }
+
+    // The one overlay of the edits on a player: the edited cells of `set`
+    // laid over `ratings` (the file's), the others left as they are. The
+    // list's fill, the sheet's export and a save all show a player so.
+    void layOver(RatingMode set, RatingSet& ratings) const
+    {
+        for (int rating = 1; rating <= kRatingCount; ++rating)
+            if (isEdited(set, rating)) ratings[rating] = valueOf(set, rating);
+    }
+    // Both rating sets of `player`.
+    void layOver(TPlayer& player) const
+    {
+        layOver(RatingMode::Actual, player.Actual);
+        layOver(RatingMode::Potential, player.Potential);
+    }
 };
 
 class PlayerEdits {
@@ -76,6 +91,9 @@ public:
     }
     // What a cell shows: its edited value, or `disk` when it is not edited.
     std::uint8_t shown(std::uint16_t id, RatingMode set, int ratingIndex, std::uint8_t disk) const;
+    // `player` (as the file holds it) as shown: both its rating sets with
+    // its edits laid over them; unchanged when it has none.
+    void layOver(TPlayer& player) const;
 
     // What typing `value` (0..99) into a cell of `player` (as the file holds
     // it) changes, given the edits so far: the cell, and a potential that
@@ -104,5 +122,11 @@ private:
     std::map<std::uint16_t, PlayerEdit> m_players;
     std::bitset<65536> m_has; // the ids in m_players, for a look without a search
 };
+
+// The records a save of `changes` writes (an import's, made forward): each
+// player they change, as `league` holds it with the changes laid over it,
+// in the order the changes first name it. A player the league does not
+// hold, or whose changes leave it as the file holds it, is left out.
+std::vector<TPlayer> playersChangedBy(const Tleague& league, std::span<const RatingChange> changes);
 
 } // namespace trivane::logic

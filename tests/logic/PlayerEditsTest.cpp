@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -93,6 +94,76 @@ TEST(PlayerEdits, ChangesStartFromTheEditsSoFarAndGoBackAndForth)
     ASSERT_FALSE(edits.empty());
     edits.apply(edits.changesFor(disk, RatingMode::Potential, kSpeed, 70), true);
     EXPECT_TRUE(edits.empty());
+}
+
+// What the list, the export and the save show of player 100: the edits
+// laid over the file's ratings, each in its own set and cell, nothing else.
+TEST(PlayerEdits, AnEditIsLaidOverItsOwnCellAndNoOther)
+{
+    const auto fileRatings = [](std::uint16_t id) {
+        TPlayer p;
+        p.Id = id;
+        p.Name = "Player " + std::to_string(id);
+        p.Years = 4;
+        for (int r = 1; r <= kRatingCount; ++r) {
+            p.Actual[r] = static_cast<std::uint8_t>(40 + r);
+            p.Potential[r] = static_cast<std::uint8_t>(60 + r);
+        }
+        return p;
+    };
+    struct Typed {
+        std::uint16_t id;
+        RatingMode set;
+        int rating;
+        int value;
+    };
+    struct Shown {
+        RatingMode set;
+        int rating;
+        int value;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Typed> typed;
+        std::vector<Shown> shown; // player 100's cells that differ from the file
+    };
+    const Case cases[] = {
+        {"an actual", {{100, RatingMode::Actual, kSpeed, 30}}, {{RatingMode::Actual, kSpeed, 30}}},
+        {"a potential at the last rating index",
+         {{100, RatingMode::Potential, kStrength, 90}},
+         {{RatingMode::Potential, kStrength, 90}}},
+        {"an actual above its potential at the first index",
+         {{100, RatingMode::Actual, kAcceleration, 95}},
+         {{RatingMode::Actual, kAcceleration, 95}, {RatingMode::Potential, kAcceleration, 95}}},
+        {"one cell of each set",
+         {{100, RatingMode::Actual, kHands, 12}, {100, RatingMode::Potential, kAgility, 80}},
+         {{RatingMode::Actual, kHands, 12}, {RatingMode::Potential, kAgility, 80}}},
+        {"typed back to the file's value", {{100, RatingMode::Actual, kHands, 20}, {100, RatingMode::Actual, kHands, 45}}, {}},
+        {"another player's edit", {{101, RatingMode::Actual, kSpeed, 10}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerEdits edits;
+        for (const Typed& t : c.typed) edits.apply(edits.changesFor(fileRatings(t.id), t.set, t.rating, t.value), true);
+        TPlayer expected = fileRatings(100);
+        for (const Shown& cell : c.shown)
+            (cell.set == RatingMode::Actual ? expected.Actual : expected.Potential)[cell.rating] =
+                static_cast<std::uint8_t>(cell.value);
+
+        TPlayer player = fileRatings(100);
+        edits.layOver(player);
+        EXPECT_EQ(player, expected);
+        // One set at a time, as a fill lays it.
+        const PlayerEdit* edit = edits.find(100);
+        ASSERT_EQ(edit != nullptr, !c.shown.empty());
+        if (edit == nullptr) continue;
+        RatingSet actual = fileRatings(100).Actual;
+        RatingSet potential = fileRatings(100).Potential;
+        edit->layOver(RatingMode::Actual, actual);
+        edit->layOver(RatingMode::Potential, potential);
+        EXPECT_EQ(actual, expected.Actual);
+        EXPECT_EQ(potential, expected.Potential);
+    }
 }
 
 struct EditedLeague {

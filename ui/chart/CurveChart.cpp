@@ -312,13 +312,31 @@ void CurveChart::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Base));
     p.setRenderHint(QPainter::Antialiasing, true);
-    const QFontMetrics fm(font());
     const QColor text = palette().color(QPalette::Text);
     const QColor base = palette().color(QPalette::Base);
     // Grid, ticks and dimmed entries: faint, but there in dark themes too,
     // where the palette's Mid is nearly the base.
-    const QColor faint = mix(text, base, 0.4);
-    const QColor bars = barColour();
+    const Ink ink{text, base, mix(text, base, 0.4), barColour()};
+
+    paintAxes(p, ink);
+    paintBars(p, ink);
+    if (m_curvesShown) paintCurves(p, ink);
+    paintClippedCounts(p, ink);
+    if (std::all_of(m_histogram.current.begin(), m_histogram.current.end(), [](int c) { return c == 0; })) {
+        p.setPen(ink.faint);
+        p.drawText(QRectF(m_layout.plot), Qt::AlignCenter, QStringLiteral("No players listed"));
+    }
+    paintLegend(p, ink);
+
+    p.setPen(ink.faint);
+    p.setBrush(Qt::NoBrush);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void CurveChart::paintAxes(QPainter& p, const Ink& ink) const
+{
+    const QFontMetrics fm(font());
     const QRectF plot(m_layout.plot);
     const int top = axisTop();
 
@@ -327,22 +345,22 @@ void CurveChart::paintEvent(QPaintEvent*)
     p.setFont(font());
     for (int c = 0; c <= top; c += step) {
         const double y = valuePoint(0, c).y();
-        p.setPen(QPen(faint, 0, c == 0 ? Qt::SolidLine : Qt::DotLine));
+        p.setPen(QPen(ink.faint, 0, c == 0 ? Qt::SolidLine : Qt::DotLine));
         p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-        p.setPen(text);
+        p.setPen(ink.text);
         const QString label = QString::number(c);
         p.drawText(QPointF(plot.left() - 4 - fm.horizontalAdvance(label), y + fm.ascent() / 2.0 - 1), label);
     }
     // The rating axis: a tick every ten values.
     for (int v = 0; v <= 90; v += 10) {
         const double x = valuePoint(v, 0).x() + plot.width() / kHistogramBins / 2;
-        p.setPen(faint);
+        p.setPen(ink.faint);
         p.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 3));
-        p.setPen(text);
+        p.setPen(ink.text);
         const QString label = QString::number(v);
         p.drawText(QPointF(x - fm.horizontalAdvance(label) / 2.0, plot.bottom() + 3 + fm.ascent()), label);
     }
-    p.setPen(text);
+    p.setPen(ink.text);
     p.drawText(
         QPointF(plot.center().x() - fm.horizontalAdvance(m_ratingTitle) / 2.0, height() - kMargin - fm.descent()),
         m_ratingTitle);
@@ -352,7 +370,10 @@ void CurveChart::paintEvent(QPaintEvent*)
     p.rotate(-90);
     p.drawText(QPointF(0, 0), countTitle);
     p.restore();
+}
 
+void CurveChart::paintBars(QPainter& p, const Ink& ink) const
+{
     // The values as they are: bars, so the curves' lines stay readable over them.
     p.setRenderHint(QPainter::Antialiasing, false);
     for (int v = 0; v < kHistogramBins; ++v) {
@@ -360,95 +381,90 @@ void CurveChart::paintEvent(QPaintEvent*)
         if (count == 0) continue;
         const QPointF a = valuePoint(v, count);
         const QPointF b = valuePoint(v + 1, 0);
-        p.fillRect(QRectF(a, b).adjusted(0, 0, -0.5, 0), bars);
+        p.fillRect(QRectF(a, b).adjusted(0, 0, -0.5, 0), ink.bars);
     }
     p.setRenderHint(QPainter::Antialiasing, true);
+}
 
-    if (m_curvesShown) {
-        std::vector<int> order;
-        for (int k = 0; k < kCurveKinds; ++k)
-            if (!m_highlighted || static_cast<int>(*m_highlighted) != k) order.push_back(k);
-        if (m_highlighted) order.push_back(static_cast<int>(*m_highlighted)); // drawn last, in front
-        for (const int k : order) {
-            const auto kind = static_cast<CurveKind>(k);
-            QColor colour = curveColour(kind);
-            double width = 1.5;
-            if (m_highlighted) {
-                // The others stand back, but stay visible: mixed with the
-                // base rather than made transparent, which fades to nothing on dark.
-                if (*m_highlighted == kind) width = 3.0;
-                else colour = readableOn(mix(colour, base, 0.55), base, 1.8);
-            }
-            p.setPen(QPen(colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-            p.setBrush(Qt::NoBrush);
-            for (const QPolygonF& run : curveOutline(m_histogram.curves[static_cast<std::size_t>(k)]))
-                p.drawPolyline(run);
+void CurveChart::paintCurves(QPainter& p, const Ink& ink) const
+{
+    std::vector<int> order;
+    for (int k = 0; k < kCurveKinds; ++k)
+        if (!m_highlighted || static_cast<int>(*m_highlighted) != k) order.push_back(k);
+    if (m_highlighted) order.push_back(static_cast<int>(*m_highlighted)); // drawn last, in front
+    for (const int k : order) {
+        const auto kind = static_cast<CurveKind>(k);
+        QColor colour = curveColour(kind);
+        double width = 1.5;
+        if (m_highlighted) {
+            // The others stand back, but stay visible: mixed with the
+            // base rather than made transparent, which fades to nothing on dark.
+            if (*m_highlighted == kind) width = 3.0;
+            else colour = readableOn(mix(colour, ink.base, 0.55), ink.base, 1.8);
         }
+        p.setPen(QPen(colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        p.setBrush(Qt::NoBrush);
+        for (const QPolygonF& run : curveOutline(m_histogram.curves[static_cast<std::size_t>(k)])) p.drawPolyline(run);
     }
+}
 
+void CurveChart::paintClippedCounts(QPainter& p, const Ink& ink) const
+{
     // Each clipped count beside its value, under the top edge, in its series' colour.
-    {
-        const int topCount = axisTop();
-        const auto label = [&](const logic::Histogram& counts, const QColor& colour) {
-            // The series' highest count names the clipped run.
-            const auto highest = std::max_element(counts.begin(), counts.end());
-            {
-                const int v = static_cast<int>(highest - counts.begin());
-                const int count = *highest;
-                if (count <= topCount) return;
-                const QString textOf = QLocale().toString(count);
-                const double x = valuePoint(v, 0).x();
-                const double w = fm.horizontalAdvance(textOf);
-                // Left of the value in the right half, right of it in the left half.
-                const double at = x > plot.center().x() ? x - w - 3 : x + plot.width() / kHistogramBins + 3;
-                const QRectF box(at - 1, plot.top() + 1, w + 2, fm.height());
-                p.fillRect(box, base);
-                p.setPen(colour);
-                p.drawText(QPointF(at, plot.top() + 1 + fm.ascent()), textOf);
-                // A break mark across the clipped run: the scale does not reach its top.
-                p.setPen(QPen(text, 1.0));
-                const double mid = x + plot.width() / kHistogramBins / 2;
-                p.drawLine(QPointF(mid - 4, plot.top() + fm.height() + 5), QPointF(mid + 4, plot.top() + fm.height() + 1));
-            }
-        };
-        label(m_histogram.current, text);
-        if (m_curvesShown)
-            for (int k = 0; k < kCurveKinds; ++k)
-                label(m_histogram.curves[static_cast<std::size_t>(k)], curveColour(static_cast<CurveKind>(k)));
-    }
+    const QFontMetrics fm(font());
+    const QRectF plot(m_layout.plot);
+    const int topCount = axisTop();
+    const auto label = [&](const logic::Histogram& counts, const QColor& colour) {
+        // The series' highest count names the clipped run.
+        const auto highest = std::max_element(counts.begin(), counts.end());
+        const int v = static_cast<int>(highest - counts.begin());
+        const int count = *highest;
+        if (count <= topCount) return;
+        const QString textOf = QLocale().toString(count);
+        const double x = valuePoint(v, 0).x();
+        const double w = fm.horizontalAdvance(textOf);
+        // Left of the value in the right half, right of it in the left half.
+        const double at = x > plot.center().x() ? x - w - 3 : x + plot.width() / kHistogramBins + 3;
+        const QRectF box(at - 1, plot.top() + 1, w + 2, fm.height());
+        p.fillRect(box, ink.base);
+        p.setPen(colour);
+        p.drawText(QPointF(at, plot.top() + 1 + fm.ascent()), textOf);
+        // A break mark across the clipped run: the scale does not reach its top.
+        p.setPen(QPen(ink.text, 1.0));
+        const double mid = x + plot.width() / kHistogramBins / 2;
+        p.drawLine(QPointF(mid - 4, plot.top() + fm.height() + 5), QPointF(mid + 4, plot.top() + fm.height() + 1));
+    };
+    label(m_histogram.current, ink.text);
+    if (m_curvesShown)
+        for (int k = 0; k < kCurveKinds; ++k)
+            label(m_histogram.curves[static_cast<std::size_t>(k)], curveColour(static_cast<CurveKind>(k)));
+}
 
-    if (std::all_of(m_histogram.current.begin(), m_histogram.current.end(), [](int c) { return c == 0; })) {
-        p.setPen(faint);
-        p.drawText(plot, Qt::AlignCenter, QStringLiteral("No players listed"));
-    }
-
-    // The legend.
+void CurveChart::paintLegend(QPainter& p, const Ink& ink) const
+{
+    const QFontMetrics fm(font());
     const auto legendEntry = [&](const QRect& r, const QString& title, const QColor& colour, bool bar, bool bold,
                                  bool dim) {
         const int mid = r.center().y();
         if (bar) {
             p.fillRect(QRect(r.left(), mid - 4, kSwatch, 9), colour);
         } else {
-            p.setPen(QPen(dim ? faint : colour, bold ? 3.0 : 2.0));
+            p.setPen(QPen(dim ? ink.faint : colour, bold ? 3.0 : 2.0));
             p.drawLine(r.left(), mid, r.left() + kSwatch, mid);
         }
         QFont f = font();
         f.setBold(bold);
         p.setFont(f);
-        p.setPen(dim ? faint : text);
+        p.setPen(dim ? ink.faint : ink.text);
         p.drawText(QPointF(r.left() + kSwatch + 4, mid + fm.ascent() / 2.0 - 1), title);
         p.setFont(font());
     };
-    legendEntry(m_layout.currentLegend, m_currentTitle, bars, true, false, false);
+    legendEntry(m_layout.currentLegend, m_currentTitle, ink.bars, true, false, false);
     for (int k = 0; k < kCurveKinds; ++k) {
         const auto kind = static_cast<CurveKind>(k);
         legendEntry(m_layout.legends[static_cast<std::size_t>(k)], curveTitle(kind), curveColour(kind), false,
                     m_highlighted == kind, !m_curvesShown);
     }
-    p.setPen(faint);
-    p.setBrush(Qt::NoBrush);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 } // namespace trivane::ui

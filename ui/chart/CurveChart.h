@@ -22,6 +22,8 @@
 #include <optional>
 #include <vector>
 
+class QPainter;
+
 namespace trivane::ui {
 
 class CurveChart : public QWidget {
@@ -89,6 +91,20 @@ private:
     // A curve's outline: a step line over each run of values it gives to
     // someone, down to the axis at both ends, so no line runs along the axis.
     std::vector<QPolygonF> curveOutline(const logic::Histogram& counts) const;
+
+    // The colours of one paint, from the palette.
+    struct Ink {
+        QColor text;
+        QColor base;
+        QColor faint; // grid, ticks and dimmed entries
+        QColor bars;
+    };
+    // The parts of a paint, in the order they are drawn.
+    void paintAxes(QPainter& p, const Ink& ink) const;
+    void paintBars(QPainter& p, const Ink& ink) const;
+    void paintCurves(QPainter& p, const Ink& ink) const;
+    void paintClippedCounts(QPainter& p, const Ink& ink) const;
+    void paintLegend(QPainter& p, const Ink& ink) const;
 
     logic::CurveHistogram m_histogram;
     bool m_curvesShown = false;

@@ -71,6 +71,24 @@ TfCurve::TfCurve(TfSave& saveDialog, QWidget* parent, RecordWriter* recordWriter
     setModal(false);
     setSizeGripEnabled(true);
 
+    createList();
+    createControls();
+    createLayout();
+    connectHandlers();
+
+    setTabOrder(eMin, eMax);
+    setTabOrder(eMax, UpDown1);
+    setTabOrder(UpDown1, UpDown2);
+    setTabOrder(UpDown2, bApply);
+    setTabOrder(bApply, bCancel);
+    setTabOrder(bCancel, lvCurve);
+    setTabOrder(lvCurve, bSave);
+
+    sizeToDesign(*this, {kClientWidth, kClientHeight}, false);
+}
+
+void TfCurve::createList()
+{
     lvCurve = new TEnhListView(this);
     lvCurve->setObjectName(QStringLiteral("lvCurve"));
     lvCurve->setAccessibleName(QStringLiteral("Players to re-spread"));
@@ -109,7 +127,10 @@ TfCurve::TfCurve(TfSave& saveDialog, QWidget* parent, RecordWriter* recordWriter
     // beside it takes the rest of a bigger dialog, the ratings stay by the names.
     lvCurve->setStretchColumn(0, lvCurve->column(0).width * 3 / 2);
     lvCurve->setMaximumWidth(lvCurve->widthAtStretchLimit());
+}
 
+void TfCurve::createControls()
+{
     Label3 = new QLabel(QStringLiteral("Num"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
 
@@ -135,7 +156,7 @@ TfCurve::TfCurve(TfSave& saveDialog, QWidget* parent, RecordWriter* recordWriter
 
     bApply = makeButton("bApply", QStringLiteral("&Apply"), this);
     bSave = makeButton("bSave", QStringLiteral("&Save"), this);
-    // Saving the "0" the rows were listed with would wipe the rating: Apply first.
+    // Until Apply fills the curve cells there is nothing to save.
     bSave->setEnabled(false);
     bCancel = makeButton("bCancel", QStringLiteral("&Cancel"), this);
     // Enter applies the bounds just typed; it never saves.
@@ -143,7 +164,10 @@ TfCurve::TfCurve(TfSave& saveDialog, QWidget* parent, RecordWriter* recordWriter
 
     chartCurve = new CurveChart(this);
     chartCurve->setAccessibleName(QStringLiteral("Players per rating now and under each curve"));
+}
 
+void TfCurve::createLayout()
+{
     // Left the list and the chart under a strip as high as the label over
     // them; right the count, the bounds with their spinners and the three buttons.
     auto* list = new QHBoxLayout;
@@ -184,7 +208,10 @@ TfCurve::TfCurve(TfSave& saveDialog, QWidget* parent, RecordWriter* recordWriter
     window->setSpacing(7);
     window->addLayout(list, 1);
     window->addLayout(side);
+}
 
+void TfCurve::connectHandlers()
+{
     connect(bApply, &QPushButton::clicked, this, reportingFailure(this, [this] { bApplyClick(); }));
     connect(bSave, &QPushButton::clicked, this, reportingFailure(this, [this] { bSaveClick(); }));
     connect(bCancel, &QPushButton::clicked, this, &TfCurve::bCancelClick);
@@ -197,16 +224,6 @@ TfCurve::TfCurve(TfSave& saveDialog, QWidget* parent, RecordWriter* recordWriter
     connect(m_save.SaveGrp, &RadioGroupBox::clicked, this,
             [this](int index) { chartCurve->setHighlighted(static_cast<logic::CurveKind>(index)); });
     connect(&m_save, &TfSave::recipeRequested, this, reportingFailure(this, [this] { saveRecipe(); }));
-
-    setTabOrder(eMin, eMax);
-    setTabOrder(eMax, UpDown1);
-    setTabOrder(UpDown1, UpDown2);
-    setTabOrder(UpDown2, bApply);
-    setTabOrder(bApply, bCancel);
-    setTabOrder(bCancel, lvCurve);
-    setTabOrder(lvCurve, bSave);
-
-    sizeToDesign(*this, {kClientWidth, kClientHeight}, false);
 }
 
 TfCurve::~TfCurve() = default;
@@ -334,6 +351,9 @@ void TfCurve::bSaveClick()
         prompts().showMessage(this, QStringLiteral("Cancelled"));
         return;
     }
+    // The rating column now reads the file; the chart and the main list follow.
+    updateChart();
+    emit saved();
     // The copy made before the first write is named below the first line, so
     // the user knows where to go back to, also after a save that failed.
     const auto withBackup = [league](QString text) {

@@ -65,6 +65,9 @@ signals:
     // A listing long enough to show progress for starts, and ends.
     void longWorkStarted();
     void longWorkFinished();
+    // Save wrote to the player file (or tried to): the league's records are
+    // what the file now holds, and a list of them is to be filled anew.
+    void saved();
 
 public slots:
     void bApplyClick();
@@ -82,6 +85,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The constructor's parts: the list with its columns fitted to the font;
+    // the count, the bounds and their spinners, the buttons and the chart;
+    // their layout; the handlers.
+    void createList();
+    void createControls();
+    void createLayout();
+    void connectHandlers();
     // The chart follows the cells: after a fill, an Apply, a sort, a Cancel.
     void updateChart();
 

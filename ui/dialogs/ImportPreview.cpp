@@ -10,23 +10,19 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace trivane::ui {
 
-TfImportPreview::TfImportPreview(QWidget* parent, const interchange::SheetImport& sheet,
-                                 const interchange::PlayerLookup& players)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-{
-    setObjectName(QStringLiteral("fImportPreview"));
-    setWindowTitle(QStringLiteral("Import"));
-    setFont(defaultFormFont(11));
-    setSizeGripEnabled(true);
+namespace {
 
+// "N ratings of M players change.", and how many cells of other columns are ignored.
+QString countsText(const interchange::SheetImport& sheet)
+{
     const QLocale locale;
-    lCounts = new QLabel(this);
-    lCounts->setObjectName(QStringLiteral("lCounts"));
-    lCounts->setWordWrap(true);
     QString counts = QStringLiteral("%1 %2 of %3 %4 change.")
                          .arg(locale.toString(static_cast<qulonglong>(sheet.changes.size())),
                               sheet.changes.size() == 1 ? QStringLiteral("rating") : QStringLiteral("ratings"),
@@ -37,11 +33,12 @@ TfImportPreview::TfImportPreview(QWidget* parent, const interchange::SheetImport
                       .arg(locale.toString(static_cast<qulonglong>(sheet.ignored.size())),
                            sheet.ignored.size() == 1 ? QStringLiteral("cell") : QStringLiteral("cells"),
                            sheet.ignored.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"));
-    lCounts->setText(counts);
+    return counts;
+}
 
-    lvChanges = new TEnhListView(this);
-    lvChanges->setObjectName(QStringLiteral("lvChanges"));
-    lvChanges->setAccessibleName(QStringLiteral("Changes"));
+// The list's columns, each as wide as its widest cell or its caption; the names take the rest.
+void addColumns(TEnhListView& list)
+{
     const std::vector<std::pair<QString, QString>> columns{
         {QStringLiteral("Name"), QStringLiteral("Christian Vanderhoffman")},
         {QStringLiteral("#"), QStringLiteral("99")},
@@ -51,43 +48,67 @@ TfImportPreview::TfImportPreview(QWidget* parent, const interchange::SheetImport
         {QStringLiteral("Old"), QStringLiteral("99")},
         {QStringLiteral("New"), QStringLiteral("99")},
     };
-    for (const auto& [caption, widest] : columns) lvChanges->addColumn(caption, 40);
-    lvChanges->setReadOnly(true);
-    lvChanges->setGridLines(true);
-    lvChanges->setHeaderClickSorts(true);
-    lvChanges->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvChanges->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvChanges->setVisibleRowsHint(14);
+    for (const auto& [caption, widest] : columns) list.addColumn(caption, 40);
+    list.setReadOnly(true);
+    list.setGridLines(true);
+    list.setHeaderClickSorts(true);
+    list.setSelectionBehavior(QAbstractItemView::SelectRows);
+    list.setSelectionMode(QAbstractItemView::SingleSelection);
+    list.setVisibleRowsHint(14);
     for (int c = 0; c < static_cast<int>(columns.size()); ++c)
-        lvChanges->setColumnWidthTo(c, std::max(lvChanges->cellWidthFor(columns[static_cast<std::size_t>(c)].second),
-                                                lvChanges->headerWidthFor(columns[static_cast<std::size_t>(c)].first)));
-    lvChanges->setStretchColumn(kName);
+        list.setColumnWidthTo(c, std::max(list.cellWidthFor(columns[static_cast<std::size_t>(c)].second),
+                                          list.headerWidthFor(columns[static_cast<std::size_t>(c)].first)));
+    list.setStretchColumn(TfImportPreview::kName);
+}
+
+// A row a change, its data the change's place in the sheet.
+void addChanges(logic::ListRowStore& rows, const interchange::SheetImport& sheet,
+                const interchange::PlayerLookup& players)
+{
+    const logic::ListUpdateBracket bracket(rows);
+    std::uint16_t lastId = 0;
+    std::optional<TPlayerDB> entry;
+    for (std::size_t i = 0; i < sheet.changes.size(); ++i) {
+        const interchange::SheetChange& change = sheet.changes[i];
+        if (change.id != lastId || !entry) {
+            lastId = change.id;
+            entry = players(change.id);
+        }
+        const std::string name = entry ? entry->Player.Name : std::string();
+        rows.addRow(name,
+                    {entry ? std::to_string(entry->Number) : std::string(),
+                     entry ? std::string(positionShortName(entry->Player.Position)) : std::string(),
+                     std::string(ratingShortName(change.ratingIndex)), change.potential ? "Potential" : "Actual",
+                     std::to_string(change.oldValue), std::to_string(change.newValue)},
+                    static_cast<std::int64_t>(i));
+    }
+}
+
+} // namespace
+
+TfImportPreview::TfImportPreview(QWidget* parent, const interchange::SheetImport& sheet,
+                                 const interchange::PlayerLookup& players)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("fImportPreview"));
+    setWindowTitle(QStringLiteral("Import"));
+    setFont(defaultFormFont(11));
+    setSizeGripEnabled(true);
+
+    lCounts = new QLabel(this);
+    lCounts->setObjectName(QStringLiteral("lCounts"));
+    lCounts->setWordWrap(true);
+    lCounts->setText(countsText(sheet));
+
+    lvChanges = new TEnhListView(this);
+    lvChanges->setObjectName(QStringLiteral("lvChanges"));
+    lvChanges->setAccessibleName(QStringLiteral("Changes"));
+    addColumns(*lvChanges);
     // By name at first, so that the header's sort indicator tells the order;
     // the sort is stable, so each player's changes stay in rating order.
     lvChanges->sortBy(kName, logic::SortDirection::Ascending);
-
-    logic::ListRowStore& rows = lvChanges->store();
     lvChanges->setAutoSort(true);
-    {
-        const logic::ListUpdateBracket bracket(rows);
-        std::uint16_t lastId = 0;
-        std::optional<TPlayerDB> entry;
-        for (std::size_t i = 0; i < sheet.changes.size(); ++i) {
-            const interchange::SheetChange& change = sheet.changes[i];
-            if (change.id != lastId || !entry) {
-                lastId = change.id;
-                entry = players(change.id);
-            }
-            const std::string name = entry ? entry->Player.Name : std::string();
-            rows.addRow(name,
-                        {entry ? std::to_string(entry->Number) : std::string(),
-                         entry ? std::string(positionShortName(entry->Player.Position)) : std::string(),
-                         std::string(ratingShortName(change.ratingIndex)),
-                         change.potential ? "Potential" : "Actual", std::to_string(change.oldValue),
-                         std::to_string(change.newValue)},
-                        static_cast<std::int64_t>(i));
-        }
-    }
+    addChanges(lvChanges->store(), sheet, players);
 
     bApply = new QPushButton(QStringLiteral("&Apply"), this);
     bApply->setObjectName(QStringLiteral("bApply"));

@@ -9,22 +9,22 @@
 
 #include "league/SaveOptions.h"
 #include "league/Tleague.h"
-#include "ui/list/ListCellEditing.h"
 #include "logic/CurveSelection.h"
 #include "logic/PlayerBrowser.h"
 #include "logic/PlayerEdits.h"
 #include "logic/SortToolbar.h"
+#include "ui/main/LeagueBrowsing.h"
 
 #include <QWidget>
 
-#include <future>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QMenu;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
@@ -32,15 +32,21 @@ class QUndoStack;
 
 namespace trivane::ui {
 
+class BackupsAndRecipes;
+class EditsAndSheets;
 class SortButtonBar;
 class TEnhListView;
 class TfAbout;
-class TfBackups;
 class TfCurve;
 class TfSave;
 class TfWorking;
 
-class TfMain : public QWidget, private ListCellEditing {
+// The window holds the controls, the owned dialogs and the window's own
+// events; its handlers are grouped by task in three parts it owns, each
+// with its state: LeagueBrowsing (the league, its lists and sorts),
+// EditsAndSheets (the unsaved edits, Save and Revert, export and import)
+// and BackupsAndRecipes. The handlers keep their names here and hand on.
+class TfMain : public QWidget {
     Q_OBJECT
 
 public:
@@ -110,7 +116,7 @@ public:
     // The league of `path` being built on another thread: the program's
     // start reads the league while it builds its window. Pure file reading;
     // no window is touched there.
-    using LeagueOpening = std::future<std::unique_ptr<Tleague>>;
+    using LeagueOpening = LeagueBrowsing::LeagueOpening;
     static LeagueOpening openInBackground(const QString& path);
     // As openLeagueFile(path), with the league that `opening` (of the same
     // path) builds; its failure is reported as a failed open is.
@@ -125,7 +131,7 @@ public:
     void FillPlayerList(int teamChoice, int filter);
 
     // The open league, or nullptr. The window owns it; its dialogs read it.
-    Tleague* league() const { return League.get(); }
+    Tleague* league() const { return m_browsing->league(); }
     // What the Options dialog chose last; the Apply Curve dialog is given it.
     const logic::CurveSelection& curveSelection() const { return m_curveSelection; }
 
@@ -141,11 +147,11 @@ public:
     // that is gone is named in a message and dropped from the list.
     void openRecentLeague(const QString& path);
 
-    logic::RatingMode ratingMode() const { return RatingMode; }
+    logic::RatingMode ratingMode() const { return m_browsing->ratingMode(); }
 
     // The ratings edited and not yet saved, and their undo steps.
-    const logic::PlayerEdits& edits() const { return m_edits; }
-    QUndoStack* undoStack() const { return m_undo; }
+    const logic::PlayerEdits& edits() const;
+    QUndoStack* undoStack() const;
     // Writes every changed player in one save (its backup, lock, check,
     // journal and read-back); the list then shows the file. True when
     // saved, or when nothing was changed.
@@ -164,6 +170,12 @@ public:
     // The speed button with Tag `tag` (1..12), once the first league was opened.
     QToolButton* sortButton(int tag) const;
 
+    // The window's parts, for each other.
+    LeagueBrowsing& browsing() const { return *m_browsing; }
+    EditsAndSheets& editing() const { return *m_editing; }
+    // What every save of this window writes through: a test's writer, or nullptr for the file.
+    RecordWriter* recordWriter() const { return m_recordWriter; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -172,68 +184,30 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // OpenLeague's work, with the league's construction handed in.
-    bool openLeague(const QString& path, LeagueOpening opening);
-    // A save of the league cut short: asks to put the file back, and reloads the league if so.
-    // Throws when the journal, or the league put back, cannot be read.
-    void offerRecovery(const QString& path);
-    // The team and position boxes and the list of a league just opened.
-    void fillOpenedLeague();
     void createControls();
+    void createFilters();
+    void createList();
+    void createButtons();
+    void createRecentButton();
     void createLayout();
     void fitColumnsToFont();
     void arrangeTabOrder();
-    void rememberOpened(const QString& path);
-    void fillRecentMenu();
-    // Forgets the league and everything on screen that came from it.
-    void releaseLeague();
-    // The buttons that need a league, the caption and the empty list's hint follow the open league.
-    void updateEditButton();
-    // Reads the open league anew after its player file was rewritten (a
-    // recipe, a restore), keeping the team, the positions and the order the
-    // toolbar's pressed buttons give.
-    void reloadLeague();
-    void onSortBarClicked(int tag);
-    // Fills the list anew for the chosen team and positions, in the order
-    // the toolbar's pressed buttons give.
-    void refillInOrder();
 
-    // Editing the list's rating cells.
-    bool editable(int row, int column) const override;
-    int maximum() const override { return logic::PlayerEdits::kMostRating; }
-    bool commit(int row, int column, int value) override;
-    bool marked(int row, int column) const override;
-    QString markTip(int row, int column) const override;
-    // One undo step's changes made (forward) or taken back, on screen too.
-    void applyRatingChanges(const std::vector<logic::RatingChange>& changes, bool forward);
-    void pushRatingChanges(const QString& text, std::vector<logic::RatingChange> changes);
-    // The list's cells of `changes` (for the ratings shown) set to their new values.
-    void showRatingChanges(const std::vector<logic::RatingChange>& changes, bool forward);
-    // Every edit and undo step dropped; the list shows the file.
-    void dropEdits();
-    // The title's mark, Save and Revert, and the status line follow the edits.
-    void updateEditState();
-    QString leagueFileName() const;
-
-    // The open league, or empty; released before the next Open and with the window.
-    std::unique_ptr<Tleague> League;
-    RecordWriter* m_recordWriter = nullptr;
+    RecordWriter* m_recordWriter = nullptr; // every save's writer (a test's); nullptr: the file
     logic::CurveSelection m_curveSelection;
     TfWorking* m_working = nullptr;
     TfSave* m_save = nullptr;
     TfCurve* m_curve = nullptr;
     TfAbout* m_about = nullptr;
-    QMenu* m_recentMenu = nullptr;
     QWidget* m_listPane = nullptr; // the filters, the toolbar and the list
-
-    logic::RatingMode RatingMode = logic::RatingMode::Actual;
-    logic::PlayerEdits m_edits;
-    QUndoStack* m_undo = nullptr;
     bool m_placed = false; // placed on its first show only; later shows keep the user's place
     QButtonGroup* m_ratingGroup = nullptr;
-    // The toolbar, once the first league was opened; before that a click
-    // changes only the buttons' own states.
-    SortButtonBar* SortButtons = nullptr;
+
+    // Made before the controls (it keeps the recent leagues' menu filled) ...
+    std::unique_ptr<LeagueBrowsing> m_browsing;
+    // ... and after them (it edits in the list).
+    std::unique_ptr<EditsAndSheets> m_editing;
+    std::unique_ptr<BackupsAndRecipes> m_rewrites;
 };
 
 } // namespace trivane::ui

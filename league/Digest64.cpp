@@ -21,7 +21,7 @@ std::uint64_t wordAt(const std::uint8_t* at) noexcept
 
 constexpr std::uint64_t step(std::uint64_t lane, std::uint64_t word) noexcept
 {
-    return std::rotl(lane + word * Digest64::kMulA, 31) * Digest64::kMulB;
+    return std::rotl(lane + word * Digest64::kMulA, 31);
 }
 
 } // namespace

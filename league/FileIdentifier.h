@@ -6,6 +6,7 @@
 
 #include "league/Digest64.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -42,6 +43,7 @@ public:
     }
 
 private:
+    void takeId(std::uint8_t byte);
     void flushIds();
 
     std::size_t m_recordSize;
@@ -49,7 +51,8 @@ private:
     std::vector<std::uint8_t> m_header;
     Digest64 m_digest;
     Digest64 m_ids;
-    std::vector<std::uint8_t> m_idBytes; // gathered, then digested a block at a time
+    std::array<std::uint8_t, 4096> m_idBytes{}; // gathered, then digested a block at a time
+    std::size_t m_idHeld = 0;
 };
 
 } // namespace trivane

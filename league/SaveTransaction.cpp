@@ -5,7 +5,6 @@
 #include "league/RecoveryPlan.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <limits>
 
@@ -353,12 +352,15 @@ std::optional<SaveResult> SaveTransaction::identifyFile(SystemFile& file)
         m_found = identifier.identity();
         return std::nullopt;
     }
-    constexpr std::size_t kChunk = std::size_t{1} << 20;
-    ByteBuffer chunk;
+    // Every record checked lies within the extent.
+    const std::size_t lo = m_batch->spanLo();
+    const std::size_t hi = lo + m_batch->spanSize();
+    // No bigger than the larger of the two stretches: most saves' span covers most of the file.
+    const std::size_t chunkSize = std::min(std::size_t{1} << 20, std::max(lo, extent > hi ? extent - hi : 0));
+    ByteBuffer chunk(chunkSize);
     const auto readInto = [&](std::size_t from, std::size_t to) {
-        if (chunk.size() == 0 && from < to) chunk = ByteBuffer(kChunk);
         for (std::error_code ec; from < to;) {
-            const auto part = chunk.span().first(std::min(kChunk, to - from));
+            const auto part = chunk.span().first(std::min(chunkSize, to - from));
             const auto got = file.readAt(from, part, ec);
             if (!got || *got != part.size()) return false;
             identifier.add(part);
@@ -366,9 +368,6 @@ std::optional<SaveResult> SaveTransaction::identifyFile(SystemFile& file)
         }
         return true;
     };
-    // Every record checked lies within the extent.
-    const std::size_t lo = m_batch->spanLo();
-    const std::size_t hi = lo + m_batch->spanSize();
     if (!readInto(0, lo)) return unreadFile();
     identifier.add(range.subspan(lo - m_batch->lo(), hi - lo));
     if (!readInto(hi, std::max(hi, extent))) return unreadFile();

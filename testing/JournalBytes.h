@@ -32,7 +32,7 @@ inline std::uint64_t digest64(std::span<const std::uint8_t> bytes)
         for (std::size_t b = 0; b < 8; ++b)
             if (8 * i + b < bytes.size()) word |= std::uint64_t{bytes[8 * i + b]} << (8 * b);
         std::uint64_t& lane = lanes[i % 4];
-        lane = std::rotl(lane + word * kMulA, 31) * kMulB;
+        lane = std::rotl(lane + word * kMulA, 31);
     }
     std::uint64_t h = bytes.size() * kMulC;
     for (const std::uint64_t lane : lanes) h = std::rotl(h ^ lane, 27) * kMulA + kStep;

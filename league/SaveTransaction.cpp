@@ -254,11 +254,13 @@ void SaveTransaction::planRecords()
     for (const std::size_t i : m_order) m_offsets.push_back(recordOffset(m_changes[i].id, m_recordSize));
 }
 
-// A backup due holds the file as it is now, under the lock: read whole once,
-// the records are checked in it and the backup is written from it. Else
-// only the records' span is read. A file beyond what a league can hold is
-// copied for the backup as it goes instead, keeping memory bounded. Lent
-// room of the file's size (addImage) is read into instead, the same way.
+// The file as it is now, under the lock, read whole once (all a league
+// addresses, which is all of any league's file): the records are checked in
+// it, the journal's record of the file is taken from it, and a backup due is
+// written from it. Lent room of the file's size (addImage) is read into
+// instead. A file beyond what a league can hold is read over the records'
+// span alone, keeping memory bounded: its backup is copied as it goes, and
+// the journal's record of it is read a chunk at a time.
 std::optional<SaveResult> SaveTransaction::readRecords(SystemFile& file)
 {
     const auto unread = [&] {
@@ -269,16 +271,13 @@ std::optional<SaveResult> SaveTransaction::readRecords(SystemFile& file)
     m_fileSize = file.size(ec);
     const bool lent = !m_room.empty() && m_fileSize && *m_fileSize == m_room.size();
     std::optional<ByteBuffer> whole;
-    if (m_backupDue && !lent) {
-        const std::size_t bound = recordOffset(std::numeric_limits<std::uint16_t>::max(), m_recordSize) + m_recordSize;
-        if (m_fileSize && *m_fileSize <= bound) {
-            auto snapshot = readBounded(file, bound, ec);
-            // Never write a record back from bytes we failed to read.
-            if (!snapshot) return unread();
-            if (!snapshot->cut) whole = std::move(snapshot->bytes);
-        }
+    if (!lent && m_fileSize && *m_fileSize <= playerFileBound(m_recordSize)) {
+        auto snapshot = readBounded(file, playerFileBound(m_recordSize), ec);
+        // Never write a record back from bytes we failed to read.
+        if (!snapshot) return unread();
+        if (!snapshot->cut) whole = std::move(snapshot->bytes);
     }
-    m_fromWhole = whole.has_value() || (lent && m_backupDue);
+    m_fromWhole = whole.has_value() || lent;
     if (lent)
         m_batch.emplace(m_offsets, m_recordSize, m_room);
     else if (whole)
@@ -288,13 +287,9 @@ std::optional<SaveResult> SaveTransaction::readRecords(SystemFile& file)
     whole.reset();
     SaveBatch& batch = *m_batch;
     std::optional<std::size_t> got; // the bytes of the batch's range that hold the file, counted from its start
-    if (lent && m_backupDue) {
+    if (lent) {
         got = file.readAt(0, batch.range(), ec);
-        if (got && *got != batch.range().size()) got.reset(); // never back up part of the file
-    } else if (lent) {
-        // The records' span alone, where it lies; what it reads is counted from 0.
-        const auto part = file.readAt(batch.spanLo(), batch.range().subspan(batch.spanLo(), batch.spanSize()), ec);
-        if (part) got = batch.spanLo() + *part;
+        if (got && m_backupDue && *got != batch.range().size()) got.reset(); // never back up part of the file
     } else {
         got = m_fromWhole ? std::optional<std::size_t>(batch.range().size()) : file.readAt(batch.lo(), batch.range(), ec);
     }
@@ -337,18 +332,18 @@ void SaveTransaction::patch(std::size_t k)
 }
 
 // What the journal says of the file as this save found it, all of it read
-// under the lock: what the save read for its records (the whole file, or
-// their span) and the rest of the file, a chunk at a time. The league's
-// known bytes would not do: another program may have saved other players
-// since the league was read, and a journal of a file it does not match is
-// never followed.
+// under the lock: the whole file the save read, or (a file beyond what a
+// league can hold) the records' span and the rest a chunk at a time. The
+// league's known bytes would not do: another program may have saved other
+// players since the league was read, and a journal of a file it does not
+// match is never followed.
 std::optional<SaveResult> SaveTransaction::identifyFile(SystemFile& file)
 {
     const std::span<const std::uint8_t> range = m_batch->range();
     const std::size_t extent = identityExtent(m_fileSize.value_or(m_league.KnownBytes().size()), m_recordSize);
     FileIdentifier identifier(m_recordSize);
     if (m_fromWhole) {
-        identifier.add(range.first(std::min(extent, range.size())));
+        identifier.add(range.first(std::min(extent, m_got)));
         m_found = identifier.identity();
         return std::nullopt;
     }

@@ -7,14 +7,12 @@
 //      finds no journal of an earlier save in the way, reads the records it
 //      will write and checks every one against what the league loaded (or
 //      last wrote) before it writes any: a record that changed on disk, or
-//      lies beyond the end, and none is written. When a backup is due the
-//      read takes the whole file, once;
+//      lies beyond the end, and none is written. The read takes the whole
+//      file, once, and from it what the journal says of the file as found:
+//      its header record and digests of its ids and of all of it;
 //   2. backup: before the first save since the league was opened (unless
 //      the caller chose Backup::Skip) it backs the file up beside itself,
 //      from that read;
-//      It then records what the journal says of the file as found: its
-//      header record and digests of its ids and of all of it, read under
-//      the lock (the bytes read for the records, and the rest);
 //   3. journal: it writes the rollback journal (SaveJournal): that identity,
 //      and the old and new bytes of every changed part, and puts it on the
 //      disk;

@@ -237,6 +237,15 @@ TEST(SaveJournal, ASaveOfAFileChangedSinceTheLoadIsPutBackAsItFoundIt)
              grown.insert(grown.end(), f.original.end() - static_cast<std::ptrdiff_t>(f.recordSize()), f.original.end());
              testing::writeBytes(f.pyr, grown);
          }},
+        // Read then only over the records' span, the rest a chunk at a time.
+        {"another program lengthened it past what a league addresses",
+         [](LeagueFolder& f) {
+             Bytes grown = f.original;
+             grown.resize(playerFileBound(f.recordSize()) + 3 * f.recordSize() + 7);
+             for (std::size_t at = f.original.size(); at < grown.size(); ++at)
+                 grown[at] = static_cast<std::uint8_t>(at * 7 % 251);
+             testing::writeBytes(f.pyr, grown);
+         }},
     };
     for (const Case& c : cases) {
         for (const Backup backup : {Backup::Make, Backup::Skip}) {

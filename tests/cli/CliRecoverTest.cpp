@@ -27,19 +27,10 @@ std::map<std::string, testing::Bytes> filesIn(const fs::path& dir)
     return files;
 }
 
-// A save of players 100 and 150 in `league` cut short after its records
-// went out (its flush fails): its journal stays beside the player file.
+// A save of players 100 and 150 in `league` cut short: its journal stays.
 void interruptSave(const WrittenLeague& league, Backup backup)
 {
-    Tleague opened(league.path());
-    std::vector<TPlayer> players;
-    for (const std::uint16_t id : {std::uint16_t{100}, std::uint16_t{150}}) {
-        TPlayer player = opened.entryOf(id)->Player;
-        player.Actual[kSpeed] = static_cast<std::uint8_t>(player.Actual[kSpeed] == 9 ? 10 : 9);
-        players.push_back(player);
-    }
-    testing::FlushFailingWriter failing(1);
-    const SaveResult saved = savePlayers(opened, players, testing::through(failing, backup));
+    const SaveResult saved = testing::interruptedSave(league.lge, backup);
     ASSERT_TRUE(saved.journal) << saved.message;
 }
 

@@ -71,12 +71,9 @@ struct LeagueFolder {
     // A save of `ids` whose flush fails after every record went out: its
     // journal stays, the file holds the save. With a backup it is the
     // league's first save, so the journal names the backup.
-    void interruptedSave(bool backup, std::vector<std::uint16_t> ids = {100, 150}, int speed = 9)
+    void interruptedSave(bool backup)
     {
-        Tleague opened(league.string());
-        testing::FlushFailingWriter failing(1);
-        const SaveResult saved = savePlayers(opened, withSpeed(opened, std::move(ids), speed),
-                                             testing::through(failing, backup ? Backup::Make : Backup::Skip));
+        const SaveResult saved = testing::interruptedSave(league, backup ? Backup::Make : Backup::Skip);
         ASSERT_FALSE(saved.ok());
         ASSERT_EQ(saved.journal, journal()) << saved.message;
     }

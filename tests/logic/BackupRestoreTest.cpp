@@ -27,14 +27,7 @@ struct Interrupted {
         first.Actual[kSpeed] = static_cast<std::uint8_t>(first.Actual[kSpeed] == 9 ? 10 : 9);
         EXPECT_TRUE(savePlayers(opened, {first}).ok());
         backup = *opened.BackupPath();
-        std::vector<TPlayer> players;
-        for (const std::uint16_t id : {std::uint16_t{100}, std::uint16_t{150}}) {
-            TPlayer player = opened.entryOf(id)->Player;
-            player.Actual[kSpeed] = static_cast<std::uint8_t>(player.Actual[kSpeed] == 9 ? 10 : 9);
-            players.push_back(player);
-        }
-        testing::FlushFailingWriter failing(1);
-        EXPECT_TRUE(savePlayers(opened, players, testing::through(failing)).journal);
+        EXPECT_TRUE(testing::interruptedSave(files.league, Backup::Skip).journal);
     }
     fs::path journal() const { return SaveJournal::pathFor(files.playerFile); }
 

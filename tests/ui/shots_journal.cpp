@@ -24,18 +24,9 @@ using namespace trivane::ui;
 
 namespace {
 
-// A save of two players whose flush fails: the file holds the save, its journal stays.
 bool interruptSave(const std::string& league)
 {
-    Tleague opened(league);
-    std::vector<TPlayer> players;
-    for (const std::uint16_t id : {std::uint16_t{100}, std::uint16_t{150}}) {
-        TPlayer player = opened.entryOf(id)->Player;
-        player.Actual[kSpeed] = static_cast<std::uint8_t>(player.Actual[kSpeed] == 9 ? 10 : 9);
-        players.push_back(player);
-    }
-    testing::FlushFailingWriter failing(1);
-    return savePlayers(opened, players, testing::through(failing, Backup::Skip)).journal.has_value();
+    return testing::interruptedSave(league, Backup::Skip).journal.has_value();
 }
 
 bool shoot(ShotRun& run)

@@ -65,20 +65,8 @@ private:
     fs::path journal() const { return SaveJournal::pathFor(m_pyr); }
     JournalBar& bar() { return *mainWindow()->journalBar; }
 
-    // A save of players 100 and 150 whose flush fails after the records
-    // went out: the file holds the save, its journal stays.
-    bool interruptSave(Backup backup)
-    {
-        Tleague league(m_lge.string());
-        std::vector<TPlayer> players;
-        for (const std::uint16_t id : {std::uint16_t{100}, std::uint16_t{150}}) {
-            TPlayer player = league.entryOf(id)->Player;
-            player.Actual[kSpeed] = static_cast<std::uint8_t>(player.Actual[kSpeed] == 9 ? 10 : 9);
-            players.push_back(player);
-        }
-        testing::FlushFailingWriter failing(1);
-        return savePlayers(league, players, testing::through(failing, backup)).journal.has_value();
-    }
+    // A save of players 100 and 150 cut short: the file holds the save, its journal stays.
+    bool interruptSave(Backup backup) { return testing::interruptedSave(m_lge, backup).journal.has_value(); }
 
     void open()
     {

@@ -308,7 +308,8 @@ TEST(SaveJournal, OneNotOfThisFileAsItIsNowIsRefusedAndNothingChanges)
             LeagueFolder other(ofOneSize(2));
             EXPECT_EQ(other.original.size(), f.original.size());
             other.interruptedSave(withBackup);
-            fs::copy_file(other.journal(), f.journal(), fs::copy_options::overwrite_existing);
+            fs::remove(f.journal()); // in place of this league's own
+            fs::copy_file(other.journal(), f.journal());
             if (withBackup) fs::copy_file(other.backup(), f.dir / other.backup().filename());
             return true;
         };

@@ -110,6 +110,7 @@ private slots:
     void theSizeHintHoldsEveryColumnBesideTheScrollBar_data();
     void theSizeHintHoldsEveryColumnBesideTheScrollBar();
     void theStretchColumnStopsAtItsLimit();
+    void roomBeyondTheLimitIsSharedByTheSpreadColumns();
     void thePlaceholderShowsOnlyWhileThereAreNoRows();
 };
 
@@ -574,6 +575,41 @@ void TestEnhListView::theStretchColumnStopsAtItsLimit()
     // Narrower than designed: the column keeps its width and the list scrolls.
     list.resize(120, 200);
     QTRY_COMPARE(list.columnWidth(0), 95);
+}
+
+void TestEnhListView::roomBeyondTheLimitIsSharedByTheSpreadColumns()
+{
+    TEnhListView list;
+    addCurveColumns(list);
+    list.addColumn(QStringLiteral("Hidden"), 0);
+    list.addColumn(QStringLiteral("Str"), 40);
+    list.setStretchColumn(0, 140);
+    list.setSpreadColumns(1, 4);
+    addPlayers(list.store());
+    const int columns = 95 + 35 + 35 + 40;
+    list.resize(list.sizeHint().width() + 20, 200);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    // Up to the limit only the stretch column grows.
+    QCOMPARE(list.columnWidth(0), 95 + list.viewport()->width() - columns);
+    QCOMPARE(list.columnWidth(1), 35);
+    // Beyond it the three visible spread columns share what is left, the
+    // first ones a pixel more where it does not divide; the hidden one stays hidden.
+    // Three widths in a row give every remainder.
+    const int narrow = list.width();
+    for (int extra = 100; extra < 103; ++extra) {
+        list.resize(narrow + extra, 200);
+        QTRY_COMPARE(list.columnWidth(0), 140);
+        const int left = list.viewport()->width() - (columns + 140 - 95);
+        const QList<int> widths{list.columnWidth(1), list.columnWidth(2), list.columnWidth(4)};
+        QCOMPARE(widths, (QList<int>{35 + left / 3 + (left % 3 > 0), 35 + left / 3 + (left % 3 > 1), 40 + left / 3}));
+        QVERIFY(list.isColumnHidden(3));
+        QVERIFY(!list.horizontalScrollBar()->isVisible());
+    }
+    // Narrower again: every column back at its own width.
+    list.resize(list.sizeHint().width() + 20, 200);
+    QTRY_COMPARE(list.columnWidth(1), 35);
+    QCOMPARE(list.columnWidth(4), 40);
 }
 
 void TestEnhListView::thePlaceholderShowsOnlyWhileThereAreNoRows()

@@ -11,6 +11,7 @@
 #include "tests/ui/DarkPalette.h"
 #include "tests/ui/ListFit.h"
 #include "ui/dialogs/About.h"
+#include "ui/dialogs/BackupsForm.h"
 #include "ui/AppSettings.h"
 #include "ui/widgets/SortButtonBar.h"
 #include "ui/widgets/SpeedButton.h"
@@ -518,6 +519,36 @@ private slots:
         QVERIFY(button.sizeHint().height() > small.height());
         button.setText(QStringLiteral("SP"));
         QVERIFY(button.sizeHint().width() > small.width());
+    }
+
+    // Run at 100 % here, and at 150 % and 200 % (QT_SCALE_FACTOR) as tests of their own.
+    void everyControlKeepsItsBorderInsideItsWindow()
+    {
+        // No control's frame on its window's right or bottom edge, where it
+        // reads as cut off (and rounding at a scale of 150 % can cut it).
+        openThroughDialog(write(sortLeague()));
+        TfMain& w = *mainWindow();
+        TfEdit options(w.league(), &w);
+        TfBackups backups(&w);
+        const QList<QWidget*> windows{&w, w.curve(), w.saveDialog(), w.about(), &options, &backups};
+        for (QWidget* window : windows) {
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            const QRect inside = window->rect().adjusted(0, 0, -2, -2);
+            for (const QWidget* control : window->findChildren<QWidget*>()) {
+                const bool framed = qobject_cast<const QAbstractButton*>(control) ||
+                                    qobject_cast<const QComboBox*>(control) || qobject_cast<const QLineEdit*>(control) ||
+                                    qobject_cast<const QGroupBox*>(control) ||
+                                    qobject_cast<const QAbstractItemView*>(control);
+                if (!framed || !control->isVisible() || control->window() != window) continue;
+                const QRect at(control->mapTo(window, QPoint(0, 0)), control->size());
+                QVERIFY2(inside.contains(at), qPrintable(QStringLiteral("%1/%2 at %3,%4 %5x%6 in %7x%8")
+                                                             .arg(window->objectName(), control->objectName())
+                                                             .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+                                                             .arg(window->width()).arg(window->height())));
+            }
+            if (window != &w) window->hide();
+        }
     }
 
     void theWindowsControlsShareItsFont()
@@ -1332,17 +1363,31 @@ private slots:
         QCOMPARE(w.lvPlayers->columnWidth(1), number);
         QCOMPARE(speedButton(Name)->width(), w.lvPlayers->frameWidth() + name + 30);
         QCOMPARE(speedButton(Number)->x(), w.lvPlayers->frameWidth() + name + 30);
-        // Much more, and the names stop at half as wide again: the ratings, the
-        // list's scroll bar and the buttons stay beside them, the free room is at the right.
+        // Much more, as a maximised window on a wide screen: the names stop at
+        // half as wide again, and the rest goes evenly to the columns under
+        // the toolbar, which fill the list to its scroll bar.
+        TEnhListView& players = *w.lvPlayers;
         w.resize(w.size() + QSize(1000, 0));
-        QTRY_COMPARE(w.lvPlayers->columnWidth(0), w.lvPlayers->column(0).width * 3 / 2);
-        QCOMPARE(w.lvPlayers->width(), w.lvPlayers->widthAtStretchLimit());
-        QCOMPARE(speedButton(Number)->x(), w.lvPlayers->frameWidth() + w.lvPlayers->columnWidth(0));
-        QVERIFY(!w.lvPlayers->horizontalScrollBar()->isVisible());
-        QVERIFY(w.bOpen->mapTo(&w, QPoint(0, 0)).x() < w.lvPlayers->width() + 30);
-        QVERIFY(w.bOpen->mapTo(&w, QPoint(w.bOpen->width(), 0)).x() < w.width() - 900);
-        // The buttons stay beside the list, at the top.
-        QVERIFY(w.bOpen->mapTo(&w, QPoint(0, 0)).x() > w.lvPlayers->width());
+        QTRY_COMPARE(players.columnWidth(0), players.column(0).width * 3 / 2);
+        std::vector<int> shares;
+        int filled = 0;
+        for (int column = 0; column < 12; ++column) {
+            filled += players.columnWidth(column);
+            if (column > 0) shares.push_back(players.columnWidth(column) - players.column(column).width);
+        }
+        QCOMPARE(filled, players.viewport()->width());
+        QVERIFY(*std::min_element(shares.begin(), shares.end()) > 70);
+        QVERIFY(*std::max_element(shares.begin(), shares.end()) - *std::min_element(shares.begin(), shares.end()) <= 1);
+        QVERIFY(!players.horizontalScrollBar()->isVisible());
+        for (int tag = 2; tag <= 12; ++tag) {
+            QCOMPARE(speedButton(tag)->x(), players.frameWidth() + players.columnViewportPosition(tag - 1));
+            QCOMPARE(speedButton(tag)->width(), players.columnWidth(tag - 1));
+        }
+        // The buttons stay beside the list, at the top, at the window's right.
+        const int openLeft = w.bOpen->mapTo(&w, QPoint(0, 0)).x();
+        QVERIFY(openLeft > players.mapTo(&w, QPoint(players.width(), 0)).x());
+        QVERIFY(openLeft < players.mapTo(&w, QPoint(players.width(), 0)).x() + 30);
+        QVERIFY(w.bRecent->mapTo(&w, QPoint(w.bRecent->width(), 0)).x() > w.width() - 10);
         QCOMPARE(w.bOpen->y(), openTop);
 
         // The bar ends under its last button whether or not the rows need a scroll bar.

@@ -182,15 +182,40 @@ QSize TEnhListView::minimumSizeHint() const
     return {QTableView::minimumSizeHint().width(), 2 * frameWidth() + header + 3 * verticalHeader()->defaultSectionSize()};
 }
 
+void TEnhListView::setSpreadColumns(int first, int last)
+{
+    const bool valid = first >= 0 && first <= last && last < columnCount();
+    m_spreadFirst = valid ? first : -1;
+    m_spreadLast = valid ? last : -1;
+    fitStretchColumn();
+}
+
 void TEnhListView::fitStretchColumn()
 {
     if (m_stretchColumn < 0 || m_fitting) return;
     m_fitting = true;
     const Column& c = m_columns[static_cast<std::size_t>(m_stretchColumn)];
     const int others = columnsWidth() - c.width;
-    int width = std::max(c.width, viewport()->width() - others);
+    const int room = viewport()->width() - others;
+    int width = std::max(c.width, room);
     if (m_stretchLimit > 0) width = std::min(width, std::max(c.width, m_stretchLimit));
     horizontalHeader()->resizeSection(m_stretchColumn, width);
+
+    if (m_spreadFirst >= 0) {
+        // Every spread column at its own width and a share of what is left;
+        // at no room left, at its own width.
+        std::vector<int> spread;
+        for (int column = m_spreadFirst; column <= m_spreadLast; ++column)
+            if (column != m_stretchColumn && m_columns[static_cast<std::size_t>(column)].width > 0)
+                spread.push_back(column);
+        const int left = std::max(0, room - width);
+        const int count = static_cast<int>(spread.size());
+        for (int i = 0; i < count; ++i) {
+            const int column = spread[static_cast<std::size_t>(i)];
+            const int share = left / count + (i < left % count ? 1 : 0);
+            horizontalHeader()->resizeSection(column, m_columns[static_cast<std::size_t>(column)].width + share);
+        }
+    }
     m_fitting = false;
 }
 

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
+#include <QStyleOptionHeader>
 
 #include <algorithm>
 #include <cstddef>
@@ -155,6 +156,12 @@ void TEnhListView::setVisibleRowsHint(int rows)
     updateGeometry();
 }
 
+int TEnhListView::headerHeight() const
+{
+    // As the table lays its header out.
+    return std::max(horizontalHeader()->minimumHeight(), horizontalHeader()->sizeHint().height());
+}
+
 int TEnhListView::columnsWidth() const
 {
     int total = 0;
@@ -171,14 +178,14 @@ QSize TEnhListView::sizeHint() const
     // styles make wider than their scroll bar extent.
     const int scrollBar = std::max(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar()),
                                    verticalScrollBar()->sizeHint().width());
-    const int header = headersHidden() ? 0 : horizontalHeader()->sizeHint().height();
+    const int header = headersHidden() ? 0 : headerHeight();
     return {frame + columnsWidth() + scrollBar,
             frame + header + m_visibleRowsHint * verticalHeader()->defaultSectionSize()};
 }
 
 QSize TEnhListView::minimumSizeHint() const
 {
-    const int header = headersHidden() ? 0 : horizontalHeader()->sizeHint().height();
+    const int header = headersHidden() ? 0 : headerHeight();
     return {QTableView::minimumSizeHint().width(), 2 * frameWidth() + header + 3 * verticalHeader()->defaultSectionSize()};
 }
 
@@ -309,7 +316,45 @@ void TEnhListView::setHeaderClickSorts(bool on)
     m_headerClickSorts = on;
     horizontalHeader()->setSectionsClickable(on);
     horizontalHeader()->setSortIndicatorShown(on);
+    fitHeaderToSortArrow();
     showSortIndicator();
+}
+
+void TEnhListView::fitHeaderToSortArrow()
+{
+    QHeaderView* header = horizontalHeader();
+    header->setMinimumHeight(0);
+    header->setDefaultAlignment(Qt::AlignCenter);
+    if (!m_headerClickSorts) return;
+    // A section with the arrow, as the style lays it out, and a caption in
+    // it: the arrow's place and the caption's, at the header's own height
+    // and then one pixel taller at a time with the captions at the bottom,
+    // until a pixel parts them.
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.state |= QStyle::State_Horizontal | QStyle::State_Raised;
+    option.orientation = Qt::Horizontal;
+    option.sortIndicator = QStyleOptionHeader::SortDown;
+    option.section = 0;
+    const QFontMetrics metrics(header->font());
+    const QSize caption(metrics.horizontalAdvance(QStringLiteral("SP")), metrics.height());
+    const int height = header->sizeHint().height();
+    const auto parted = [&](int sectionHeight, Qt::Alignment alignment) {
+        option.rect = QRect(0, 0, std::max(caption.width() * 4, 2 * sectionHeight), sectionHeight);
+        const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+        const QRect text = QStyle::alignedRect(Qt::LeftToRight, alignment, caption, label);
+        const QRect arrow = style()->subElementRect(QStyle::SE_HeaderArrow, &option, header);
+        return !arrow.adjusted(-1, -1, 1, 1).intersects(text);
+    };
+    if (parted(height, Qt::AlignCenter)) return;
+    for (int taller = height + 1; taller <= 3 * height; ++taller) {
+        if (parted(taller, Qt::AlignHCenter | Qt::AlignBottom)) {
+            header->setDefaultAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+            header->setMinimumHeight(taller);
+            break;
+        }
+    }
+    updateGeometries();
 }
 
 void TEnhListView::onHeaderClicked(int section)
@@ -338,6 +383,8 @@ void TEnhListView::changeEvent(QEvent* event)
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         applyRowHeight();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitHeaderToSortArrow();
 }
 
 void TEnhListView::setPlaceholderText(const QString& text)

@@ -65,7 +65,10 @@ public:
     bool autoSort() const { return m_store.autoSort(); }
 
     // A click on a column header sorts by that column ascending, or reverses
-    // the direction when the list is already sorted by it.
+    // the direction when the list is already sorted by it. Where the style
+    // draws the sort arrow over the caption (Windows' draws it at the top,
+    // in the middle), the header is made taller by the arrow and the
+    // captions sit under it.
     void setHeaderClickSorts(bool on);
 
     // The rows. Sorting, brackets and edits all go through the store.
@@ -124,8 +127,10 @@ private:
     void applyRowHeight();
     void onHeaderClicked(int section);
     void showSortIndicator();
+    void fitHeaderToSortArrow();
     void fitStretchColumn();
     int columnsWidth() const;
+    int headerHeight() const;
 
     logic::ListRowStore m_store;
     std::unique_ptr<ListRowModel> m_model; // after m_store: detaches from it first

@@ -8,8 +8,8 @@
 #include "testing/SaveTesting.h"
 #include "testing/TempDir.h"
 #include "TrivaneVersion.h"
-#include "tests/ui/DarkPalette.h"
 #include "tests/ui/ListFit.h"
+#include "ui/Appearance.h"
 #include "ui/dialogs/About.h"
 #include "ui/dialogs/BackupsForm.h"
 #include "ui/AppSettings.h"
@@ -56,6 +56,10 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleFactory>
+#include <QVBoxLayout>
+#include <QButtonGroup>
+#include <QVariant>
 #include <QTest>
 #include <QThread>
 #include <QToolButton>
@@ -1645,6 +1649,109 @@ private slots:
         QVERIFY(speedButton(SP)->isChecked());
         const double down = lightness(speedButton(SP));
         QVERIFY2(std::abs(up - down) > 0.15, qPrintable(QStringLiteral("released %1, pressed %2").arg(up).arg(down)));
+    }
+
+    // ---- Dark -------------------------------------------------------------------
+
+    void appsAreDarkOnlyWhereWindowsSaysSo_data()
+    {
+        QTest::addColumn<QVariant>("appsUseLightTheme");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("apps set to dark") << QVariant(0) << true;
+        QTest::newRow("apps set to light") << QVariant(1) << false;
+        QTest::newRow("no such value") << QVariant() << false;
+        QTest::newRow("not a number") << QVariant(QStringLiteral("dark")) << false;
+    }
+
+    void appsAreDarkOnlyWhereWindowsSaysSo()
+    {
+        QFETCH(QVariant, appsUseLightTheme);
+        QFETCH(bool, dark);
+        QSettings personalize(QDir(qpath(m_dir->path())).filePath(QStringLiteral("Personalize.ini")),
+                              QSettings::IniFormat);
+        personalize.setValue(QStringLiteral("SystemUsesLightTheme"), 1);
+        if (appsUseLightTheme.isValid()) personalize.setValue(QStringLiteral("AppsUseLightTheme"), appsUseLightTheme);
+        QCOMPARE(appsUseDark(personalize), dark);
+    }
+
+    void theDarkLookShowsWhichRadioButtonsAndBoxesAreTicked()
+    {
+        const QString style = QApplication::style()->name();
+        const QPalette before = QApplication::palette();
+        const auto restore = qScopeGuard([&] {
+            QApplication::setStyle(QStyleFactory::create(style));
+            QApplication::setPalette(before);
+        });
+        // As Qt's Windows theme sets in dark mode: the indicators' classes
+        // a palette of their own, window, base and button in Windows' blue.
+        const QColor blue(0x00, 0x78, 0xd7);
+        QPalette indicators = QApplication::palette();
+        for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) indicators.setColor(role, blue);
+        QApplication::setPalette(indicators, "QRadioButton");
+        QApplication::setPalette(indicators, "QCheckBox");
+
+        useDarkAppearance();
+        QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
+        const QPalette dark = QApplication::palette();
+        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+            QVERIFY(dark.color(group, QPalette::Window).lightness() < 80);
+            QVERIFY(dark.color(group, QPalette::Base).lightness() < dark.color(group, QPalette::Window).lightness());
+            for (const auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+                QVERIFY(dark.color(group, role).lightness() - dark.color(group, QPalette::Base).lightness() > 150);
+        }
+        QVERIFY(dark.color(QPalette::Disabled, QPalette::Text).lightness() <
+                dark.color(QPalette::Active, QPalette::Text).lightness());
+
+        // Inside each indicator (its edge left out): only the base colour
+        // where it is not ticked, a light mark where it is.
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        QRadioButton on(QStringLiteral("On")), off(QStringLiteral("Off"));
+        QCheckBox ticked(QStringLiteral("Ticked")), clear(QStringLiteral("Clear"));
+        QButtonGroup group;
+        group.addButton(&on);
+        group.addButton(&off);
+        on.setChecked(true);
+        ticked.setChecked(true);
+        for (QWidget* button : std::initializer_list<QWidget*>{&on, &off, &ticked, &clear}) layout->addWidget(button);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QColor base = dark.color(QPalette::Base);
+        // The colour inside `button`'s indicator furthest from the base.
+        const auto furthestFromBase = [&base](QAbstractButton& button, QStyle::SubElement indicator) {
+            QStyleOptionButton option;
+            option.initFrom(&button);
+            const QRect inside = button.style()->subElementRect(indicator, &option, &button).adjusted(3, 3, -3, -3);
+            const QImage image = button.grab().toImage();
+            const qreal scale = image.devicePixelRatio();
+            QColor furthest = base;
+            int distance = -1;
+            for (int y = qRound(inside.top() * scale); y <= qRound(inside.bottom() * scale); ++y)
+                for (int x = qRound(inside.left() * scale); x <= qRound(inside.right() * scale); ++x) {
+                    const QColor c(image.pixel(x, y));
+                    const int d = std::abs(c.red() - base.red()) + std::abs(c.green() - base.green()) +
+                                  std::abs(c.blue() - base.blue());
+                    if (d > distance) {
+                        distance = d;
+                        furthest = c;
+                    }
+                }
+            return furthest;
+        };
+        const struct {
+            QAbstractButton* button;
+            QStyle::SubElement indicator;
+            bool ticked;
+        } indicatorsShown[] = {{&on, QStyle::SE_RadioButtonIndicator, true},
+                               {&off, QStyle::SE_RadioButtonIndicator, false},
+                               {&ticked, QStyle::SE_CheckBoxIndicator, true},
+                               {&clear, QStyle::SE_CheckBoxIndicator, false}};
+        for (const auto& shown : indicatorsShown) {
+            const QColor furthest = furthestFromBase(*shown.button, shown.indicator);
+            const int lighter = furthest.lightness() - base.lightness();
+            QVERIFY2(shown.ticked ? lighter > 80 : std::abs(lighter) < 12 && furthest.hue() != blue.hue(),
+                     qPrintable(shown.button->text() + QStringLiteral(": ") + furthest.name()));
+        }
     }
 
     void everyControlHasAnAccessibleName()

@@ -1622,19 +1622,35 @@ private slots:
     void pressedButtonsStandOutInLightAndDarkPalettes_data()
     {
         QTest::addColumn<bool>("dark");
-        QTest::newRow("default palette") << false;
-        QTest::newRow("dark palette") << true;
+        QTest::addColumn<bool>("inactive");
+        QTest::newRow("default palette") << false << false;
+        QTest::newRow("dark palette") << true << false;
+        // Windows greys an inactive window's highlight to its buttons' face.
+        QTest::newRow("window not active, highlight greyed") << false << true;
     }
 
     void pressedButtonsStandOutInLightAndDarkPalettes()
     {
         QFETCH(bool, dark);
+        QFETCH(bool, inactive);
         const QPalette before = QApplication::palette();
         const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
-        if (dark) QApplication::setPalette(darkPalette());
+        QPalette palette = dark ? darkPalette() : before;
+        if (inactive) {
+            palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Inactive, QPalette::Button));
+            palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                             palette.color(QPalette::Inactive, QPalette::ButtonText));
+        }
+        QApplication::setPalette(palette);
         openThroughDialog(write(sortLeague()));
         mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
+        QWidget other;
+        if (inactive) {
+            other.show();
+            QApplication::setActiveWindow(&other);
+            QTRY_VERIFY(!mainWindow()->isActiveWindow());
+        }
 
         // The mean lightness of a button's face, pressed and released.
         const auto lightness = [](QWidget* button) {

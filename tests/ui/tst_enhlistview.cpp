@@ -669,7 +669,7 @@ void TestEnhListView::theSortArrowLeavesTheCaptionRoom()
     // Taller only where the arrow would sit on the caption.
     QCOMPARE(header.height() > plain, arrowOnTop);
 
-    // Down the sorted section: the arrow's ink, then the caption's, apart.
+    // Down the sorted section: the arrow's ink, then the caption's, a third of a line apart.
     const QImage image = header.grab().toImage();
     const QRect section(header.sectionViewportPosition(2) + 2, 1, header.sectionSize(2) - 4, image.height() - 2);
     std::vector<bool> ink;
@@ -678,10 +678,13 @@ void TestEnhListView::theSortArrowLeavesTheCaptionRoom()
         for (int x = section.left(); x <= section.right() && !any; ++x) any = QColor(image.pixel(x, y)).lightness() < 150;
         ink.push_back(any);
     }
-    std::vector<int> runs; // the first row of each run of inked rows
-    for (std::size_t y = 0; y < ink.size(); ++y)
-        if (ink[y] && (y == 0 || !ink[y - 1])) runs.push_back(static_cast<int>(y));
-    QCOMPARE(static_cast<int>(runs.size()), arrowOnTop ? 2 : 1);
+    std::vector<int> starts, ends; // the first and the last row of each run of inked rows
+    for (std::size_t y = 0; y < ink.size(); ++y) {
+        if (ink[y] && (y == 0 || !ink[y - 1])) starts.push_back(static_cast<int>(y));
+        if (ink[y] && (y + 1 == ink.size() || !ink[y + 1])) ends.push_back(static_cast<int>(y));
+    }
+    QCOMPARE(static_cast<int>(starts.size()), arrowOnTop ? 2 : 1);
+    if (arrowOnTop) QVERIFY(starts[1] - ends[0] - 1 >= QFontMetrics(header.font()).height() / 3);
 }
 
 void TestEnhListView::thePlaceholderShowsOnlyWhileThereAreNoRows()

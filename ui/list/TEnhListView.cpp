@@ -329,7 +329,8 @@ void TEnhListView::fitHeaderToSortArrow()
     // A section with the arrow, as the style lays it out, and a caption in
     // it: the arrow's place and the caption's, at the header's own height
     // and then one pixel taller at a time with the captions at the bottom,
-    // until a pixel parts them.
+    // until a third of a line parts them (closer, the arrow reads as an
+    // accent of the caption: "SP" as "ŠP").
     QStyleOptionHeader option;
     option.initFrom(header);
     option.state |= QStyle::State_Horizontal | QStyle::State_Raised;
@@ -339,12 +340,13 @@ void TEnhListView::fitHeaderToSortArrow()
     const QFontMetrics metrics(header->font());
     const QSize caption(metrics.horizontalAdvance(QStringLiteral("SP")), metrics.height());
     const int height = header->sizeHint().height();
+    const int apart = std::max(2, metrics.height() / 3);
     const auto parted = [&](int sectionHeight, Qt::Alignment alignment) {
         option.rect = QRect(0, 0, std::max(caption.width() * 4, 2 * sectionHeight), sectionHeight);
         const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
         const QRect text = QStyle::alignedRect(Qt::LeftToRight, alignment, caption, label);
         const QRect arrow = style()->subElementRect(QStyle::SE_HeaderArrow, &option, header);
-        return !arrow.adjusted(-1, -1, 1, 1).intersects(text);
+        return !arrow.adjusted(-apart, -apart, apart, apart).intersects(text);
     };
     if (parted(height, Qt::AlignCenter)) return;
     for (int taller = height + 1; taller <= 3 * height; ++taller) {

@@ -553,6 +553,20 @@ private slots:
             }
             if (window != &w) window->hide();
         }
+
+        // The Working box has no window frame: its own raised edge must show on every side.
+        TfWorking& working = *w.working();
+        working.showNow();
+        QVERIFY(QTest::qWaitForWindowExposed(&working));
+        const QImage box = working.grab().toImage();
+        const QColor face = working.palette().color(QPalette::Window);
+        const QPoint edges[] = {{0, box.height() / 2}, {box.width() - 1, box.height() / 2}, {box.width() / 2, 0},
+                                {box.width() / 2, box.height() - 1}};
+        for (const QPoint& edge : edges)
+            QVERIFY2(std::abs(QColor(box.pixel(edge)).lightness() - face.lightness()) >= 10,
+                     qPrintable(QStringLiteral("%1,%2: %3 on a face of %4")
+                                    .arg(edge.x()).arg(edge.y()).arg(QColor(box.pixel(edge)).name(), face.name())));
+        working.hide();
     }
 
     void theWindowsControlsShareItsFont()

@@ -8,6 +8,8 @@
 #include "testing/LeagueFixture.h"
 #include "testing/TempDir.h"
 #include "testing/TestLeagues.h"
+#include "logic/DifferenceRows.h"
+#include "tests/ui/ListClicks.h"
 #include "tests/ui/ShotSupport.h"
 #include "tests/ui/TestRun.h"
 #include "ui/dialogs/BackupsForm.h"
@@ -118,6 +120,12 @@ bool shoot(ShotRun& run)
     prompts.onQuestion = [](const QString&) { return true; };
     onBackups = [&](TfBackups& b) {
         bool shot = saveShot(b, dir, "workbench_backups");
+        // What the newest backup holds otherwise, by the size of the change; then one that does not fit.
+        clickHeader(*b.lvChanges, trivane::logic::DifferenceColumn::Change);
+        shot = saveShot(b, dir, "workbench_backups_by_change") && shot;
+        b.chooseRow(2);
+        QCoreApplication::processEvents(); // the notes' new heights, as the event loop lays them out
+        shot = saveShot(b, dir, "workbench_backups_misfit") && shot;
         b.chooseRow(1);
         b.bRestore->click();
         if (!prompts.questions.isEmpty())

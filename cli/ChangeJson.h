@@ -2,7 +2,8 @@
 
 // One rating that changes, as every "changes" list prints it (import's and
 // diff's): {"id", "name", "rating", "potential", "old", "new"}, in that
-// order. One writer, so that the lists stay of one shape.
+// order. One writer, so that the lists stay of one shape; the object is
+// written in one piece, as JsonWriter's calls for each key would write it.
 
 #include <cstdint>
 #include <string_view>

@@ -32,8 +32,8 @@ RatingDiff diffRatings(const PlayerDatabase& now, const PlayerDatabase& other)
         const std::span<const std::uint8_t> nowRecord = now.record(index);
         const std::span<const std::uint8_t> otherRecord = other.record(index);
         if (oneSubstitution && std::memcmp(nowRecord.data(), otherRecord.data(), nowRecord.size()) == 0) continue;
-        const ListedPlayer mine = decodeListed(nowRecord, now.tables());
-        const ListedPlayer theirs = decodeListed(otherRecord, other.tables());
+        const StoredRatings mine = decodeRatings(nowRecord, now.tables());
+        const StoredRatings theirs = decodeRatings(otherRecord, other.tables());
         const std::size_t before = diff.changes.size();
         for (const int rating : kDisplayRatingOrder) {
             for (const bool potential : {false, true}) {

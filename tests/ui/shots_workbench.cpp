@@ -21,6 +21,7 @@
 #include "ui/dialogs/SaveCurve.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -132,6 +133,7 @@ bool shoot(ShotRun& run)
             shot = saveMessageShot(prompts.questions.back(), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
                                    dir, "workbench_restore_question") &&
                    shot;
+        QCoreApplication::processEvents();
         shot = saveShot(b, dir, "workbench_backups_after_restore") && shot;
         return shot;
     };

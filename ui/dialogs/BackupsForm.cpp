@@ -74,7 +74,7 @@ TfBackups::TfBackups(QWidget* parent)
     lvBackups->setHeaderClickSorts(false);
     lvBackups->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvBackups->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvBackups->setVisibleRowsHint(8);
+    lvBackups->setVisibleRowsHint(5);
     lvBackups->setColumnWidthTo(kTimeColumn, std::max(lvBackups->cellWidthFor(QStringLiteral("2026-12-22 08:54:24")),
                                                       lvBackups->headerWidthFor(QStringLiteral("Date and time"))));
     lvBackups->setColumnWidthTo(kSizeColumn, std::max(lvBackups->cellWidthFor(QStringLiteral("3,926,220 bytes")),
@@ -94,6 +94,8 @@ TfBackups::TfBackups(QWidget* parent)
     lChanges = new QLabel(this);
     lChanges->setObjectName(QStringLiteral("lChanges"));
     lChanges->setWordWrap(true);
+    // A line even when empty, so that the list below stays put as the choice moves.
+    lChanges->setMinimumHeight(lChanges->fontMetrics().height());
     lvChanges = new TEnhListView(this);
     lvChanges->setObjectName(QStringLiteral("lvChanges"));
     lvChanges->setAccessibleName(QStringLiteral("Ratings that differ"));
@@ -136,7 +138,7 @@ TfBackups::TfBackups(QWidget* parent)
     lvChanges->setReadOnly(true);
     lvChanges->setGridLines(true);
     lvChanges->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvChanges->setVisibleRowsHint(10);
+    lvChanges->setVisibleRowsHint(8);
     lvChanges->setTabKeyNavigation(false);
 
     bRestore = new QPushButton(QStringLiteral("&Restore"), this);
@@ -165,7 +167,7 @@ TfBackups::TfBackups(QWidget* parent)
     connect(bRestore, &QPushButton::clicked, this, reportingFailure(this, [this] { bRestoreClick(); }));
     connect(bClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(lvBackups->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateChoice(); });
-    sizeToDesign(*this, {560, 520}, false);
+    sizeToDesign(*this, {560, 440}, false);
 }
 
 void TfBackups::FillBackupList(const Tleague* league)

@@ -32,7 +32,7 @@ std::string sheetChanging(const ui::SheetPlayers& players, std::size_t changes)
             --speed;
             ++made;
         }
-        interchange::writePlayerSheetRow(csv, entry);
+        interchange::writePlayerSheetRow(csv, players.teams, entry);
     }
     csv.finish();
     return text.str();

@@ -387,7 +387,8 @@ void EditsAndSheets::importSheet(const QString& path)
         return;
     }
     if (sheet.changes.empty()) {
-        prompts().showMessage(&m_window, QStringLiteral("The sheet\n%1\nchanges no rating.").arg(shown));
+        prompts().showMessage(&m_window, QStringLiteral("The sheet\n%1\nchanges no rating.%2")
+                                             .arg(shown, TfImportPreview::raisedText(sheet, QStringLiteral(" "))));
         return;
     }
     TfImportPreview preview(&m_window, sheet, lookup);

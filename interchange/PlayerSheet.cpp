@@ -59,6 +59,22 @@ std::size_t widestCell(const SheetColumn& column)
     }
 }
 
+// The name cells of a row are copied in pieces of this many bytes, which
+// the compiler makes a few moves rather than a call: the last piece may
+// run past the cell's end, into room the row has for the cells after it.
+constexpr std::size_t kPiece = 16;
+constexpr std::size_t inPieces(std::size_t bytes) noexcept
+{
+    return (bytes + kPiece - 1) / kPiece * kPiece;
+}
+
+// Copies `cell` to `at`; `cell`'s bytes are readable up to inPieces(size).
+char* putInPieces(char* at, std::string_view cell) noexcept
+{
+    for (std::size_t k = 0; k < cell.size(); k += kPiece) std::memcpy(at + k, cell.data() + k, kPiece);
+    return at + cell.size();
+}
+
 // A rating set's values in the sheet's (the list's) order.
 std::array<std::uint8_t, kRatingCount> inSheetOrder(const RatingSet& set) noexcept
 {
@@ -159,10 +175,6 @@ char* playerSheetRowAt(char* at, const EntryFields& entry, const SheetTeams& tea
     // unsigned here, so none takes the guard of a negative one.
     const PlayerFields& p = entry.Player;
     const auto comma = [&at] { *at++ = ','; };
-    const auto put = [&at](std::string_view bytes) {
-        std::memcpy(at, bytes.data(), bytes.size());
-        at += bytes.size();
-    };
     const auto bytes = [&](std::span<const std::uint8_t> values) {
         for (const std::uint8_t value : values) {
             comma();
@@ -174,8 +186,8 @@ char* playerSheetRowAt(char* at, const EntryFields& entry, const SheetTeams& tea
     // quoted, which a name cell is for what it holds or for the formula
     // guard. Otherwise each byte was written for itself alone (a control
     // character replaced), as it is in the whole name.
-    std::array<char, CsvWriter::latin1CellRoom(kNameFieldLength)> firstCell;
-    std::array<char, CsvWriter::latin1CellRoom(kNameFieldLength)> lastCell;
+    std::array<char, inPieces(CsvWriter::latin1CellRoom(kNameFieldLength))> firstCell;
+    std::array<char, inPieces(CsvWriter::latin1CellRoom(kNameFieldLength))> lastCell;
     const std::string_view first(
         firstCell.data(),
         static_cast<std::size_t>(CsvWriter::latin1CellAt(firstCell.data(), p.FirstName(), cells) - firstCell.data()));
@@ -186,22 +198,24 @@ char* playerSheetRowAt(char* at, const EntryFields& entry, const SheetTeams& tea
     at = OutputBuffer::wordDigitsAt(at, p.Id);
     comma();
     if (!first.starts_with('"') && !last.starts_with('"')) {
-        put(first);
+        at = putInPieces(at, first);
         *at++ = ' ';
-        put(last);
+        at = putInPieces(at, last);
     } else {
         at = CsvWriter::latin1CellAt(at, p.Name(), cells);
     }
     comma();
-    put(first);
+    at = putInPieces(at, first);
     comma();
-    put(last);
+    at = putInPieces(at, last);
     comma();
-    put(positionShortName(p.Position)); // letters only: never quoted or guarded
+    const std::string_view pos = positionShortName(p.Position); // letters only: never quoted or guarded
+    std::memcpy(at, pos.data(), pos.size());
+    at += pos.size();
     comma();
     at = OutputBuffer::byteDigitsAt(at, p.Position);
     comma();
-    put(teams.cell(entry.Team, cells));
+    at = putInPieces(at, teams.cell(entry.Team, cells));
     const std::array<std::uint8_t, 7> place{entry.Team,   entry.Unlisted, entry.College, entry.FreeAgent,
                                             entry.Number, entry.Section,  p.Years};
     bytes(place);

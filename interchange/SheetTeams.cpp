@@ -9,14 +9,6 @@ namespace trivane::interchange {
 
 namespace {
 
-std::string cellOf(std::string_view latin1, CsvCells cells)
-{
-    std::string cell(CsvWriter::latin1CellRoom(latin1.size()), '\0');
-    const char* const end = CsvWriter::latin1CellAt(cell.data(), latin1, cells);
-    cell.resize(static_cast<std::size_t>(end - cell.data()));
-    return cell;
-}
-
 std::vector<std::string> teamNamesOf(const Tleague& league)
 {
     std::vector<std::string> names;
@@ -42,8 +34,11 @@ SheetTeams::SheetTeams(const Tleague& league) : SheetTeams(teamNamesOf(league)) 
 void SheetTeams::setName(std::uint8_t team, std::string_view latin1)
 {
     m_names[team] = std::string(latin1);
-    m_guardedCells[team] = cellOf(latin1, CsvCells::Guarded);
-    m_rawCells[team] = cellOf(latin1, CsvCells::Raw);
+    for (const CsvCells cells : {CsvCells::Guarded, CsvCells::Raw}) {
+        const std::size_t k = cells == CsvCells::Guarded ? 0 : 1;
+        char* const cell = m_cells[k][team].data();
+        m_cellSizes[k][team] = static_cast<std::uint8_t>(CsvWriter::latin1CellAt(cell, latin1, cells) - cell);
+    }
 }
 
 } // namespace trivane::interchange

@@ -34,19 +34,26 @@ public:
     explicit SheetTeams(const Tleague& league);
 
     std::string_view name(std::uint8_t team) const noexcept { return m_names[team]; }
-    // That name's cell as CsvWriter::latin1Cell writes it with `cells`: at
-    // most CsvWriter::latin1CellRoom(kMostNameBytes) bytes.
+    // What a cell takes: the widest cell of a name, and its bytes are
+    // readable up to here, for a row writer that copies them in pieces.
+    static constexpr std::size_t kCellRoom = 64;
+    static_assert(CsvWriter::latin1CellRoom(kMostNameBytes) <= kCellRoom);
+
+    // That name's cell as CsvWriter::latin1Cell writes it with `cells`; its
+    // data() is readable for kCellRoom bytes.
     std::string_view cell(std::uint8_t team, CsvCells cells) const noexcept
     {
-        return cells == CsvCells::Guarded ? m_guardedCells[team] : m_rawCells[team];
+        const std::size_t k = cells == CsvCells::Guarded ? 0 : 1;
+        return {m_cells[k][team].data(), m_cellSizes[k][team]};
     }
 
 private:
     void setName(std::uint8_t team, std::string_view latin1);
 
     std::array<std::string, 256> m_names;
-    std::array<std::string, 256> m_guardedCells;
-    std::array<std::string, 256> m_rawCells;
+    // By team, the guarded cells [0] and the raw ones [1], and their sizes.
+    std::array<std::array<std::array<char, kCellRoom>, 256>, 2> m_cells{};
+    std::array<std::array<std::uint8_t, 256>, 2> m_cellSizes{};
 };
 
 } // namespace trivane::interchange

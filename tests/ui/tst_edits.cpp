@@ -630,6 +630,25 @@ private slots:
         QCOMPARE(onDisk(106).Years, Tleague(m_lge.string()).entryOf(106)->Player.Years); // ignored, as read
     }
 
+    void aSheetThatOnlyAsksForAPotentialBelowItsActualSaysSo()
+    {
+        QVERIFY(openLeague());
+        TfMain& w = *mainWindow();
+        // Abe Cole's (100) AG potential is his actual, 49: asked 40, it stays 49.
+        QCOMPARE(int(w.league()->entryOf(100)->Player.Potential[kAgility]), 49);
+        const fs::path sheet = m_dir->path() / "raised.csv";
+        writeText(sheet, "id,potential_AG\r\n100,40\r\n");
+        scripted().nextFileName = qpath(sheet);
+        w.bImport->click();
+        QCOMPARE(m_previews, 0);
+        QCOMPARE(scripted().messages.size(), 1);
+        QVERIFY2(scripted().messages[0].contains(
+                     QStringLiteral("changes no rating. 1 potential in the sheet is below its actual rating and is "
+                                    "raised to it")),
+                 qPrintable(scripted().messages[0]));
+        QVERIFY(w.edits().empty());
+    }
+
     void aRefusedSheetIsNamedByLineAndColumnAndChangesNothing_data()
     {
         QTest::addColumn<QByteArray>("sheet");

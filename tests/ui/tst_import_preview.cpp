@@ -87,9 +87,9 @@ void TestImportPreview::marksEveryRaisedPotentialWithTheValueAsked()
     QCOMPARE(columnOf(preview, TfImportPreview::kNote),
              (std::vector<std::string>{"raised from 70", "", "raised from 59", "", "raised from 84"}));
     QCOMPARE(preview.lCounts->text(),
-             QStringLiteral("4 ratings of 3 players change. 3 potentials in the sheet are below the actual rating "
-                            "and are raised to it: a potential is never below its actual rating. The Note column "
-                            "tells each one's value in the sheet."));
+             QStringLiteral("4 ratings of 3 players change. 3 potentials in the sheet are below their actual "
+                            "ratings and are raised to them: a potential is never below its actual rating. The Note "
+                            "column tells each one's value in the sheet."));
     QVERIFY(preview.bApply->isEnabled());
 }
 

@@ -51,7 +51,7 @@ void addColumns(TEnhListView& list)
         {QStringLiteral("Set"), QStringLiteral("Potential ")}, // the delegate's padding takes a little more
         {QStringLiteral("Old"), QStringLiteral("99")},
         {QStringLiteral("New"), QStringLiteral("99")},
-        {QStringLiteral("Note"), QStringLiteral("raised from 99")},
+        {QStringLiteral("Note"), QStringLiteral("raised from 99 ")}, // as "Potential " above
     };
     for (const auto& [caption, widest] : columns) list.addColumn(caption, 40);
     list.setReadOnly(true);
@@ -118,13 +118,14 @@ void addChanges(logic::ListRowStore& rows, const interchange::SheetImport& sheet
 QString TfImportPreview::raisedText(const interchange::SheetImport& sheet, const QString& before)
 {
     if (sheet.raised.empty()) return {};
-    const bool one = sheet.raised.size() == 1;
-    return before + QStringLiteral("%1 %2 in the sheet %3 below the actual rating and %4 raised to it: a potential "
-                                   "is never below its actual rating.")
-                        .arg(QLocale().toString(static_cast<qulonglong>(sheet.raised.size())),
-                             one ? QStringLiteral("potential") : QStringLiteral("potentials"),
-                             one ? QStringLiteral("is") : QStringLiteral("are"),
-                             one ? QStringLiteral("is") : QStringLiteral("are"));
+    const QString count = QLocale().toString(static_cast<qulonglong>(sheet.raised.size()));
+    if (sheet.raised.size() == 1)
+        return before + QStringLiteral("%1 potential in the sheet is below its actual rating and is raised to it: a "
+                                       "potential is never below its actual rating.")
+                            .arg(count);
+    return before + QStringLiteral("%1 potentials in the sheet are below their actual ratings and are raised to them: "
+                                   "a potential is never below its actual rating.")
+                        .arg(count);
 }
 
 TfImportPreview::TfImportPreview(QWidget* parent, const interchange::SheetImport& sheet,

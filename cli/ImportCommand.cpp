@@ -24,64 +24,57 @@ SaveResult saveImportedPlayers(Tleague& league, std::vector<TPlayer> players, co
     return savePlayers(league, std::move(players), options);
 }
 
-// The name of each player the sheet's entries name, looked up once for a
-// run of entries of one player, as a player's entries come together.
-auto playerNames(const Tleague& league)
+// The list `key` of the sheet's rating cells `cells` (each with its id and
+// rating index), one object a cell: its player's id and name, the rating,
+// then what `rest` writes of it. A player's name is looked up once for its
+// run of cells, as a player's cells come together.
+template <class Cell, class Rest>
+void writeRatingCells(JsonWriter& json, const char* key, const std::vector<Cell>& cells, const Tleague& league,
+                      Rest rest)
 {
-    return [&league, id = std::uint16_t{0}, name = std::string()](std::uint16_t wanted) mutable -> const std::string& {
-        if (wanted != id) {
-            id = wanted;
-            const auto entry = league.entryOf(wanted);
+    json.key(key);
+    json.beginArray();
+    std::uint16_t id = 0;
+    std::string name;
+    for (const Cell& cell : cells) {
+        if (cell.id != id) {
+            id = cell.id;
+            const auto entry = league.entryOf(id);
             name = entry ? entry->Player.Name : std::string();
         }
-        return name;
-    };
+        json.beginObject();
+        json.key("id");
+        json.value(cell.id);
+        json.key("name");
+        json.latin1Text(name);
+        json.key("rating");
+        json.text(ratingShortName(cell.ratingIndex));
+        rest(cell);
+        json.endObject();
+    }
+    json.endArray();
 }
 
 void writeChanges(JsonWriter& json, const interchange::SheetImport& sheet, const Tleague& league)
 {
-    json.key("changes");
-    json.beginArray();
-    auto nameOf = playerNames(league);
-    for (const interchange::SheetChange& change : sheet.changes) {
-        json.beginObject();
-        json.key("id");
-        json.value(change.id);
-        json.key("name");
-        json.latin1Text(nameOf(change.id));
-        json.key("rating");
-        json.text(ratingShortName(change.ratingIndex));
+    writeRatingCells(json, "changes", sheet.changes, league, [&json](const interchange::SheetChange& change) {
         json.key("potential");
         json.boolean(change.potential);
         json.key("old");
         json.value(change.oldValue);
         json.key("new");
         json.value(change.newValue);
-        json.endObject();
-    }
-    json.endArray();
+    });
 }
 
 void writeRaised(JsonWriter& json, const interchange::SheetImport& sheet, const Tleague& league)
 {
-    json.key("raised");
-    json.beginArray();
-    auto nameOf = playerNames(league);
-    for (const interchange::RaisedPotential& raised : sheet.raised) {
-        json.beginObject();
-        json.key("id");
-        json.value(raised.id);
-        json.key("name");
-        json.latin1Text(nameOf(raised.id));
-        json.key("rating");
-        json.text(ratingShortName(raised.ratingIndex));
+    writeRatingCells(json, "raised", sheet.raised, league, [&json](const interchange::RaisedPotential& raised) {
         json.key("asked");
         json.value(raised.asked);
         json.key("kept");
         json.value(raised.kept);
-        json.endObject();
-    }
-    json.endArray();
+    });
 }
 
 void writeIgnored(JsonWriter& json, const interchange::SheetImport& sheet)

@@ -75,6 +75,15 @@ char* putInPieces(char* at, std::string_view cell) noexcept
     return at + cell.size();
 }
 
+// The pos cell: the position's short name, letters only (never quoted or
+// guarded); empty for a code past them, as a view whose data is not null,
+// so that it can be copied.
+std::string_view positionCell(std::uint8_t code) noexcept
+{
+    const std::string_view name = positionShortName(code);
+    return name.empty() ? std::string_view("") : name;
+}
+
 // A rating set's values in the sheet's (the list's) order.
 std::array<std::uint8_t, kRatingCount> inSheetOrder(const RatingSet& set) noexcept
 {
@@ -148,7 +157,7 @@ void writePlayerSheetRow(CsvWriter& csv, const SheetTeams& teams, const TPlayerD
     csv.latin1Cell(p.Name);
     csv.latin1Cell(p.FirstName);
     csv.latin1Cell(p.LastName);
-    csv.cell(positionShortName(p.Position));
+    csv.cell(positionCell(p.Position));
     csv.number(p.Position);
     csv.latin1Cell(teams.name(entry.Team));
     const std::array<std::uint8_t, 7> place{entry.Team,   entry.Unlisted, entry.College, entry.FreeAgent,
@@ -209,7 +218,7 @@ char* playerSheetRowAt(char* at, const EntryFields& entry, const SheetTeams& tea
     comma();
     at = putInPieces(at, last);
     comma();
-    const std::string_view pos = positionShortName(p.Position); // letters only: never quoted or guarded
+    const std::string_view pos = positionCell(p.Position);
     std::memcpy(at, pos.data(), pos.size());
     at += pos.size();
     comma();

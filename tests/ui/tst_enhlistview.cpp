@@ -645,22 +645,27 @@ void TestEnhListView::roomBeyondTheLimitIsSharedByTheSpreadColumns()
 void TestEnhListView::theSortArrowLeavesTheCaptionRoom_data()
 {
     QTest::addColumn<bool>("arrowOnTop");
-    QTest::newRow("arrow beside the caption") << false;
-    QTest::newRow("arrow over the caption") << true;
+    QTest::addColumn<bool>("sortsBeforeColumns");
+    QTest::newRow("arrow beside the caption") << false << false;
+    QTest::newRow("arrow over the caption") << true << false;
+    // A list that sorts before its columns come (room for the arrow in their widths).
+    QTest::newRow("arrow over the caption, sorting before the columns") << true << true;
 }
 
 void TestEnhListView::theSortArrowLeavesTheCaptionRoom()
 {
     QFETCH(bool, arrowOnTop);
+    QFETCH(bool, sortsBeforeColumns);
     std::unique_ptr<QStyle> style(arrowOnTop ? static_cast<QStyle*>(new ArrowOnTopStyle)
                                              : QStyleFactory::create(QStringLiteral("Fusion")));
     TEnhListView list;
     list.setStyle(style.get());
     list.horizontalHeader()->setStyle(style.get());
+    if (sortsBeforeColumns) list.setHeaderClickSorts(true);
     addCurveColumns(list);
     addPlayers(list.store());
     const int plain = list.horizontalHeader()->sizeHint().height();
-    list.setHeaderClickSorts(true);
+    if (!sortsBeforeColumns) list.setHeaderClickSorts(true);
     list.sortBy(2, SortDirection::Ascending);
     list.resize(300, 200);
     list.show();

@@ -362,7 +362,10 @@ void TEnhListView::fitHeaderToSortArrow()
     option.section = 0;
     const QFontMetrics metrics(header->font());
     const QSize caption(metrics.horizontalAdvance(QStringLiteral("SP")), metrics.height());
-    const int height = header->sizeHint().height();
+    // A section's height as the header sizes it, whether or not it has sections yet.
+    option.text = QStringLiteral("SP");
+    option.fontMetrics = metrics;
+    const int height = style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).height();
     const int apart = std::max(2, metrics.height() / 3);
     const auto parted = [&](int sectionHeight, Qt::Alignment alignment) {
         option.rect = QRect(0, 0, std::max(caption.width() * 4, 2 * sectionHeight), sectionHeight);

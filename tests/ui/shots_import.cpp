@@ -3,9 +3,9 @@
 // offscreen. The scale is the caller's, through QT_SCALE_FACTOR.
 
 #include "interchange/PlayerSheet.h"
-#include "tests/ui/DarkPalette.h"
 #include "tests/ui/ImportSheets.h"
 #include "tests/ui/ShotSupport.h"
+#include "ui/Appearance.h"
 #include "ui/dialogs/ImportPreview.h"
 
 #include <QApplication>
@@ -53,7 +53,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: trivane-import-shots DIR [--dark]\n");
         return 2;
     }
-    if (args.size() == 2) QApplication::setPalette(ui::darkPalette());
+    if (args.size() == 2) ui::useDarkAppearance();
     const ui::SheetPlayers players(testing::makeDemoLeague(16000));
     bool ok = true;
     const struct {

@@ -9,10 +9,10 @@
 #include "testing/SaveTesting.h"
 #include "testing/TempDir.h"
 #include "testing/TestLeagues.h"
-#include "tests/ui/DarkPalette.h"
 #include "tests/ui/ListClicks.h"
 #include "tests/ui/OptionsAnswers.h"
 #include "tests/ui/TestRun.h"
+#include "ui/Appearance.h"
 #include "ui/dialogs/BackupsForm.h"
 #include "ui/chart/CurveChart.h"
 #include "ui/dialogs/CurveForm.h"
@@ -218,6 +218,52 @@ private slots:
                          qPrintable(QStringLiteral("curve %1 on %2").arg(k).arg(base.name())));
             QVERIFY(contrast(chart.barColour(), base) >= 2.0);
         }
+    }
+
+    // Run at 100 % here, and at 200 % (QT_SCALE_FACTOR) as a test of its own.
+    void theAxisTitlesStandClearOfTheNumbers()
+    {
+        logic::CurveHistogram h;
+        for (int v = 20; v < 90; ++v) h.current[static_cast<std::size_t>(v)] = v % 7 + 1;
+        CurveChart chart;
+        chart.setRatingTitle(QStringLiteral("Speed (potential)"));
+        chart.setHistogram(h, false);
+        chart.resize(chart.sizeHint());
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        // In device pixels, as drawn; the frame at the edges left out.
+        const QImage image = chart.grab().toImage();
+        const double scale = image.width() / double(chart.width());
+        const QRect plot = chart.plotRect();
+        const QColor base = chart.palette().color(QPalette::Base);
+        const auto inked = [&](int x, int y) {
+            const QColor c(image.pixel(x, y));
+            return std::abs(c.lightness() - base.lightness()) > 60;
+        };
+        // The blank rows (or columns) between the first two runs with ink in
+        // a band, as device pixels: -1 where there are not two.
+        const auto blankBetween = [&](const QRect& band, bool rows) {
+            std::vector<bool> ink;
+            for (int i = rows ? band.top() : band.left(); i <= (rows ? band.bottom() : band.right()); ++i) {
+                bool any = false;
+                for (int j = rows ? band.left() : band.top(); j <= (rows ? band.right() : band.bottom()) && !any; ++j)
+                    any = rows ? inked(j, i) : inked(i, j);
+                ink.push_back(any);
+            }
+            const auto firstInk = std::find(ink.begin(), ink.end(), true);
+            const auto blank = std::find(firstInk, ink.end(), false);
+            const auto secondInk = std::find(blank, ink.end(), true);
+            return secondInk == ink.end() ? -1 : static_cast<int>(secondInk - blank);
+        };
+        const auto device = [&](int logical) { return static_cast<int>(std::lround(logical * scale)); };
+        // Under the ticks the tick labels, then the title; left of the plot
+        // the turned title, then the counts: a quarter of a line apart at least.
+        const int apart = device(QFontMetrics(chart.font()).height()) / 4;
+        const QRect under(device(plot.left()) - device(8), device(plot.bottom() + 4), device(plot.width() + 16),
+                          image.height() - device(plot.bottom() + 4) - device(2));
+        QVERIFY2(blankBetween(under, true) >= apart, qPrintable(QString::number(blankBetween(under, true))));
+        const QRect left(device(2), device(plot.top()), device(plot.left() - 1) - device(2), device(plot.height()));
+        QVERIFY2(blankBetween(left, false) >= apart, qPrintable(QString::number(blankBetween(left, false))));
     }
 
     void aSpikeIsClippedAndLabelledSoTheOtherSeriesKeepTheirScale()

@@ -20,6 +20,14 @@ using logic::kHistogramBins;
 constexpr int kMargin = 6;
 constexpr int kSwatch = 14;      // legend marker width
 constexpr int kPickDistance = 5; // pixels from a line that still pick it
+constexpr int kTickLength = 3;
+constexpr int kTickLabelGap = 4; // between a count and the plot's left edge
+
+// Between the axis titles and the numbers along their axes: a quarter of a line.
+int titleGap(const QFontMetrics& fm)
+{
+    return std::max(2, fm.height() / 4);
+}
 
 // Hues told apart also by readers who do not see all colours.
 QColor curveHue(CurveKind kind)
@@ -241,10 +249,12 @@ void CurveChart::relayout()
     for (int k = 0; k < kCurveKinds; ++k)
         m_layout.legends[static_cast<std::size_t>(k)] = place(curveTitle(static_cast<CurveKind>(k)));
 
-    const int countLabels = fm.horizontalAdvance(QString::number(axisTop())) + 4;
-    const int left = kMargin + line + 2 + countLabels; // the turned axis title, then the counts
+    // Each axis title a gap from the numbers, so at no scale do they touch.
+    const int gap = titleGap(fm);
+    const int countLabels = fm.horizontalAdvance(QString::number(axisTop())) + kTickLabelGap;
+    const int left = kMargin + line + gap + countLabels; // the turned axis title, then the counts
     const int top = y + line + kMargin;
-    const int bottom = height() - kMargin - 2 * line - 2; // tick labels, then the axis title
+    const int bottom = height() - kMargin - line - gap - line - kTickLength; // ticks, their labels, the title
     const int right = width() - kMargin - fm.horizontalAdvance(QStringLiteral("99")) / 2;
     m_layout.plot = QRect(QPoint(left, top), QPoint(std::max(left + 1, right), std::max(top + 1, bottom)));
 }
@@ -349,16 +359,16 @@ void CurveChart::paintAxes(QPainter& p, const Ink& ink) const
         p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         p.setPen(ink.text);
         const QString label = QString::number(c);
-        p.drawText(QPointF(plot.left() - 4 - fm.horizontalAdvance(label), y + fm.ascent() / 2.0 - 1), label);
+        p.drawText(QPointF(plot.left() - kTickLabelGap - fm.horizontalAdvance(label), y + fm.ascent() / 2.0 - 1), label);
     }
     // The rating axis: a tick every ten values.
     for (int v = 0; v <= 90; v += 10) {
         const double x = valuePoint(v, 0).x() + plot.width() / kHistogramBins / 2;
         p.setPen(ink.faint);
-        p.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 3));
+        p.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + kTickLength));
         p.setPen(ink.text);
         const QString label = QString::number(v);
-        p.drawText(QPointF(x - fm.horizontalAdvance(label) / 2.0, plot.bottom() + 3 + fm.ascent()), label);
+        p.drawText(QPointF(x - fm.horizontalAdvance(label) / 2.0, plot.bottom() + kTickLength + fm.ascent()), label);
     }
     p.setPen(ink.text);
     p.drawText(

@@ -293,11 +293,11 @@ void TfMain::createLayout()
     filters->addWidget(grpRat);
     filters->addStretch(1);
 
-    // A pane of its own, so that it can stop growing with the list and the
-    // buttons stay beside it in a wide window.
-    m_listPane = new QWidget(this);
-    m_listPane->setObjectName(QStringLiteral("ListPane"));
-    auto* left = new QVBoxLayout(m_listPane);
+    // A pane of its own: the filters, the toolbar and the list take every
+    // width the buttons leave.
+    auto* listPane = new QWidget(this);
+    listPane->setObjectName(QStringLiteral("ListPane"));
+    auto* left = new QVBoxLayout(listPane);
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(0);
     left->addLayout(filters);
@@ -312,7 +312,9 @@ void TfMain::createLayout()
     constexpr int kInGroup = 6;
     constexpr int kBetweenGroups = 15;
     auto* buttons = new QGridLayout;
-    buttons->setContentsMargins(0, 0, 0, 0);
+    // Room under the last button: the window's height is the column's, and
+    // without it About's border lay on the window's last pixel row.
+    buttons->setContentsMargins(0, 0, 0, kButtonsBottomMargin);
     buttons->setHorizontalSpacing(2);
     buttons->setVerticalSpacing(kInGroup);
     buttons->setRowMinimumHeight(0, 81);
@@ -331,10 +333,8 @@ void TfMain::createLayout()
     auto* window = new QHBoxLayout(this);
     window->setContentsMargins(0, 0, 2, 0);
     window->setSpacing(12);
-    window->addWidget(m_listPane, 1);
+    window->addWidget(listPane, 1);
     window->addLayout(buttons);
-    // What a wide window has beyond the widest list stays free at the right.
-    window->addStretch(0);
 
     setDesignedMinimum(*grpRat, {113, 49});
 }
@@ -361,12 +361,12 @@ void TfMain::fitColumnsToFont()
     int toolbarWidth = lvPlayers->frameWidth();
     for (int column = 0; column < logic::PlayerColumn::Order; ++column) toolbarWidth += lvPlayers->column(column).width;
     ToolBar1->setMinimumWidth(toolbarWidth + 1);
-    // A bigger window widens the names by half at most; beyond that a wider
-    // name column only parts the ratings from the names they belong to.
+    // A wider window widens the names by half at most (beyond that a wider
+    // name column only parts the ratings from the names they belong to);
+    // the rest goes evenly to the columns under the toolbar, so a maximised
+    // list spreads its ratings evenly up to the buttons.
     lvPlayers->setStretchColumn(logic::PlayerColumn::Name, lvPlayers->column(logic::PlayerColumn::Name).width * 3 / 2);
-    // The list no wider than that, so its scroll bar and the buttons stay by the ratings.
-    lvPlayers->setMaximumWidth(lvPlayers->widthAtStretchLimit());
-    m_listPane->setMaximumWidth(lvPlayers->maximumWidth());
+    lvPlayers->setSpreadColumns(logic::PlayerColumn::Number, logic::PlayerColumn::Order - 1);
     ToolBar1->alignToColumns();
 }
 

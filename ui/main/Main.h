@@ -55,6 +55,8 @@ public:
     // big, and bigger where its font needs it.
     static constexpr int kClientWidth = 526;
     static constexpr int kClientHeight = 305;
+    // Under the last button, so that its border is never the window's edge.
+    static constexpr int kButtonsBottomMargin = 8;
 
     // Creates the window. The windows it owns (the Working box, the Save and
     // Apply Curve dialogs, the About box) are made, hidden, on first use.
@@ -199,7 +201,6 @@ private:
     TfSave* m_save = nullptr;
     TfCurve* m_curve = nullptr;
     TfAbout* m_about = nullptr;
-    QWidget* m_listPane = nullptr; // the filters, the toolbar and the list
     bool m_placed = false; // placed on its first show only; later shows keep the user's place
     QButtonGroup* m_ratingGroup = nullptr;
 

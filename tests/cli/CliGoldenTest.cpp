@@ -36,6 +36,8 @@ struct Scenario {
     std::function<testing::LeagueFixture()> league;
     std::vector<Step> steps; // run in order on one copy of the league
     std::vector<std::pair<std::string, std::string>> files = {}; // name and text, written beside the league
+    std::vector<std::string> playerFileCopies = {}; // names of copies of the player file beside it (backups)
+    std::vector<std::pair<std::string, std::function<testing::LeagueFixture()>>> leagues = {}; // beside it, by base name
 };
 
 // Two re-spreads of different groups, one of an actual and one of a potential rating.
@@ -101,6 +103,22 @@ const std::vector<Scenario>& scenarios()
              {"demo-list-team1-after-recipe.json", {"list", "LEAGUE", "--potential", "--sum", "AC"}},
          },
          {{"two-steps.json", kTwoStepRecipe}}},
+        {"demo-summary",
+         [] { return testing::makeDemoLeague(); },
+         {
+             {"demo-summary.json", {"summary", "LEAGUE"}},
+             {"demo-summary-ol-every-kind-potential.json",
+              {"summary", "LEAGUE", "--group", "17", "--players", "starters,free-agents,college", "--potential"}},
+             {"demo-summary-db-like-league.json", {"summary", "LEAGUE", "--group", "19", "--like", "DIR/OTHER.LGE"}},
+             {"demo-respread-kickers.json",
+              {"respread", "LEAGUE", "--group", "13", "--players", "starters", "--rating", "SP", "--min", "30",
+               "--max", "90", "--curve", "straight", "--no-backup"}},
+             {"demo-summary-k-like-backup.json",
+              {"summary", "LEAGUE", "--group", "13", "--like", "DIR/LEAGUE.PYR.20240101-120000.bak"}},
+         },
+         {},
+         {"LEAGUE.PYR.20240101-120000.bak"},
+         {{"OTHER", [] { return testing::makeDemoLeague(0, 7); }}}},
         {"linemen",
          [] { return testing::linemenLeague(); },
          {
@@ -176,6 +194,8 @@ TEST(CliGolden, EveryCommandPrintsWhatTheGoldenFilesHold)
     for (const Scenario& scenario : scenarios()) {
         WrittenLeague w(scenario.league());
         for (const auto& [name, text] : scenario.files) std::ofstream(w.dir.path() / name, std::ios::binary) << text;
+        for (const std::string& name : scenario.playerFileCopies) fs::copy_file(w.pyr(), w.dir.path() / name);
+        for (const auto& [base, league] : scenario.leagues) league().writeTo(w.dir.path(), base);
         for (const Step& step : scenario.steps) {
             std::vector<std::string> args = step.args;
             for (std::string& arg : args) {

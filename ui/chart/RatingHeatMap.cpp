@@ -31,6 +31,18 @@ QString latin1(std::string_view text)
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// `text` (a number, a sign or a dash) centred in `box`, placed by the sum of
+// its characters' advances: a number's characters are not kerned, and this
+// is much cheaper than the layout an aligned drawText makes of each cell.
+void drawCentred(QPainter& p, const QFontMetrics& fm, const QRect& box, const QString& text)
+{
+    int width = 0;
+    for (const QChar c : text) width += fm.horizontalAdvance(c);
+    const double x = box.left() + (box.width() - width) / 2.0;
+    const double y = box.top() + (box.height() + fm.ascent() - fm.descent()) / 2.0;
+    p.drawText(QPointF(x, y), text);
+}
+
 QString numberText(int value, bool difference)
 {
     return difference ? latin1(logic::signedText(value)) : QString::number(value);
@@ -52,6 +64,7 @@ void RatingHeatMap::setCells(const logic::HeatCells& cells, bool differences)
 {
     m_cells = cells;
     m_differences = differences;
+    m_shades.clear();
     m_lowest = 99;
     m_highest = 0;
     for (const auto& row : m_cells)
@@ -87,6 +100,9 @@ QRect RatingHeatMap::cellRect(int position, int shown) const
 
 QColor RatingHeatMap::shadeOf(int value) const
 {
+    // Each value's shade is made once: the paint asks for it of every cell, and
+    // making one weighs contrasts several times over.
+    if (const auto known = m_shades.find(value); known != m_shades.end()) return known->second;
     const QColor base = palette().color(QPalette::Base);
     QColor shade = base;
     if (!m_differences) {
@@ -99,7 +115,9 @@ QColor RatingHeatMap::shadeOf(int value) const
     }
     // A middle shade reads with neither light nor dark text (orange on a
     // dark theme): it is taken away from the text until the number reads.
-    return readableOn(shade, textOn(shade), kLineContrast);
+    shade = readableOn(shade, textOn(shade), kLineContrast);
+    m_shades.emplace(value, shade);
+    return shade;
 }
 
 QColor RatingHeatMap::textOn(const QColor& fill) const
@@ -157,6 +175,7 @@ void RatingHeatMap::resizeEvent(QResizeEvent* event)
 void RatingHeatMap::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) m_shades.clear();
     if (event->type() == QEvent::FontChange) {
         relayout();
         updateGeometry();
@@ -227,7 +246,7 @@ void RatingHeatMap::paintEvent(QPaintEvent*)
             const QColor fill = cellColour(position, shown);
             p.fillRect(cell, fill);
             p.setPen(textOn(fill));
-            p.drawText(cell, Qt::AlignCenter, cellText(position, shown));
+            drawCentred(p, fm, cell, cellText(position, shown));
         }
     // The grid's lines, then the chosen rows and the marked column over them.
     p.setPen(QPen(faint, 0));
@@ -283,7 +302,7 @@ void RatingHeatMap::paintLegend(QPainter& p, const QColor& text) const
         p.setPen(QPen(mix(text, palette().color(QPalette::Base), 0.4), 0));
         p.drawRect(swatch.adjusted(0, 0, -1, -1));
         p.setPen(textOn(fill));
-        p.drawText(swatch, Qt::AlignCenter, numberText(value, m_differences));
+        drawCentred(p, fm, swatch, numberText(value, m_differences));
     }
 }
 

@@ -16,7 +16,10 @@
 
 #include "logic/RatingOverview.h"
 
+#include <QColor>
 #include <QWidget>
+
+#include <map>
 
 class QPainter;
 
@@ -76,6 +79,7 @@ private:
     bool m_differences = false;
     int m_lowest = 0;
     int m_highest = 99;
+    mutable std::map<int, QColor> m_shades; // by value, for the cells and palette shown
     int m_group = -1;
     int m_marked = -1;
     QRect m_grid;      // the cells, without the captions

@@ -85,6 +85,14 @@ QString widestCell(logic::SpreadFigure figure, logic::OverviewColumn::Side side)
     }
 }
 
+// Whether the load placed any player of `players` in `section`.
+bool placedIn(const PlayerDatabase& players, std::uint8_t section)
+{
+    for (std::size_t i = 0; i < players.size(); ++i)
+        if (players.place(i).section == section) return true;
+    return false;
+}
+
 // Writes `bytes` to `path` under a temporary name renamed when whole, as
 // wide as `like` allows (the league's player file: the export holds its figures).
 void writeWhole(const QString& path, const std::filesystem::path& like, std::string_view bytes)
@@ -295,16 +303,11 @@ void TfOverview::FillOverview(const Tleague* league)
         }
     }
 
-    // A list the league does not have cannot be chosen; a disabled box stays unchecked.
-    const auto has = [league](bool (Tleague::*list)() const) {
-        try {
-            return league != nullptr && (league->*list)();
-        } catch (const std::exception&) {
-            return false; // a list that cannot be read now: its players were placed at the load, but none is offered
-        }
-    };
-    const bool freeAgents = has(&Tleague::HasFreeAgents);
-    const bool college = has(&Tleague::HasCollege);
+    // A list the league does not have cannot be chosen; a disabled box stays
+    // unchecked. What the load placed on a list is what the figures count,
+    // so the players placed there tell (the list files are not read again).
+    const bool freeAgents = league != nullptr && placedIn(league->Players(), kSectionFreeAgent);
+    const bool college = league != nullptr && placedIn(league->Players(), kSectionCollege);
     {
         const QSignalBlocker freeBlocker(cbFree);
         const QSignalBlocker rookBlocker(cbRook);
@@ -317,10 +320,10 @@ void TfOverview::FillOverview(const Tleague* league)
         control->setEnabled(league != nullptr);
     setWindowTitle(league != nullptr ? QStringLiteral("Ratings overview - %1").arg(ownTitle())
                                      : QStringLiteral("Ratings overview"));
-    showColumns();
+    if (comparing() != m_columnsCompared) showColumns();
+    // Figured now on screen; a hidden window figures as it is shown.
     m_stale = true;
     if (isVisible()) refigure();
-    else showGroup(); // nothing of a league released may stay on screen
 }
 
 QString TfOverview::ownTitle() const
@@ -369,6 +372,7 @@ void TfOverview::showColumns()
     for (const logic::OverviewColumn& column : figures) columns.push_back({QString::fromStdString(column.caption), 40, true});
     columns.push_back({QStringLiteral("Order"), 0, false}); // hidden: the ratings' own order, sorted by at first
     lvSpread->setColumns(columns);
+    m_columnsCompared = comparing();
     for (std::size_t c = 0; c < figures.size(); ++c) {
         const QString widest = c == 0 ? QStringLiteral("SP") : widestCell(figures[c].figure, figures[c].side);
         lvSpread->setColumnWidthTo(static_cast<int>(c),

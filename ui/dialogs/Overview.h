@@ -130,6 +130,7 @@ private:
     logic::GroupSpreads m_own{};
     std::optional<logic::GroupSpreads> m_other;
     bool m_stale = true;         // the figures wait for the window to be shown
+    bool m_columnsCompared = false; // the table has the reference's columns
     int m_marked = 0;
     QMenu* m_compareMenu = nullptr;
 };

@@ -144,6 +144,13 @@ void infoProcess(benchmark::State& state, std::size_t players)
     runEach(state, infoArgs(benchLeague(players).leagueFile));
 }
 
+// The ratings overview's figures of every group, over every kind of player.
+void summaryProcess(benchmark::State& state, std::size_t players)
+{
+    runEach(state, {TRIVANE_BENCH_CLI_EXE, "summary", benchLeague(players).leagueFile.string(), "--players",
+                    "starters,free-agents,college"});
+}
+
 template <std::size_t Index>
 void exportProcess(benchmark::State& state, std::size_t players)
 {
@@ -165,6 +172,8 @@ void declareExportSteps()
         declareStep({e.key, "export.info", e.label, "process: trivane-cli info", 3, Growth::Linear});
     declareStep({"import.process", "import.players.csv", "trivane-cli import, 1,000 changes",
                  "process: the export of that sheet", 4, Growth::Linear});
+    declareStep({"summary.process", "export.info", "trivane-cli summary, 21 groups, all kinds",
+                 "process: trivane-cli info", 2, Growth::Linear});
 }
 
 void registerExportBenchmarks(std::size_t players)
@@ -176,6 +185,7 @@ void registerExportBenchmarks(std::size_t players)
     addBenchmark("export.list.csv", players, exportProcess<3>);
     addBenchmark("import.players.csv", players, importBaseline);
     addBenchmark("import.process", players, importProcess);
+    addBenchmark("summary.process", players, summaryProcess);
 }
 
 int printExportMemory(std::FILE* out)

@@ -36,7 +36,8 @@ struct Scenario {
     std::function<testing::LeagueFixture()> league;
     std::vector<Step> steps; // run in order on one copy of the league
     std::vector<std::pair<std::string, std::string>> files = {}; // name and text, written beside the league
-    std::vector<std::string> playerFileCopies = {}; // names of copies of the player file beside it (backups)
+    // Files of the league copied before the steps (from, to; names beside the league, "sub/NAME" into a folder).
+    std::vector<std::pair<std::string, std::string>> copies = {};
     std::vector<std::pair<std::string, std::function<testing::LeagueFixture()>>> leagues = {}; // beside it, by base name
 };
 
@@ -103,6 +104,24 @@ const std::vector<Scenario>& scenarios()
              {"demo-list-team1-after-recipe.json", {"list", "LEAGUE", "--potential", "--sum", "AC"}},
          },
          {{"two-steps.json", kTwoStepRecipe}}},
+        {"demo-diff",
+         [] { return testing::makeDemoLeague(); },
+         {
+             {"demo-diff-respread-qb-potential.json",
+              {"respread", "LEAGUE", "--group", "0", "--players", "starters", "--rating", "AC", "--potential",
+               "--min", "30", "--max", "95", "--curve", "straight", "--no-backup"}},
+             {"demo-diff-backup.json", {"diff", "LEAGUE", "DIR/LEAGUE.PYR.20260101-000000.bak"}},
+             {"demo-diff-respread-k.json",
+              {"respread", "LEAGUE", "--group", "13", "--players", "starters,free-agents,college", "--rating", "SP",
+               "--min", "20", "--max", "70", "--curve", "bell", "--no-backup"}},
+             {"demo-diff-league.json", {"diff", "LEAGUE", "DIR/before/LEAGUE.LGE"}},
+         },
+         {},
+         {{"LEAGUE.PYR", "LEAGUE.PYR.20260101-000000.bak"},
+          {"LEAGUE.LGE", "before/LEAGUE.LGE"},
+          {"LEAGUE.PYR", "before/LEAGUE.PYR"},
+          {"LEAGUE.PYF", "before/LEAGUE.PYF"},
+          {"LEAGUE.PYC", "before/LEAGUE.PYC"}}},
         {"demo-summary",
          [] { return testing::makeDemoLeague(); },
          {
@@ -117,7 +136,7 @@ const std::vector<Scenario>& scenarios()
               {"summary", "LEAGUE", "--group", "13", "--like", "DIR/LEAGUE.PYR.20240101-120000.bak"}},
          },
          {},
-         {"LEAGUE.PYR.20240101-120000.bak"},
+         {{"LEAGUE.PYR", "LEAGUE.PYR.20240101-120000.bak"}},
          {{"OTHER", [] { return testing::makeDemoLeague(0, 7); }}}},
         {"linemen",
          [] { return testing::linemenLeague(); },
@@ -194,7 +213,10 @@ TEST(CliGolden, EveryCommandPrintsWhatTheGoldenFilesHold)
     for (const Scenario& scenario : scenarios()) {
         WrittenLeague w(scenario.league());
         for (const auto& [name, text] : scenario.files) std::ofstream(w.dir.path() / name, std::ios::binary) << text;
-        for (const std::string& name : scenario.playerFileCopies) fs::copy_file(w.pyr(), w.dir.path() / name);
+        for (const auto& [from, to] : scenario.copies) {
+            fs::create_directories((w.dir.path() / to).parent_path());
+            fs::copy_file(w.dir.path() / from, w.dir.path() / to);
+        }
         for (const auto& [base, league] : scenario.leagues) league().writeTo(w.dir.path(), base);
         for (const Step& step : scenario.steps) {
             std::vector<std::string> args = step.args;

@@ -63,12 +63,14 @@ TEST(Backup, TakenAndDanglingNamesAreSkippedAndKept)
     LeagueFiles files;
     Tleague league(files.league.string());
     const Bytes foreign{'m', 'i', 'n', 'e'};
-    // The save may start in this second or the next: both seconds' first two names are taken.
+    // The save names its backup by the second it starts in, which on a busy
+    // machine may be well after this one: the first two names of every second
+    // of the next minute are taken.
     const auto now = std::chrono::system_clock::now();
     std::vector<fs::path> taken;
     std::vector<fs::path> dangling;
-    for (const auto when : {now, now + std::chrono::seconds(1)}) {
-        const std::string base = "LEAGUE.PYR." + stampAt(when);
+    for (int second = 0; second < 60; ++second) {
+        const std::string base = "LEAGUE.PYR." + stampAt(now + std::chrono::seconds(second));
         taken.push_back(files.dir.path() / (base + ".bak"));
         writeBytes(taken.back(), foreign);
         dangling.push_back(files.dir.path() / (base + "-1.bak"));

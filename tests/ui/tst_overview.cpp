@@ -4,6 +4,7 @@
 // the references it refuses), the exports, and how it follows the league.
 
 #include "league/PlayerRecords.h"
+#include "league/Tleague.h"
 #include "logic/CurveSession.h"
 #include "logic/RatingOverview.h"
 #include "testing/LeagueFixture.h"
@@ -11,11 +12,16 @@
 #include "testing/TestLeagues.h"
 #include "tests/ui/DarkPalette.h"
 #include "tests/ui/ListClicks.h"
+#include "tests/ui/OptionsAnswers.h"
 #include "tests/ui/ScopedPrompts.h"
 #include "tests/ui/TestRun.h"
+#include "ui/AppSettings.h"
 #include "ui/chart/RatingBoxChart.h"
 #include "ui/chart/RatingHeatMap.h"
+#include "ui/dialogs/CurveForm.h"
+#include "ui/dialogs/EditDialog.h"
 #include "ui/dialogs/Overview.h"
+#include "ui/dialogs/SaveCurve.h"
 #include "ui/list/TEnhListView.h"
 #include "ui/main/Main.h"
 #include "ui/main/LeagueBrowsing.h"
@@ -26,6 +32,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -260,6 +267,35 @@ private slots:
         QCOMPARE(o.lvSpread->rowCount(), 0);
         QVERIFY(o.lvSpread->placeholderText().contains(QStringLiteral("No players")));
         QVERIFY(noBox());
+    }
+
+    void startsFromTheOptionsDialogsLastChoiceForTheLeague()
+    {
+        testing::TempDir other;
+        m_lge = testing::linemenLeague().writeTo(m_dir->path());
+        logic::CurveSelection last;
+        last.UseStarters = true;
+        last.UseFreeAgents = true;
+        last.UseActual = false;
+        last.PositionGroup = kOffensiveLine;
+        last.RatingIndex = kStrength;
+        AppSettings::setOptionsChoice(QFile::decodeName(m_lge.string().c_str()), last);
+        mainWindow()->show();
+        mainWindow()->openLeagueFile(QFile::decodeName(m_lge.string().c_str()));
+        openOverview();
+        TfOverview& o = overview();
+        QCOMPARE(o.choice(), (logic::CurveSelection{true, true, false, false, kOffensiveLine, 1, false}));
+        QCOMPARE(o.markedRating(), static_cast<int>(kStrength));
+        QCOMPARE(rowOf(*o.lvSpread, kSpeed)[QStringLiteral("Count")], QStringLiteral("7"));
+
+        // Read anew, the user's choices since stay.
+        o.cbGroup->setCurrentIndex(kTackles);
+        mainWindow()->browsing().reloadLeague();
+        QCOMPARE(o.cbGroup->currentIndex(), kTackles);
+        // Another league without a remembered choice keeps what is shown.
+        const fs::path second = testing::linemenLeague().writeTo(other.path(), "SECOND");
+        mainWindow()->openLeagueFile(QFile::decodeName(second.string().c_str()));
+        QCOMPARE(o.cbGroup->currentIndex(), kTackles);
     }
 
     void aListTheLeagueLacksCannotBeChosen()
@@ -554,6 +590,42 @@ private slots:
         QVERIFY(!o.bCompare->isEnabled());
         QCOMPARE(o.heatMap->cellText(kTackles, kShownSpeed), QStringLiteral("-"));
         QVERIFY(o.lCaption->text().contains(QStringLiteral("No league")));
+    }
+
+    void anApplyCurveSaveShowsAtOnce()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        openOverview();
+        TfOverview& o = overview();
+        o.cbGroup->setCurrentIndex(kOffensiveLine);
+        QCOMPARE(rowOf(*o.lvSpread, kSpeed)[QStringLiteral("Median")], QStringLiteral("80"));
+        scripted().onModal = [](QDialog& dialog) {
+            dialog.show();
+            int result = QDialog::Rejected;
+            if (auto* e = qobject_cast<TfEdit*>(&dialog)) result = chooseLinemenSpeed(*e);
+            if (auto* s = qobject_cast<TfSave*>(&dialog)) {
+                s->SaveGrp->button(0)->click(); // straight
+                s->bSave->click();
+                result = s->result();
+            }
+            dialog.hide();
+            return result;
+        };
+        mainWindow()->bEditClick(mainWindow()->bEdit);
+        TfCurve& curve = *mainWindow()->curve();
+        curve.eMin->setText(QStringLiteral("30"));
+        curve.eMax->setText(QStringLiteral("90"));
+        curve.bApply->click();
+        curve.bSave->click();
+        QVERIFY(curve.isVisible()); // still open: the overview did not wait for it to close
+        // What the file holds now, read apart from the window.
+        const Tleague saved(m_lge.string());
+        logic::CurveSelection starters;
+        starters.UseStarters = true;
+        const int median = logic::spreadsOf(saved, starters)[kOffensiveLine].ratings[kShownSpeed].median;
+        QVERIFY(median != 80);
+        QCOMPARE(rowOf(*o.lvSpread, kSpeed)[QStringLiteral("Median")], QString::number(median));
+        curve.bCancel->click();
     }
 
     void coloursReadInLightAndDarkPalettes()

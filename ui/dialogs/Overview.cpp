@@ -7,6 +7,7 @@
 #include "logic/BackupList.h"
 #include "logic/CurveSession.h"
 #include "logic/Reference.h"
+#include "ui/AppSettings.h"
 #include "ui/Prompts.h"
 #include "ui/ReportFailure.h"
 #include "ui/chart/RatingBoxChart.h"
@@ -303,6 +304,22 @@ void TfOverview::FillOverview(const Tleague* league)
         }
     }
 
+    // Another league starts from what the Options dialog was last finished
+    // with for it (the group just re-spread, say), its rating marked.
+    if (league != nullptr && !sameLeague) {
+        if (const auto last = AppSettings::optionsChoice(QFile::decodeName(league->Path().c_str()))) {
+            const QSignalBlocker startBlocker(cbStart);
+            const QSignalBlocker freeBlocker(cbFree);
+            const QSignalBlocker rookBlocker(cbRook);
+            const QSignalBlocker groupBlocker(cbGroup);
+            cbStart->setChecked(last->UseStarters);
+            cbFree->setChecked(last->UseFreeAgents);
+            cbRook->setChecked(last->UseCollege);
+            ActGrp->setItemIndex(last->UseActual ? 0 : 1);
+            cbGroup->setCurrentIndex(last->PositionGroup);
+            m_marked = last->RatingIndex;
+        }
+    }
     // A list the league does not have cannot be chosen; a disabled box stays
     // unchecked. What the load placed on a list is what the figures count,
     // so the players placed there tell (the list files are not read again).

@@ -50,11 +50,12 @@ public:
     explicit TfOverview(QWidget* parent = nullptr);
     ~TfOverview() override;
 
-    // Shows `league` (nullptr: none is open), keeping the choices. The
-    // league must outlive the window's use of it: until the next call. The
-    // same league read anew (its path the same) keeps its comparison when
-    // the reference still opens; another league drops it. Figured now when
-    // the window is shown, else when it is next shown.
+    // Shows `league` (nullptr: none is open). The league must outlive the
+    // window's use of it: until the next call. The same league read anew
+    // (its path the same) keeps the choices, and its comparison when the
+    // reference still opens; another league drops the comparison and starts
+    // from the Options dialog's last finished choice for it, if there is
+    // one. Figured now when the window is shown, else when it is next shown.
     void FillOverview(const Tleague* league);
 
     // Sets the league or backup at `path` beside this league (see

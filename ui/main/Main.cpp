@@ -120,9 +120,11 @@ TfCurve* TfMain::curve()
         // Out of the way while the dialog is up, back when it goes.
         connect(m_curve, &TfCurve::opened, this, &QWidget::hide);
         connect(m_curve, &TfCurve::closed, this, &QWidget::show);
-        connect(m_curve, &TfCurve::closed, this, [this] { leagueChanged(); }); // it may have saved
+        connect(m_curve, &TfCurve::saved, this, [this] { leagueChanged(); }); // the overview too
         connect(m_curve, &TfCurve::longWorkStarted, this, [this] { working()->showNow(); });
         connect(m_curve, &TfCurve::longWorkFinished, this, [this] { working()->hide(); });
+        // The list shows what the file holds, also while it is out of the way.
+        connect(m_curve, &TfCurve::saved, this, reportingFailure(m_curve, [this] { m_browsing->refillInOrder(); }));
     }
     return m_curve;
 }

@@ -568,7 +568,7 @@ private slots:
         faster.players[103 - 100].Actual[kSpeed] = 95;
         testing::TempDir other;
         faster.writeTo(other.path(), "LEAGUE");
-        fs::copy_file(other.path() / "LEAGUE.PYR", m_pyr, fs::copy_options::overwrite_existing);
+        testing::writeBytes(m_pyr, testing::readBytes(other.path() / "LEAGUE.PYR"));
         mainWindow()->browsing().reloadLeague();
         QVERIFY(o.comparing());
         QCOMPARE(rowOf(*o.lvSpread, kSpeed)[QStringLiteral("Median")], QStringLiteral("95"));

@@ -94,9 +94,8 @@ bool shoot(ShotRun& run)
 
     // No kind of player chosen: no players, no box.
     overview.stopComparing();
-    overview.cbStart->click();
+    for (QCheckBox* kind : {overview.cbStart, overview.cbFree, overview.cbRook}) kind->setChecked(false);
     ok = saveShot(overview, run.dir, "overview_no_players") && ok;
-    overview.cbStart->click();
     return ok;
 }
 

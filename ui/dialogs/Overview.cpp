@@ -6,6 +6,7 @@
 #include "league/Tleague.h"
 #include "logic/BackupList.h"
 #include "logic/CurveSession.h"
+#include "logic/ListUpdateBracket.h"
 #include "logic/Reference.h"
 #include "ui/AppSettings.h"
 #include "ui/Prompts.h"
@@ -421,14 +422,11 @@ void TfOverview::showGroup()
     const logic::GroupSpread* other = m_other ? &(*m_other)[static_cast<std::size_t>(group)] : nullptr;
     logic::ListRowStore& rows = lvSpread->store();
     if (m_league == nullptr) {
-        m_own = {};
-        rows.beginUpdate();
+        const logic::ListUpdateBracket bracket(rows);
         rows.clear();
-        rows.endUpdate();
     } else {
         logic::fillOverviewRows(rows, own, other);
         rows.sortBy(rows.sortColumn(), rows.sortDirection()); // the order the user chose, or the ratings'
-
     }
     const logic::CurveSelection kinds = choice();
     const bool anyKind = kinds.UseStarters || kinds.UseFreeAgents || kinds.UseCollege;
@@ -453,15 +451,16 @@ void TfOverview::updateCaption()
         return;
     }
     const logic::CurveSelection kinds = choice();
-    const int group = kinds.PositionGroup;
+    const std::size_t group = kinds.PositionGroup;
     const QString kindText = kindsText(kinds);
+    const std::uint32_t players = m_own[group].count;
     QString text = QStringLiteral("%1 (%2), %3 ratings: %4.")
-                       .arg(latin1(logic::positionGroupName(group)),
+                       .arg(latin1(logic::positionGroupName(kinds.PositionGroup)),
                             kindText.isEmpty() ? QStringLiteral("no kind of player chosen") : kindText,
                             kinds.UseActual ? QStringLiteral("actual") : QStringLiteral("potential"),
-                            m_own[static_cast<std::size_t>(group)].count > 0 ? playersText(m_own[static_cast<std::size_t>(group)].count) : QStringLiteral("no players"));
+                            players > 0 ? playersText(players) : QStringLiteral("no players"));
     if (m_reference) {
-        const std::uint32_t others = m_other ? (*m_other)[static_cast<std::size_t>(group)].count : 0;
+        const std::uint32_t others = m_other ? (*m_other)[group].count : 0;
         text += QStringLiteral("\nCompared with %1 %2: %3.")
                     .arg(m_reference->kind() == logic::Reference::Kind::Backup ? QStringLiteral("the backup")
                                                                               : QStringLiteral("the league"),
@@ -543,7 +542,8 @@ void TfOverview::fillCompareMenu()
     m_compareMenu->clear();
     QAction* file = m_compareMenu->addAction(QStringLiteral("Another league or backup &file..."));
     file->setObjectName(QStringLiteral("CompareFile"));
-    connect(file, &QAction::triggered, this, [this] { askForOtherFile(); });
+    // Reading a file: whatever fails is shown, and the window goes on.
+    connect(file, &QAction::triggered, this, reportingFailure(this, [this] { askForOtherFile(); }));
     if (m_league != nullptr) {
         m_compareMenu->addSection(QStringLiteral("Backups of %1").arg(fileNameOf(
             QFile::decodeName(m_league->PlayerFilePath().string().c_str()))));
@@ -560,7 +560,7 @@ void TfOverview::fillCompareMenu()
             action->setObjectName(QStringLiteral("CompareBackup%1").arg(k));
             const QString path = QFile::decodeName(backup.path.string().c_str());
             action->setToolTip(QDir::toNativeSeparators(path));
-            connect(action, &QAction::triggered, this, [this, path] { compareWith(path); });
+            connect(action, &QAction::triggered, this, reportingFailure(this, [this, path] { compareWith(path); }));
         }
     }
     m_compareMenu->addSeparator();

@@ -20,6 +20,7 @@
 #include "ui/chart/RatingHeatMap.h"
 #include "ui/dialogs/CurveForm.h"
 #include "ui/dialogs/EditDialog.h"
+#include "ui/dialogs/ImportPreview.h"
 #include "ui/dialogs/Overview.h"
 #include "ui/dialogs/SaveCurve.h"
 #include "ui/list/TEnhListView.h"
@@ -590,6 +591,30 @@ private slots:
         QVERIFY(!o.bCompare->isEnabled());
         QCOMPARE(o.heatMap->cellText(kTackles, kShownSpeed), QStringLiteral("-"));
         QVERIFY(o.lCaption->text().contains(QStringLiteral("No league")));
+    }
+
+    void showsTheFileAsSavedNotTheUnsavedEdits()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        openOverview();
+        TfOverview& o = overview();
+        o.cbGroup->setCurrentIndex(kTackles);
+        // An edit of the tackle Bo Brown's speed, taken in from a sheet.
+        const fs::path sheet = m_dir->path() / "edit.csv";
+        testing::writeBytes(sheet, testing::Bytes{'i', 'd', ',', 'a', 'c', 't', 'u', 'a', 'l', '_', 'S', 'P', '\r', '\n',
+                                                  '1', '0', '3', ',', '4', '1', '\r', '\n'});
+        scripted().onModal = [](QDialog& dialog) {
+            auto* preview = qobject_cast<TfImportPreview*>(&dialog);
+            if (preview == nullptr) return static_cast<int>(QDialog::Rejected);
+            preview->bApply->click();
+            return preview->result();
+        };
+        mainWindow()->importSheet(QFile::decodeName(sheet.string().c_str()));
+        QCOMPARE(mainWindow()->edits().playersChanged(), std::size_t{1});
+        QCOMPARE(rowOf(*o.lvSpread, kSpeed)[QStringLiteral("Median")], QStringLiteral("90")); // not saved yet
+        QVERIFY(mainWindow()->saveChanges());
+        QCOMPARE(rowOf(*o.lvSpread, kSpeed)[QStringLiteral("Median")], QStringLiteral("41"));
+        QCOMPARE(o.heatMap->cellText(kTackles, kShownSpeed), QStringLiteral("41"));
     }
 
     void anApplyCurveSaveShowsAtOnce()

@@ -186,6 +186,13 @@ void diffProcess(benchmark::State& state, std::size_t players)
     runEach(state, {TRIVANE_BENCH_CLI_EXE, "diff", s.leagueFile.string(), s.backup.string()});
 }
 
+// The ratings overview's figures of every group, over every kind of player.
+void summaryProcess(benchmark::State& state, std::size_t players)
+{
+    runEach(state, {TRIVANE_BENCH_CLI_EXE, "summary", benchLeague(players).leagueFile.string(), "--players",
+                    "starters,free-agents,college"});
+}
+
 template <std::size_t Index>
 void exportProcess(benchmark::State& state, std::size_t players)
 {
@@ -209,6 +216,8 @@ void declareExportSteps()
                  "process: the export of that sheet", 4, Growth::Linear});
     declareStep({"diff.process", "diff.info", "trivane-cli diff, backup after a re-spread",
                  "process: trivane-cli info", 2, Growth::Linear});
+    declareStep({"summary.process", "export.info", "trivane-cli summary, 21 groups, all kinds",
+                 "process: trivane-cli info", 2, Growth::Linear});
 }
 
 void registerExportBenchmarks(std::size_t players)
@@ -222,6 +231,7 @@ void registerExportBenchmarks(std::size_t players)
     addBenchmark("import.process", players, importProcess);
     addBenchmark("diff.info", players, diffInfo);
     addBenchmark("diff.process", players, diffProcess);
+    addBenchmark("summary.process", players, summaryProcess);
 }
 
 int printExportMemory(std::FILE* out)

@@ -14,6 +14,7 @@
 #include "cli/RecoverCommand.h"
 #include "cli/RespreadCommand.h"
 #include "cli/RestoreCommand.h"
+#include "cli/SummaryCommand.h"
 
 #include <CLI/CLI.hpp>
 
@@ -61,6 +62,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     commands.push_back(std::make_unique<PlayersCommand>(app));
     commands.push_back(std::make_unique<ReadCommand>(app));
     commands.push_back(std::make_unique<ListCommand>(app));
+    commands.push_back(std::make_unique<SummaryCommand>(app));
     commands.push_back(std::make_unique<CurvesCommand>(app));
     commands.push_back(std::make_unique<RespreadCommand>(app));
     commands.push_back(std::make_unique<BackupsCommand>(app));

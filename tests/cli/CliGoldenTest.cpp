@@ -38,6 +38,7 @@ struct Scenario {
     std::vector<std::pair<std::string, std::string>> files = {}; // name and text, written beside the league
     // Files of the league copied before the steps (from, to; names beside the league, "sub/NAME" into a folder).
     std::vector<std::pair<std::string, std::string>> copies = {};
+    std::vector<std::pair<std::string, std::function<testing::LeagueFixture()>>> leagues = {}; // beside it, by base name
 };
 
 // Two re-spreads of different groups, one of an actual and one of a potential rating.
@@ -121,6 +122,22 @@ const std::vector<Scenario>& scenarios()
           {"LEAGUE.PYR", "before/LEAGUE.PYR"},
           {"LEAGUE.PYF", "before/LEAGUE.PYF"},
           {"LEAGUE.PYC", "before/LEAGUE.PYC"}}},
+        {"demo-summary",
+         [] { return testing::makeDemoLeague(); },
+         {
+             {"demo-summary.json", {"summary", "LEAGUE"}},
+             {"demo-summary-ol-every-kind-potential.json",
+              {"summary", "LEAGUE", "--group", "17", "--players", "starters,free-agents,college", "--potential"}},
+             {"demo-summary-db-like-league.json", {"summary", "LEAGUE", "--group", "19", "--like", "DIR/OTHER.LGE"}},
+             {"demo-respread-kickers.json",
+              {"respread", "LEAGUE", "--group", "13", "--players", "starters", "--rating", "SP", "--min", "30",
+               "--max", "90", "--curve", "straight", "--no-backup"}},
+             {"demo-summary-k-like-backup.json",
+              {"summary", "LEAGUE", "--group", "13", "--like", "DIR/LEAGUE.PYR.20240101-120000.bak"}},
+         },
+         {},
+         {{"LEAGUE.PYR", "LEAGUE.PYR.20240101-120000.bak"}},
+         {{"OTHER", [] { return testing::makeDemoLeague(0, 7); }}}},
         {"linemen",
          [] { return testing::linemenLeague(); },
          {
@@ -200,6 +217,7 @@ TEST(CliGolden, EveryCommandPrintsWhatTheGoldenFilesHold)
             fs::create_directories((w.dir.path() / to).parent_path());
             fs::copy_file(w.dir.path() / from, w.dir.path() / to);
         }
+        for (const auto& [base, league] : scenario.leagues) league().writeTo(w.dir.path(), base);
         for (const Step& step : scenario.steps) {
             std::vector<std::string> args = step.args;
             for (std::string& arg : args) {

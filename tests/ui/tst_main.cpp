@@ -362,7 +362,7 @@ private slots:
         QCOMPARE(at(w.lvPlayers).top(), at(w.ToolBar1).bottom() + 1);
         QCOMPARE(at(w.lvPlayers).left(), 0);
         QCOMPARE(at(w.ToolBar1).left(), 0);
-        const QPushButton* const buttons[] = {w.bOpen, w.bEdit, w.bRunRecipe, w.bBackups, w.bExit, w.bAbout};
+        const QPushButton* const buttons[] = {w.bOpen, w.bEdit, w.bOverview, w.bRunRecipe, w.bBackups, w.bExit, w.bAbout};
         for (std::size_t i = 0; i < std::size(buttons); ++i) {
             QVERIFY(at(buttons[i]).left() > at(w.lvPlayers).right());
             QVERIFY(buttons[i]->width() >= 75 && buttons[i]->height() >= 25);
@@ -447,7 +447,7 @@ private slots:
         // leagues' menu follows Open League.
         TfMain& w = *mainWindow();
         QCOMPARE(tabStops(), (QList<QWidget*>{w.cbTeam, w.cbPos, speedButton(Name), w.lvPlayers, w.bOpen, w.bRecent,
-                                              w.bEdit, w.bRunRecipe, w.bBackups, w.bExport, w.bImport, w.bExit,
+                                              w.bEdit, w.bOverview, w.bRunRecipe, w.bBackups, w.bExport, w.bImport, w.bExit,
                                               w.bAbout, w.grpRatActual}));
 
         // Along the toolbar the arrow keys move, Space presses; Tab then

@@ -1,5 +1,7 @@
 #include "ui/chart/CurveChart.h"
 
+#include "ui/chart/ChartColours.h"
+
 #include <QEvent>
 #include <QLocale>
 #include <QMouseEvent>
@@ -41,42 +43,10 @@ QColor curveHue(CurveKind kind)
     return Qt::black;
 }
 
-// Thin lines need the contrast text does, 4.5 to 1, to read against their background.
-constexpr double kLineContrast = 4.5;
 // A series is clipped when its highest count is this many times the highest
 // of every other series (and at least kSpikeCount): the others then get the scale.
 constexpr double kSpikeRatio = 2.5;
 constexpr int kSpikeCount = 8;
-
-double luminance(const QColor& c)
-{
-    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// `colour`'s hue, made lighter on a dark background and darker on a light
-// one until it reaches `wanted` contrast.
-QColor readableOn(QColor colour, const QColor& background, double wanted)
-{
-    const bool darkBackground = luminance(background) < 0.18;
-    for (int i = 0; i < 20 && contrast(colour, background) < wanted; ++i)
-        colour = darkBackground ? colour.lighter(112) : colour.darker(112);
-    return colour;
-}
-
-// `a` weighed `t` (0..1) against `b`.
-QColor mix(const QColor& a, const QColor& b, double t)
-{
-    return QColor::fromRgbF(static_cast<float>(a.redF() * t + b.redF() * (1 - t)),
-                            static_cast<float>(a.greenF() * t + b.greenF() * (1 - t)),
-                            static_cast<float>(a.blueF() * t + b.blueF() * (1 - t)));
-}
 
 // A round step for the count axis: 1, 2 or 5 times a power of ten, giving at most `ticks` steps.
 int niceStep(int top, int ticks)

@@ -262,8 +262,9 @@ bool EditsAndSheets::saveChanges()
         prompts().showError(&m_window, text);
         return false;
     }
-    // The list shows what the file now holds.
+    // The list shows what the file now holds, and so does the overview.
     dropEdits();
+    m_window.leagueChanged();
     QString done = QStringLiteral("Saved %1.").arg(playersText(count));
     if (backup) done += QStringLiteral(" Backup: %1").arg(QFile::decodeName(backup->filename().string().c_str()));
     m_window.lStatus->setText(done);

@@ -6,6 +6,7 @@
 #include "ui/dialogs/About.h"
 #include "ui/dialogs/CurveForm.h"
 #include "ui/dialogs/EditDialog.h"
+#include "ui/dialogs/Overview.h"
 #include "ui/dialogs/SaveCurve.h"
 #include "ui/dialogs/Working.h"
 #include "ui/list/TEnhListView.h"
@@ -119,6 +120,7 @@ TfCurve* TfMain::curve()
         // Out of the way while the dialog is up, back when it goes.
         connect(m_curve, &TfCurve::opened, this, &QWidget::hide);
         connect(m_curve, &TfCurve::closed, this, &QWidget::show);
+        connect(m_curve, &TfCurve::saved, this, [this] { leagueChanged(); }); // the overview too
         connect(m_curve, &TfCurve::longWorkStarted, this, [this] { working()->showNow(); });
         connect(m_curve, &TfCurve::longWorkFinished, this, [this] { working()->hide(); });
         // The list shows what the file holds, also while it is out of the way.
@@ -131,6 +133,17 @@ TfAbout* TfMain::about()
 {
     if (m_about == nullptr) m_about = new TfAbout(this);
     return m_about;
+}
+
+TfOverview* TfMain::overview()
+{
+    if (m_overview == nullptr) m_overview = new TfOverview(this);
+    return m_overview;
+}
+
+void TfMain::leagueChanged()
+{
+    if (m_overview != nullptr) m_overview->FillOverview(league());
 }
 
 TfMain::~TfMain()
@@ -220,6 +233,8 @@ void TfMain::createButtons()
 {
     bOpen = makeButton(this, "bOpen", QStringLiteral("&Open League"));
     bEdit = makeButton(this, "bEdit", QStringLiteral("&Edit"));
+    bOverview = makeButton(this, "bOverview", QStringLiteral("Overvie&w..."));
+    bOverview->setToolTip(QStringLiteral("How the league's ratings are spread, by position, beside another league or a backup"));
     bRunRecipe = makeButton(this, "bRunRecipe", QStringLiteral("Run &recipe..."));
     bRunRecipe->setToolTip(QStringLiteral("Run the re-spreads of a recipe file saved from the Save dialog"));
     bBackups = makeButton(this, "bBackups", QStringLiteral("Bac&kups..."));
@@ -242,6 +257,7 @@ void TfMain::createButtons()
     // These read or write files: a failure is reported and the window goes on.
     connect(bOpen, &QPushButton::clicked, this, reportingFailure(this, [this] { bOpenClick(bOpen); }));
     connect(bEdit, &QPushButton::clicked, this, reportingFailure(this, [this] { bEditClick(bEdit); }));
+    connect(bOverview, &QPushButton::clicked, this, reportingFailure(this, [this] { bOverviewClick(bOverview); }));
     connect(bRunRecipe, &QPushButton::clicked, this,
             reportingFailure(this, [this] { bRunRecipeClick(bRunRecipe); }));
     connect(bBackups, &QPushButton::clicked, this, reportingFailure(this, [this] { bBackupsClick(bBackups); }));
@@ -320,7 +336,7 @@ void TfMain::createLayout()
     buttons->setRowMinimumHeight(0, 81);
     int row = 1;
     const std::initializer_list<std::initializer_list<QPushButton*>> groups{
-        {bOpen, bEdit, bRunRecipe, bBackups}, {bSaveChanges, bRevertChanges}, {bExport, bImport}, {bExit, bAbout}};
+        {bOpen, bEdit, bOverview, bRunRecipe, bBackups}, {bSaveChanges, bRevertChanges}, {bExport, bImport}, {bExit, bAbout}};
     for (const auto& group : groups) {
         if (row > 1) buttons->setRowMinimumHeight(row++, kBetweenGroups - 2 * kInGroup);
         for (QPushButton* button : group) buttons->addWidget(button, row++, 0);
@@ -375,7 +391,7 @@ void TfMain::arrangeTabOrder()
     // The toolbar is one stop, at whichever of its buttons takes the Tab focus.
     std::vector<QWidget*> order{cbTeam, cbPos};
     order.insert(order.end(), ToolBar1->buttons().begin(), ToolBar1->buttons().end());
-    order.insert(order.end(), {lvPlayers, bOpen, bRecent, bEdit, bRunRecipe, bBackups, bSaveChanges, bRevertChanges,
+    order.insert(order.end(), {lvPlayers, bOpen, bRecent, bEdit, bOverview, bRunRecipe, bBackups, bSaveChanges, bRevertChanges,
                                bExport, bImport, bExit, bAbout, grpRatActual, grpRatPotential});
     for (std::size_t i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
 }
@@ -398,6 +414,16 @@ void TfMain::bEditClick(QObject* /*sender*/)
     // A re-spread writes the file: the edits are saved or dropped first.
     if (!maybeSaveEdits()) return;
     curve()->FillCurveList(*league, m_curveSelection);
+}
+
+void TfMain::bOverviewClick(QObject* /*sender*/)
+{
+    if (league() == nullptr) return;
+    TfOverview* window = overview();
+    window->FillOverview(league());
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void TfMain::bExitClick(QObject* /*sender*/)

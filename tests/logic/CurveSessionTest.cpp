@@ -169,7 +169,7 @@ TEST(CurveFill, RowCellsForActualAndPotential)
         const ListRow& row = store.row(0);
         EXPECT_EQ(row.caption, "Bo Brown");
         EXPECT_EQ(row.data, 103);
-        const std::vector<std::string> sub = {"T", actual ? "90" : "95", "0", "0", "0", "0"};
+        const std::vector<std::string> sub = {"T", actual ? "90" : "95", "0", "0", "0", "0", "0"};
         EXPECT_EQ(row.subItems, sub);
     }
     EXPECT_EQ(ratingColumnCaption(kSpeed), "SP");

@@ -36,6 +36,7 @@ struct Scenario {
     std::function<testing::LeagueFixture()> league;
     std::vector<Step> steps; // run in order on one copy of the league
     std::vector<std::pair<std::string, std::string>> files = {}; // name and text, written beside the league
+    std::function<void(const fs::path& dir)> prepare = {};       // more files beside the league, made first
 };
 
 // Two re-spreads of different groups, one of an actual and one of a potential rating.
@@ -101,6 +102,28 @@ const std::vector<Scenario>& scenarios()
              {"demo-list-team1-after-recipe.json", {"list", "LEAGUE", "--potential", "--sum", "AC"}},
          },
          {{"two-steps.json", kTwoStepRecipe}}},
+        // Match: another league's linemen by rank, then a re-spread of the
+        // linebackers undone by rank from a backup made before it.
+        {"demo-match",
+         [] { return testing::makeDemoLeague(); },
+         {
+             {"demo-match-other-dry.json",
+              {"respread", "LEAGUE", "--group", "17", "--players", "starters,free-agents,college", "--rating", "SP",
+               "--min", "40", "--max", "90", "--curve", "match", "--like", "DIR/OTHER.LGE", "--dry-run"}},
+             {"demo-match-lb-straight.json",
+              {"respread", "LEAGUE", "--group", "10", "--players", "starters", "--rating", "AC", "--potential",
+               "--min", "35", "--max", "90", "--curve", "straight", "--no-backup"}},
+             {"demo-match-lb-backup.json",
+              {"respread", "LEAGUE", "--group", "10", "--players", "starters", "--rating", "AC", "--potential",
+               "--min", "35", "--max", "90", "--curve", "match", "--like", "DIR/LEAGUE.PYR.20200101-000000.bak",
+               "--no-backup"}},
+             {"demo-list-team1-after-match.json", {"list", "LEAGUE", "--potential", "--sum", "AC"}},
+         },
+         {},
+         [](const fs::path& dir) {
+             testing::makeDemoLeague(1200, 3).writeTo(dir, "OTHER");
+             fs::copy_file(dir / "LEAGUE.PYR", dir / "LEAGUE.PYR.20200101-000000.bak");
+         }},
         {"linemen",
          [] { return testing::linemenLeague(); },
          {
@@ -176,6 +199,7 @@ TEST(CliGolden, EveryCommandPrintsWhatTheGoldenFilesHold)
     for (const Scenario& scenario : scenarios()) {
         WrittenLeague w(scenario.league());
         for (const auto& [name, text] : scenario.files) std::ofstream(w.dir.path() / name, std::ios::binary) << text;
+        if (scenario.prepare) scenario.prepare(w.dir.path());
         for (const Step& step : scenario.steps) {
             std::vector<std::string> args = step.args;
             for (std::string& arg : args) {

@@ -115,11 +115,11 @@ int addCurveRows(ListRowStore& rows, const PlayerDatabase& players, std::size_t 
             continue;
         const TPlayer player = players[i].Player;
         const std::uint8_t rating = chosenRating(selection, player);
+        // The curve cells stay empty until an Apply fills them: a 0 there
+        // would read as the value the player gets.
         const std::array<ListCell, kCurveListColumns> cells{
-            ListCell::text(player.Name),
-            ListCell::text(positionShortName(player.Position)),
-            ListCell::number(rating),
-            ListCell::number(0), ListCell::number(0), ListCell::number(0), ListCell::number(0), ListCell::number(0)};
+            ListCell::text(player.Name), ListCell::text(positionShortName(player.Position)), ListCell::number(rating),
+            ListCell(), ListCell(), ListCell(), ListCell(), ListCell()};
         rows.addRow(cells, player.Id);
         typed.push_back({player.Id, rating, {}});
         ++added;
@@ -254,11 +254,11 @@ void CurveSession::setMatchReference(std::vector<std::uint8_t> values)
 {
     m_reference = std::move(values);
     if (!m_matchApplied) return;
-    // The column goes back to what the fill listed: it waits for the next Apply.
+    // The column goes back to what the fill listed, empty: it waits for the next Apply.
     const ListUpdateBracket bracket(m_rows);
     const int n = std::min(m_count, m_rows.rowCount());
     for (int i = 0; i < n; ++i) {
-        m_rows.setCell(i, kMatchColumn, ListCell::number(0));
+        m_rows.setCell(i, kMatchColumn, ListCell());
         if (const std::size_t t = typedIndex(i); t != SIZE_MAX)
             m_typed[t].curves[static_cast<std::size_t>(CurveKind::Match)] = 0;
     }
@@ -374,9 +374,30 @@ SaveOutcome CurveSession::save(Tleague& league, CurveKind kind, const SaveOption
         outcome.matched = m_applied ? m_matchApplied : true;
         return outcome;
     }
-    return saveCurveRows(
+    SaveOutcome outcome = saveCurveRows(
         league, m_selection, displayRows(), kind,
         [this](std::size_t row) { return m_rows.cell(static_cast<int>(row), kNameColumn); }, options);
+    // The league's records are the file's, also after a save that failed:
+    // the list shows them rather than the ratings it was filled with.
+    readRatingsFrom(league);
+    return outcome;
+}
+
+void CurveSession::readRatingsFrom(const Tleague& league)
+{
+    const int n = std::min(m_count, m_rows.rowCount());
+    if (n == 0) return;
+    // Cells change, no row is added: the bracket re-sorts nothing.
+    const ListUpdateBracket bracket(m_rows);
+    for (int i = 0; i < n; ++i) {
+        const std::size_t t = typedIndex(i);
+        if (t == SIZE_MAX) continue;
+        const auto entry = league.entryOf(m_typed[t].id);
+        if (!entry) continue;
+        const std::uint8_t rating = chosenRating(m_selection, entry->Player);
+        m_typed[t].rating = rating;
+        m_rows.setCell(i, kRatingColumn, ListCell::number(rating));
+    }
 }
 
 void CurveSession::clear()

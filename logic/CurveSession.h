@@ -76,7 +76,8 @@ std::string ratingColumnCaption(int ratingIndex);
 
 // Appends to `rows` the row of every entry the selection admits, in
 // database order (ids 100 up): caption Name, data Id, then the position
-// name, the chosen rating and 0 for each curve. Returns how many.
+// name and the chosen rating; the curve cells are left empty (absent) until
+// an Apply fills them. Returns how many.
 int addCurveRows(ListRowStore& rows, const Tleague& league, const CurveSelection& selection);
 
 // One row's values as typed numbers, kept beside its cells: what the save
@@ -138,7 +139,7 @@ struct CurveRowSummary {
     std::uint16_t id = 0;
     std::string name;     // Latin-1
     std::string position;
-    int rating = 0;       // the chosen rating as listed
+    int rating = 0;       // the chosen rating: as listed, or as a list's save left it (CurveSession)
     int value = 0;        // the chosen curve's cell
 
     bool operator==(const CurveRowSummary&) const = default;
@@ -184,7 +185,7 @@ public:
 
     int curveCount() const noexcept { return m_count; }
     // Whether the curve columns hold an Apply of the current rows, so Save
-    // writes a curve and not the "0" the rows were listed with.
+    // writes a curve and not the empty cells the rows were listed with.
     bool curvesApplied() const noexcept { return m_applied; }
     // The Min and Max of the last Apply of the current rows, once there is one.
     std::optional<std::pair<std::uint8_t, std::uint8_t>> appliedBounds() const
@@ -215,14 +216,18 @@ public:
     // For each row in display order: `kind`'s value becomes the selected
     // rating of that player (the rating chosen at fill), written to the
     // player file through one SaveTransaction, all or nothing; once written
-    // the league's database holds it. Match without an Apply from a
-    // reference writes nothing (SaveStatus::NoMatch).
+    // the league's database holds it. Whatever the outcome, the rating
+    // column then reads what the league holds (a saved potential below its
+    // actual as raised to it); the rows keep their order and their curves.
+    // Match without an Apply from a reference writes nothing
+    // (SaveStatus::NoMatch).
     SaveOutcome save(Tleague& league, CurveKind kind, const SaveOptions& options = {});
 
     // Empties the list (Cancel); the session then has nothing to apply or save.
     void clear();
 
-    // The rows in display order, with `kind`'s column as the value.
+    // The rows in display order, with `kind`'s column as the value and the
+    // rating as the rating column reads it (as listed, or as saved since).
     std::vector<CurveRowSummary> summary(CurveKind kind) const;
 
     // One column's cells in display order as numbers (0 for a cell that holds none).
@@ -239,6 +244,8 @@ private:
     std::vector<CurveRow> displayRows() const;
     // Whether `kind`'s column holds an Apply of the current rows.
     bool applied(CurveKind kind) const noexcept { return kind == CurveKind::Match ? m_matchApplied : m_applied; }
+    // The rating column, typed and shown, anew from what `league` holds.
+    void readRatingsFrom(const Tleague& league);
 
     CurveSelection m_selection;
     std::vector<CurveRow> m_typed; // ascending id

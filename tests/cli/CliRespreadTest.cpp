@@ -83,8 +83,10 @@ DialogRun respreadAsTheDialogs(const std::string& leaguePath, const Respread& r)
     trivane::testing::fillCurveList(session, league, selection);
     EXPECT_TRUE(session.apply(r.min, r.max).ok); // the two-digit fields' texts
     DialogRun run;
-    run.outcome = session.save(league, curves.at(r.curve));
+    // The rows as the list shows them at Save: after it, the list's rating
+    // column reads the values saved.
     run.rows = session.summary(curves.at(r.curve));
+    run.outcome = session.save(league, curves.at(r.curve));
     return run;
 }
 

@@ -169,8 +169,11 @@ TEST(CurveFill, RowCellsForActualAndPotential)
         const ListRow& row = store.row(0);
         EXPECT_EQ(row.caption, "Bo Brown");
         EXPECT_EQ(row.data, 103);
-        const std::vector<std::string> sub = {"T", actual ? "90" : "95", "0", "0", "0", "0", "0"};
+        // The curve cells are empty, not 0, until an Apply fills them.
+        const std::vector<std::string> sub = {"T", actual ? "90" : "95"};
         EXPECT_EQ(row.subItems, sub);
+        for (int k = kStraightColumn; k <= kMatchColumn; ++k)
+            EXPECT_EQ(store.cellAt(0, k).kind(), ListCell::Kind::Absent) << "column " << k;
     }
     EXPECT_EQ(ratingColumnCaption(kSpeed), "SP");
     EXPECT_EQ(ratingColumnCaption(kAcceleration), "AC");
@@ -251,11 +254,18 @@ TEST(CurveApply, DoesNotReorderRowsSortedByACurveColumn)
     ListRowStore store(true);
     CurveSession session(store);
     testing::fillCurveList(session, *l.league, selection(17, true, false, false));
-    store.sortBy(kStraightColumn, SortDirection::Ascending); // all "0": order kept
     const auto before = ids(store);
+    // The cells are all empty: either way the order is kept (the sort is stable).
+    for (const SortDirection direction : {SortDirection::Descending, SortDirection::Ascending}) {
+        store.sortBy(kStraightColumn, direction);
+        EXPECT_EQ(ids(store), before);
+    }
     ASSERT_TRUE(session.apply("35", "90").ok);
     EXPECT_EQ(ids(store), before);
     EXPECT_EQ(store.cell(0, kStraightColumn), "90");
+    // Filled, the column sorts by its values.
+    store.sortBy(kStraightColumn, SortDirection::Ascending);
+    EXPECT_EQ(ids(store), std::vector<std::int64_t>(before.rbegin(), before.rend()));
 }
 
 TEST(CurveApply, BadBoundsChangeNoCellAndCloseTheBracket)
@@ -279,7 +289,8 @@ TEST(CurveApply, BadBoundsChangeNoCellAndCloseTheBracket)
         EXPECT_FALSE(store.updating());
         EXPECT_FALSE(session.curvesApplied());
         for (int i = 0; i < store.rowCount(); ++i)
-            for (int k = kStraightColumn; k <= kExpColumn; ++k) EXPECT_EQ(store.cell(i, k), "0");
+            for (int k = kStraightColumn; k <= kMatchColumn; ++k)
+                EXPECT_EQ(store.cellAt(i, k).kind(), ListCell::Kind::Absent);
     }
     // Blanks around the digits are the field's own padding, not an error.
     EXPECT_TRUE(session.apply(" 5", "9 ").ok);
@@ -390,8 +401,16 @@ TEST(CurveSave, WritesTheChosenColumnByteForByte)
             EXPECT_EQ(c.actual ? now.Potential[kSpeed] : now.Actual[kSpeed],
                       c.actual ? std::max<int>(before.Potential[kSpeed], r.value) : before.Actual[kSpeed]);
         }
-        // Cells stay as listed; a new fill lists the stored values.
-        EXPECT_EQ(session.summary(c.kind), rows);
+        // The rows and their curves stay; the rating column reads what the
+        // file now holds. A new fill lists the same.
+        const auto after = session.summary(c.kind);
+        ASSERT_EQ(after.size(), rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(after[i].id, rows[i].id);
+            EXPECT_EQ(after[i].value, rows[i].value);
+            EXPECT_EQ(after[i].rating, stored(rows[i]));
+            EXPECT_EQ(store.cell(static_cast<int>(i), kRatingColumn), std::to_string(stored(rows[i])));
+        }
         testing::fillCurveList(session, *l.league, selection(17, true, true, true, c.actual, kSpeed));
         for (const CurveRowSummary& r : session.summary(c.kind)) {
             const auto it = std::find_if(rows.begin(), rows.end(), [&](const CurveRowSummary& o) { return o.id == r.id; });

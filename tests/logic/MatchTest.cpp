@@ -226,7 +226,7 @@ TEST(MatchInTheList, MatchWaitsForAReferenceAndAnApplyAndSavesNothingBefore)
     ASSERT_TRUE(s.session.matchApplied());
     s.session.setMatchReference({10});
     EXPECT_EQ(s.session.columnValues(kMatchColumn), std::vector<int>(6, 0));
-    EXPECT_EQ(s.store.cell(0, kMatchColumn), "0");
+    EXPECT_EQ(s.store.cellAt(0, kMatchColumn).kind(), ListCell::Kind::Absent) << "empty, as listed";
     refusedSave("after another reference");
     // A fill drops the reference: it was taken for the rows listed before.
     s.session.apply(35, 90);

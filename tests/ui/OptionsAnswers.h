@@ -16,7 +16,10 @@ namespace trivane::ui {
 inline int chooseLinemenSpeed(TfEdit& e)
 {
     e.PosGrp->button(17)->click();
-    e.cbStart->click();
+    // Ticked by the last finished choice, or ticked now; the lists left out.
+    if (!e.cbStart->isChecked()) e.cbStart->click();
+    for (QCheckBox* box : {e.cbFree, e.cbRook})
+        if (box->isChecked()) box->click();
     e.RatGrp->button(kSpeed - 1)->click();
     e.bNext->click();
     return e.result();

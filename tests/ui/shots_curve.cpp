@@ -1,8 +1,9 @@
 // trivane-curve-shots DIR: runs a re-spread on a freshly written demo league
 // and saves what the user would see into DIR: the Options dialog as it opens
-// and with a choice made, the Apply Curve dialog after the fill and after
-// Apply, the Save dialog, and the message boxes of a save and of a failed
-// one. Run with QT_QPA_PLATFORM=offscreen; see ShotSupport.h for the options.
+// and with a choice made, the Apply Curve dialog after the fill, after Apply
+// and after the save, the Save dialog, the message boxes of a save and of a
+// failed one, and the Options dialog opened again with the choice it keeps.
+// Run with QT_QPA_PLATFORM=offscreen; see ShotSupport.h for the options.
 
 #include "league/RecordWriter.h"
 #include "tests/ui/ShotSupport.h"
@@ -40,9 +41,13 @@ bool shoot(ShotRun& run)
     mainWindow()->openLeagueFile(run.league);
 
     bool ok = true;
+    bool reopened = false;
     prompts.onModal = [&](QDialog& dialog) {
         dialog.show();
-        if (auto* e = qobject_cast<TfEdit*>(&dialog)) {
+        if (auto* e = qobject_cast<TfEdit*>(&dialog); e != nullptr && reopened) {
+            ok = saveShot(*e, dir, "options_remembered") && ok;
+            e->bCancel->click();
+        } else if (e != nullptr) {
             ok = saveShot(*e, dir, "options_open") && ok;
             e->PosGrp->button(17)->click();
             e->ActGrp->button(1)->click();
@@ -64,6 +69,7 @@ bool shoot(ShotRun& run)
     mainWindow()->curve()->bApply->click();
     ok = saveShotAndEnlarged(*mainWindow()->curve(), dir, "curve_applied") && ok;
     mainWindow()->curve()->bSave->click();
+    ok = saveShot(*mainWindow()->curve(), dir, "curve_saved") && ok;
     if (!prompts.messages.isEmpty())
         ok = saveMessageShot(prompts.messages.back(), QMessageBox::Information, QMessageBox::Ok, dir, "message_saved") && ok;
 
@@ -84,6 +90,12 @@ bool shoot(ShotRun& run)
     mainWindow()->curve()->bSave->click();
     if (prompts.errors.size() > errors)
         ok = saveMessageShot(prompts.errors.back(), QMessageBox::Critical, QMessageBox::Ok, dir, "message_failed") && ok;
+    recordWriter().use(nullptr);
+
+    // Back to the main window, and Edit again: the choice just finished.
+    mainWindow()->curve()->bCancel->click();
+    reopened = true;
+    mainWindow()->bEditClick(mainWindow()->bEdit);
     return ok;
 }
 

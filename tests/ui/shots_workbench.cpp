@@ -51,9 +51,13 @@ bool shoot(ShotRun& run)
         dialog.show();
         if (auto* e = qobject_cast<TfEdit*>(&dialog)) {
             e->PosGrp->button(choice.group)->click();
-            if (choice.starters) e->cbStart->click();
-            if (choice.freeAgents && e->cbFree->isEnabled()) e->cbFree->click();
-            if (choice.college && e->cbRook->isEnabled()) e->cbRook->click();
+            // The dialog opens with its last finished choice: a box is clicked where it differs.
+            const auto tick = [](QCheckBox* box, bool on) {
+                if (box->isEnabled() && box->isChecked() != on) box->click();
+            };
+            tick(e->cbStart, choice.starters);
+            tick(e->cbFree, choice.freeAgents);
+            tick(e->cbRook, choice.college);
             e->RatGrp->button(6)->click(); // Speed
             e->bNext->click();
         } else if (auto* s = qobject_cast<TfSave*>(&dialog)) {

@@ -21,6 +21,7 @@
 #include "ui/dialogs/SaveCurve.h"
 #include "ui/list/TEnhListView.h"
 #include "logic/CurveSelection.h"
+#include "logic/CurveSession.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -213,14 +214,28 @@ private slots:
         mainWindow()->curve()->bApply->click();
         QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join(u'\n')));
         QVERIFY(mainWindow()->curve()->bSave->isEnabled());
+        // The rows as the list shows them when Save is pressed; after the
+        // save its rating column reads the values saved.
+        const TEnhListView& list = *mainWindow()->curve()->lvCurve;
+        std::vector<logic::ListRow> shownAtSave;
+        for (int i = 0; i < list.rowCount(); ++i) shownAtSave.push_back(list.store().row(i));
         mainWindow()->curve()->bSave->click();
         QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join(u'\n')));
         QCOMPARE(scripted().messages.size(), 1);
         QCOMPARE(scripted().messages.front().section(u'\n', 0, 0), QStringLiteral("Saved"));
 
-        const TEnhListView& list = *mainWindow()->curve()->lvCurve;
         QVERIFY(list.rowCount() > 0);
+        QCOMPARE(int(shownAtSave.size()), list.rowCount());
         QCOMPARE(mainWindow()->curve()->session().curveCount(), list.rowCount());
+        {
+            const Tleague saved(guiLeague.string());
+            const logic::CurveSelection& chosen = mainWindow()->curveSelection();
+            for (int i = 0; i < list.rowCount(); ++i) {
+                QCOMPARE(list.store().data(i), shownAtSave[static_cast<std::size_t>(i)].data);
+                const TPlayer held = saved.entryOf(static_cast<std::uint16_t>(list.store().data(i)))->Player;
+                QCOMPARE(list.store().cell(i, logic::kRatingColumn), std::to_string(logic::chosenRating(chosen, held)));
+            }
+        }
 
         // ---- The tool ----
         QProcess cli;
@@ -279,18 +294,18 @@ private slots:
         QCOMPARE(int(rows.size()), list.rowCount());
         const int valueColumn = logic::curveColumn(static_cast<logic::CurveKind>(curve));
         for (int i = 0; i < list.rowCount(); ++i) {
-            const logic::ListRow& shown = list.store().row(i);
+            const logic::ListRow& shown = shownAtSave[static_cast<std::size_t>(i)];
             const QJsonObject row = rows.at(i).toObject();
             const QString where = QStringLiteral("row %1").arg(i);
             QVERIFY2(row.value(QStringLiteral("id")).toInt(-1) == int(shown.data), qPrintable(where));
             QVERIFY2(row.value(QStringLiteral("name")).toString() == QString::fromLatin1(shown.caption.c_str()),
                      qPrintable(where));
             QVERIFY2(row.value(QStringLiteral("pos")).toString() ==
-                         QString::fromLatin1(list.store().cell(i, logic::kPosColumn).c_str()),
+                         QString::fromLatin1(shown.cell(logic::kPosColumn).c_str()),
                      qPrintable(where));
-            QVERIFY2(row.value(QStringLiteral("old")).toInt(-1) == std::stoi(list.store().cell(i, logic::kRatingColumn)),
+            QVERIFY2(row.value(QStringLiteral("old")).toInt(-1) == std::stoi(shown.cell(logic::kRatingColumn)),
                      qPrintable(where));
-            QVERIFY2(row.value(QStringLiteral("new")).toInt(-1) == std::stoi(list.store().cell(i, valueColumn)),
+            QVERIFY2(row.value(QStringLiteral("new")).toInt(-1) == std::stoi(shown.cell(valueColumn)),
                      qPrintable(where));
         }
     }

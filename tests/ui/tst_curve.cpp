@@ -21,20 +21,26 @@
 #include "ui/list/TEnhListView.h"
 #include "ui/widgets/UpDownSpinner.h"
 #include "ui/dialogs/Working.h"
+#include "logic/CurveHistogram.h"
 #include "logic/CurveSelection.h"
+#include "logic/PlayerBrowser.h"
+#include "ui/AppSettings.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QScopeGuard>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QToolButton>
 #include <QtTest>
 
@@ -160,6 +166,7 @@ private:
     std::unique_ptr<ScopedPrompts> m_prompts;
     std::unique_ptr<testing::TempDir> m_dir;
     LeagueFixture m_fx;
+    fs::path m_lge;
     fs::path m_playerFile;
     std::function<int(TfEdit&)> m_editAnswer;
     std::function<int(TfSave&)> m_saveAnswer;
@@ -172,11 +179,27 @@ private:
     bool openLeague(const LeagueFixture& fx)
     {
         m_fx = fx;
-        const fs::path lge = fx.writeTo(m_dir->path());
+        m_lge = fx.writeTo(m_dir->path());
         m_playerFile = m_dir->path() / "LEAGUE.PYR";
         mainWindow()->show();
-        mainWindow()->openLeagueFile(QFile::decodeName(lge.string().c_str()));
+        mainWindow()->openLeagueFile(leaguePath());
         return mainWindow()->league() != nullptr;
+    }
+
+    QString leaguePath() const { return QFile::decodeName(m_lge.string().c_str()); }
+
+    // What the Options dialog shows: `c`, Finished enabled exactly while a
+    // kind is ticked, the hint beside it otherwise.
+    static void expectShown(const TfEdit& e, const Choice& c)
+    {
+        QCOMPARE(e.PosGrp->itemIndex(), c.group);
+        QCOMPARE(e.ActGrp->itemIndex(), c.actual ? 0 : 1);
+        QCOMPARE(e.RatGrp->itemIndex(), c.rating - 1);
+        QCOMPARE(e.cbStart->isChecked(), (c.kinds & kStarters) != 0);
+        QCOMPARE(e.cbFree->isChecked(), (c.kinds & kFreeAgents) != 0);
+        QCOMPARE(e.cbRook->isChecked(), (c.kinds & kCollege) != 0);
+        QCOMPARE(e.bNext->isEnabled(), c.kinds != 0);
+        QCOMPARE(e.lHint->isVisible(), c.kinds == 0);
     }
 
     static std::function<int(TfEdit&)> answer(const Choice& c, bool finish = true)
@@ -184,9 +207,14 @@ private:
         return [c, finish](TfEdit& e) {
             e.PosGrp->button(c.group)->click();
             e.ActGrp->button(c.actual ? 0 : 1)->click();
-            if (c.kinds & kStarters) e.cbStart->click();
-            if (c.kinds & kFreeAgents) e.cbFree->click();
-            if (c.kinds & kCollege) e.cbRook->click();
+            // The dialog opens with the last finished choice: each box is
+            // clicked only where it does not show the kind asked for yet.
+            const auto tick = [](QCheckBox* box, bool on) {
+                if (box->isChecked() != on) box->click();
+            };
+            tick(e.cbStart, (c.kinds & kStarters) != 0);
+            tick(e.cbFree, (c.kinds & kFreeAgents) != 0);
+            tick(e.cbRook, (c.kinds & kCollege) != 0);
             e.RatGrp->button(c.rating - 1)->click();
             (finish ? e.bNext : e.bCancel)->click();
             return e.result();
@@ -326,6 +354,18 @@ private slots:
             QVERIFY(e.cbFree->isEnabled() && e.cbRook->isEnabled());
             QVERIFY(!e.bNext->isEnabled());
             QVERIFY(e.bNext->isDefault());
+            // Beside Finished: over it, in its column, in the dialog's font, its words whole.
+            QCOMPARE(e.lHint->text(), QStringLiteral("Tick Starters, Free Agents or College."));
+            QVERIFY(e.lHint->isVisible());
+            QCOMPARE(e.lHint->font(), e.font());
+            const QRect hint = e.lHint->geometry();
+            const QRect finished = e.bNext->geometry();
+            QVERIFY(hint.bottom() < finished.top() && finished.top() - hint.bottom() <= 16);
+            QCOMPARE(hint.left(), finished.left());
+            QCOMPARE(hint.width(), finished.width());
+            QVERIFY(e.rect().contains(hint));
+            QVERIFY(!hint.intersects(e.RatGrp->geometry()));
+            QVERIFY(hint.height() >= e.lHint->heightForWidth(hint.width()));
             // At least the designed size, fixed.
             QVERIFY(e.width() >= TfEdit::kClientWidth && e.height() >= TfEdit::kClientHeight);
             QCOMPARE(e.minimumSize(), e.maximumSize());
@@ -372,10 +412,18 @@ private slots:
         QVERIFY(openLeague(testing::linemenLeague()));
         m_editAnswer = [&](TfEdit& e) {
             [&] {
+                e.layout()->activate();
+                const QRect finished = e.bNext->geometry();
                 for (qsizetype i = 0; i < clicks.size(); ++i) {
                     QCheckBox* box = clicks[i] == u'S' ? e.cbStart : clicks[i] == u'F' ? e.cbFree : e.cbRook;
                     box->click();
+                    e.layout()->activate();
+                    // The hint comes and goes; the buttons stay where they are.
+                    QCOMPARE(e.bNext->geometry(), finished);
                     QCOMPARE(e.bNext->isEnabled(), enabled[i] == u'1');
+                    // While Finished cannot be pressed, the hint beside it and its tip say why.
+                    QCOMPARE(e.lHint->isVisible(), enabled[i] == u'0');
+                    QCOMPARE(e.bNext->toolTip(), enabled[i] == u'0' ? e.lHint->text() : QString());
                 }
             }();
             e.bCancel->click();
@@ -414,6 +462,7 @@ private slots:
                 e.cbRook->click();
                 QVERIFY(!e.cbFree->isChecked() && !e.cbRook->isChecked());
                 QVERIFY(!e.bNext->isEnabled());
+                QCOMPARE(e.lHint->text(), QStringLiteral("Tick Starters."));
                 e.cbStart->click();
                 QVERIFY(e.bNext->isEnabled());
             }();
@@ -462,6 +511,141 @@ private slots:
         QVERIFY(allCells(*mainWindow()->lvPlayers) == mainList);
     }
 
+    void optionsOpenWithTheLeaguesLastFinishedChoice()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        const QString first = leaguePath();
+        const Choice kicking{20, kStarters | kCollege, false, kStrength};
+        const Choice defaults{0, 0, true, 1};
+        edit(kicking);
+        mainWindow()->curve()->bCancel->click();
+
+        // Again while the league is open; a Cancel after changing everything is not remembered.
+        m_editAnswer = [&](TfEdit& e) {
+            expectShown(e, kicking);
+            return answer({3, kFreeAgents, true, kAgility}, false)(e);
+        };
+        mainWindow()->bEditClick(mainWindow()->bEdit);
+        m_editAnswer = [&](TfEdit& e) {
+            expectShown(e, kicking);
+            e.bCancel->click();
+            return e.result();
+        };
+        mainWindow()->bEditClick(mainWindow()->bEdit);
+        QCOMPARE(m_editRuns, 3);
+
+        // Another league starts from the defaults, and keeps its own choice.
+        fs::create_directory(m_dir->path() / "other");
+        const fs::path other = testing::linemenLeague().writeTo(m_dir->path() / "other");
+        mainWindow()->openLeagueFile(QFile::decodeName(other.string().c_str()));
+        m_editAnswer = [&](TfEdit& e) {
+            expectShown(e, defaults);
+            return answer({17, kStarters}, true)(e);
+        };
+        mainWindow()->bEditClick(mainWindow()->bEdit);
+        mainWindow()->curve()->bCancel->click();
+
+        // A new start of the program: each league's choice comes from the settings.
+        restartRun();
+        mainWindow()->show();
+        const std::pair<QString, Choice> leagues[] = {{first, kicking},
+                                                      {QFile::decodeName(other.string().c_str()), {17, kStarters}}};
+        for (const auto& league : leagues) {
+            const Choice shown = league.second;
+            mainWindow()->openLeagueFile(league.first);
+            QVERIFY(mainWindow()->league());
+            const int runs = m_editRuns;
+            m_editAnswer = [&](TfEdit& e) {
+                expectShown(e, shown);
+                e.bCancel->click();
+                return e.result();
+            };
+            mainWindow()->bEditClick(mainWindow()->bEdit);
+            QCOMPARE(m_editRuns, runs + 1);
+        }
+    }
+
+    void aRememberedKindTheLeagueNoLongerHasStaysUnticked_data()
+    {
+        QTest::addColumn<int>("remembered");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("starters and both lists") << (kStarters | kFreeAgents | kCollege) << int(kStarters);
+        QTest::newRow("the lists alone") << (kFreeAgents | kCollege) << 0;
+    }
+
+    void aRememberedKindTheLeagueNoLongerHasStaysUnticked()
+    {
+        QFETCH(int, remembered);
+        QFETCH(int, shown);
+        // Remembered when the league still had its lists, which are gone now.
+        QVERIFY(openLeague(testing::linemenLeague(2, false, false)));
+        logic::CurveSelection choice;
+        choice.UseStarters = (remembered & kStarters) != 0;
+        choice.UseFreeAgents = (remembered & kFreeAgents) != 0;
+        choice.UseCollege = (remembered & kCollege) != 0;
+        choice.PositionGroup = 10;
+        choice.RatingIndex = kSpeed;
+        AppSettings::setOptionsChoice(leaguePath(), choice);
+        m_editAnswer = [&](TfEdit& e) {
+            expectShown(e, {10, shown, true, kSpeed});
+            [&] { QVERIFY(!e.cbFree->isEnabled() && !e.cbRook->isEnabled()); }();
+            e.bCancel->click();
+            return e.result();
+        };
+        mainWindow()->bEditClick(mainWindow()->bEdit);
+        QCOMPARE(m_editRuns, 1);
+    }
+
+    void theSettingsKeepAChoiceTheDialogOffersForSixteenLeagues()
+    {
+        const auto path = [this](int k) {
+            return QFile::decodeName((m_dir->path() / ("L" + std::to_string(k)) / "LEAGUE.LGE").string().c_str());
+        };
+        logic::CurveSelection choice;
+        choice.UseStarters = true;
+        for (int k = 0; k <= AppSettings::kMaxOptionsChoices; ++k) {
+            choice.PositionGroup = static_cast<std::uint8_t>(k);
+            AppSettings::setOptionsChoice(path(k), choice);
+        }
+        // The least recent is forgotten; each other league keeps its own.
+        QVERIFY(!AppSettings::optionsChoice(path(0)));
+        for (int k = 1; k <= AppSettings::kMaxOptionsChoices; ++k) {
+            const auto kept = AppSettings::optionsChoice(path(k));
+            QVERIFY(kept);
+            QCOMPARE(int(kept->PositionGroup), k);
+            QVERIFY(kept->UseStarters && !kept->UseFreeAgents && !kept->EditCancelled);
+        }
+
+        // A hand-edited entry the dialog could not show is no choice at all;
+        // the first, untouched, is one.
+        struct Entry {
+            const char* key;
+            QVariant value;
+        };
+        const std::vector<Entry> entries{{"", {}},         {"positionGroup", 21}, {"positionGroup", -1},
+                                         {"positionGroup", "x"}, {"rating", 0},         {"rating", 9},
+                                         {"rating", QVariant()}, {"league", QString()}};
+        for (const Entry& entry : entries) {
+            const bool untouched = *entry.key == '\0';
+            {
+                QSettings settings;
+                settings.beginWriteArray(QStringLiteral("options/choices"), 1);
+                settings.setArrayIndex(0);
+                settings.setValue(QStringLiteral("league"), QFileInfo(path(1)).absoluteFilePath());
+                settings.setValue(QStringLiteral("positionGroup"), 3);
+                settings.setValue(QStringLiteral("rating"), 2);
+                if (!untouched && entry.value.isValid())
+                    settings.setValue(QLatin1String(entry.key), entry.value);
+                else if (!untouched)
+                    settings.remove(QLatin1String(entry.key));
+                settings.endArray();
+            }
+            const auto read = AppSettings::optionsChoice(path(1));
+            QVERIFY2(read.has_value() == untouched, entry.key);
+            if (untouched) QVERIFY(int(read->PositionGroup) == 3 && int(read->RatingIndex) == 2);
+        }
+    }
+
     // ---- Filling the Apply Curve list -----------------------------------------
 
     void finishedFillsTheListWithTheChosenPlayers()
@@ -484,7 +668,11 @@ private slots:
             QCOMPARE(row.caption, p.Name);
             QCOMPARE(row.cell(1), Tleague::PositionName(p.Position));
             QCOMPARE(row.cell(2), std::to_string(p.Potential[kSpeed]));
-            for (int c = 3; c <= 6; ++c) QCOMPARE(row.cell(c), std::string("0"));
+            // Empty until Apply fills them: a 0 would read as what the player gets.
+            for (int c = 3; c <= 6; ++c) {
+                QCOMPARE(row.cell(c), std::string());
+                QCOMPARE(list.model()->index(i, c).data().toString(), QString());
+            }
         }
         QVERIFY(!mainWindow()->curve()->bSave->isEnabled());
     }
@@ -714,11 +902,13 @@ private slots:
         edit({17, kStarters});
         TEnhListView& list = *mainWindow()->curve()->lvCurve;
 
-        // Before any Apply: the cells stay "0" and Save stays off.
+        // Before any Apply: the curve cells stay empty and Save stays off.
         apply(min, max);
         QCOMPARE(scripted().errors.size(), 1);
         QVERIFY2(scripted().errors.front().contains(named), qPrintable(scripted().errors.front()));
-        QCOMPARE(columnValues(list, 3), std::vector<int>(6, 0));
+        QCOMPARE(list.rowCount(), 6);
+        for (int i = 0; i < list.rowCount(); ++i)
+            for (int c = 3; c <= 6; ++c) QCOMPARE(list.store().cellAt(i, c).kind(), logic::ListCell::Kind::Absent);
         QVERIFY(!list.store().updating());
         QVERIFY(!mainWindow()->curve()->bSave->isEnabled());
 
@@ -760,7 +950,7 @@ private slots:
         QCOMPARE(m_saveRuns, 0);
         apply(QStringLiteral("35"), QStringLiteral("90"));
         QVERIFY(mainWindow()->curve()->bSave->isEnabled());
-        // A new fill lists rows whose curve cells are "0" again.
+        // A new fill lists rows whose curve cells are empty again.
         mainWindow()->curve()->bCancel->click();
         edit({17, kStarters});
         QVERIFY(!mainWindow()->curve()->bSave->isEnabled());
@@ -824,9 +1014,17 @@ private slots:
             raised = raised || (!actual && value < before.Actual[kSpeed]);
         }
         if (!actual) QVERIFY(raised);
-        // The dialog stays with its cells as listed.
+        // The dialog stays, its rows in their order with their curves; the
+        // rating column reads what the file now holds (a raised potential as raised).
         QVERIFY(mainWindow()->curve()->isVisible());
-        QCOMPARE(columnValues(*mainWindow()->curve()->lvCurve, 2), ratingsListed);
+        const TEnhListView& list = *mainWindow()->curve()->lvCurve;
+        QCOMPARE(listedValues(column), saved);
+        QCOMPARE(int(ratingsListed.size()), list.rowCount());
+        for (int i = 0; i < list.rowCount(); ++i) {
+            const TPlayer held = mainWindow()->league()->ReadPlayer(static_cast<std::uint16_t>(list.store().data(i)));
+            QCOMPARE(std::stoi(list.store().cell(i, 2)), int(actual ? held.Actual[kSpeed] : held.Potential[kSpeed]));
+        }
+        QVERIFY(columnValues(list, 2) != ratingsListed);
         QCOMPARE(mainWindow()->saveDialog()->SaveGrp->itemIndex(), item);
     }
 
@@ -882,8 +1080,18 @@ private slots:
         QVERIFY(!mainWindow()->curve()->isVisible());
         QCOMPARE(mainWindow()->curve()->lvCurve->rowCount(), 0);
         QVERIFY(mainWindow()->isVisible());
-        // The main list still shows the rows read at its last fill.
-        QVERIFY(allCells(*mainWindow()->lvPlayers) == mainList);
+        // The main list shows the saved speeds: the same rows, in the same order.
+        const auto shown = allCells(*mainWindow()->lvPlayers);
+        QCOMPARE(shown.size(), mainList.size());
+        int changed = 0;
+        for (int i = 0; i < mainWindow()->lvPlayers->rowCount(); ++i) {
+            const std::int64_t id = mainWindow()->lvPlayers->store().data(i);
+            QCOMPARE(shown[static_cast<std::size_t>(i)].back(), mainList[static_cast<std::size_t>(i)].back());
+            const std::string speed = mainWindow()->lvPlayers->store().cell(i, logic::PlayerColumn::FirstRating);
+            QCOMPARE(speed, std::to_string(saved.count(id) != 0 ? saved.at(id) : fixturePlayer(id).Actual[kSpeed]));
+            changed += shown[static_cast<std::size_t>(i)] != mainList[static_cast<std::size_t>(i)] ? 1 : 0;
+        }
+        QVERIFY(changed > 0);
 
         edit({17, kStarters, true, kSpeed});
         QCOMPARE(mainWindow()->curve()->lvCurve->rowCount(), 6);
@@ -894,6 +1102,108 @@ private slots:
         }
         const auto ratings = columnValues(*mainWindow()->curve()->lvCurve, 2);
         QVERIFY(std::is_sorted(ratings.rbegin(), ratings.rend()));
+    }
+
+    // Mason Hadley, the demo's first quarterback, lists with SP 53; a
+    // re-spread of the quarterbacks' speed saves another. Both lists then
+    // show what the file holds; the main list keeps its team, positions,
+    // pressed rating button and chosen player, while the dialog is up and
+    // after Cancel.
+    void aSaveShowsTheFileInBothListsAndKeepsTheMainListsChoices()
+    {
+        QVERIFY(openLeague(testing::makeDemoLeague()));
+        TfMain& w = *mainWindow();
+        constexpr std::int64_t kMason = 100;
+        QCOMPARE(db(kMason).Name, std::string("Mason Hadley"));
+        QCOMPARE(int(db(kMason).Actual[kSpeed]), 53);
+        w.cbPos->setCurrentIndex(1); // Offense
+        w.sortButton(5)->click();    // SP
+        const auto rowOf = [&w](std::int64_t id) {
+            for (int row = 0; row < w.lvPlayers->rowCount(); ++row)
+                if (w.lvPlayers->store().data(row) == id) return row;
+            return -1;
+        };
+        QVERIFY(rowOf(kMason) >= 0);
+        w.lvPlayers->setCurrentIndex(w.lvPlayers->model()->index(rowOf(kMason), logic::PlayerColumn::FirstRating));
+        const auto listedBefore = listedIds(*w.lvPlayers);
+        const std::set<std::int64_t> idsBefore(listedBefore.begin(), listedBefore.end());
+
+        edit({0, kStarters, true, kSpeed});
+        apply(QStringLiteral("35"), QStringLiteral("90"));
+        save(0);
+        QCOMPARE(scripted().messages.size(), 1);
+        QCOMPARE(scripted().messages.front().section('\n', 0, 0), QStringLiteral("Saved"));
+        QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join('\n')));
+
+        const Tleague file(m_lge.string()); // the league as the file now holds it
+        QVERIFY(int(file.entryOf(kMason)->Player.Actual[kSpeed]) != 53);
+        const auto mainListShowsTheFile = [&] {
+            const TEnhListView& list = *w.lvPlayers;
+            const auto ids = listedIds(list);
+            QCOMPARE(std::set<std::int64_t>(ids.begin(), ids.end()), idsBefore);
+            for (int row = 0; row < list.rowCount(); ++row) {
+                const auto id = static_cast<std::uint16_t>(list.store().data(row));
+                const TPlayer held = file.entryOf(id)->Player;
+                QCOMPARE(held, db(id));
+                for (std::size_t k = 0; k < kDisplayRatingOrder.size(); ++k)
+                    QCOMPARE(list.store().cell(row, logic::PlayerColumn::FirstRating + static_cast<int>(k)),
+                             std::to_string(held.Actual[kDisplayRatingOrder[k]]));
+                // Still by speed, the fastest first.
+                if (row > 0)
+                    QVERIFY(std::stoi(list.store().cell(row - 1, logic::PlayerColumn::FirstRating)) >=
+                            std::stoi(list.store().cell(row, logic::PlayerColumn::FirstRating)));
+            }
+            QCOMPARE(w.cbTeam->currentIndex(), 0);
+            QCOMPARE(w.cbPos->currentIndex(), 1);
+            QVERIFY(w.sortButton(5)->isChecked());
+            QCOMPARE(list.currentIndex().row(), rowOf(kMason));
+            QCOMPARE(list.currentIndex().column(), logic::PlayerColumn::FirstRating);
+            QVERIFY(list.selectionModel()->isRowSelected(rowOf(kMason), QModelIndex()));
+        };
+
+        // While the dialog is up; its own list reads the file too.
+        mainListShowsTheFile();
+        const TEnhListView& curveList = *w.curve()->lvCurve;
+        for (int row = 0; row < curveList.rowCount(); ++row) {
+            const auto id = static_cast<std::uint16_t>(curveList.store().data(row));
+            QCOMPARE(curveList.store().cell(row, logic::kRatingColumn),
+                     std::to_string(file.entryOf(id)->Player.Actual[kSpeed]));
+        }
+        QCOMPARE(w.curve()->chartCurve->histogram().current, logic::curveHistogram(w.curve()->session()).current);
+        w.curve()->bCancel->click();
+        QVERIFY(w.isVisible());
+        mainListShowsTheFile();
+    }
+
+    void curveColumnsAreEmptyUntilApplyAndSortAsTheyHold()
+    {
+        QVERIFY(openLeague(testing::linemenLeague()));
+        edit({17, kStarters, true, kSpeed});
+        TEnhListView& list = *mainWindow()->curve()->lvCurve;
+        const auto ranked = listedIds(list);
+        // An empty column sorts either way without moving a row.
+        for (int click = 0; click < 2; ++click) {
+            clickHeader(list, logic::kBellColumn);
+            QCOMPARE(list.store().sortColumn(), logic::kBellColumn);
+            QCOMPARE(listedIds(list), ranked);
+            for (int row = 0; row < list.rowCount(); ++row)
+                for (int c = logic::kStraightColumn; c <= logic::kExpColumn; ++c)
+                    QCOMPARE(list.model()->index(row, c).data().toString(), QString());
+        }
+        // Apply fills every curve column in the order shown, Max first.
+        apply(QStringLiteral("35"), QStringLiteral("90"));
+        QCOMPARE(listedIds(list), ranked);
+        for (int c = logic::kStraightColumn; c <= logic::kExpColumn; ++c) {
+            const auto values = columnValues(list, c);
+            QCOMPARE(values.front(), 90);
+            QCOMPARE(values.back(), 35);
+        }
+        // Filled, a column sorts by its values (the straight line's are all distinct).
+        clickHeader(list, logic::kStraightColumn);
+        QCOMPARE(list.store().sortDirection(), logic::SortDirection::Ascending);
+        const auto straight = columnValues(list, logic::kStraightColumn);
+        QVERIFY(std::is_sorted(straight.begin(), straight.end()));
+        QCOMPARE(listedIds(list), std::vector<std::int64_t>(ranked.rbegin(), ranked.rend()));
     }
 
     void escapeLeavesTheCurveDialogLikeCancel()

@@ -179,7 +179,7 @@ void TfCurve::createControls()
 
     bApply = makeButton("bApply", QStringLiteral("&Apply"), this);
     bSave = makeButton("bSave", QStringLiteral("&Save"), this);
-    // Saving the "0" the rows were listed with would wipe the rating: Apply first.
+    // Until Apply fills the curve cells there is nothing to save.
     bSave->setEnabled(false);
     bCancel = makeButton("bCancel", QStringLiteral("&Cancel"), this);
     // Enter applies the bounds just typed; it never saves.
@@ -515,6 +515,9 @@ void TfCurve::bSaveClick()
         prompts().showMessage(this, QStringLiteral("Cancelled"));
         return;
     }
+    // The rating column now reads the file; the chart and the main list follow.
+    updateChart();
+    emit saved();
     // The copy made before the first write is named below the first line, so
     // the user knows where to go back to, also after a save that failed.
     const auto withBackup = [league](QString text) {

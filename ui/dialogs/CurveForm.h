@@ -74,6 +74,9 @@ signals:
     // A listing long enough to show progress for starts, and ends.
     void longWorkStarted();
     void longWorkFinished();
+    // Save wrote to the player file (or tried to): the league's records are
+    // what the file now holds, and a list of them is to be filled anew.
+    void saved();
 
 public slots:
     void bApplyClick();

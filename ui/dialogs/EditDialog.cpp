@@ -1,5 +1,6 @@
 #include "ui/dialogs/EditDialog.h"
 
+#include "ui/AppSettings.h"
 #include "ui/widgets/FormLayout.h"
 #include "ui/Prompts.h"
 #include "ui/widgets/RadioGroupBox.h"
@@ -9,10 +10,13 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -112,6 +116,17 @@ void TfEdit::createControls()
     bCancel->setObjectName(QStringLiteral("bCancel"));
     setDesignedMinimum(*bCancel, {75, 25});
     bCancel->setAutoDefault(false);
+
+    // Plain words in the dialog's font, over the buttons; shown only while
+    // Finished is disabled.
+    lHint = new QLabel(this);
+    lHint->setObjectName(QStringLiteral("lHint"));
+    lHint->setWordWrap(true);
+    lHint->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    // As wide as the buttons, never wider: ticking a box moves nothing.
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    lHint->setSizePolicy(policy);
 }
 
 void TfEdit::createLayout()
@@ -130,6 +145,7 @@ void TfEdit::createLayout()
     auto* buttons = new QVBoxLayout;
     buttons->setSpacing(10);
     buttons->addStretch(1);
+    buttons->addWidget(lHint);
     buttons->addWidget(bNext);
     buttons->addWidget(bCancel);
     auto* bottom = new QHBoxLayout;
@@ -160,27 +176,39 @@ void TfEdit::FormCreate()
         cbRook->setChecked(false);
         cbRook->setEnabled(false);
     }
+    // The hint names the boxes that can be ticked, as they read.
+    QStringList boxes;
+    for (const QCheckBox* box : {cbStart, cbFree, cbRook})
+        if (box->isEnabled()) boxes.append(box->text());
+    const QString last = boxes.takeLast();
+    const QString named = boxes.isEmpty() ? last : boxes.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+    lHint->setText(QStringLiteral("Tick %1.").arg(named));
+    updateFinished();
 }
 
-void TfEdit::playerBoxClicked(const QCheckBox* box)
+void TfEdit::updateFinished()
 {
-    if (box->isChecked()) bNext->setEnabled(true);
-    if (!cbStart->isChecked() && !cbFree->isChecked() && !cbRook->isChecked()) bNext->setEnabled(false);
+    const bool ticked = cbStart->isChecked() || cbFree->isChecked() || cbRook->isChecked();
+    bNext->setEnabled(ticked);
+    lHint->setVisible(!ticked);
+    // Also for a pointer resting on the disabled button, and for a screen reader.
+    bNext->setToolTip(ticked ? QString() : lHint->text());
+    bNext->setAccessibleDescription(ticked ? QString() : lHint->text());
 }
 
 void TfEdit::cbStartClick()
 {
-    playerBoxClicked(cbStart);
+    updateFinished();
 }
 
 void TfEdit::cbFreeClick()
 {
-    playerBoxClicked(cbFree);
+    updateFinished();
 }
 
 void TfEdit::cbRookClick()
 {
-    playerBoxClicked(cbRook);
+    updateFinished();
 }
 
 void TfEdit::bCancelClick()
@@ -208,14 +236,29 @@ logic::CurveSelection TfEdit::selection() const
     return chosen;
 }
 
+void TfEdit::setSelection(const logic::CurveSelection& choice)
+{
+    if (choice.PositionGroup < PosGrp->count()) PosGrp->setItemIndex(choice.PositionGroup);
+    ActGrp->setItemIndex(choice.UseActual ? 0 : 1);
+    if (choice.RatingIndex >= 1 && choice.RatingIndex <= RatGrp->count()) RatGrp->setItemIndex(choice.RatingIndex - 1);
+    // A disabled box is a list the league does not have: it stays unticked.
+    cbStart->setChecked(choice.UseStarters && cbStart->isEnabled());
+    cbFree->setChecked(choice.UseFreeAgents && cbFree->isEnabled());
+    cbRook->setChecked(choice.UseCollege && cbRook->isEnabled());
+    updateFinished();
+}
+
 logic::CurveSelection TfEdit::DoEdit(const Tleague& league, QWidget* parent)
 {
-    // Lives for this one question; every run starts from the defaults.
+    // Lives for this one question; it starts from the league's last finished choice.
+    const QString leaguePath = QFile::decodeName(league.Path().c_str());
     TfEdit dialog(&league, parent);
+    if (const auto last = AppSettings::optionsChoice(leaguePath)) dialog.setSelection(*last);
     const int result = prompts().execModal(dialog);
     logic::CurveSelection chosen = dialog.selection();
     // Only "&Finished" accepts; any other way out drops the re-spread.
     chosen.EditCancelled = result != QDialog::Accepted;
+    if (!chosen.EditCancelled) AppSettings::setOptionsChoice(leaguePath, chosen);
     return chosen;
 }
 

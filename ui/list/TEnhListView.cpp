@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -271,6 +272,28 @@ void TEnhListView::keyPressEvent(QKeyEvent* event)
         if (opened) return;
     }
     QTableView::keyPressEvent(event);
+}
+
+std::optional<TEnhListView::RowChoice> TEnhListView::rowChoice() const
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || current.row() >= m_store.rowCount()) return std::nullopt;
+    return RowChoice{m_store.data(current.row()), current.column(),
+                     selectionModel() != nullptr && selectionModel()->isRowSelected(current.row(), QModelIndex())};
+}
+
+bool TEnhListView::restoreRowChoice(const RowChoice& choice)
+{
+    for (int row = 0; row < m_store.rowCount(); ++row) {
+        if (m_store.data(row) != choice.data) continue;
+        const QModelIndex index = model()->index(row, std::clamp(choice.column, 0, std::max(0, columnCount() - 1)));
+        selectionModel()->setCurrentIndex(index, choice.selected
+                                                     ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                                     : QItemSelectionModel::Clear);
+        scrollTo(index);
+        return true;
+    }
+    return false;
 }
 
 void TEnhListView::setGridLines(bool on)

@@ -11,7 +11,9 @@
 #include <QString>
 #include <QTableView>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace trivane::ui {
@@ -77,6 +79,18 @@ public:
     int rowCount() const { return m_store.rowCount(); }
 
     void sortBy(int column, logic::SortDirection direction) { m_store.sortBy(column, direction); }
+
+    // The current row told by its data value (a player's id), so that it can
+    // be found again after the rows were filled anew or sorted.
+    struct RowChoice {
+        std::int64_t data = 0;
+        int column = 0;
+        bool selected = false;
+    };
+    std::optional<RowChoice> rowChoice() const;
+    // Makes the first row holding `choice.data` current again, in the same
+    // column, selected if it was, and scrolls to it. False when no row holds it.
+    bool restoreRowChoice(const RowChoice& choice);
 
     // Widths that follow the font: the width a cell needs to show `text`
     // whole in this list's font, and the width a header section needs for

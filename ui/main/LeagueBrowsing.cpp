@@ -224,6 +224,7 @@ void LeagueBrowsing::reloadLeague()
     const QString path = QFile::decodeName(League->Path().c_str());
     const int team = cbTeam->currentIndex();
     const int filter = cbPos->currentIndex();
+    const auto chosen = m_window.lvPlayers->rowChoice();
     openLeagueFile(path);
     if (!League) return;
     // The same team and positions, where the league still has them.
@@ -234,6 +235,7 @@ void LeagueBrowsing::reloadLeague()
         cbPos->setCurrentIndex(filter);
     }
     refillInOrder();
+    if (chosen) m_window.lvPlayers->restoreRowChoice(*chosen);
 }
 
 void LeagueBrowsing::updateEditButton()
@@ -353,15 +355,19 @@ void LeagueBrowsing::onSortBarClicked(int tag)
 void LeagueBrowsing::refillInOrder()
 {
     if (!League) return;
+    // The player chosen in the list stays chosen, wherever the new order puts him.
+    const auto chosen = m_window.lvPlayers->rowChoice();
     FillPlayerList(m_window.cbTeam->currentIndex() + 1, m_window.cbPos->currentIndex());
     // The order the pressed buttons stand for, not the order of adding under them.
     const logic::SortToolbar state = m_window.ToolBar1->state();
-    for (int tag = 1; tag <= logic::SortToolbar::kSortButtonCount; ++tag)
-        if (state.isDown(tag)) {
-            SpeedButton1Click(m_window.ToolBar1->button(tag));
-            return;
-        }
-    SpeedButton5Click();
+    int pressed = 0;
+    for (int tag = 1; tag <= logic::SortToolbar::kSortButtonCount && pressed == 0; ++tag)
+        if (state.isDown(tag)) pressed = tag;
+    if (pressed != 0)
+        SpeedButton1Click(m_window.ToolBar1->button(pressed));
+    else
+        SpeedButton5Click();
+    if (chosen) m_window.lvPlayers->restoreRowChoice(*chosen);
 }
 
 } // namespace trivane::ui

@@ -63,11 +63,12 @@ public:
     // The league let go and nothing else touched: the window is going.
     void forgetLeague() { League.reset(); }
     // Reads the open league anew after its player file was rewritten (a
-    // recipe, a restore), keeping the team, the positions and the order the
-    // toolbar's pressed buttons give.
+    // recipe, a restore), keeping the team, the positions, the chosen player
+    // and the order the toolbar's pressed buttons give.
     void reloadLeague();
     // Fills the list anew for the chosen team and positions, in the order
-    // the toolbar's pressed buttons give.
+    // the toolbar's pressed buttons give, the chosen player still chosen:
+    // after the league's records changed (a save of edits or of a re-spread).
     void refillInOrder();
     // The buttons that need a league, the caption and the empty list's hint follow the open league.
     void updateEditButton();

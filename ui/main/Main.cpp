@@ -121,6 +121,8 @@ TfCurve* TfMain::curve()
         connect(m_curve, &TfCurve::closed, this, &QWidget::show);
         connect(m_curve, &TfCurve::longWorkStarted, this, [this] { working()->showNow(); });
         connect(m_curve, &TfCurve::longWorkFinished, this, [this] { working()->hide(); });
+        // The list shows what the file holds, also while it is out of the way.
+        connect(m_curve, &TfCurve::saved, this, reportingFailure(m_curve, [this] { m_browsing->refillInOrder(); }));
     }
     return m_curve;
 }

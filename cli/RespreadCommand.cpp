@@ -140,7 +140,8 @@ void RespreadCommand::run(std::ostream& out, std::ostream& err)
     std::vector<std::uint8_t> match;
     if (liked) {
         try {
-            match = logic::matchValues(*logic::Reference::open(*league, std::filesystem::path(m_like)), *selection);
+            const auto reference = logic::Reference::open(*league, std::filesystem::path(m_like), "match");
+            match = logic::matchValues(*reference, *selection);
         } catch (const logic::ReferenceError& error) {
             throw refused(error);
         }

@@ -32,7 +32,7 @@ RecipeReferences::RecipeReferences(const Tleague& league, const Recipe& recipe,
         }
         try {
             std::unique_ptr<Reference>& reference = opened[step.like];
-            if (!reference) reference = Reference::open(league, step.like);
+            if (!reference) reference = Reference::open(league, step.like, "match");
             m_values.push_back(matchValues(*reference, selection));
         } catch (const ReferenceError& error) {
             throw ReferenceError(error.cause(), "Recipe step " + std::to_string(k + 1) + ": " + error.what());

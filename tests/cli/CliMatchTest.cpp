@@ -191,7 +191,7 @@ TEST(RespreadMatch, ARefusedReferenceChangesNoFile)
     std::vector<Case> cases{
         {"match without a reference", respread(l, "starters", "match"), 2, {"--curve match needs --like"}},
         {"a reference that is not there", respread(l, "starters", "match", {"--like", (dir / "NONE.LGE").string()}),
-         1, {"NONE.LGE", "does not exist"}},
+         1, {"Cannot match", "NONE.LGE", "does not exist"}},
         {"a league without its player file",
          respread(l, "starters", "match", {"--like", (dir / "lone" / "LONE.LGE").string()}), 1, {"LONE"}},
         {"a copy cut short", respread(l, "starters", "match", {"--like", cut.string()}), 2,

@@ -307,6 +307,7 @@ private slots:
         QCOMPARE(scripted().errors.size(), 1);
         QVERIFY2(scripted().errors[0].contains(QFileInfo(file).fileName()), qPrintable(scripted().errors[0]));
         QVERIFY2(scripted().errors[0].contains(fragment), qPrintable(scripted().errors[0]));
+        QVERIFY2(scripted().errors[0].startsWith(QStringLiteral("Cannot match ")), qPrintable(scripted().errors[0]));
         QCOMPARE(curve().cbLike->currentText(), QStringLiteral("none"));
         QVERIFY(!curve().session().hasMatchReference());
         apply();

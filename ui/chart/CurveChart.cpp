@@ -39,7 +39,8 @@ QColor curveHue(CurveKind kind)
 QPen seriesPen(CurveKind kind, const QColor& colour, double width)
 {
     QPen pen(colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    if (kind == CurveKind::Match) pen.setDashPattern({3.0, 1.5});
+    // Dashes of about 5 pixels with gaps of 2.5, bold or not (the pattern counts in pen widths).
+    if (kind == CurveKind::Match) pen.setDashPattern({5.0 / width, 2.5 / width});
     return pen;
 }
 

@@ -209,6 +209,7 @@ void TfCurve::createLayout()
     list->addWidget(chartCurve, 2);
     // Over the list, in the strip above it: what Match takes its values from.
     auto* like = new QHBoxLayout;
+    like->setContentsMargins(4, 0, 0, 0);
     like->setSpacing(4);
     like->addWidget(lLike);
     like->addWidget(cbLike);
@@ -350,7 +351,7 @@ bool TfCurve::takeReference(const std::filesystem::path& path)
 {
     if (m_league == nullptr) return false;
     try {
-        const auto reference = logic::Reference::open(*m_league, path);
+        const auto reference = logic::Reference::open(*m_league, path, "match");
         m_session->setMatchReference(logic::matchValues(*reference, m_session->filledWith()));
         m_likePath = path;
         return true;

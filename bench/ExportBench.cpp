@@ -10,6 +10,7 @@
 
 #include "interchange/PlayerSheet.h"
 #include "league/Tleague.h"
+#include "logic/CurveSelection.h"
 #include "testing/TempDir.h"
 
 #include <benchmark/benchmark.h>
@@ -144,6 +145,46 @@ void infoProcess(benchmark::State& state, std::size_t players)
     runEach(state, infoArgs(benchLeague(players).leagueFile));
 }
 
+// A copy of the bench league with a backup of its player file, then a
+// re-spread of its largest group (speed, every kind of player): what a
+// diff against the backup lists, as after a season's first re-spread.
+struct DiffState {
+    testing::TempDir dir;
+    fs::path leagueFile;
+    fs::path backup;
+};
+
+const DiffState& diffState(std::size_t players)
+{
+    static std::map<std::size_t, std::unique_ptr<DiffState>> states;
+    auto& state = states[players];
+    if (state) return *state;
+    state = std::make_unique<DiffState>();
+    DiffState& s = *state;
+    const BenchLeague& bench = benchLeague(players);
+    for (const fs::path& file : {bench.leagueFile, bench.playerFile, bench.freeAgentFile, bench.collegeFile})
+        fs::copy_file(file, s.dir.path() / file.filename());
+    s.leagueFile = s.dir.path() / bench.leagueFile.filename();
+    s.backup = s.dir.path() / (bench.playerFile.filename().string() + ".20260101-000000.bak");
+    fs::copy_file(bench.playerFile, s.backup);
+    const logic::CurveSelection largest = largestGroup(Tleague(s.leagueFile.string()), kSpeed);
+    runProcess({TRIVANE_BENCH_CLI_EXE, "respread", s.leagueFile.string(), "--group",
+                std::to_string(largest.PositionGroup), "--players", "starters,free-agents,college", "--rating", "SP",
+                "--min", "30", "--max", "90", "--curve", "bell", "--no-backup"});
+    return s;
+}
+
+void diffInfo(benchmark::State& state, std::size_t players)
+{
+    runEach(state, infoArgs(diffState(players).leagueFile));
+}
+
+void diffProcess(benchmark::State& state, std::size_t players)
+{
+    const DiffState& s = diffState(players);
+    runEach(state, {TRIVANE_BENCH_CLI_EXE, "diff", s.leagueFile.string(), s.backup.string()});
+}
+
 template <std::size_t Index>
 void exportProcess(benchmark::State& state, std::size_t players)
 {
@@ -165,6 +206,8 @@ void declareExportSteps()
         declareStep({e.key, "export.info", e.label, "process: trivane-cli info", 3, Growth::Linear});
     declareStep({"import.process", "import.players.csv", "trivane-cli import, 1,000 changes",
                  "process: the export of that sheet", 4, Growth::Linear});
+    declareStep({"diff.process", "diff.info", "trivane-cli diff, backup after a re-spread",
+                 "process: trivane-cli info", 2, Growth::Linear});
 }
 
 void registerExportBenchmarks(std::size_t players)
@@ -176,6 +219,8 @@ void registerExportBenchmarks(std::size_t players)
     addBenchmark("export.list.csv", players, exportProcess<3>);
     addBenchmark("import.players.csv", players, importBaseline);
     addBenchmark("import.process", players, importProcess);
+    addBenchmark("diff.info", players, diffInfo);
+    addBenchmark("diff.process", players, diffProcess);
 }
 
 int printExportMemory(std::FILE* out)

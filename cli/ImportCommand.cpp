@@ -1,5 +1,6 @@
 #include "cli/ImportCommand.h"
 
+#include "cli/ChangeJson.h"
 #include "cli/CliError.h"
 #include "cli/JsonOutput.h"
 #include "cli/JsonWriter.h"
@@ -36,20 +37,7 @@ void writeChanges(JsonWriter& json, const interchange::SheetImport& sheet, const
             const auto entry = league.entryOf(change.id);
             name = entry ? entry->Player.Name : std::string();
         }
-        json.beginObject();
-        json.key("id");
-        json.value(change.id);
-        json.key("name");
-        json.latin1Text(name);
-        json.key("rating");
-        json.text(ratingShortName(change.ratingIndex));
-        json.key("potential");
-        json.boolean(change.potential);
-        json.key("old");
-        json.value(change.oldValue);
-        json.key("new");
-        json.value(change.newValue);
-        json.endObject();
+        writeChange(json, {change.id, name, change.ratingIndex, change.potential, change.oldValue, change.newValue});
     }
     json.endArray();
 }

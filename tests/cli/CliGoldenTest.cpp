@@ -36,7 +36,9 @@ struct Scenario {
     std::function<testing::LeagueFixture()> league;
     std::vector<Step> steps; // run in order on one copy of the league
     std::vector<std::pair<std::string, std::string>> files = {}; // name and text, written beside the league
-    std::function<void(const fs::path& dir)> prepare = {};       // more files beside the league, made first
+    // Files of the league copied before the steps (from, to; names beside the league, "sub/NAME" into a folder).
+    std::vector<std::pair<std::string, std::string>> copies = {};
+    std::function<void(const fs::path& dir)> prepare = {}; // more files beside the league, made before the steps
 };
 
 // Two re-spreads of different groups, one of an actual and one of a potential rating.
@@ -102,6 +104,24 @@ const std::vector<Scenario>& scenarios()
              {"demo-list-team1-after-recipe.json", {"list", "LEAGUE", "--potential", "--sum", "AC"}},
          },
          {{"two-steps.json", kTwoStepRecipe}}},
+        {"demo-diff",
+         [] { return testing::makeDemoLeague(); },
+         {
+             {"demo-diff-respread-qb-potential.json",
+              {"respread", "LEAGUE", "--group", "0", "--players", "starters", "--rating", "AC", "--potential",
+               "--min", "30", "--max", "95", "--curve", "straight", "--no-backup"}},
+             {"demo-diff-backup.json", {"diff", "LEAGUE", "DIR/LEAGUE.PYR.20260101-000000.bak"}},
+             {"demo-diff-respread-k.json",
+              {"respread", "LEAGUE", "--group", "13", "--players", "starters,free-agents,college", "--rating", "SP",
+               "--min", "20", "--max", "70", "--curve", "bell", "--no-backup"}},
+             {"demo-diff-league.json", {"diff", "LEAGUE", "DIR/before/LEAGUE.LGE"}},
+         },
+         {},
+         {{"LEAGUE.PYR", "LEAGUE.PYR.20260101-000000.bak"},
+          {"LEAGUE.LGE", "before/LEAGUE.LGE"},
+          {"LEAGUE.PYR", "before/LEAGUE.PYR"},
+          {"LEAGUE.PYF", "before/LEAGUE.PYF"},
+          {"LEAGUE.PYC", "before/LEAGUE.PYC"}}},
         // Match: another league's linemen by rank, then a re-spread of the
         // linebackers undone by rank from a backup made before it.
         {"demo-match",
@@ -120,10 +140,8 @@ const std::vector<Scenario>& scenarios()
              {"demo-list-team1-after-match.json", {"list", "LEAGUE", "--potential", "--sum", "AC"}},
          },
          {},
-         [](const fs::path& dir) {
-             testing::makeDemoLeague(1200, 3).writeTo(dir, "OTHER");
-             fs::copy_file(dir / "LEAGUE.PYR", dir / "LEAGUE.PYR.20200101-000000.bak");
-         }},
+         {{"LEAGUE.PYR", "LEAGUE.PYR.20200101-000000.bak"}},
+         [](const fs::path& dir) { testing::makeDemoLeague(1200, 3).writeTo(dir, "OTHER"); }},
         {"linemen",
          [] { return testing::linemenLeague(); },
          {
@@ -199,6 +217,10 @@ TEST(CliGolden, EveryCommandPrintsWhatTheGoldenFilesHold)
     for (const Scenario& scenario : scenarios()) {
         WrittenLeague w(scenario.league());
         for (const auto& [name, text] : scenario.files) std::ofstream(w.dir.path() / name, std::ios::binary) << text;
+        for (const auto& [from, to] : scenario.copies) {
+            fs::create_directories((w.dir.path() / to).parent_path());
+            fs::copy_file(w.dir.path() / from, w.dir.path() / to);
+        }
         if (scenario.prepare) scenario.prepare(w.dir.path());
         for (const Step& step : scenario.steps) {
             std::vector<std::string> args = step.args;

@@ -277,6 +277,7 @@ TEST(HelpAndVersion, PrintOnStdoutAndExitZero)
          {"LEAGUE", "--group", "--players", "--rating", "--potential", "--min", "--max", "--curve", "--dry-run",
           "--no-backup"}},
         {"demo", {"DIR", "--players"}},
+        {"diff", {"LEAGUE", "OTHER", "players_changed"}},
     };
     for (const auto& [sub, names] : options) {
         // Help wins over missing arguments.

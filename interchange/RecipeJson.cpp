@@ -210,7 +210,9 @@ logic::RespreadStep parseStep(const Json& object, int step)
 
     // Whether a step needs it, or may not have it, is the recipe's rule (validateRecipe).
     if (const auto like = object.find("like"); like != object.end()) {
-        if (!like->is_string() || like->get_ref<const std::string&>().empty())
+        // A NUL byte would end the name the system is given before the name does.
+        if (!like->is_string() || like->get_ref<const std::string&>().empty() ||
+            like->get_ref<const std::string&>().find('\0') != std::string::npos)
             throw RecipeError(step, "like", shown(*like) + " is not the path of a league or backup");
         const std::string& text = like->get_ref<const std::string&>();
         parsed.like = std::filesystem::path(std::u8string(text.begin(), text.end()));

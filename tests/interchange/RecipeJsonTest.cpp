@@ -148,6 +148,7 @@ TEST(RecipeJson, BadRecipesAreRefusedWithTheStepAndFieldNamed)
         {twoSteps(replaced("curve", "\"match\"")), 2, "like", "missing"},
         {twoSteps(replaced("curve", "\"match\", \"like\": \"\"")), 2, "like", "\"\" is not the path"},
         {twoSteps(replaced("curve", "\"match\", \"like\": 7")), 2, "like", "7 is not the path"},
+        {twoSteps(replaced("curve", "\"match\", \"like\": \"OLD.LGE\\u0000.x\"")), 2, "like", "is not the path"},
         {twoSteps(replaced("curve", "\"bell\", \"like\": \"OLD.LGE\"")), 2, "like", "only a match step"},
         {R"({"version": 1, "steps": [)" + replaced("potential", "false, \"potental\": true") + "]}", 1, "potental",
          "not a field"},

@@ -140,6 +140,14 @@ void respreadBaseline(benchmark::State& state, std::size_t players)
     for (auto _ : state) runProcess(args);
 }
 
+// The league opened anew after processes changed its file.
+void reopen(SaveState& s)
+{
+    s.league = std::make_unique<Tleague>(s.leagueFile.string());
+    testing::fillCurveList(*s.session, *s.league, s.selection);
+    s.session->apply(kMin, kMax);
+}
+
 // Runs the two argument lists in turn, so that every run changes records,
 // as a user runs them (with the backup, removed after each run), then opens
 // the league anew: the processes changed its file.
@@ -152,9 +160,7 @@ void runSavingProcesses(benchmark::State& state, SaveState& s, const std::array<
         removeBackups(s.dir.path());
         state.ResumeTiming();
     }
-    s.league = std::make_unique<Tleague>(s.leagueFile.string());
-    testing::fillCurveList(*s.session, *s.league, s.selection);
-    s.session->apply(kMin, kMax);
+    reopen(s);
 }
 
 std::vector<std::string> respreadArgs(const SaveState& s, const char* curve, std::uint8_t min = kMin,
@@ -197,9 +203,7 @@ void matchBaseline(benchmark::State& state, std::size_t players)
         removeBackups(s.dir.path());
         state.ResumeTiming();
     }
-    s.league = std::make_unique<Tleague>(s.leagueFile.string());
-    testing::fillCurveList(*s.session, *s.league, s.selection);
-    s.session->apply(kMin, kMax);
+    reopen(s);
 }
 
 // respread --curve match --like the other league, alternating the two.
@@ -282,9 +286,7 @@ int printRecipeMemory(std::FILE* out)
                  "target <= +1 MiB) %s; above info (%.1f MiB) %.1f MiB, the player file being %.1f MiB\n",
                  few, many, many - few, held ? "held" : "MISSED", info, many - info, file);
     // The league was saved meanwhile: the saving steps reload it before they run.
-    s.league = std::make_unique<Tleague>(s.leagueFile.string());
-    testing::fillCurveList(*s.session, *s.league, s.selection);
-    s.session->apply(kMin, kMax);
+    reopen(s);
     return held ? 0 : 1;
 }
 

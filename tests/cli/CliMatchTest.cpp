@@ -4,6 +4,7 @@
 // same file when run twice, and every refused reference changes no file.
 
 #include "curves/Curves.h"
+#include "testing/FolderFiles.h"
 #include "testing/SaveTesting.h"
 #include "tests/cli/CliExpect.h"
 
@@ -17,8 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint8_t C = 5, G = 6, T = 7;
-
 // This league, another league beside it and a backup of this league's
 // player file, each with other speeds.
 struct MatchLeagues {
@@ -28,16 +27,9 @@ struct MatchLeagues {
 
     MatchLeagues()
     {
-        // The other league: two linebackers made linemen, so eight rostered,
-        //   100 C 95, 101 G 91, 102 C 50, 103 T 77, 104 G 62, 105 G 40,
-        //   106 T 88, 110 C 33; free agent 120 G 70; college 125 T 99.
-        testing::LeagueFixture fx = linemenLeague();
-        for (const auto& [id, position, speed] : std::vector<std::tuple<std::uint16_t, std::uint8_t, std::uint8_t>>{
-                 {100, C, 95}, {101, G, 91}, {102, C, 50}, {103, T, 77}, {104, G, 62},
-                 {105, G, 40}, {106, T, 88}, {110, C, 33}, {120, G, 70}, {125, T, 99}}) {
-            TPlayer& p = fx.players[static_cast<std::size_t>(id - 100)];
-            testing::setCurvePlayer(fx, id, position, p.FirstName, p.LastName, speed);
-        }
+        // The other league (see linemenLeagueElsewhere): eight rostered linemen at
+        //   95 91 50 77 62 40 88 33, free agent 70, rookie 99.
+        const testing::LeagueFixture fx = testing::linemenLeagueElsewhere();
         fs::create_directory(w.dir.path() / "other");
         other = fx.writeTo(w.dir.path() / "other", "OTHER");
         // The backup: this league's players at speeds 20 .. 27 in id order.
@@ -48,38 +40,8 @@ struct MatchLeagues {
         testing::writeBytes(backup, backedUp.playerFileBytes());
     }
 
-    // Every file of the folders by path: what "nothing changed" compares. A
-    // file the tests cannot read themselves (a reference locked on purpose)
-    // is told by its size and time instead.
-    std::map<fs::path, testing::Bytes> files() const
-    {
-        std::map<fs::path, testing::Bytes> all;
-        for (const auto& entry : fs::recursive_directory_iterator(w.dir.path())) {
-            if (!entry.is_regular_file()) continue;
-            if (std::ifstream(entry.path(), std::ios::binary)) {
-                all[entry.path()] = testing::readBytes(entry.path());
-                continue;
-            }
-            const std::string stamp = std::to_string(entry.file_size()) + "@" +
-                                      std::to_string(entry.last_write_time().time_since_epoch().count());
-            all[entry.path()] = testing::Bytes(stamp.begin(), stamp.end());
-        }
-        return all;
-    }
+    testing::FolderFiles files() const { return testing::filesUnder(w.dir.path()); }
 };
-
-// The files made, gone or changed between two snapshots, by name.
-std::vector<std::string> differing(const std::map<fs::path, testing::Bytes>& before,
-                                   const std::map<fs::path, testing::Bytes>& after)
-{
-    std::vector<std::string> names;
-    for (const auto& [path, bytes] : after)
-        if (const auto was = before.find(path); was == before.end() || was->second != bytes)
-            names.push_back(path.filename().string());
-    for (const auto& [path, bytes] : before)
-        if (after.find(path) == after.end()) names.push_back(path.filename().string() + " (gone)");
-    return names;
-}
 
 std::vector<std::string> respread(const MatchLeagues& l, const std::string& players, const std::string& curve,
                                   std::initializer_list<std::string> more = {})
@@ -225,7 +187,7 @@ TEST(RespreadMatch, ARefusedReferenceChangesNoFile)
         const bool locking = std::string(c.what) == "a backup that cannot be read";
         const auto before = l.files();
         expectFailure(runCli(c.args, locking ? asUser : CliOptions{}), c.status, c.fragments);
-        EXPECT_EQ(differing(before, l.files()), std::vector<std::string>{}) << "every file as it was";
+        EXPECT_EQ(testing::differingFiles(before, l.files()), std::vector<std::string>{}) << "every file as it was";
     }
 }
 

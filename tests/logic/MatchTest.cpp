@@ -11,6 +11,7 @@
 
 #include "league/Tleague.h"
 #include "testing/CurveFill.h"
+#include "testing/FolderFiles.h"
 #include "testing/LeagueFixture.h"
 #include "testing/SaveTesting.h"
 #include "testing/TempDir.h"
@@ -31,25 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Bytes;
 using testing::LeagueFixture;
-
-constexpr std::uint8_t C = 5, G = 6, T = 7;
-
-// The linemen league as another keeper left it: other speeds, and two
-// linebackers made linemen, so its rostered group 17 holds eight, not six.
-//   100 C 95, 101 G 91, 102 C 50, 103 T 77, 104 G 62, 105 G 40, 106 T 88,
-//   110 C 33; free agent 120 G 70; college 125 T 99.
-LeagueFixture referenceLeague(bool college = true)
-{
-    LeagueFixture fx = testing::linemenLeague(2, true, college);
-    const std::vector<std::tuple<std::uint16_t, std::uint8_t, std::uint8_t>> speeds{
-        {100, C, 95}, {101, G, 91}, {102, C, 50}, {103, T, 77}, {104, G, 62},
-        {105, G, 40}, {106, T, 88}, {110, C, 33}, {120, G, 70}, {125, T, 99}};
-    for (const auto& [id, position, speed] : speeds) {
-        TPlayer& p = fx.players[static_cast<std::size_t>(id - 100)];
-        testing::setCurvePlayer(fx, id, position, p.FirstName, p.LastName, speed);
-    }
-    return fx;
-}
 
 CurveSelection linemen(bool starters, bool freeAgents, bool college, bool actual = true)
 {
@@ -77,7 +59,7 @@ struct Leagues {
     Leagues()
     {
         fs::create_directory(dir.path() / "other");
-        otherLge = referenceLeague().writeTo(dir.path() / "other", "OTHER");
+        otherLge = testing::linemenLeagueElsewhere().writeTo(dir.path() / "other", "OTHER");
         // The backup: this league's players with other speeds (no position changes: it must fit).
         for (const auto& [id, speed] : std::map<std::uint16_t, std::uint8_t>{{100, 20}, {101, 21}, {102, 22},
                                                                              {103, 23}, {104, 24}, {110, 25},
@@ -86,27 +68,8 @@ struct Leagues {
         testing::writeBytes(backup, backedUp.playerFileBytes());
     }
 
-    // Every file of the folders, by path: what "nothing changed" compares.
-    std::map<fs::path, Bytes> files() const
-    {
-        std::map<fs::path, Bytes> all;
-        for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
-            if (entry.is_regular_file()) all[entry.path()] = testing::readBytes(entry.path());
-        return all;
-    }
+    testing::FolderFiles files() const { return testing::filesUnder(dir.path()); }
 };
-
-// The files that differ between two snapshots (made, gone or changed), by name.
-std::vector<std::string> differing(const std::map<fs::path, Bytes>& before, const std::map<fs::path, Bytes>& after)
-{
-    std::vector<std::string> names;
-    for (const auto& [path, bytes] : after)
-        if (const auto was = before.find(path); was == before.end() || was->second != bytes)
-            names.push_back(path.filename().string());
-    for (const auto& [path, bytes] : before)
-        if (after.find(path) == after.end()) names.push_back(path.filename().string() + " (gone)");
-    return names;
-}
 
 TEST(MatchValues, AReferenceListsItsPlayersOfTheSelectionAsTheListDoes)
 {
@@ -135,7 +98,7 @@ TEST(MatchValues, AReferenceListsItsPlayersOfTheSelectionAsTheListDoes)
 TEST(MatchValues, AReferenceWithNobodyOfTheSelectionIsRefusedNamingIt)
 {
     Leagues l;
-    const fs::path bare = referenceLeague(false).writeTo(l.dir.path() / "other", "BARE");
+    const fs::path bare = testing::linemenLeagueElsewhere(false).writeTo(l.dir.path() / "other", "BARE");
     const Tleague league(l.lge.string());
     const auto reference = Reference::open(league, bare);
     try {
@@ -304,7 +267,7 @@ TEST(MatchInRecipes, ARecipeWithAMatchStepRunTwiceGivesTheSameFile)
 TEST(MatchInRecipes, ARefusedReferenceIsRefusedBeforeAnythingIsWritten)
 {
     Leagues l;
-    const fs::path bare = referenceLeague(false).writeTo(l.dir.path() / "other", "BARE");
+    const fs::path bare = testing::linemenLeagueElsewhere(false).writeTo(l.dir.path() / "other", "BARE");
     // A copy of this league's player file cut short by a record: no backup that fits.
     const fs::path cut = l.dir.path() / "LEAGUE.PYR.20270101-140000.bak";
     Bytes bytes = testing::readBytes(l.pyr);
@@ -341,7 +304,7 @@ TEST(MatchInRecipes, ARefusedReferenceIsRefusedBeforeAnythingIsWritten)
             EXPECT_EQ(text.rfind("Recipe step 2: ", 0), 0U) << text;
             EXPECT_NE(text.find(c.named), std::string::npos) << text;
         }
-        EXPECT_EQ(differing(before, l.files()), std::vector<std::string>{}) << c.what << ": every file as it was";
+        EXPECT_EQ(testing::differingFiles(before, l.files()), std::vector<std::string>{}) << c.what << ": every file as it was";
     }
 }
 

@@ -7,6 +7,7 @@
 #include "league/Tleague.h"
 #include "logic/CurveHistogram.h"
 #include "logic/CurveSession.h"
+#include "testing/FolderFiles.h"
 #include "testing/LeagueFixture.h"
 #include "testing/SaveTesting.h"
 #include "testing/TempDir.h"
@@ -43,24 +44,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kMatchItem = static_cast<int>(logic::CurveKind::Match);
-constexpr std::uint8_t C = 5, G = 6, T = 7;
 
 QString fromPath(const fs::path& path) { return QFile::decodeName(path.string().c_str()); }
-
-// Another keeper's linemen league: two linebackers made linemen, so eight
-// rostered linemen, at speeds 95 91 50 77 62 40 88 33 (ids 100..106, 110);
-// free agent 120 at 70, rookie 125 at 99.
-testing::LeagueFixture referenceLeague(bool college = true)
-{
-    testing::LeagueFixture fx = testing::linemenLeague(2, true, college);
-    for (const auto& [id, position, speed] : std::vector<std::tuple<std::uint16_t, std::uint8_t, std::uint8_t>>{
-             {100, C, 95}, {101, G, 91}, {102, C, 50}, {103, T, 77}, {104, G, 62},
-             {105, G, 40}, {106, T, 88}, {110, C, 33}, {120, G, 70}, {125, T, 99}}) {
-        TPlayer& p = fx.players[static_cast<std::size_t>(id - 100)];
-        testing::setCurvePlayer(fx, id, position, p.FirstName, p.LastName, speed);
-    }
-    return fx;
-}
 
 // The rows of the rostered linemen by speed, and their Match values from
 // the reference league: ranks 0, 2, 3, 4, 6 and 7 of its eight.
@@ -93,15 +78,6 @@ private:
 
     ScriptedPrompts& scripted() { return m_prompts->scripted; }
     TfCurve& curve() { return *mainWindow()->curve(); }
-
-    // Every file of the test's folder, by path.
-    std::map<fs::path, testing::Bytes> files() const
-    {
-        std::map<fs::path, testing::Bytes> all;
-        for (const auto& entry : fs::recursive_directory_iterator(m_dir->path()))
-            if (entry.is_regular_file()) all[entry.path()] = testing::readBytes(entry.path());
-        return all;
-    }
 
     void edit() { mainWindow()->bEditClick(mainWindow()->bEdit); }
 
@@ -162,7 +138,7 @@ private slots:
             backedUp.players[static_cast<std::size_t>(id - 100)].Actual[kSpeed] = speed++;
         testing::writeBytes(m_backup, backedUp.playerFileBytes());
         fs::create_directory(m_dir->path() / "other");
-        m_other = referenceLeague().writeTo(m_dir->path() / "other", "OTHER");
+        m_other = testing::linemenLeagueElsewhere().writeTo(m_dir->path() / "other", "OTHER");
 
         scripted().onModal = [this](QDialog& dialog) -> int {
             dialog.show();
@@ -292,7 +268,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(bool, college);
         QFETCH(QString, fragment);
-        referenceLeague(false).writeTo(m_dir->path() / "other", "BARE");
+        testing::linemenLeagueElsewhere(false).writeTo(m_dir->path() / "other", "BARE");
         testing::Bytes cut = testing::readBytes(m_pyr);
         cut.resize(cut.size() - m_fx.recordSize());
         testing::writeBytes(m_dir->path() / "LEAGUE.PYR.20270101-130000.bak", cut);
@@ -301,7 +277,7 @@ private slots:
         // Chosen first: a refusal drops it too, rather than keep a reference the user turned from.
         like(likeItem(QStringLiteral("Backup of 2027-01-01 12:00:00")));
         QVERIFY(curve().session().hasMatchReference());
-        const auto before = files();
+        const auto before = testing::filesUnder(m_dir->path());
 
         likeFile(m_dir->path() / file.toStdString());
         QCOMPARE(scripted().errors.size(), 1);
@@ -312,7 +288,7 @@ private slots:
         QVERIFY(!curve().session().hasMatchReference());
         apply();
         QVERIFY(!mainWindow()->saveDialog()->SaveGrp->button(kMatchItem)->isEnabled());
-        QVERIFY(files() == before);
+        QCOMPARE(testing::differingFiles(before, testing::filesUnder(m_dir->path())), std::vector<std::string>{});
     }
 
     void likeIsKeptFromFillToFillAndReadAgain()

@@ -90,11 +90,12 @@ void writeSheet(const fs::path& path, const Tleague& league, std::size_t every, 
     std::ofstream out(path, std::ios::binary);
     interchange::CsvWriter csv(out, interchange::CsvCells::Guarded);
     interchange::writePlayerSheetHeader(csv);
+    const interchange::SheetTeams teams(league);
     std::size_t index = 0;
     for (TPlayerDB entry : league.Players()) {
         std::uint8_t& value = entry.Player.Potential[kSpeed];
         if (raised && index++ % every == 0) value = static_cast<std::uint8_t>(value < 99 ? value + 1 : 98);
-        interchange::writePlayerSheetRow(csv, entry);
+        interchange::writePlayerSheetRow(csv, teams, entry);
     }
     csv.finish();
 }

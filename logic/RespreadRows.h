@@ -47,7 +47,6 @@ public:
     // given a reference's values (`match`, see admittedRatings), Match:
     // MatchCurve over the rows, as CurveSession::apply writes them.
     void apply(std::uint8_t min, std::uint8_t max, std::span<const std::uint8_t> match = {});
-    bool matched() const noexcept { return m_matched; }
 
     // As CurveSession::save and summary.
     SaveOutcome save(Tleague& league, CurveKind kind, const SaveOptions& options = {}) const;

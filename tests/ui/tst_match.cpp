@@ -191,6 +191,12 @@ private slots:
         QVERIFY2(save.SaveGrp->button(kMatchItem)->toolTip().contains(QStringLiteral("Like")),
                  qPrintable(save.SaveGrp->button(kMatchItem)->toolTip()));
         QVERIFY(!c.chartCurve->histogram().matched);
+        // Its legend entry picks nothing while there is nothing to save.
+        const auto highlighted = c.chartCurve->highlighted();
+        QTest::mouseClick(c.chartCurve, Qt::LeftButton, Qt::NoModifier,
+                          c.chartCurve->legendRect(logic::CurveKind::Match).center());
+        QCOMPARE(c.chartCurve->highlighted(), highlighted);
+        QVERIFY(save.SaveGrp->itemIndex() != kMatchItem);
 
         // Another league: Match waits for the next Apply, then takes its values by rank.
         likeFile(m_other);
@@ -214,6 +220,10 @@ private slots:
         logic::Histogram counts{};
         for (const int v : kMatchOfOther) ++counts[static_cast<std::size_t>(v)];
         QCOMPARE(c.chartCurve->histogram().of(logic::CurveKind::Match), counts);
+        QTest::mouseClick(c.chartCurve, Qt::LeftButton, Qt::NoModifier,
+                          c.chartCurve->legendRect(logic::CurveKind::Match).center());
+        QCOMPARE(c.chartCurve->highlighted(), std::optional(logic::CurveKind::Match));
+        QCOMPARE(save.SaveGrp->itemIndex(), kMatchItem); // Save then writes Match
 
         // The backup instead: the column empties until Apply fills it from there.
         like(likeItem(QStringLiteral("Backup of 2027-01-01 12:00:00")));

@@ -193,16 +193,16 @@ void TfCurve::createControls()
     cbLike = new QComboBox(this);
     cbLike->setObjectName(QStringLiteral("cbLike"));
     cbLike->setAccessibleName(QStringLiteral("Match like"));
-    cbLike->setToolTip(QStringLiteral("Match gives the listed players the ratings of this league's or backup's "
-                                      "players of the same group, kinds and rating, by rank"));
+    cbLike->setToolTip(QStringLiteral("Match gives the listed players, by rank, the ratings of the players of the "
+                                      "same group, kinds and rating in the league or backup chosen here"));
     cbLike->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     lLike->setBuddy(cbLike);
 }
 
 void TfCurve::createLayout()
 {
-    // Left the list and the chart under a strip as high as the label over
-    // them; right the count, the bounds with their spinners and the three buttons.
+    // Left the list and the chart under the strip that holds Like; right the
+    // count, the bounds with their spinners and the three buttons.
     auto* list = new QHBoxLayout;
     list->setSpacing(6);
     list->addWidget(lvCurve, 3);
@@ -462,8 +462,7 @@ void TfCurve::saveRecipe()
     if (!path) return;
     QSaveFile file(*path);
     // Like is kept from the recipe's folder when it lies there.
-    const std::string text =
-        interchange::recipeText(recipe, std::filesystem::absolute(toPath(QFileInfo(*path).absolutePath())));
+    const std::string text = interchange::recipeText(recipe, toPath(QFileInfo(*path).absolutePath()));
     const auto size = static_cast<qint64>(text.size());
     const bool written = file.open(QIODevice::WriteOnly) && file.write(text.data(), size) == size && file.commit();
     const QString shown = QDir::toNativeSeparators(*path);

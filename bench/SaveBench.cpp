@@ -301,7 +301,7 @@ void declareSaveSteps()
     declareStep({"recipe.process", "respread.process", "trivane-cli respread --recipe, two steps",
                  "one trivane-cli respread process", 1.3, Growth::Linear});
     declareStep({"match.process", "match.process.base", "trivane-cli respread --curve match --like",
-                 "respread straight + info of the reference", 1.3, Growth::Linear});
+                 "respread straight + info of reference", 1.3, Growth::Linear});
 }
 
 void registerSaveBenchmarks(std::size_t players)

@@ -73,9 +73,10 @@ QString fromPath(const std::filesystem::path& path)
     return QFile::decodeName(path.string().c_str());
 }
 
+// A path from Qt's '/' form, with the system's separators, as messages name it.
 std::filesystem::path toPath(const QString& path)
 {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
+    return std::filesystem::path(QFile::encodeName(path).toStdString()).make_preferred();
 }
 
 } // namespace

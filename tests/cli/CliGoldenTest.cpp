@@ -138,6 +138,26 @@ const std::vector<Scenario>& scenarios()
          {},
          {{"LEAGUE.PYR", "LEAGUE.PYR.20240101-120000.bak"}},
          {{"OTHER", [] { return testing::makeDemoLeague(0, 7); }}}},
+        // Match: another league's linemen by rank, then a re-spread of the
+        // linebackers undone by rank from a backup made before it.
+        {"demo-match",
+         [] { return testing::makeDemoLeague(); },
+         {
+             {"demo-match-other-dry.json",
+              {"respread", "LEAGUE", "--group", "17", "--players", "starters,free-agents,college", "--rating", "SP",
+               "--min", "40", "--max", "90", "--curve", "match", "--like", "DIR/OTHER.LGE", "--dry-run"}},
+             {"demo-match-lb-straight.json",
+              {"respread", "LEAGUE", "--group", "10", "--players", "starters", "--rating", "AC", "--potential",
+               "--min", "35", "--max", "90", "--curve", "straight", "--no-backup"}},
+             {"demo-match-lb-backup.json",
+              {"respread", "LEAGUE", "--group", "10", "--players", "starters", "--rating", "AC", "--potential",
+               "--min", "35", "--max", "90", "--curve", "match", "--like", "DIR/LEAGUE.PYR.20200101-000000.bak",
+               "--no-backup"}},
+             {"demo-list-team1-after-match.json", {"list", "LEAGUE", "--potential", "--sum", "AC"}},
+         },
+         {},
+         {{"LEAGUE.PYR", "LEAGUE.PYR.20200101-000000.bak"}},
+         {{"OTHER", [] { return testing::makeDemoLeague(1200, 3); }}}},
         {"linemen",
          [] { return testing::linemenLeague(); },
          {

@@ -166,7 +166,7 @@ private slots:
 
         curve().bApply->click();
         QVERIFY(chart.curvesShown());
-        for (int k = 0; k < logic::kCurveKinds; ++k) {
+        for (int k = 0; k < logic::kBoundedCurveKinds; ++k) {
             const auto kind = static_cast<logic::CurveKind>(k);
             QCOMPARE(chart.histogram().of(kind), counted(*curve().lvCurve, logic::curveColumn(kind)));
         }

@@ -39,8 +39,19 @@ QColor curveHue(CurveKind kind)
     case CurveKind::Bell: return QColor(0xE6, 0x9F, 0x00);
     case CurveKind::Log: return QColor(0x00, 0x9E, 0x73);
     case CurveKind::Exp: return QColor(0xCC, 0x79, 0xA7);
+    case CurveKind::Match: return QColor(0xD5, 0x5E, 0x00);
     }
     return Qt::black;
+}
+
+// Match is the reference's spread, not a shape between Min and Max: dashed,
+// so it is told from the others by more than its hue.
+QPen seriesPen(CurveKind kind, const QColor& colour, double width)
+{
+    QPen pen(colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    // Dashes of about 5 pixels with gaps of 2.5, bold or not (the pattern counts in pen widths).
+    if (kind == CurveKind::Match) pen.setDashPattern({5.0 / width, 2.5 / width});
+    return pen;
 }
 
 // A series is clipped when its highest count is this many times the highest
@@ -89,6 +100,7 @@ QString CurveChart::curveTitle(CurveKind kind)
     case CurveKind::Bell: return QStringLiteral("Bell");
     case CurveKind::Log: return QStringLiteral("Log");
     case CurveKind::Exp: return QStringLiteral("Exp");
+    case CurveKind::Match: return QStringLiteral("Match");
     }
     return {};
 }
@@ -135,9 +147,11 @@ int CurveChart::axisTop() const
 {
     // The highest count of each series shown.
     std::vector<int> highest{*std::max_element(m_histogram.current.begin(), m_histogram.current.end())};
-    if (m_curvesShown)
-        for (const logic::Histogram& curve : m_histogram.curves)
+    for (int k = 0; k < kCurveKinds; ++k)
+        if (seriesShown(static_cast<CurveKind>(k))) {
+            const logic::Histogram& curve = m_histogram.curves[static_cast<std::size_t>(k)];
             highest.push_back(*std::max_element(curve.begin(), curve.end()));
+        }
     std::sort(highest.begin(), highest.end(), std::greater<>());
     // The scale reaches the highest count, unless one series stands far
     // above all the others: it is clipped, and they keep a readable scale.
@@ -159,8 +173,8 @@ std::vector<std::pair<int, int>> CurveChart::clippedCounts() const
         if (*at > top) clipped.emplace_back(static_cast<int>(at - counts.begin()), *at);
     };
     collect(m_histogram.current);
-    if (m_curvesShown)
-        for (const logic::Histogram& curve : m_histogram.curves) collect(curve);
+    for (int k = 0; k < kCurveKinds; ++k)
+        if (seriesShown(static_cast<CurveKind>(k))) collect(m_histogram.curves[static_cast<std::size_t>(k)]);
     return clipped;
 }
 
@@ -255,12 +269,17 @@ std::vector<QPolygonF> CurveChart::curveOutline(const logic::Histogram& counts) 
     return runs;
 }
 
+bool CurveChart::seriesShown(CurveKind kind) const noexcept
+{
+    return m_curvesShown && (kind != CurveKind::Match || m_histogram.matched);
+}
+
 std::optional<CurveKind> CurveChart::curveNear(QPoint point) const
 {
-    if (!m_curvesShown) return std::nullopt;
     std::optional<CurveKind> best;
     double bestDistance = kPickDistance + 0.5;
     for (int k = 0; k < kCurveKinds; ++k) {
+        if (!seriesShown(static_cast<CurveKind>(k))) continue;
         for (const QPolygonF& run : curveOutline(m_histogram.curves[static_cast<std::size_t>(k)])) {
             for (qsizetype i = 0; i + 1 < run.size(); ++i) {
                 const double d = distanceToSegment(point, run[i], run[i + 1]);
@@ -281,6 +300,8 @@ void CurveChart::mousePressEvent(QMouseEvent* event)
     std::optional<CurveKind> picked;
     for (int k = 0; k < kCurveKinds && !picked; ++k)
         if (m_layout.legends[static_cast<std::size_t>(k)].contains(at)) picked = static_cast<CurveKind>(k);
+    // Match cannot be picked before it holds a reference's values.
+    if (picked == CurveKind::Match && !m_histogram.matched) return;
     if (!picked) picked = curveNear(at);
     if (!picked) return;
     setHighlighted(picked);
@@ -370,8 +391,9 @@ void CurveChart::paintCurves(QPainter& p, const Ink& ink) const
 {
     std::vector<int> order;
     for (int k = 0; k < kCurveKinds; ++k)
-        if (!m_highlighted || static_cast<int>(*m_highlighted) != k) order.push_back(k);
-    if (m_highlighted) order.push_back(static_cast<int>(*m_highlighted)); // drawn last, in front
+        if (seriesShown(static_cast<CurveKind>(k)) && (!m_highlighted || static_cast<int>(*m_highlighted) != k))
+            order.push_back(k);
+    if (m_highlighted && seriesShown(*m_highlighted)) order.push_back(static_cast<int>(*m_highlighted)); // in front
     for (const int k : order) {
         const auto kind = static_cast<CurveKind>(k);
         QColor colour = curveColour(kind);
@@ -382,7 +404,7 @@ void CurveChart::paintCurves(QPainter& p, const Ink& ink) const
             if (*m_highlighted == kind) width = 3.0;
             else colour = readableOn(mix(colour, ink.base, 0.55), ink.base, 1.8);
         }
-        p.setPen(QPen(colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        p.setPen(seriesPen(kind, colour, width));
         p.setBrush(Qt::NoBrush);
         for (const QPolygonF& run : curveOutline(m_histogram.curves[static_cast<std::size_t>(k)])) p.drawPolyline(run);
     }
@@ -415,8 +437,8 @@ void CurveChart::paintClippedCounts(QPainter& p, const Ink& ink) const
         p.drawLine(QPointF(mid - 4, plot.top() + fm.height() + 5), QPointF(mid + 4, plot.top() + fm.height() + 1));
     };
     label(m_histogram.current, ink.text);
-    if (m_curvesShown)
-        for (int k = 0; k < kCurveKinds; ++k)
+    for (int k = 0; k < kCurveKinds; ++k)
+        if (seriesShown(static_cast<CurveKind>(k)))
             label(m_histogram.curves[static_cast<std::size_t>(k)], curveColour(static_cast<CurveKind>(k)));
 }
 
@@ -424,12 +446,12 @@ void CurveChart::paintLegend(QPainter& p, const Ink& ink) const
 {
     const QFontMetrics fm(font());
     const auto legendEntry = [&](const QRect& r, const QString& title, const QColor& colour, bool bar, bool bold,
-                                 bool dim) {
+                                 bool dim, CurveKind kind) {
         const int mid = r.center().y();
         if (bar) {
             p.fillRect(QRect(r.left(), mid - 4, kSwatch, 9), colour);
         } else {
-            p.setPen(QPen(dim ? ink.faint : colour, bold ? 3.0 : 2.0));
+            p.setPen(seriesPen(kind, dim ? ink.faint : colour, bold ? 3.0 : 2.0));
             p.drawLine(r.left(), mid, r.left() + kSwatch, mid);
         }
         QFont f = font();
@@ -439,11 +461,11 @@ void CurveChart::paintLegend(QPainter& p, const Ink& ink) const
         p.drawText(QPointF(r.left() + kSwatch + 4, mid + fm.ascent() / 2.0 - 1), title);
         p.setFont(font());
     };
-    legendEntry(m_layout.currentLegend, m_currentTitle, ink.bars, true, false, false);
+    legendEntry(m_layout.currentLegend, m_currentTitle, ink.bars, true, false, false, CurveKind::Straight);
     for (int k = 0; k < kCurveKinds; ++k) {
         const auto kind = static_cast<CurveKind>(k);
         legendEntry(m_layout.legends[static_cast<std::size_t>(k)], curveTitle(kind), curveColour(kind), false,
-                    m_highlighted == kind, !m_curvesShown);
+                    m_highlighted == kind && seriesShown(kind), !seriesShown(kind), kind);
     }
 }
 

@@ -96,6 +96,16 @@ void TEnhListView::setColumnCaption(int index, const QString& caption)
     m_model->setCaption(index, caption);
 }
 
+void TEnhListView::setColumnToolTip(int index, const QString& text)
+{
+    m_model->setHeaderToolTip(index, text);
+}
+
+QString TEnhListView::columnToolTip(int index) const
+{
+    return m_model->headerData(index, Qt::Horizontal, Qt::ToolTipRole).toString();
+}
+
 void TEnhListView::applyColumnWidth(int index)
 {
     const Column& c = m_columns[static_cast<std::size_t>(index)];

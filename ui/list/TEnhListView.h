@@ -44,6 +44,9 @@ public:
     const Column& column(int index) const;
     // Out-of-range indices are ignored.
     void setColumnCaption(int index, const QString& caption);
+    // The tooltip of column `index`'s header (empty: none); out-of-range indices are ignored.
+    void setColumnToolTip(int index, const QString& text);
+    QString columnToolTip(int index) const;
 
     void setHeadersHidden(bool hidden);
     bool headersHidden() const;

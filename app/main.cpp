@@ -6,6 +6,7 @@
 // chosen in the Open League dialog; without one it starts with no league.
 
 #include "TrivaneVersion.h"
+#include "ui/Appearance.h"
 #include "ui/Application.h"
 #include "ui/main/Main.h"
 #include "ui/ReportFailure.h"
@@ -79,6 +80,8 @@ int main(int argc, char** argv)
     QIcon icon;
     for (const int size : {16, 32, 64, 256}) icon.addFile(QStringLiteral(":/trivane/trivane-%1.png").arg(size));
     QApplication::setWindowIcon(icon);
+    // Dark where Windows apps are set to dark; the desktop's look elsewhere.
+    trivane::ui::useDesktopAppearance();
 
     // QApplication has taken its own options out of the arguments already.
     const QStringList args = QApplication::arguments().mid(1);

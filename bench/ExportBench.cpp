@@ -10,6 +10,7 @@
 
 #include "interchange/PlayerSheet.h"
 #include "league/Tleague.h"
+#include "logic/CurveSelection.h"
 #include "testing/TempDir.h"
 
 #include <benchmark/benchmark.h>
@@ -89,11 +90,12 @@ void writeSheet(const fs::path& path, const Tleague& league, std::size_t every, 
     std::ofstream out(path, std::ios::binary);
     interchange::CsvWriter csv(out, interchange::CsvCells::Guarded);
     interchange::writePlayerSheetHeader(csv);
+    const interchange::SheetTeams teams(league);
     std::size_t index = 0;
     for (TPlayerDB entry : league.Players()) {
         std::uint8_t& value = entry.Player.Potential[kSpeed];
         if (raised && index++ % every == 0) value = static_cast<std::uint8_t>(value < 99 ? value + 1 : 98);
-        interchange::writePlayerSheetRow(csv, entry);
+        interchange::writePlayerSheetRow(csv, teams, entry);
     }
     csv.finish();
 }
@@ -144,6 +146,53 @@ void infoProcess(benchmark::State& state, std::size_t players)
     runEach(state, infoArgs(benchLeague(players).leagueFile));
 }
 
+// A copy of the bench league with a backup of its player file, then a
+// re-spread of its largest group (speed, every kind of player): what a
+// diff against the backup lists, as after a season's first re-spread.
+struct DiffState {
+    testing::TempDir dir;
+    fs::path leagueFile;
+    fs::path backup;
+};
+
+const DiffState& diffState(std::size_t players)
+{
+    static std::map<std::size_t, std::unique_ptr<DiffState>> states;
+    auto& state = states[players];
+    if (state) return *state;
+    state = std::make_unique<DiffState>();
+    DiffState& s = *state;
+    const BenchLeague& bench = benchLeague(players);
+    for (const fs::path& file : {bench.leagueFile, bench.playerFile, bench.freeAgentFile, bench.collegeFile})
+        fs::copy_file(file, s.dir.path() / file.filename());
+    s.leagueFile = s.dir.path() / bench.leagueFile.filename();
+    s.backup = s.dir.path() / (bench.playerFile.filename().string() + ".20260101-000000.bak");
+    fs::copy_file(bench.playerFile, s.backup);
+    const logic::CurveSelection largest = largestGroup(Tleague(s.leagueFile.string()), kSpeed);
+    runProcess({TRIVANE_BENCH_CLI_EXE, "respread", s.leagueFile.string(), "--group",
+                std::to_string(largest.PositionGroup), "--players", "starters,free-agents,college", "--rating", "SP",
+                "--min", "30", "--max", "90", "--curve", "bell", "--no-backup"});
+    return s;
+}
+
+void diffInfo(benchmark::State& state, std::size_t players)
+{
+    runEach(state, infoArgs(diffState(players).leagueFile));
+}
+
+void diffProcess(benchmark::State& state, std::size_t players)
+{
+    const DiffState& s = diffState(players);
+    runEach(state, {TRIVANE_BENCH_CLI_EXE, "diff", s.leagueFile.string(), s.backup.string()});
+}
+
+// The ratings overview's figures of every group, over every kind of player.
+void summaryProcess(benchmark::State& state, std::size_t players)
+{
+    runEach(state, {TRIVANE_BENCH_CLI_EXE, "summary", benchLeague(players).leagueFile.string(), "--players",
+                    "starters,free-agents,college"});
+}
+
 template <std::size_t Index>
 void exportProcess(benchmark::State& state, std::size_t players)
 {
@@ -165,6 +214,10 @@ void declareExportSteps()
         declareStep({e.key, "export.info", e.label, "process: trivane-cli info", 3, Growth::Linear});
     declareStep({"import.process", "import.players.csv", "trivane-cli import, 1,000 changes",
                  "process: the export of that sheet", 4, Growth::Linear});
+    declareStep({"diff.process", "diff.info", "trivane-cli diff, backup after a re-spread",
+                 "process: trivane-cli info", 2, Growth::Linear});
+    declareStep({"summary.process", "export.info", "trivane-cli summary, 21 groups, all kinds",
+                 "process: trivane-cli info", 2, Growth::Linear});
 }
 
 void registerExportBenchmarks(std::size_t players)
@@ -176,6 +229,9 @@ void registerExportBenchmarks(std::size_t players)
     addBenchmark("export.list.csv", players, exportProcess<3>);
     addBenchmark("import.players.csv", players, importBaseline);
     addBenchmark("import.process", players, importProcess);
+    addBenchmark("diff.info", players, diffInfo);
+    addBenchmark("diff.process", players, diffProcess);
+    addBenchmark("summary.process", players, summaryProcess);
 }
 
 int printExportMemory(std::FILE* out)

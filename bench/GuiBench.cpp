@@ -2,7 +2,8 @@
 // list's first paint, beside a bare window's; a change of the team box to
 // "All" in the main window, from the change to the end of the list's first
 // paint of its visible rows, beside the same fill and re-sort done on a bare
-// row store; the program's peak memory with the largest league.
+// row store; the ratings overview, from its making to the first paint of
+// its heat map; the program's peak memory with the largest league.
 
 #include "bench/BenchLeague.h"
 #include "bench/CoreBench.h"
@@ -11,6 +12,8 @@
 #include "bench/ScratchSettings.h"
 
 #include "league/Tleague.h"
+#include "ui/chart/RatingHeatMap.h"
+#include "ui/dialogs/Overview.h"
 #include "ui/main/Main.h"
 #include "ui/list/TEnhListView.h"
 #include "logic/ListRowStore.h"
@@ -114,6 +117,35 @@ void teamChangeToAll(benchmark::State& state, std::size_t players)
     state.counters["rows"] = main.lvPlayers->rowCount();
 }
 
+// Overview... as the user first clicks it: the window made, its figures of
+// the open league (every group's spread, the heat map's medians), shown,
+// to the end of the heat map's first paint. A new window each round.
+void overviewFirstPaint(benchmark::State& state, std::size_t players)
+{
+    const BenchLeague& files = benchLeague(players);
+    Windows windows;
+    ui::TfMain& main = windows.main;
+    main.openLeagueFile(QString::fromStdString(files.leagueFile.string()));
+    if (main.league() == nullptr) {
+        state.SkipWithError("the league did not open");
+        return;
+    }
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        auto overview = std::make_unique<ui::TfOverview>(&main);
+        {
+            const PaintCounter counter(overview->heatMap);
+            overview->FillOverview(main.league());
+            overview->show();
+            untilPainted(counter, 0);
+        }
+        state.PauseTiming();
+        overview.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
 // The same work without a window: the "All" fill and the re-sort by the
 // pressed ratings on a bare row store.
 void fillAndResort(benchmark::State& state, std::size_t players)
@@ -161,6 +193,8 @@ void declareGuiSteps()
                  "a bare Qt Widgets window's first paint", 0, Growth::Linear});
     declareStep({"gui.team", "gui.team.base", "GUI: team -> \"All\", to list painted",
                  "same fill + re-sort, no window", 0, Growth::Linear});
+    declareStep({"gui.overview", "gui.team", "GUI: Overview..., heat map painted",
+                 "team -> \"All\", to list painted", 1.5, Growth::Linear});
 }
 
 void registerGuiBenchmarks(std::size_t players)
@@ -170,6 +204,7 @@ void registerGuiBenchmarks(std::size_t players)
     addBenchmark("gui.start.label", players, startWithLabel);
     addBenchmark("gui.team.base", players, fillAndResort);
     addBenchmark("gui.team", players, teamChangeToAll);
+    addBenchmark("gui.overview", players, overviewFirstPaint);
 }
 
 int printGuiMemory(std::FILE* out)

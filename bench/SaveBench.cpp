@@ -1,7 +1,8 @@
 // Saving as the user meets it: the largest group's save against what a save
 // did before it was batched (and against one write of its span, the floor),
 // a whole command-line re-spread against the least a process can do to save
-// the player file, and a two-step recipe against one re-spread.
+// the player file, a two-step recipe against one re-spread, and a Match
+// re-spread against a Straight one plus the reading of its reference.
 
 #include "bench/SaveBench.h"
 
@@ -47,6 +48,7 @@ struct SaveState {
     logic::CurveSelection selection;
     logic::ListRowStore rows{true};
     std::unique_ptr<logic::CurveSession> session;
+    std::array<fs::path, 2> references; // two other leagues of the same size, made on first use
 };
 
 SaveState& saveState(std::size_t players)
@@ -138,6 +140,14 @@ void respreadBaseline(benchmark::State& state, std::size_t players)
     for (auto _ : state) runProcess(args);
 }
 
+// The league opened anew after processes changed its file.
+void reopen(SaveState& s)
+{
+    s.league = std::make_unique<Tleague>(s.leagueFile.string());
+    testing::fillCurveList(*s.session, *s.league, s.selection);
+    s.session->apply(kMin, kMax);
+}
+
 // Runs the two argument lists in turn, so that every run changes records,
 // as a user runs them (with the backup, removed after each run), then opens
 // the league anew: the processes changed its file.
@@ -150,22 +160,63 @@ void runSavingProcesses(benchmark::State& state, SaveState& s, const std::array<
         removeBackups(s.dir.path());
         state.ResumeTiming();
     }
-    s.league = std::make_unique<Tleague>(s.leagueFile.string());
-    testing::fillCurveList(*s.session, *s.league, s.selection);
-    s.session->apply(kMin, kMax);
+    reopen(s);
 }
 
-std::vector<std::string> respreadArgs(const SaveState& s, const char* curve)
+std::vector<std::string> respreadArgs(const SaveState& s, const char* curve, std::uint8_t min = kMin,
+                                      std::uint8_t max = kMax)
 {
     return {TRIVANE_BENCH_CLI_EXE, "respread", s.leagueFile.string(), "--group",
             std::to_string(s.selection.PositionGroup), "--players", "starters,free-agents,college",
-            "--rating", "SP", "--min", std::to_string(kMin), "--max", std::to_string(kMax), "--curve", curve};
+            "--rating", "SP", "--min", std::to_string(min), "--max", std::to_string(max), "--curve", curve};
 }
 
 void respreadProcess(benchmark::State& state, std::size_t players)
 {
     SaveState& s = saveState(players);
     runSavingProcesses(state, s, {respreadArgs(s, "bell"), respreadArgs(s, "straight")});
+}
+
+// Two other leagues of the league's size, for Match to take their values.
+const std::array<fs::path, 2>& referencesOf(SaveState& s, std::size_t players)
+{
+    if (s.references[0].empty())
+        for (std::size_t k = 0; k < 2; ++k)
+            s.references[k] = testing::makeDemoLeague(players, static_cast<std::uint32_t>(11 + k))
+                                  .writeTo(s.dir.path(), "REF" + std::to_string(k));
+    return s.references;
+}
+
+// What a Match re-spread costs at least: a Straight one, and the reading of
+// the other league (info, a process of its own), each run changing records.
+void matchBaseline(benchmark::State& state, std::size_t players)
+{
+    SaveState& s = saveState(players);
+    const auto& references = referencesOf(s, players);
+    std::size_t round = 0;
+    for (auto _ : state) {
+        const std::size_t k = round++ % 2;
+        // Every other run the other way up, so that each changes the records.
+        runProcess(k == 0 ? respreadArgs(s, "straight") : respreadArgs(s, "straight", kMax, kMin));
+        runProcess({TRIVANE_BENCH_CLI_EXE, "info", references[k].string()});
+        state.PauseTiming();
+        removeBackups(s.dir.path());
+        state.ResumeTiming();
+    }
+    reopen(s);
+}
+
+// respread --curve match --like the other league, alternating the two.
+void matchProcess(benchmark::State& state, std::size_t players)
+{
+    SaveState& s = saveState(players);
+    const auto& references = referencesOf(s, players);
+    std::array<std::vector<std::string>, 2> args;
+    for (std::size_t k = 0; k < 2; ++k) {
+        args[k] = respreadArgs(s, "match");
+        args[k].insert(args[k].end(), {"--like", references[k].string()});
+    }
+    runSavingProcesses(state, s, args);
 }
 
 // A two-step recipe of the largest group as one process: both steps saved as one.
@@ -235,9 +286,7 @@ int printRecipeMemory(std::FILE* out)
                  "target <= +1 MiB) %s; above info (%.1f MiB) %.1f MiB, the player file being %.1f MiB\n",
                  few, many, many - few, held ? "held" : "MISSED", info, many - info, file);
     // The league was saved meanwhile: the saving steps reload it before they run.
-    s.league = std::make_unique<Tleague>(s.leagueFile.string());
-    testing::fillCurveList(*s.session, *s.league, s.selection);
-    s.session->apply(kMin, kMax);
+    reopen(s);
     return held ? 0 : 1;
 }
 
@@ -251,6 +300,8 @@ void declareSaveSteps()
                  "process: copy the PYR + fsync", 3, Growth::Linear});
     declareStep({"recipe.process", "respread.process", "trivane-cli respread --recipe, two steps",
                  "one trivane-cli respread process", 1.3, Growth::Linear});
+    declareStep({"match.process", "match.process.base", "trivane-cli respread --curve match --like",
+                 "respread straight + info of reference", 1.3, Growth::Linear});
 }
 
 void registerSaveBenchmarks(std::size_t players)
@@ -261,6 +312,8 @@ void registerSaveBenchmarks(std::size_t players)
     addBenchmark("respread.process.base", players, respreadBaseline);
     addBenchmark("respread.process", players, respreadProcess);
     addBenchmark("recipe.process", players, recipeProcess);
+    addBenchmark("match.process.base", players, matchBaseline);
+    addBenchmark("match.process", players, matchProcess);
 }
 
 } // namespace trivane::bench

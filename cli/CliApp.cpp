@@ -5,6 +5,7 @@
 #include "cli/Command.h"
 #include "cli/CurvesCommand.h"
 #include "cli/DemoCommand.h"
+#include "cli/DiffCommand.h"
 #include "cli/ImportCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/ListCommand.h"
@@ -13,6 +14,7 @@
 #include "cli/RecoverCommand.h"
 #include "cli/RespreadCommand.h"
 #include "cli/RestoreCommand.h"
+#include "cli/SummaryCommand.h"
 
 #include <CLI/CLI.hpp>
 
@@ -60,12 +62,14 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     commands.push_back(std::make_unique<PlayersCommand>(app));
     commands.push_back(std::make_unique<ReadCommand>(app));
     commands.push_back(std::make_unique<ListCommand>(app));
+    commands.push_back(std::make_unique<SummaryCommand>(app));
     commands.push_back(std::make_unique<CurvesCommand>(app));
     commands.push_back(std::make_unique<RespreadCommand>(app));
     commands.push_back(std::make_unique<BackupsCommand>(app));
     commands.push_back(std::make_unique<RestoreCommand>(app));
     commands.push_back(std::make_unique<ImportCommand>(app));
     commands.push_back(std::make_unique<RecoverCommand>(app));
+    commands.push_back(std::make_unique<DiffCommand>(app));
     commands.push_back(std::make_unique<DemoCommand>(app));
 
     // Help and version are output like any document: one that cannot be

@@ -1,5 +1,6 @@
 #include "cli/ImportCommand.h"
 
+#include "cli/ChangeJson.h"
 #include "cli/CliError.h"
 #include "cli/JsonOutput.h"
 #include "cli/JsonWriter.h"
@@ -24,31 +25,55 @@ SaveResult saveImportedPlayers(Tleague& league, std::vector<TPlayer> players, co
     return savePlayers(league, std::move(players), options);
 }
 
+// A player's name, looked up once for the run of its cells: a sheet's cells
+// of one player come together.
+class RunNames {
+public:
+    explicit RunNames(const Tleague& league) : m_league(league) {}
+    const std::string& of(std::uint16_t id)
+    {
+        if (id != m_id) {
+            m_id = id;
+            const auto entry = m_league.entryOf(id);
+            m_name = entry ? entry->Player.Name : std::string();
+        }
+        return m_name;
+    }
+
+private:
+    const Tleague& m_league;
+    std::uint16_t m_id = 0;
+    std::string m_name;
+};
+
 void writeChanges(JsonWriter& json, const interchange::SheetImport& sheet, const Tleague& league)
 {
     json.key("changes");
     json.beginArray();
-    std::uint16_t lastId = 0;
-    std::string name;
-    for (const interchange::SheetChange& change : sheet.changes) {
-        if (change.id != lastId) {
-            lastId = change.id;
-            const auto entry = league.entryOf(change.id);
-            name = entry ? entry->Player.Name : std::string();
-        }
+    RunNames names(league);
+    for (const interchange::SheetChange& change : sheet.changes)
+        writeChange(json, {change.id, names.of(change.id), change.ratingIndex, change.potential, change.oldValue,
+                           change.newValue});
+    json.endArray();
+}
+
+void writeRaised(JsonWriter& json, const interchange::SheetImport& sheet, const Tleague& league)
+{
+    json.key("raised");
+    json.beginArray();
+    RunNames names(league);
+    for (const interchange::RaisedPotential& raised : sheet.raised) {
         json.beginObject();
         json.key("id");
-        json.value(change.id);
+        json.value(raised.id);
         json.key("name");
-        json.latin1Text(name);
+        json.latin1Text(names.of(raised.id));
         json.key("rating");
-        json.text(ratingShortName(change.ratingIndex));
-        json.key("potential");
-        json.boolean(change.potential);
-        json.key("old");
-        json.value(change.oldValue);
-        json.key("new");
-        json.value(change.newValue);
+        json.text(ratingShortName(raised.ratingIndex));
+        json.key("asked");
+        json.value(raised.asked);
+        json.key("kept");
+        json.value(raised.kept);
         json.endObject();
     }
     json.endArray();
@@ -79,8 +104,10 @@ ImportCommand::ImportCommand(CLI::App& parent)
     m_app
         ->add_option("FILE", m_sheet,
                      "The sheet: rows matched by the id column, columns by their header names in any order, any "
-                     "of them (id and the actual_XX and potential_XX columns wanted); , or ; between cells, UTF-8 "
-                     "(with or without a byte-order mark) or Windows-1252. Only ratings are written; a changed "
+                     "of them (id and the actual_XX and potential_XX columns wanted), so a sheet of the earlier "
+                     "column order reads too; , or ; between cells, UTF-8 (with or without a byte-order mark) or "
+                     "Windows-1252 (its undefined bytes 0x81, 0x8D, 0x8F, 0x90, 0x9D refused). Only ratings are "
+                     "written; a changed "
                      "cell of another column is listed as ignored. A sheet with a fault (an unknown or repeated "
                      "id, a rating that is not a whole number 0..99, a ragged row, a name that is not the "
                      "player's, ...) is refused with exit status 2, naming its line and column, and nothing is "
@@ -91,8 +118,12 @@ ImportCommand::ImportCommand(CLI::App& parent)
     m_app->add_flag("--ignore-names", m_ignoreNames,
                     "Take rows whose name is not the player's name (listed as ignored cells instead)");
     m_app->footer("Prints {\"changes\": [{\"id\", \"name\", \"rating\", \"potential\", \"old\", \"new\"}], "
-                  "\"players_changed\", \"ignored\": [{\"line\", \"column\"}], \"written\", \"backup\"}. A "
-                  "potential below its new actual rating is raised to it, as every save does, and listed.");
+                  "\"raised\": [{\"id\", \"name\", \"rating\", \"asked\", \"kept\"}], \"players_changed\", "
+                  "\"ignored\": [{\"line\", \"column\"}], \"written\", \"backup\"}. A potential below its "
+                  "actual rating is raised to it, as every save does: the change is listed, and a potential cell "
+                  "of the sheet below the actual is listed under \"raised\" with the value the sheet asks and "
+                  "the value kept (also when that is the file's value, so nothing changes). Messages are UTF-8, "
+                  "a cell's control characters and bytes that are no text written as \\xNN.");
 }
 
 void ImportCommand::run(std::ostream& out, std::ostream& err)
@@ -111,7 +142,8 @@ void ImportCommand::run(std::ostream& out, std::ostream& err)
         }
         interchange::SheetOptions options;
         options.ignoreNames = m_ignoreNames;
-        sheet = interchange::readPlayerSheet(bytes->span(), league->Players(), options);
+        sheet = interchange::readPlayerSheet(bytes->span(), league->Players(), interchange::SheetTeams(*league),
+                                             options);
     } catch (const interchange::SheetError& e) {
         throw CliError::usage("The sheet \"" + m_sheet + "\" was refused, nothing was written: " + e.what());
     }
@@ -127,6 +159,7 @@ void ImportCommand::run(std::ostream& out, std::ostream& err)
     JsonWriter json(out);
     json.beginObject();
     writeChanges(json, sheet, *league);
+    writeRaised(json, sheet, *league);
     json.key("players_changed");
     json.value(static_cast<std::int64_t>(playersChanged));
     writeIgnored(json, sheet);

@@ -217,7 +217,9 @@ Json histogramJson(const logic::CurveHistogram& histogram)
 {
     Json object = Json::object();
     object["current"] = histogram.current;
-    for (int k = 0; k < logic::kCurveKinds; ++k) {
+    // Match only once it holds a reference's values: without one the
+    // document is as it always was.
+    for (int k = 0; k < (histogram.matched ? logic::kCurveKinds : logic::kBoundedCurveKinds); ++k) {
         const auto kind = static_cast<logic::CurveKind>(k);
         object[std::string(logic::curveName(kind))] = histogram.of(kind);
     }

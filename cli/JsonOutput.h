@@ -43,7 +43,8 @@ void writeEntry(JsonWriter& json, const TPlayerDB& entry);
 // whole database), written whole: the bytes are the ones of the one above.
 void writeEntry(JsonWriter& json, const EntryFields& entry);
 
-// {"current": [...], "straight": [...], "bell": [...], "log": [...], "exp": [...]}: 100 counts each.
+// {"current": [...], "straight": [...], "bell": [...], "log": [...], "exp": [...]}: 100 counts each;
+// then "match": [...] when Match was filled from a reference.
 Json histogramJson(const logic::CurveHistogram& histogram);
 
 // Writes `document` as one line followed by a newline. Bytes that are not

@@ -12,6 +12,14 @@ PlayersCommand::PlayersCommand(CLI::App& parent)
 {
     m_app->add_option("LEAGUE", m_league, "The league file (.LGE)")->required();
     addFormatOption(*m_app, m_format);
+    m_app->footer("With --format csv, the players' sheet that import reads back, in the list's order: id, name, "
+                  "first_name, last_name, pos (the position's name, QB .. P) and position (its code), team_name "
+                  "(the team's name, or Free Agents or Rookies) and team (its code), unlisted, college, "
+                  "free_agent, number, section, years, the actual ratings actual_SP, actual_AC, actual_AG, "
+                  "actual_ST, actual_HA, actual_EN, actual_IN, actual_DI, the potentials potential_SP .. "
+                  "potential_DI in the same order, then misc_word, misc_a, misc_b, misc_c, extra_byte, "
+                  "extra_value. The JSON document holds the same fields, the codes without their names and the "
+                  "ratings as the arrays actual and potential in rating index order (AC AG DI EN HA IN SP ST).");
 }
 
 void PlayersCommand::run(std::ostream& out, std::ostream& err)
@@ -26,7 +34,9 @@ void PlayersCommand::run(std::ostream& out, std::ostream& err)
         interchange::CsvWriter csv(out, m_format.csvCells());
         if (m_format.byteOrderMark) csv.byteOrderMark();
         interchange::writePlayerSheetHeader(csv);
-        for (std::size_t i = 0; i < players.size(); ++i) interchange::writePlayerSheetRow(csv, players.fields(i));
+        const interchange::SheetTeams teams(*league);
+        for (std::size_t i = 0; i < players.size(); ++i)
+            interchange::writePlayerSheetRow(csv, teams, players.fields(i));
         csv.finish();
         return;
     }

@@ -8,8 +8,13 @@
 #include "cli/LeagueOpener.h"
 #include "cli/SaveOutput.h"
 #include "interchange/RecipeJson.h"
+#include "logic/MatchValues.h"
 #include "logic/RecipeRun.h"
+#include "logic/Reference.h"
 #include "logic/RespreadRun.h"
+
+#include <filesystem>
+#include <vector>
 
 namespace trivane::cli {
 
@@ -28,11 +33,15 @@ RespreadCommand::RespreadCommand(CLI::App& parent)
         m_app->add_option("--rating", m_rating, "The rating: 1..8 or " + ratingNames(", ")),
         m_app->add_option("--min", m_min, "Value of the last row (0..99)")->transform(DecimalRange(0, 99)),
         m_app->add_option("--max", m_max, "Value of the first row (0..99)")->transform(DecimalRange(0, 99)),
-        m_app->add_option("--curve", m_curve, "The curve to save: straight, bell, log or exp")
-            ->check(CLI::IsMember({"straight", "bell", "log", "exp"})),
+        m_app->add_option("--curve", m_curve, "The curve to save: straight, bell, log, exp or match (needs --like)")
+            ->check(CLI::IsMember({"straight", "bell", "log", "exp", "match"})),
     };
     CLI::Option* potential =
         m_app->add_flag("--potential", m_potential, "Re-spread the potential rating instead of the actual one");
+    CLI::Option* like = m_app->add_option(
+        "--like", m_like,
+        "The league (.LGE) or backup of this league's player file whose players of the same group, kinds and "
+        "rating Match takes, by rank (Min and Max do not bound it); the histogram gains \"match\"");
     CLI::Option* recipe = m_app->add_option(
         "--recipe", m_recipe,
         "Run the re-spreads of a recipe file instead, in order, as one save, all or nothing: each step sees the "
@@ -40,6 +49,7 @@ RespreadCommand::RespreadCommand(CLI::App& parent)
         "step's document], \"saved\", \"backup\", \"failed_step\"}");
     for (CLI::Option* option : m_stepOptions) recipe->excludes(option);
     recipe->excludes(potential);
+    recipe->excludes(like);
     m_app->add_flag("--dry-run", m_dryRun, "List the rows and values only; change no file");
     m_app->add_flag("--no-backup", m_noBackup, "Do not copy the player file to a .bak beside it before writing");
     m_app->footer("Exit status 3: every record was saved, but the output could not be written; stderr says "
@@ -81,6 +91,15 @@ void writeStep(JsonWriter& json, const logic::StepResult& step)
     json.value(step.saved.written());
 }
 
+// A reference refused: one that cannot be read is the file's fault (exit
+// 1), one that is no league, no fitting backup or has nobody to match is
+// the caller's (exit 2).
+CliError refused(const logic::ReferenceError& error)
+{
+    return error.cause() == logic::ReferenceError::Cause::Unreadable ? CliError::files(error.what())
+                                                                     : CliError::usage(error.what());
+}
+
 void writeBackup(JsonWriter& json, const Tleague& league)
 {
     json.key("backup");
@@ -106,6 +125,9 @@ void RespreadCommand::run(std::ostream& out, std::ostream& err)
     step.min = m_min;
     step.max = m_max;
     step.curve = *logic::curveFromName(m_curve); // checked by the option
+    const bool liked = m_app->count("--like") != 0;
+    if (step.curve == logic::CurveKind::Match && !liked)
+        throw CliError::usage("--curve match needs --like: the league or backup to match");
 
     const auto league = openLeague(m_league, err);
     // The Options dialog disables the box of a list the league lacks, and
@@ -114,8 +136,19 @@ void RespreadCommand::run(std::ostream& out, std::ostream& err)
     if (!selection)
         throw CliError::usage("--players: the league \"" + m_league +
                               "\" has no list of the kinds of players asked for");
+    // The reference is read whole before anything is written.
+    std::vector<std::uint8_t> match;
+    if (liked) {
+        try {
+            const auto reference = logic::Reference::open(*league, std::filesystem::path(m_like), "match");
+            match = logic::matchValues(*reference, *selection);
+        } catch (const logic::ReferenceError& error) {
+            throw refused(error);
+        }
+    }
 
-    const logic::StepResult result = logic::runRespreadStep(*league, *selection, step, !m_dryRun, saveOptions(m_noBackup));
+    const logic::StepResult result =
+        logic::runRespreadStep(*league, *selection, step, !m_dryRun, saveOptions(m_noBackup), match);
 
     JsonWriter json(out);
     json.beginObject();
@@ -145,6 +178,15 @@ void RespreadCommand::runRecipe(std::ostream& out, std::ostream& err)
         throw CliError::usage(std::string("--recipe: ") + e.what());
     }
     const auto league = openLeague(m_league, err);
+    // The Match steps' references, each read once, before anything is written.
+    logic::RecipeReferences references;
+    try {
+        references = logic::RecipeReferences(*league, recipe, logic::recipeSelections(*league, recipe));
+    } catch (const logic::RecipeError& e) {
+        throw CliError::usage(std::string("--recipe: ") + e.what()); // a step the league cannot take
+    } catch (const logic::ReferenceError& error) {
+        throw refused(error);
+    }
     // Each step's document is written as it is reported (after the save):
     // the steps' rows are never all held at once.
     JsonWriter json(out);
@@ -158,7 +200,8 @@ void RespreadCommand::runRecipe(std::ostream& out, std::ostream& err)
     };
     logic::RecipeOutcome outcome;
     try {
-        outcome = logic::runRecipe(*league, recipe, !m_dryRun, saveOptions(m_noBackup), [&](logic::StepResult&& step) {
+        outcome = logic::runRecipe(*league, recipe, references, !m_dryRun, saveOptions(m_noBackup),
+                                   [&](logic::StepResult&& step) {
             open();
             json.beginObject();
             writeStep(json, step);

@@ -9,7 +9,8 @@ namespace trivane::cli {
 
 // respread LEAGUE: one re-spread of a rating as the Options dialog, Apply
 // and Save do it: the same players in the same order, the chosen curve
-// written into their records. With --recipe: every re-spread of a recipe.
+// written into their records (Match: the values of --like's players by
+// rank). With --recipe: every re-spread of a recipe.
 class RespreadCommand : public Command {
 public:
     explicit RespreadCommand(CLI::App& parent);
@@ -28,6 +29,7 @@ private:
     int m_min = 0;
     int m_max = 0;
     std::string m_curve;
+    std::string m_like;
     bool m_dryRun = false;
     bool m_noBackup = false;
 };

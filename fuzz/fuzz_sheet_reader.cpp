@@ -2,8 +2,9 @@
 // it either takes the sheet or refuses it with a SheetError (any other
 // exception or a crash is a finding), and what it takes survives the trip
 // through the writer: the sheet the export writes of the players as changed
-// reads back as exactly the same changes, with no cell ignored. The read
-// against the league's database gives what the read through a lookup gives.
+// reads back as exactly the same changes, with no cell ignored and no
+// potential raised. The read against the league's database gives what the
+// read through a lookup gives.
 
 #include "fuzz/FuzzCheck.h"
 #include "interchange/PlayerSheet.h"
@@ -35,6 +36,8 @@ struct Setup {
     CodeTables tables = buildCodeTables(file, fx.recordSize());
     std::vector<PlayerPlace> places;
     std::map<std::uint16_t, TPlayerDB> players;
+    // Teams 1 and 2 (the players are on teams 0..2), one named like a formula.
+    interchange::SheetTeams teams{std::vector<std::string>{"Bramble Hill Bees", "-Caf\xE9, \"Ol\xE9\""}};
 
     Setup()
     {
@@ -58,6 +61,7 @@ struct Setup {
 struct Outcome {
     std::vector<TPlayer> players;
     std::vector<SheetChange> changes;
+    std::vector<interchange::RaisedPotential> raised;
     std::vector<interchange::IgnoredCell> ignored;
     std::string refused;
 
@@ -65,13 +69,14 @@ struct Outcome {
 };
 
 template <typename Players>
-Outcome outcomeOf(std::span<const std::uint8_t> bytes, const Players& players, bool ignoreNames)
+Outcome outcomeOf(std::span<const std::uint8_t> bytes, const Players& players, const interchange::SheetTeams& teams,
+                  bool ignoreNames)
 {
     try {
-        interchange::SheetImport read = interchange::readPlayerSheet(bytes, players, {ignoreNames});
-        return {std::move(read.players), std::move(read.changes), std::move(read.ignored), {}};
+        interchange::SheetImport read = interchange::readPlayerSheet(bytes, players, teams, {ignoreNames});
+        return {std::move(read.players), std::move(read.changes), std::move(read.raised), std::move(read.ignored), {}};
     } catch (const interchange::SheetError& e) {
-        return {{}, {}, {}, e.what()};
+        return {{}, {}, {}, {}, e.what()};
     }
 }
 
@@ -91,14 +96,15 @@ void checkRoundTrip(const Setup& setup, const interchange::SheetImport& taken)
     {
         interchange::CsvWriter csv(text, interchange::CsvCells::Guarded);
         interchange::writePlayerSheetHeader(csv);
-        for (const auto& [id, entry] : changed) interchange::writePlayerSheetRow(csv, entry);
+        for (const auto& [id, entry] : changed) interchange::writePlayerSheetRow(csv, setup.teams, entry);
         csv.finish();
     }
     const std::string sheet = text.str();
     const auto again = interchange::readPlayerSheet(
         std::span(reinterpret_cast<const std::uint8_t*>(sheet.data()), sheet.size()),
-        [&](std::uint16_t id) { return setup.find(id); });
+        [&](std::uint16_t id) { return setup.find(id); }, setup.teams);
     TRIVANE_FUZZ_CHECK(again.ignored.empty(), "the export of the changed players differs only in ratings");
+    TRIVANE_FUZZ_CHECK(again.raised.empty(), "the export of the changed players raises no potential");
     TRIVANE_FUZZ_CHECK(sorted(again.changes) == sorted(taken.changes),
                        "the export of the changed players reads back as the same changes");
     TRIVANE_FUZZ_CHECK(again.players.size() == taken.players.size(), "as many players change");
@@ -114,14 +120,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const bool ignoreNames : {false, true}) {
         // The database passes rows that are the export's own unread; it must
         // read every sheet as the lookup does.
-        TRIVANE_FUZZ_CHECK(outcomeOf(bytes, database, ignoreNames) ==
+        TRIVANE_FUZZ_CHECK(outcomeOf(bytes, database, setup.teams, ignoreNames) ==
                                outcomeOf(bytes, interchange::PlayerLookup([&](std::uint16_t id) { return setup.find(id); }),
-                                         ignoreNames),
+                                         setup.teams, ignoreNames),
                            "the database's read and the lookup's read agree");
         interchange::SheetImport taken;
         try {
             taken = interchange::readPlayerSheet(bytes, [&](std::uint16_t id) { return setup.find(id); },
-                                                 {ignoreNames});
+                                                 setup.teams, {ignoreNames});
         } catch (const interchange::SheetError& e) {
             TRIVANE_FUZZ_CHECK(e.what()[0] != '\0', "a refusal says why");
             continue;
@@ -130,6 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (int i = 1; i <= kRatingCount; ++i)
                 TRIVANE_FUZZ_CHECK(p.Actual[i] <= 99 && p.Potential[i] >= p.Actual[i],
                                    "taken ratings are 0..99, no potential below its actual");
+        for (const interchange::RaisedPotential& r : taken.raised)
+            TRIVANE_FUZZ_CHECK(r.asked < r.kept, "a raised potential is kept above the value asked");
         checkRoundTrip(setup, taken);
     }
     return 0;

@@ -152,6 +152,10 @@ void recipeSeeds(const fs::path& folder)
     recipe.steps.push_back({19, false, false, true, 2, true, 99, 0, CurveKind::Log});
     recipe.steps.push_back({0, true, true, true, 8, false, 55, 55, CurveKind::Exp});
     put(folder, "three-steps-as-written", textBytes(trivane::interchange::recipeText(recipe)));
+    trivane::logic::Recipe match;
+    match.steps.push_back({17, true, false, false, 7, false, 30, 90, CurveKind::Match});
+    match.steps.back().like = "backups/LEAGUE.PYR.20270101-120000.bak";
+    put(folder, "a-match-step", textBytes(trivane::interchange::recipeText(match)));
     // As a person writes one: on one line, fields in any order, a rating by
     // number and in lower case, "potential" left out, a straight curve.
     put(folder, "by-hand",

@@ -1,13 +1,16 @@
 #pragma once
 
 // The players' sheet: a header row, then one row per entry of the player
-// database, in these columns: id, the names, where the load found the player
-// (team, unlisted, college, free_agent, number, section), position, years,
-// actual_XX and potential_XX for each rating (XX its short name, in rating
-// index order), and the carried values. Written by the export, read back by
-// the import (SheetReader), so both know one list of columns.
+// database, in the main list's order of things: id, the names (the whole
+// name first), the position by its name (pos) and its code, the team by its
+// name (team_name) and where the load found the player (team, unlisted,
+// college, free_agent, number, section), years, actual_XX for each rating
+// in the list's order (SP AC AG ST HA EN IN DI), potential_XX in the same
+// order, and the carried values. Written by the export, read back by the
+// import (SheetReader), so both know one list of columns.
 
 #include "interchange/CsvWriter.h"
+#include "interchange/SheetTeams.h"
 #include "league/PlayerDatabase.h"
 #include "league/PlayerRecords.h"
 
@@ -21,16 +24,18 @@ namespace trivane::interchange {
 
 enum class SheetField {
     Id,
+    Name,
     FirstName,
     LastName,
-    Name,
+    PositionName,
+    Position,
+    TeamName,
     Team,
     Unlisted,
     College,
     FreeAgent,
     Number,
     Section,
-    Position,
     Years,
     Actual,    // one column per rating
     Potential, // one column per rating
@@ -49,7 +54,14 @@ struct SheetColumn {
 
     bool isText() const noexcept
     {
-        return field == SheetField::FirstName || field == SheetField::LastName || field == SheetField::Name;
+        switch (field) {
+        case SheetField::Name:
+        case SheetField::FirstName:
+        case SheetField::LastName:
+        case SheetField::PositionName:
+        case SheetField::TeamName: return true;
+        default: return false;
+        }
     }
     bool isRating() const noexcept { return field == SheetField::Actual || field == SheetField::Potential; }
 };
@@ -58,24 +70,25 @@ struct SheetColumn {
 std::span<const SheetColumn> playerSheetColumns();
 
 // A text column's value for `entry`: Latin-1, as the game stores it.
-std::string_view sheetText(const SheetColumn& column, const TPlayerDB& entry);
+std::string_view sheetText(const SheetColumn& column, const TPlayerDB& entry, const SheetTeams& teams);
 // Any other column's value for `entry`.
 std::int64_t sheetNumber(const SheetColumn& column, const TPlayerDB& entry);
 
 void writePlayerSheetHeader(CsvWriter& csv);
-void writePlayerSheetRow(CsvWriter& csv, const TPlayerDB& entry);
+void writePlayerSheetRow(CsvWriter& csv, const SheetTeams& teams, const TPlayerDB& entry);
 // The same row of an entry decoded without strings (an export of the whole
 // database), written whole: the bytes are the ones of the row above.
-void writePlayerSheetRow(CsvWriter& csv, const EntryFields& entry);
+void writePlayerSheetRow(CsvWriter& csv, const SheetTeams& teams, const EntryFields& entry);
 
 // That row, CRLF and all, at `at`, which has room for kPlayerSheetRowRoom
 // bytes; returns its end.
-char* playerSheetRowAt(char* at, const EntryFields& entry, CsvCells cells);
-// The three names' cells at their widest; three 16-bit values of up to
-// five digits and 28 bytes of up to three; 33 commas and CRLF.
-inline constexpr std::size_t kPlayerSheetRowRoom = 2 * CsvWriter::latin1CellRoom(kNameFieldLength) +
-                                                   CsvWriter::latin1CellRoom(2 * kNameFieldLength + 1) +
-                                                   3 * 5 + 28 * 3 + 33 + 2;
+char* playerSheetRowAt(char* at, const EntryFields& entry, const SheetTeams& teams, CsvCells cells);
+// The three names' cells at their widest, the team's name at its widest and
+// the position's two letters; three 16-bit values of up to five digits and
+// 28 bytes of up to three; 35 commas and CRLF.
+inline constexpr std::size_t kPlayerSheetRowRoom =
+    2 * CsvWriter::latin1CellRoom(kNameFieldLength) + CsvWriter::latin1CellRoom(2 * kNameFieldLength + 1) +
+    CsvWriter::latin1CellRoom(SheetTeams::kMostNameBytes) + 2 + 3 * 5 + 28 * 3 + 35 + 2;
 
 // The most bytes a sheet of `rows` players can take as this program writes
 // it (guarded, with a byte-order mark), even with every cell of it quoted,

@@ -19,8 +19,8 @@ namespace {
 using logic::RecipeError;
 using Json = nlohmann::json;
 
-constexpr std::array<std::string_view, 7> kStepFields{"group", "players", "rating", "potential",
-                                                       "min",   "max",     "curve"};
+constexpr std::array<std::string_view, 8> kStepFields{"group", "players", "rating", "potential",
+                                                       "min",   "max",     "curve",  "like"};
 
 // A value or token of the document, cut short for a message.
 std::string shortened(std::string text)
@@ -171,7 +171,7 @@ logic::RespreadStep parseStep(const Json& object, int step)
     for (const auto& [key, value] : object.items()) {
         if (std::find(kStepFields.begin(), kStepFields.end(), key) == kStepFields.end())
             throw RecipeError(step, keyShown(key),
-                              "not a field of a step (group, players, rating, potential, min, max, curve)");
+                              "not a field of a step (group, players, rating, potential, min, max, curve, like)");
     }
 
     logic::RespreadStep parsed;
@@ -205,8 +205,18 @@ logic::RespreadStep parseStep(const Json& object, int step)
 
     const Json& curve = required(object, "curve", step);
     const auto kind = curve.is_string() ? logic::curveFromName(curve.get_ref<const std::string&>()) : std::nullopt;
-    if (!kind) throw RecipeError(step, "curve", shown(curve) + " is not a curve (straight, bell, log, exp)");
+    if (!kind) throw RecipeError(step, "curve", shown(curve) + " is not a curve (straight, bell, log, exp, match)");
     parsed.curve = *kind;
+
+    // Whether a step needs it, or may not have it, is the recipe's rule (validateRecipe).
+    if (const auto like = object.find("like"); like != object.end()) {
+        // A NUL byte would end the name the system is given before the name does.
+        if (!like->is_string() || like->get_ref<const std::string&>().empty() ||
+            like->get_ref<const std::string&>().find('\0') != std::string::npos)
+            throw RecipeError(step, "like", shown(*like) + " is not the path of a league or backup");
+        const std::string& text = like->get_ref<const std::string&>();
+        parsed.like = std::filesystem::path(std::u8string(text.begin(), text.end()));
+    }
     return parsed;
 }
 
@@ -254,10 +264,30 @@ logic::Recipe readRecipeFile(const std::filesystem::path& path)
     if (!bytes) throw FileReadError("The recipe " + name + " cannot be read (" + errorText(ec) + ").");
     if (bytes->size() > kMaxRecipeBytes)
         throw RecipeError(0, "", "the file " + name + " is larger than " + std::to_string(kMaxRecipeBytes) + " bytes");
-    return parseRecipe(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    logic::Recipe recipe = parseRecipe(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    for (logic::RespreadStep& step : recipe.steps)
+        if (!step.like.empty() && step.like.is_relative()) step.like = path.parent_path() / step.like;
+    return recipe;
 }
 
-std::string recipeText(const logic::Recipe& recipe)
+namespace {
+
+// `like` as the recipe keeps it: from `folder` when it lies in it or under
+// it, with "/" between names so the file reads the same on every system.
+std::string likeText(const std::filesystem::path& like, const std::filesystem::path& folder)
+{
+    std::filesystem::path kept = like;
+    if (!folder.empty() && like.is_absolute()) {
+        const std::filesystem::path relative = like.lexically_normal().lexically_relative(folder.lexically_normal());
+        if (!relative.empty() && *relative.begin() != "..") kept = relative;
+    }
+    const std::u8string text = kept.generic_u8string();
+    return std::string(text.begin(), text.end());
+}
+
+} // namespace
+
+std::string recipeText(const logic::Recipe& recipe, const std::filesystem::path& folder)
 {
     using Ordered = nlohmann::ordered_json;
     Ordered steps = Ordered::array();
@@ -274,6 +304,7 @@ std::string recipeText(const logic::Recipe& recipe)
         object["min"] = step.min;
         object["max"] = step.max;
         object["curve"] = std::string(logic::curveName(step.curve));
+        if (!step.like.empty()) object["like"] = likeText(step.like, folder);
         steps.push_back(std::move(object));
     }
     Ordered document = Ordered::object();

@@ -23,9 +23,10 @@ void writeShownSheet(std::ostream& out, const Tleague& league, const logic::Play
     CsvWriter csv(out, CsvCells::Guarded);
     csv.byteOrderMark();
     writePlayerSheetHeader(csv);
+    const SheetTeams teams(league);
     const auto writeEntry = [&](TPlayerDB entry) {
         edits.layOver(entry.Player);
-        writePlayerSheetRow(csv, entry);
+        writePlayerSheetRow(csv, teams, entry);
     };
     if (ids.empty()) {
         for (const TPlayerDB& entry : league.Players()) writeEntry(entry);

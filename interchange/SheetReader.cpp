@@ -4,6 +4,7 @@
 #include "interchange/SheetText.h"
 #include "league/FileIO.h"
 #include "league/SystemFile.h"
+#include "logic/Latin1.h"
 
 #include <algorithm>
 #include <array>
@@ -257,11 +258,134 @@ private:
     std::size_t m_line = 1;
 };
 
+// A byte of a message's text as \xNN.
+std::string escapedByte(char byte)
+{
+    constexpr std::string_view kHex = "0123456789ABCDEF";
+    const auto c = static_cast<unsigned char>(byte);
+    return std::string("\\x") + kHex[c >> 4] + kHex[c & 0xF];
+}
+
+// A cell's text for a message, in quotes, its first 40 characters: each byte
+// of a control character (C0, DEL, C1) or of what is not UTF-8 written as
+// \xNN, so that none is lost from the message or acts in a terminal.
 std::string quotedText(std::string_view text)
 {
     constexpr std::size_t kShown = 40;
-    return "\"" + std::string(text.substr(0, kShown)) + (text.size() > kShown ? "...\"" : "\"");
+    std::string shown = "\"";
+    std::size_t at = 0;
+    for (std::size_t characters = 0; at < text.size() && characters < kShown; ++characters) {
+        const std::size_t length = utf8SequenceLength(text.substr(at));
+        const auto c = static_cast<unsigned char>(text[at]);
+        const bool control = length == 0 || (length == 1 && (c < 0x20 || c == 0x7F)) ||
+                             (length == 2 && c == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0);
+        const std::size_t bytes = std::max<std::size_t>(length, 1);
+        if (control) {
+            for (std::size_t k = 0; k < bytes; ++k) shown += escapedByte(text[at + k]);
+        } else {
+            shown.append(text.substr(at, bytes));
+        }
+        at += bytes;
+    }
+    shown += at < text.size() ? "...\"" : "\"";
+    return shown;
 }
+
+std::optional<std::size_t> columnNamed(std::string_view name)
+{
+    const auto columns = playerSheetColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (equalsIgnoringCase(name, columns[i].name)) return i;
+    return std::nullopt;
+}
+
+// The header decides: the first `,` or `;` in its line, `,` when it has neither.
+char separatorOf(std::string_view text)
+{
+    for (const char c : text) {
+        if (c == ',' || c == ';') return c;
+        if (c == '\n' || c == '\r') break;
+    }
+    return ',';
+}
+
+// Where a byte of the file lies: the line its record starts on, and its cell.
+struct BytePlace {
+    std::size_t line = 1;
+    std::size_t cell = 1;
+};
+
+// The place of the byte at `offset` of the file, which is no quote,
+// separator or line end. The file is split as Records splits its text: the
+// bytes that split it are ASCII, the same in the file as in the text it is
+// decoded to, so the file's own bytes give the places of the text's cells.
+BytePlace placeOf(std::string_view raw, char separator, std::size_t offset) noexcept
+{
+    BytePlace place;
+    std::size_t line = 1; // the line of byte i
+    bool quoted = false;
+    bool cellStart = true;
+    for (std::size_t i = 0; i < offset; ++i) {
+        const char c = raw[i];
+        const bool crlf = c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n';
+        if (quoted) {
+            if (c == '"') {
+                if (i + 1 < raw.size() && raw[i + 1] == '"')
+                    ++i; // a doubled quote inside
+                else
+                    quoted = false;
+            } else if (c == '\n' || (c == '\r' && !crlf)) {
+                ++line;
+            }
+            continue;
+        }
+        if (c == '"' && cellStart) {
+            quoted = true;
+            cellStart = false;
+            continue;
+        }
+        cellStart = c == separator || c == '\r' || c == '\n';
+        if (c == separator) {
+            ++place.cell;
+        } else if (c == '\r' || c == '\n') {
+            if (crlf) ++i;
+            place.line = ++line;
+            place.cell = 1;
+        }
+    }
+    return place;
+}
+
+// The column the header names at `place`, when the place is below the
+// header and the header's cell there names one; else none.
+std::string headerNameAt(std::string_view text, char separator, const BytePlace& place)
+{
+    try {
+        Records records(text, separator);
+        Record record;
+        bool found = false;
+        while ((found = records.next(record)) && record.blank()) {}
+        if (!found || record.line >= place.line || place.cell > record.count) return {};
+        const auto column = columnNamed(trimmed(record.cells[place.cell - 1]));
+        return column ? playerSheetColumns()[*column].name : std::string();
+    } catch (const SheetError&) {
+        return {}; // a header that does not split has no names to give
+    }
+}
+
+// The refusal of the byte at `offset` of the file, for `why`, at its line
+// and cell.
+SheetError byteRefused(std::string_view raw, std::size_t offset, const std::string& why)
+{
+    const std::size_t mark = raw.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    const std::string_view text = raw.substr(mark);
+    const char separator = separatorOf(text);
+    const BytePlace place = placeOf(text, separator, offset - mark);
+    return SheetError(place.line, place.cell, headerNameAt(text, separator, place), why);
+}
+
+// The bytes Windows-1252 leaves undefined: characters of no code page.
+constexpr std::string_view kUndefinedIn1252 = "\x81\x8D\x8F\x90\x9D";
 
 // The text as UTF-8: refused when it is not text at all.
 std::string_view decodedText(std::string_view raw, std::string& converted)
@@ -270,7 +394,7 @@ std::string_view decodedText(std::string_view raw, std::string& converted)
         throw SheetError(0, 0, {}, "the file is UTF-16 text; save the sheet as CSV (UTF-8 or the Windows code page)");
     // One pass for both questions: is every byte text, and is the text
     // UTF-8 (a byte-order mark is a UTF-8 sequence like any other).
-    bool utf8 = true;
+    std::size_t notUtf8 = raw.size(); // the first byte that is not UTF-8
     for (std::size_t i = 0; i < raw.size();) {
         // Eight bytes at a time while each is printable ASCII, as most of a
         // sheet is (SWAR: a byte below 0x20 sets its high bit in x - 0x20..,
@@ -289,45 +413,33 @@ std::string_view decodedText(std::string_view raw, std::string& converted)
                 i += static_cast<std::size_t>(std::countr_zero(notPlain) / 8);
         }
         const auto c = static_cast<unsigned char>(raw[i]);
-        if (isBinary(c)) {
-            const auto line = static_cast<std::size_t>(std::count(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(i), '\n')) + 1;
-            throw SheetError(line, 0, {},
-                             "a control character (byte " + std::to_string(c) + "): the file is not a text file");
-        }
-        if (c < 0x80 || !utf8) {
+        if (isBinary(c))
+            throw byteRefused(raw, i, "a control character (" + escapedByte(raw[i]) + "): the file is not a text file");
+        if (c < 0x80 || notUtf8 != raw.size()) {
             ++i;
             continue;
         }
         // A sequence's later bytes are from 0x80, none of them a control character.
         const std::size_t length = utf8SequenceLength(raw.substr(i));
-        utf8 = length != 0;
-        i += utf8 ? length : 1;
+        if (length == 0) notUtf8 = i;
+        i += length != 0 ? length : 1;
     }
+    const bool utf8 = notUtf8 == raw.size();
     if (raw.starts_with("\xEF\xBB\xBF")) {
-        if (!utf8) throw SheetError(0, 0, {}, "the file starts with the UTF-8 byte-order mark but is not UTF-8");
+        if (!utf8)
+            throw byteRefused(raw, notUtf8,
+                              "the byte " + escapedByte(raw[notUtf8]) +
+                                  " is not UTF-8, but the file starts with the UTF-8 byte-order mark");
         return raw.substr(3);
     }
     if (utf8) return raw;
+    // Not UTF-8, so Windows-1252, where these bytes are no characters.
+    if (const std::size_t undefined = raw.find_first_of(kUndefinedIn1252); undefined != std::string_view::npos)
+        throw byteRefused(raw, undefined,
+                          "the byte " + escapedByte(raw[undefined]) +
+                              " is a character neither in UTF-8 nor in Windows-1252; save the sheet as CSV in UTF-8");
     converted = windows1252ToUtf8(raw);
     return converted;
-}
-
-// The header decides: the first `,` or `;` in its line, `,` when it has neither.
-char separatorOf(std::string_view text)
-{
-    for (const char c : text) {
-        if (c == ',' || c == ';') return c;
-        if (c == '\n' || c == '\r') break;
-    }
-    return ',';
-}
-
-std::optional<std::size_t> columnNamed(std::string_view name)
-{
-    const auto columns = playerSheetColumns();
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        if (equalsIgnoringCase(name, columns[i].name)) return i;
-    return std::nullopt;
 }
 
 // The id at the start of a record as the export writes it: up to five
@@ -351,6 +463,7 @@ std::optional<std::uint16_t> leadingId(std::string_view ahead, char separator) n
 // The league as a lookup gives it: every row is read cell by cell.
 struct LookupPlayers {
     const PlayerLookup& lookup;
+    const SheetTeams& teams;
 
     std::optional<TPlayerDB> entry(std::uint16_t id) const { return lookup(id); }
     std::string_view wholeRow(std::uint16_t, std::span<char, kPlayerSheetRowRoom>) const { return {}; }
@@ -360,6 +473,7 @@ struct LookupPlayers {
 // each, to pass a row that is that row unread.
 struct DatabasePlayers {
     const PlayerDatabase& players;
+    const SheetTeams& teams;
 
     std::optional<TPlayerDB> entry(std::uint16_t id) const
     {
@@ -379,7 +493,7 @@ struct DatabasePlayers {
         for (const RatingSet* set : {&entry.Player.Actual, &entry.Player.Potential})
             for (const std::uint8_t value : set->values)
                 if (value > 99) return {};
-        const char* const end = playerSheetRowAt(room.data(), entry, CsvCells::Guarded);
+        const char* const end = playerSheetRowAt(room.data(), entry, teams, CsvCells::Guarded);
         return {room.data(), static_cast<std::size_t>(end - room.data())};
     }
 };
@@ -389,7 +503,8 @@ struct SheetHeader {
     std::size_t width = 0;             // the cells of a row; blank cells at the header's end are not counted
     std::vector<std::size_t> columnOf; // the sheet column of each cell
     std::size_t idCell = 0;
-    bool exportColumns = false; // the export's own columns in its order, with its separator
+    std::uint16_t potentials = 0; // bit i: the sheet has the potential of rating index i
+    bool exportColumns = false;   // the export's own columns in its order, with its separator
 };
 
 // Reads the header: the first line that is not blank.
@@ -418,6 +533,8 @@ SheetHeader readHeader(Records& records, Record& record, char separator)
                              "the column is named twice (first in column " + std::to_string(cellOf[*column] + 1) + ")");
         columnOf[c] = *column;
         cellOf[*column] = c;
+        if (columns[*column].field == SheetField::Potential)
+            header.potentials = static_cast<std::uint16_t>(header.potentials | 1U << columns[*column].ratingIndex);
     }
     header.idCell = cellOf[0];
     if (header.idCell == width) throw SheetError(record.line, 0, {}, "the header has no id column");
@@ -429,8 +546,11 @@ SheetHeader readHeader(Records& records, Record& record, char separator)
 }
 
 // What a row that gives `entry` the ratings `actual` and `potential`
-// changes, added to `result`: nothing when they are the player's.
-void addChanges(const TPlayerDB& entry, const RatingSet& actual, const RatingSet& potential, SheetImport& result)
+// changes, added to `result`: nothing when they are the player's. The
+// sheet has the potentials of the rating indexes set in `given`: each of
+// them below its actual is raised, and reported as the row asked for it.
+void addChanges(const TPlayerDB& entry, const RatingSet& actual, const RatingSet& potential, std::uint16_t given,
+                SheetImport& result)
 {
     // A row whose ratings are the player's changes nothing, even for a
     // player whose file holds a potential below its actual.
@@ -439,6 +559,9 @@ void addChanges(const TPlayerDB& entry, const RatingSet& actual, const RatingSet
     changed.Actual = actual;
     changed.Potential = potential;
     raisePotentials(changed); // as a save writes it
+    for (int i = 1; i <= kRatingCount; ++i)
+        if (((given >> i) & 1U) != 0 && changed.Potential[i] != potential[i])
+            result.raised.push_back({changed.Id, i, potential[i], changed.Potential[i]});
     const std::size_t before = result.changes.size();
     for (const bool inPotential : {false, true}) {
         const RatingSet& was = inPotential ? entry.Player.Potential : entry.Player.Actual;
@@ -492,17 +615,17 @@ void readRow(const Record& record, const SheetHeader& header, const Players& pla
             set[column.ratingIndex] = static_cast<std::uint8_t>(*value);
             continue;
         }
-        const bool same = column.isText() ? sameText(cell, sheetText(column, *entry))
+        const bool same = column.isText() ? sameText(cell, sheetText(column, *entry, players.teams))
                                           : sameNumber(cell, sheetNumber(column, *entry));
         if (same) continue;
         if (column.field == SheetField::Name && !options.ignoreNames)
             throw SheetError(record.line, c + 1, column.name,
                              quotedText(cell) + " is not the name of the player " + std::to_string(*id) + " (" +
-                                 quotedText(sheetText(column, *entry)) +
-                                 " in Latin-1); the sheet may be of another league");
+                                 quotedText(logic::latin1ToUtf8(entry->Player.Name)) +
+                                 "); the sheet may be of another league");
         result.ignored.push_back({record.line, column.name});
     }
-    addChanges(*entry, actual, potential, result);
+    addChanges(*entry, actual, potential, header.potentials, result);
 }
 
 // Invariant of the rows passed whole: each is a row the cell-by-cell read
@@ -547,15 +670,15 @@ SheetImport readSheet(std::span<const std::uint8_t> bytes, const Players& player
 } // namespace
 
 SheetImport readPlayerSheet(std::span<const std::uint8_t> bytes, const PlayerLookup& players,
-                            const SheetOptions& options)
+                            const SheetTeams& teams, const SheetOptions& options)
 {
-    return readSheet(bytes, LookupPlayers{players}, options);
+    return readSheet(bytes, LookupPlayers{players, teams}, options);
 }
 
 SheetImport readPlayerSheet(std::span<const std::uint8_t> bytes, const PlayerDatabase& players,
-                            const SheetOptions& options)
+                            const SheetTeams& teams, const SheetOptions& options)
 {
-    return readSheet(bytes, DatabasePlayers{players}, options);
+    return readSheet(bytes, DatabasePlayers{players, teams}, options);
 }
 
 std::size_t maxSheetBytes()

@@ -22,7 +22,7 @@ std::size_t utf8SequenceLength(std::string_view bytes) noexcept;
 
 // Windows-1252 bytes as UTF-8. The five bytes the code page leaves undefined
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the control characters of the same
-// value, as browsers read them.
+// value, as browsers read them; the sheet reader refuses them before.
 std::string windows1252ToUtf8(std::string_view bytes);
 
 } // namespace trivane::interchange

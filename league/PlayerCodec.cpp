@@ -117,13 +117,24 @@ ListedPlayer decodeListed(std::span<const std::uint8_t> record, const CodeTables
     player.name[length++] = ' ';
     length += decodeField(kLastNameOffset, player.name.data() + length);
     player.nameLength = static_cast<std::uint8_t>(length);
-    for (int i = 1; i <= kRatingCount; ++i) {
-        player.Potential[i] = d[record[kPotentialOffset + static_cast<std::size_t>(i - 1)]];
-        player.Actual[i] = d[record[kActualOffset + static_cast<std::size_t>(i - 1)]];
-    }
+    const StoredRatings ratings = decodeRatings(record, tables);
+    player.Actual = ratings.Actual;
+    player.Potential = ratings.Potential;
     player.Position = d[record[kPositionOffset]];
     player.Years = d[record[kYearsOffset]];
     return player;
+}
+
+StoredRatings decodeRatings(std::span<const std::uint8_t> record, const CodeTables& tables)
+{
+    assert(record.size() >= kActualOffset + static_cast<std::size_t>(kRatingCount));
+    const auto& d = tables.decode;
+    StoredRatings ratings;
+    for (int i = 1; i <= kRatingCount; ++i) {
+        ratings.Potential[i] = d[record[kPotentialOffset + static_cast<std::size_t>(i - 1)]];
+        ratings.Actual[i] = d[record[kActualOffset + static_cast<std::size_t>(i - 1)]];
+    }
+    return ratings;
 }
 
 void setRatingInPlace(std::span<std::uint8_t> record, bool actual, int ratingIndex, std::uint8_t value,

@@ -65,6 +65,14 @@ struct ListedPlayer {
 };
 ListedPlayer decodeListed(std::span<const std::uint8_t> record, const CodeTables& tables);
 
+// The ratings of one stored record alone, as decodeListed reads them: what a
+// comparison of two files' ratings looks at.
+struct StoredRatings {
+    RatingSet Actual;
+    RatingSet Potential;
+};
+StoredRatings decodeRatings(std::span<const std::uint8_t> record, const CodeTables& tables);
+
 // Every field decodeRecord reads, the names kept in place as ListedPlayer
 // keeps them: what an export of every player writes from, without a string
 // per name. decodeRecord is this with the names made strings.

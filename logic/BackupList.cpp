@@ -54,8 +54,12 @@ int differingRecords(std::span<const std::uint8_t> current, std::span<const std:
     return differing;
 }
 
-std::vector<BackupInfo> listBackups(const fs::path& playerFile, std::span<const std::uint8_t> current,
-                                    std::size_t recordSize)
+namespace {
+
+// The backups of `playerFile` in its folder, newest first, none of them
+// read: each with its time, its size and, against a player file of
+// `currentSize` bytes, what the size alone says of it.
+std::vector<BackupInfo> foundBackups(const fs::path& playerFile, std::uintmax_t currentSize, std::size_t recordSize)
 {
     const std::string playerFileName = playerFile.filename().string();
     std::vector<std::pair<Age, BackupInfo>> found;
@@ -73,7 +77,7 @@ std::vector<BackupInfo> listBackups(const fs::path& playerFile, std::span<const 
         info.size = it->file_size(statusError);
         if (statusError) continue;
         // One of another size is not read at all.
-        info.misfit = backupSizeMisfit(current.size(), info.size, recordSize);
+        info.misfit = backupSizeMisfit(currentSize, info.size, recordSize);
         found.emplace_back(ageOf(*stamp), std::move(info));
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
@@ -81,10 +85,24 @@ std::vector<BackupInfo> listBackups(const fs::path& playerFile, std::span<const 
         if (a.first < b.first) return false;
         return a.second.path < b.second.path;
     });
-
     std::vector<BackupInfo> backups;
     backups.reserve(found.size());
-    for (auto& [age, info] : found) {
+    for (auto& [age, info] : found) backups.push_back(std::move(info));
+    return backups;
+}
+
+} // namespace
+
+std::vector<BackupInfo> backupFilesOf(const Tleague& league)
+{
+    return foundBackups(league.PlayerFilePath(), league.KnownBytes().size(), league.RecordSize());
+}
+
+std::vector<BackupInfo> listBackups(const fs::path& playerFile, std::span<const std::uint8_t> current,
+                                    std::size_t recordSize)
+{
+    std::vector<BackupInfo> backups = foundBackups(playerFile, current.size(), recordSize);
+    for (BackupInfo& info : backups) {
         if (info.misfit.empty()) {
             std::error_code readError;
             // It may have grown since it was listed: one byte past the file's size tells.
@@ -94,7 +112,6 @@ std::vector<BackupInfo> listBackups(const fs::path& playerFile, std::span<const 
             else info.misfit = backupMisfit(current, bytes->bytes.span(), recordSize);
             if (info.misfit.empty()) info.differingRecords = differingRecords(current, bytes->bytes.span(), recordSize);
         }
-        backups.push_back(std::move(info));
     }
     return backups;
 }

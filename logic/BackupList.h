@@ -30,6 +30,12 @@ struct BackupInfo {
 std::vector<BackupInfo> listBackups(const std::filesystem::path& playerFile, std::span<const std::uint8_t> current,
                                     std::size_t recordSize);
 
+// The backups of `league`'s player file as listBackups finds them, newest
+// first, without reading one: their paths, times and sizes, and a misfit
+// only for another size (differingRecords stays empty). For a choice of
+// backups that reads only the one chosen.
+std::vector<BackupInfo> backupFilesOf(const Tleague& league);
+
 // The backups of `league`'s player file, compared with the file as it is on
 // the disk now. Throws LeagueError naming the file when it cannot be read.
 std::vector<BackupInfo> backupsOf(const Tleague& league);

@@ -15,7 +15,9 @@ CurveHistogram curveHistogram(const CurveSession& session)
 {
     CurveHistogram histogram;
     histogram.current = countValues(session.columnValues(kRatingColumn));
-    for (int k = 0; k < kCurveKinds; ++k) {
+    histogram.matched = session.matchApplied();
+    // Match is counted once it holds a reference's values; before, it holds no curve.
+    for (int k = 0; k < (histogram.matched ? kCurveKinds : kBoundedCurveKinds); ++k) {
         const auto kind = static_cast<CurveKind>(k);
         histogram.curves[static_cast<std::size_t>(k)] = countValues(session.columnValues(curveColumn(kind)));
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-// How many listed players hold each rating value, now and under each of the
-// four curves: what the Apply Curve chart draws and `respread` reports.
+// How many listed players hold each rating value, now and under each
+// curve: what the Apply Curve chart draws and `respread` reports.
 
 #include "logic/CurveSession.h"
 
@@ -26,6 +26,7 @@ Histogram countValues(std::span<const int> values);
 struct CurveHistogram {
     Histogram current{};                        // the rating column as listed
     std::array<Histogram, kCurveKinds> curves{}; // by CurveKind: the curve columns' cells
+    bool matched = false; // Match's counts are an Apply's from a reference (else all zero)
 
     const Histogram& of(CurveKind kind) const { return curves[static_cast<std::size_t>(kind)]; }
 };

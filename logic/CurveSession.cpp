@@ -119,12 +119,31 @@ int addCurveRows(ListRowStore& rows, const PlayerDatabase& players, std::size_t 
         // would read as the value the player gets.
         const std::array<ListCell, kCurveListColumns> cells{
             ListCell::text(player.Name), ListCell::text(positionShortName(player.Position)), ListCell::number(rating),
-            ListCell(), ListCell(), ListCell(), ListCell()};
+            ListCell(), ListCell(), ListCell(), ListCell(), ListCell()};
         rows.addRow(cells, player.Id);
         typed.push_back({player.Id, rating, {}});
         ++added;
     }
     return added;
+}
+
+std::vector<std::uint8_t> admittedRatings(const PlayerDatabase& players, std::size_t count,
+                                          const CurveSelection& selection)
+{
+    if (selection.RatingIndex < 1 || selection.RatingIndex > kRatingCount)
+        throw std::invalid_argument("rating index " + std::to_string(selection.RatingIndex) + " is not 1..8");
+    count = std::min(count, players.size());
+    std::vector<std::uint8_t> ratings;
+    for (std::size_t i = 0; i < count; ++i) {
+        // The same test as the list's fill, so the reference lists as the rows do.
+        if (!sectionAdmitted(selection, players.place(i).section) ||
+            !groupAdmits(selection.PositionGroup, players.position(i)))
+            continue;
+        const ListedPlayer player = decodeListed(players.record(i), players.tables());
+        ratings.push_back(selection.UseActual ? player.Actual[selection.RatingIndex]
+                                              : player.Potential[selection.RatingIndex]);
+    }
+    return ratings;
 }
 
 std::optional<std::uint8_t> parseBound(std::string_view text)
@@ -143,6 +162,7 @@ std::optional<std::uint8_t> parseBound(std::string_view text)
 SaveStatus SaveOutcome::status() const noexcept
 {
     if (!applied) return SaveStatus::NotApplied;
+    if (!matched) return SaveStatus::NoMatch;
     if (result.ok()) return SaveStatus::Saved;
     return result.journal ? SaveStatus::NotVerified : SaveStatus::WriteFailed;
 }
@@ -156,6 +176,8 @@ std::string SaveOutcome::errorText() const
         return {};
     case SaveStatus::NotApplied:
         return "Apply a curve before saving: nothing was saved.";
+    case SaveStatus::NoMatch:
+        return "Match has no values: pick a league or a backup to match under Like, then Apply. Nothing was saved.";
     case SaveStatus::NotVerified:
         // The reason says the save could not be confirmed, and what keeps the way back.
         return "None of the " + std::to_string(listed) + " listed players can be taken as saved.\n" + reason;
@@ -187,6 +209,8 @@ int CurveSession::addRows(const Tleague& league, const PlayerDatabase& players, 
     m_typed.clear();
     m_selection = selection;
     m_applied = false;
+    m_reference.clear();
+    m_matchApplied = false;
     m_count = addCurveRows(m_rows, players, league.PlayerCount(), selection, m_typed);
     // Each listed id's typed row, looked up once per row and curve.
     m_typedOf.assign(std::size_t{0xFFFF} + 1, kNoRow);
@@ -226,16 +250,33 @@ ApplyOutcome CurveSession::apply(std::string_view minText, std::string_view maxT
     return {};
 }
 
+void CurveSession::setMatchReference(std::vector<std::uint8_t> values)
+{
+    m_reference = std::move(values);
+    if (!m_matchApplied) return;
+    // The column goes back to what the fill listed, empty: it waits for the next Apply.
+    const ListUpdateBracket bracket(m_rows);
+    const int n = std::min(m_count, m_rows.rowCount());
+    for (int i = 0; i < n; ++i) {
+        m_rows.setCell(i, kMatchColumn, ListCell());
+        if (const std::size_t t = typedIndex(i); t != SIZE_MAX)
+            m_typed[t].curves[static_cast<std::size_t>(CurveKind::Match)] = 0;
+    }
+    m_matchApplied = false;
+}
+
 void CurveSession::apply(std::uint8_t min, std::uint8_t max)
 {
     const ListUpdateBracket bracket(m_rows);
     // The store may have lost rows behind the session's back; never write past them.
     const int n = std::min(m_count, m_rows.rowCount());
     const CurveSet curves = ApplyCurves(static_cast<std::uint16_t>(n), min, max);
+    const bool matching = !m_reference.empty();
+    const std::vector<int> match = matching ? MatchCurve(static_cast<std::uint16_t>(n), m_reference) : std::vector<int>{};
     const std::array<const std::vector<int>*, kCurveKinds> columns{&curves.straight, &curves.bell, &curves.log,
-                                                                   &curves.exp};
-    // Every value lies between Min and Max, so 0..99.
-    for (int k = 0; k < kCurveKinds; ++k) {
+                                                                   &curves.exp, &match};
+    // Every value lies between Min and Max, or is a reference's rating: a byte.
+    for (int k = 0; k < (matching ? kCurveKinds : kBoundedCurveKinds); ++k) {
         const std::vector<int>& values = *columns[static_cast<std::size_t>(k)];
         for (int i = 0; i < n; ++i) {
             const auto value = static_cast<std::uint8_t>(values[static_cast<std::size_t>(i)]);
@@ -244,6 +285,7 @@ void CurveSession::apply(std::uint8_t min, std::uint8_t max)
         }
     }
     m_applied = true;
+    m_matchApplied = matching;
     m_min = min;
     m_max = max;
 }
@@ -325,10 +367,11 @@ std::vector<CurveRow> CurveSession::displayRows() const
 
 SaveOutcome CurveSession::save(Tleague& league, CurveKind kind, const SaveOptions& options)
 {
-    if (!m_applied) {
+    if (!m_applied || (kind == CurveKind::Match && !m_matchApplied)) {
         SaveOutcome outcome;
         outcome.listed = std::min(m_count, m_rows.rowCount());
-        outcome.applied = false;
+        outcome.applied = m_applied;
+        outcome.matched = m_applied ? m_matchApplied : true;
         return outcome;
     }
     SaveOutcome outcome = saveCurveRows(
@@ -367,6 +410,8 @@ void CurveSession::clear()
     m_typed.clear();
     m_typedOf.clear();
     m_applied = false;
+    m_reference.clear();
+    m_matchApplied = false;
 }
 
 std::vector<CurveRowSummary> CurveSession::summary(CurveKind kind) const
@@ -381,7 +426,7 @@ std::vector<CurveRowSummary> CurveSession::summary(CurveKind kind) const
         s.position = m_rows.cell(i, kPosColumn);
         const CurveRow* row = typedRow(i);
         s.rating = row != nullptr ? row->rating : 0;
-        s.value = row != nullptr && m_applied ? row->curves[static_cast<std::size_t>(kind)] : 0;
+        s.value = row != nullptr && applied(kind) ? row->curves[static_cast<std::size_t>(kind)] : 0;
         out.push_back(std::move(s));
     }
     return out;
@@ -397,7 +442,9 @@ std::vector<int> CurveSession::columnValues(int column) const
         if (row != nullptr && column == kRatingColumn)
             values.push_back(row->rating);
         else if (row != nullptr && column >= kStraightColumn && column < kStraightColumn + kCurveKinds)
-            values.push_back(m_applied ? row->curves[static_cast<std::size_t>(column - kStraightColumn)] : 0);
+            values.push_back(applied(static_cast<CurveKind>(column - kStraightColumn))
+                                 ? row->curves[static_cast<std::size_t>(column - kStraightColumn)]
+                                 : 0);
         else
             values.push_back(cellValue(m_rows.cellAt(i, column)).value_or(0));
     }

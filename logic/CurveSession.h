@@ -2,7 +2,8 @@
 
 // One re-spread of a rating over a list of players: which players a curve
 // selection admits, the rows of the Apply Curve list and their order, the
-// four curves written into the rows, and the save of one curve into the
+// curves written into the rows (the four between Min and Max, and Match,
+// the values of a reference by rank), and the save of one curve into the
 // players' records. The GUI and the command-line tool both go through this
 // code, so a re-spread gives them the same rows, order and bytes.
 
@@ -58,12 +59,16 @@ enum CurveColumn : int {
     kBellColumn = 4,
     kLogColumn = 5,
     kExpColumn = 6,
-    kCurveListColumns = 7,
+    kMatchColumn = 7,
+    kCurveListColumns = 8,
 };
 
-// The four curves, in the order of their columns and of the Save dialog's items.
-enum class CurveKind : int { Straight = 0, Bell = 1, Log = 2, Exp = 3 };
-inline constexpr int kCurveKinds = 4;
+// The curves, in the order of their columns and of the Save dialog's items:
+// the four shapes between Min and Max, then Match, which takes a
+// reference's values by rank and knows no Min or Max.
+enum class CurveKind : int { Straight = 0, Bell = 1, Log = 2, Exp = 3, Match = 4 };
+inline constexpr int kCurveKinds = 5;
+inline constexpr int kBoundedCurveKinds = 4; // Straight .. Exp
 constexpr int curveColumn(CurveKind kind) noexcept { return kStraightColumn + static_cast<int>(kind); }
 
 // Caption of the rating column for `ratingIndex` ("AC" .. "ST").
@@ -80,7 +85,7 @@ int addCurveRows(ListRowStore& rows, const Tleague& league, const CurveSelection
 struct CurveRow {
     std::uint16_t id = 0;
     std::uint8_t rating = 0; // the chosen rating at fill
-    std::array<std::uint8_t, 4> curves{}; // each curve's value, once applied
+    std::array<std::uint8_t, kCurveKinds> curves{}; // each curve's value, once applied
 };
 
 // The same over any bytes of the league's player file (`players`, whose
@@ -88,6 +93,12 @@ struct CurveRow {
 // to `typed` in the same (ascending id) order.
 int addCurveRows(ListRowStore& rows, const PlayerDatabase& players, std::size_t count, const CurveSelection& selection,
                  std::vector<CurveRow>& typed);
+
+// The chosen rating of every entry of `players` (its first `count`) that
+// `selection` admits, in database order: a reference's values for Match,
+// listed as the Apply Curve list lists its rows.
+std::vector<std::uint8_t> admittedRatings(const PlayerDatabase& players, std::size_t count,
+                                          const CurveSelection& selection);
 
 // A Min or Max field's value: one or two decimal digits, blanks around them
 // ignored. Nothing for any other text (blank, a sign, a letter, three digits).
@@ -101,6 +112,7 @@ struct ApplyOutcome {
 enum class SaveStatus {
     Saved,       // every listed record was written
     NotApplied,  // no curve has been applied to these rows: nothing written
+    NoMatch,     // Match was asked for, but no Apply filled it from a reference: nothing written
     WriteFailed, // the save failed; no record was written
     NotVerified, // the records were written but could not be confirmed on the disk (journal kept)
 };
@@ -110,10 +122,11 @@ enum class SaveStatus {
 struct SaveOutcome {
     SaveResult result;      // the save's (no failure, nothing written, when no row was listed)
     bool applied = true;    // false: no curve has been applied to the rows, so no save was tried
+    bool matched = true;    // false: Match was asked for without values, so no save was tried
     int listed = 0;         // rows of the list
     std::string failedName; // the failed player's Name (Latin-1, as stored)
 
-    bool ok() const noexcept { return applied && result.ok(); }
+    bool ok() const noexcept { return applied && matched && result.ok(); }
     SaveStatus status() const noexcept;
     int written() const noexcept { return static_cast<int>(result.written); } // every row, or 0
     std::uint16_t failedId() const noexcept { return static_cast<std::uint16_t>(result.playerId); }
@@ -181,9 +194,22 @@ public:
         return std::pair{m_min, m_max};
     }
 
+    // The values Match takes its rows from (a reference's, see
+    // admittedRatings and MatchCurve), or none. They belong to the rows
+    // listed now: a fill and clear() drop them. Setting them, or none,
+    // empties the Match column until the next Apply, so that it never shows
+    // the values of another reference.
+    void setMatchReference(std::vector<std::uint8_t> values);
+    bool hasMatchReference() const noexcept { return !m_reference.empty(); }
+    std::size_t matchReferenceCount() const noexcept { return m_reference.size(); }
+    // Whether the Match column holds an Apply from the reference.
+    bool matchApplied() const noexcept { return m_matchApplied; }
+
     // Reads Max, then Min, and writes the four curves into the curve columns
-    // of the rows in display order, inside one update bracket. A bound that
-    // is not a whole number 0..99 changes no cell.
+    // of the rows in display order, inside one update bracket, and with a
+    // reference the Match column too: row i of N gets MatchCurve's value i,
+    // whatever Min and Max are. A bound that is not a whole number 0..99
+    // changes no cell.
     ApplyOutcome apply(std::string_view minText, std::string_view maxText);
     void apply(std::uint8_t min, std::uint8_t max);
 
@@ -193,6 +219,8 @@ public:
     // the league's database holds it. Whatever the outcome, the rating
     // column then reads what the league holds (a saved potential below its
     // actual as raised to it); the rows keep their order and their curves.
+    // Match without an Apply from a reference writes nothing
+    // (SaveStatus::NoMatch).
     SaveOutcome save(Tleague& league, CurveKind kind, const SaveOptions& options = {});
 
     // Empties the list (Cancel); the session then has nothing to apply or save.
@@ -214,6 +242,8 @@ private:
     std::size_t typedIndex(int row) const; // SIZE_MAX when the row holds no listed id
     const CurveRow* typedRow(int row) const;
     std::vector<CurveRow> displayRows() const;
+    // Whether `kind`'s column holds an Apply of the current rows.
+    bool applied(CurveKind kind) const noexcept { return kind == CurveKind::Match ? m_matchApplied : m_applied; }
     // The rating column, typed and shown, anew from what `league` holds.
     void readRatingsFrom(const Tleague& league);
 
@@ -223,6 +253,8 @@ private:
     std::vector<std::uint32_t> m_typedOf; // by id: its index in m_typed, or kNoRow
     int m_count = 0;
     bool m_applied = false;
+    std::vector<std::uint8_t> m_reference; // Match's values, any order
+    bool m_matchApplied = false;
     std::uint8_t m_min = 0;
     std::uint8_t m_max = 0;
 };

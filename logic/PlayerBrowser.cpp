@@ -122,8 +122,8 @@ std::vector<std::string> teamEntries(const Tleague& league)
     for (int t = 1; t <= league.TeamCount(); ++t) entries.push_back(league.TeamName(static_cast<std::uint8_t>(t)));
     entries.emplace_back("All");
     entries.emplace_back("All (No FA/Rook)");
-    if (league.HasFreeAgents()) entries.emplace_back("Free Agents");
-    if (league.HasCollege()) entries.emplace_back("Rookies");
+    if (league.HasFreeAgents()) entries.emplace_back(kFreeAgentsEntry);
+    if (league.HasCollege()) entries.emplace_back(kCollegeEntry);
     return entries;
 }
 

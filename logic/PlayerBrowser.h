@@ -43,6 +43,10 @@ const std::array<PlayerColumnInfo, PlayerColumn::Count>& playerColumns();
 // "Free Agents" when the league has a free-agent list and "Rookies" when it
 // has a college list. Names are the files' single-byte (Latin-1) text.
 std::vector<std::string> teamEntries(const Tleague& league);
+// The entries of the free agents and of the college players, which the
+// players' sheet names their team by too.
+inline constexpr std::string_view kFreeAgentsEntry = "Free Agents";
+inline constexpr std::string_view kCollegeEntry = "Rookies";
 
 // The position box: "All", "Offense", "Defense", "QB", "RB", "REC", "OL",
 // "DL", "LB", "DB", "K", "P"; a filter is an index into it.

@@ -2,6 +2,7 @@
 
 #include "logic/CurveSession.h"
 
+#include <array>
 #include <memory>
 
 namespace trivane::logic {
@@ -21,14 +22,31 @@ RatingSpread ValueCounts::spread() const noexcept
     RatingSpread spread;
     if (m_total == 0) return spread;
     spread.count = m_total;
-    spread.min = ranked(1);
-    spread.p10 = ranked(nearestRank(10, m_total));
-    spread.p25 = ranked(nearestRank(25, m_total));
-    spread.median = ranked(nearestRank(50, m_total));
-    spread.p75 = ranked(nearestRank(75, m_total));
-    spread.p90 = ranked(nearestRank(90, m_total));
-    spread.max = ranked(m_total);
-    for (std::size_t value = 0; value < m_counts.size(); ++value) spread.sum += std::uint64_t{m_counts[value]} * value;
+    // Every figure in one walk up the values: each is the value at which the
+    // count so far first reaches its rank (the ranks ascend).
+    const std::array<std::uint32_t, 7> ranks{1,
+                                             nearestRank(10, m_total),
+                                             nearestRank(25, m_total),
+                                             nearestRank(50, m_total),
+                                             nearestRank(75, m_total),
+                                             nearestRank(90, m_total),
+                                             m_total};
+    std::array<std::uint8_t, 7> values{};
+    std::size_t next = 0;
+    std::uint32_t seen = 0;
+    for (std::size_t value = 0; value < m_counts.size(); ++value) {
+        if (m_counts[value] == 0) continue;
+        seen += m_counts[value];
+        spread.sum += std::uint64_t{m_counts[value]} * value;
+        while (next < ranks.size() && seen >= ranks[next]) values[next++] = static_cast<std::uint8_t>(value);
+    }
+    spread.min = values[0];
+    spread.p10 = values[1];
+    spread.p25 = values[2];
+    spread.median = values[3];
+    spread.p75 = values[4];
+    spread.p90 = values[5];
+    spread.max = values[6];
     return spread;
 }
 
@@ -53,9 +71,14 @@ std::array<GroupSpread, kSpreadGroups> spreadOfGroups(const PlayerDatabase& play
             groupCounts[shown].add(ratings[kDisplayRatingOrder[shown]]);
     };
 
+    // The sections the kinds admit, looked up rather than asked of each entry.
+    std::array<bool, 256> admitted{};
+    for (std::size_t section = 0; section < admitted.size(); ++section)
+        admitted[section] = sectionAdmitted(kinds, static_cast<std::uint8_t>(section));
+
     count = std::min(count, players.size());
     for (std::size_t i = 0; i < count; ++i) {
-        if (!sectionAdmitted(kinds, players.place(i).section)) continue;
+        if (!admitted[players.place(i).section]) continue;
         const std::uint8_t position = players.position(i);
         const int single = groupAdmits(position, position) ? position : -1;
         const int combined = combinedOf[position];

@@ -39,6 +39,10 @@ void validateRecipe(const Recipe& recipe)
         inRange(step.max, 0, 99, number, "max");
         const int curve = static_cast<int>(step.curve);
         if (curve < 0 || curve >= kCurveKinds) throw RecipeError(number, "curve", "no curve");
+        if (step.curve == CurveKind::Match && step.like.empty())
+            throw RecipeError(number, "like", "missing: a match step names the league or backup it matches");
+        if (step.curve != CurveKind::Match && !step.like.empty())
+            throw RecipeError(number, "like", "only a match step takes a league or backup to match");
     }
 }
 

@@ -35,8 +35,9 @@ private:
 };
 
 // Throws RecipeError for the first value a step cannot take: a group beyond
-// 0..20, a rating beyond 1..8, a bound beyond 0..99, no kind of player; and
-// for a recipe without steps.
+// 0..20, a rating beyond 1..8, a bound beyond 0..99, no kind of player, a
+// Match step without "like" or another step with one; and for a recipe
+// without steps.
 void validateRecipe(const Recipe& recipe);
 
 } // namespace trivane::logic

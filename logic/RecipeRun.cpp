@@ -63,11 +63,11 @@ const char* const kEncodeError = "the player file's byte encoding is incomplete 
 // One step on the working copy: its list, its curves, and its curve written
 // into the copy for the steps after it.
 StepResult computeStep(const Tleague& league, std::span<std::uint8_t> working, const CurveSelection& selection,
-                       const RespreadStep& step, bool& encoded)
+                       const RespreadStep& step, std::span<const std::uint8_t> match, bool& encoded)
 {
     // The rows a fresh Apply Curve list would show, without the list.
     RespreadRows rows(league, league.PlayersIn(working), league.PlayerCount(), selection);
-    rows.apply(static_cast<std::uint8_t>(step.min), static_cast<std::uint8_t>(step.max));
+    rows.apply(static_cast<std::uint8_t>(step.min), static_cast<std::uint8_t>(step.max), match);
     StepResult result;
     result.count = static_cast<int>(rows.size());
     result.histogram = rows.histogram();
@@ -84,9 +84,9 @@ StepResult computeStep(const Tleague& league, std::span<std::uint8_t> working, c
 class SavingRun {
 public:
     SavingRun(Tleague& league, const Recipe& recipe, const std::vector<CurveSelection>& selections,
-              RecipeOutcome& outcome)
-        : m_league(league), m_recipe(recipe), m_selections(selections), m_outcome(outcome),
-          m_working(ByteBuffer::copyOf(league.KnownBytes()))
+              const RecipeReferences& references, RecipeOutcome& outcome)
+        : m_league(league), m_recipe(recipe), m_selections(selections), m_references(references),
+          m_outcome(outcome), m_working(ByteBuffer::copyOf(league.KnownBytes()))
     {
     }
 
@@ -95,7 +95,8 @@ public:
     {
         for (std::size_t k = 0; k < m_recipe.steps.size(); ++k) {
             bool encoded = true;
-            StepResult result = computeStep(m_league, m_working.span(), m_selections[k], m_recipe.steps[k], encoded);
+            StepResult result = computeStep(m_league, m_working.span(), m_selections[k], m_recipe.steps[k],
+                                            m_references.of(k), encoded);
             // Kept for the report while they are few; past that they are made
             // again after the save, so memory does not grow with the steps.
             if (m_keeping) {
@@ -170,6 +171,7 @@ private:
     Tleague& m_league;
     const Recipe& m_recipe;
     const std::vector<CurveSelection>& m_selections;
+    const RecipeReferences& m_references;
     RecipeOutcome& m_outcome;
     ByteBuffer m_working;
     std::vector<StepResult> m_kept;
@@ -198,12 +200,19 @@ SaveOutcome stepSaved(int count, const RecipeOutcome& outcome, WriteStatus failu
 RecipeOutcome runRecipe(Tleague& league, const Recipe& recipe, bool save, const SaveOptions& options,
                         const StepSink& sink)
 {
+    const RecipeReferences references(league, recipe, recipeSelections(league, recipe));
+    return runRecipe(league, recipe, references, save, options, sink);
+}
+
+RecipeOutcome runRecipe(Tleague& league, const Recipe& recipe, const RecipeReferences& references, bool save,
+                        const SaveOptions& options, const StepSink& sink)
+{
     const std::vector<CurveSelection> selections = recipeSelections(league, recipe);
     RecipeOutcome outcome;
     std::optional<SavingRun> run;
     if (save) {
         outcome.saveTried = true;
-        run.emplace(league, recipe, selections, outcome);
+        run.emplace(league, recipe, selections, references, outcome);
         run->computeSteps();
         if (outcome.failedStep == 0) run->save(options);
         run->rewind();
@@ -216,7 +225,8 @@ RecipeOutcome runRecipe(Tleague& league, const Recipe& recipe, bool save, const 
     for (std::size_t k = 0; k < recipe.steps.size(); ++k) {
         bool encoded = true;
         StepResult result = kept != nullptr ? std::move((*kept)[k])
-                                            : computeStep(league, working, selections[k], recipe.steps[k], encoded);
+                                            : computeStep(league, working, selections[k], recipe.steps[k],
+                                                          references.of(k), encoded);
         result.saveTried = save;
         if (save) result.saved = stepSaved(result.count, outcome, run->failure());
         ++outcome.stepsRun;

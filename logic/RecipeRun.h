@@ -6,6 +6,7 @@
 #include "league/SaveOptions.h"
 #include "league/Tleague.h"
 #include "logic/Recipe.h"
+#include "logic/RecipeReferences.h"
 #include "logic/RespreadRun.h"
 
 #include <functional>
@@ -51,8 +52,14 @@ using StepSink = std::function<void(StepResult&&)>;
 // whatever the number of steps. With `save` false nothing is written; the
 // save goes as `options` say. Each step's result goes to `sink` (after the
 // save, so it can tell whether it was saved), or into the outcome's steps
-// without one.
+// without one. The Match steps' references are read first, once (see
+// RecipeReferences, whose ReferenceError this throws before anything is
+// written).
 RecipeOutcome runRecipe(Tleague& league, const Recipe& recipe, bool save, const SaveOptions& options = {},
                         const StepSink& sink = {});
+// The same with the references read already (by a caller that refuses a
+// recipe before it asks to run it): `references` must be of `recipe` on `league`.
+RecipeOutcome runRecipe(Tleague& league, const Recipe& recipe, const RecipeReferences& references, bool save,
+                        const SaveOptions& options = {}, const StepSink& sink = {});
 
 } // namespace trivane::logic

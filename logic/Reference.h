@@ -13,6 +13,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace trivane::logic {
 
@@ -38,8 +39,10 @@ public:
     // a league of its own, read whole as Tleague reads one; anything else
     // must be a backup of `league`'s player file that a restore would take
     // (a regular file, not a link, of the same size, record length, header
-    // and players). Throws ReferenceError.
-    static std::unique_ptr<Reference> open(const Tleague& league, const std::filesystem::path& other);
+    // and players). Throws ReferenceError, whose message starts "Cannot
+    // <use> <other>" ("compare with", or "match" for the Match curve).
+    static std::unique_ptr<Reference> open(const Tleague& league, const std::filesystem::path& other,
+                                           std::string_view use = "compare with");
 
     Kind kind() const noexcept { return m_other ? Kind::League : Kind::Backup; }
     const std::filesystem::path& path() const noexcept { return m_path; }

@@ -196,24 +196,28 @@ std::string_view RespreadRows::position(std::size_t row) const
     return positionShortName(m_positions.at(row));
 }
 
-void RespreadRows::apply(std::uint8_t min, std::uint8_t max)
+void RespreadRows::apply(std::uint8_t min, std::uint8_t max, std::span<const std::uint8_t> match)
 {
     // The list's row count is a 16-bit N for the curves; a league holds fewer players.
-    const CurveSet curves = ApplyCurves(static_cast<std::uint16_t>(m_rows.size()), min, max);
+    const auto n = static_cast<std::uint16_t>(m_rows.size());
+    const CurveSet curves = ApplyCurves(n, min, max);
+    m_matched = !match.empty();
+    const std::vector<int> matching = m_matched ? MatchCurve(n, match) : std::vector<int>{};
     const std::array<const std::vector<int>*, kCurveKinds> columns{&curves.straight, &curves.bell, &curves.log,
-                                                                   &curves.exp};
-    for (std::size_t k = 0; k < columns.size(); ++k)
-        for (std::size_t i = 0; i < m_rows.size(); ++i)
-            m_rows[i].curves[k] = static_cast<std::uint8_t>((*columns[k])[i]); // each between Min and Max
+                                                                   &curves.exp, &matching};
+    // Each between Min and Max, or a reference's rating.
+    for (std::size_t k = 0; k < static_cast<std::size_t>(m_matched ? kCurveKinds : kBoundedCurveKinds); ++k)
+        for (std::size_t i = 0; i < m_rows.size(); ++i) m_rows[i].curves[k] = static_cast<std::uint8_t>((*columns[k])[i]);
     m_applied = true;
 }
 
 SaveOutcome RespreadRows::save(Tleague& league, CurveKind kind, const SaveOptions& options) const
 {
-    if (!m_applied) {
+    if (!applied(kind) || !m_applied) {
         SaveOutcome outcome;
         outcome.listed = static_cast<int>(m_rows.size());
-        outcome.applied = false;
+        outcome.applied = m_applied;
+        outcome.matched = m_applied ? applied(kind) : true;
         return outcome;
     }
     return saveCurveRows(
@@ -222,6 +226,7 @@ SaveOutcome RespreadRows::save(Tleague& league, CurveKind kind, const SaveOption
 
 bool RespreadRows::writeInto(const Tleague& league, std::span<std::uint8_t> records, CurveKind kind) const
 {
+    if (kind == CurveKind::Match && !m_matched) throw std::logic_error("Match was written without a reference");
     return writeCurveRowsInto(league, m_selection, m_rows, records, kind);
 }
 
@@ -243,9 +248,11 @@ CurveHistogram RespreadRows::histogram() const
 {
     // Counted straight from the typed rows, each value in its bin as countValues counts it.
     CurveHistogram histogram;
+    histogram.matched = m_matched;
+    const int kinds = m_matched ? kCurveKinds : kBoundedCurveKinds;
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         ++histogram.current[histogramBin(m_rows[i].rating)];
-        for (int k = 0; k < kCurveKinds; ++k)
+        for (int k = 0; k < kinds; ++k)
             ++histogram.curves[static_cast<std::size_t>(k)][histogramBin(value(i, static_cast<CurveKind>(k)))];
     }
     return histogram;

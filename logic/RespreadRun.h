@@ -11,6 +11,8 @@
 #include "logic/RespreadRows.h"
 #include "logic/RespreadStep.h"
 
+#include <cstdint>
+#include <span>
 #include <vector>
 
 namespace trivane::logic {
@@ -29,8 +31,9 @@ struct StepResult {
 
 // `selection` is selectionFor(step, league). With `save` the step's curve is
 // written as `options` say; the league's database then holds the values as
-// the file does.
+// the file does. `match`: the reference's values (matchValues) that fill
+// Match, which a Match step needs.
 StepResult runRespreadStep(Tleague& league, const CurveSelection& selection, const RespreadStep& step, bool save,
-                           const SaveOptions& options = {});
+                           const SaveOptions& options = {}, std::span<const std::uint8_t> match = {});
 
 } // namespace trivane::logic

@@ -7,11 +7,11 @@ namespace trivane::logic {
 
 namespace {
 
-constexpr std::array<std::string_view, kCurveKinds> kCurveNames{"straight", "bell", "log", "exp"};
+constexpr std::array<std::string_view, kCurveKinds> kCurveNames{"straight", "bell", "log", "exp", "match"};
 
 } // namespace
 
-std::string describeStep(const RespreadStep& step)
+std::string playerKindsText(bool starters, bool freeAgents, bool college)
 {
     std::string kinds;
     const auto add = [&](bool on, const char* name) {
@@ -19,12 +19,23 @@ std::string describeStep(const RespreadStep& step)
         if (!kinds.empty()) kinds += ", ";
         kinds += name;
     };
-    add(step.starters, "starters");
-    add(step.freeAgents, "free agents");
-    add(step.college, "college");
-    return std::string(positionGroupName(step.group)) + " (" + kinds + "): " +
-           std::string(ratingName(step.ratingIndex)) + (step.potential ? " (potential), " : " (actual), ") +
-           std::to_string(step.max) + " down to " + std::to_string(step.min) + ", " +
+    add(starters, "starters");
+    add(freeAgents, "free agents");
+    add(college, "college");
+    return kinds;
+}
+
+std::string describeStep(const RespreadStep& step)
+{
+    std::string text = std::string(positionGroupName(step.group)) + " (" +
+                       playerKindsText(step.starters, step.freeAgents, step.college) + "): " +
+                       std::string(ratingName(step.ratingIndex)) + (step.potential ? " (potential), " : " (actual), ");
+    // Min and Max do not bound Match: its values are the reference's.
+    if (step.curve == CurveKind::Match) {
+        const std::u8string name = step.like.filename().u8string();
+        return text + "match like " + std::string(name.begin(), name.end());
+    }
+    return text + std::to_string(step.max) + " down to " + std::to_string(step.min) + ", " +
            std::string(curveName(step.curve));
 }
 
@@ -61,7 +72,8 @@ bool addPlayerKind(RespreadStep& step, std::string_view name) noexcept
     return true;
 }
 
-RespreadStep stepFor(const CurveSelection& selection, int min, int max, CurveKind curve)
+RespreadStep stepFor(const CurveSelection& selection, int min, int max, CurveKind curve,
+                     const std::filesystem::path& like)
 {
     RespreadStep step;
     step.group = selection.PositionGroup;
@@ -73,6 +85,7 @@ RespreadStep stepFor(const CurveSelection& selection, int min, int max, CurveKin
     step.min = min;
     step.max = max;
     step.curve = curve;
+    if (curve == CurveKind::Match) step.like = like;
     return step;
 }
 

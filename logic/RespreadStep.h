@@ -9,6 +9,7 @@
 #include "logic/CurveSession.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,15 +26,21 @@ struct RespreadStep {
     int min = 0;            // 0..99, the last row's value
     int max = 0;            // 0..99, the first row's value
     CurveKind curve = CurveKind::Straight;
+    // Match's reference (another league's .LGE or a backup of this league's
+    // player file); set for a Match step and only for one.
+    std::filesystem::path like{};
 
     bool operator==(const RespreadStep&) const = default;
 };
 
 // One line for a person: "Offensive Linemen (starters, free agents): Speed
-// (actual), 90 down to 30, bell".
+// (actual), 90 down to 30, bell"; a Match step ends "..., match like LAST.LGE".
 std::string describeStep(const RespreadStep& step);
 
-// "straight", "bell", "log", "exp".
+// The kinds of players for a person: "starters, free agents, college", those that are set.
+std::string playerKindsText(bool starters, bool freeAgents, bool college);
+
+// "straight", "bell", "log", "exp", "match".
 std::string_view curveName(CurveKind kind) noexcept;
 std::optional<CurveKind> curveFromName(std::string_view name) noexcept;
 
@@ -43,8 +50,10 @@ std::optional<int> ratingFromText(std::string_view text) noexcept;
 // "starters", "free-agents", "college": sets that kind on `step`; false for another name.
 bool addPlayerKind(RespreadStep& step, std::string_view name) noexcept;
 
-// The step that re-spreads as `selection` chose, from `min` to `max`, saving `curve`.
-RespreadStep stepFor(const CurveSelection& selection, int min, int max, CurveKind curve);
+// The step that re-spreads as `selection` chose, from `min` to `max`,
+// saving `curve` (Match: like `like`, which other curves do not keep).
+RespreadStep stepFor(const CurveSelection& selection, int min, int max, CurveKind curve,
+                     const std::filesystem::path& like = {});
 
 // The selection the Options dialog would make for `step` on `league`: a kind
 // of player whose list the league lacks cannot be checked there. Nothing

@@ -48,4 +48,27 @@ inline LeagueFixture linemenLeague(std::uint8_t version = 2, bool freeAgents = t
     return fx;
 }
 
+// The linemen league as another keeper left it, a reference for Match: two
+// linebackers made linemen, so that eight rostered players are linemen, at
+// other speeds (potential speed 5 more, as above):
+//   100 C 95, 101 G 91, 102 C 50, 103 T 77, 104 G 62, 105 G 40, 106 T 88,
+//   110 C 33; free agent 120 G 70; college 125 T 99 (without `college`, no list).
+inline LeagueFixture linemenLeagueElsewhere(bool college = true)
+{
+    constexpr std::uint8_t C = 5, G = 6, T = 7;
+    LeagueFixture fx = linemenLeague(2, true, college);
+    struct Lineman {
+        std::uint16_t id;
+        std::uint8_t position;
+        std::uint8_t speed;
+    };
+    for (const Lineman& l : {Lineman{100, C, 95}, Lineman{101, G, 91}, Lineman{102, C, 50}, Lineman{103, T, 77},
+                             Lineman{104, G, 62}, Lineman{105, G, 40}, Lineman{106, T, 88}, Lineman{110, C, 33},
+                             Lineman{120, G, 70}, Lineman{125, T, 99}}) {
+        const TPlayer& p = fx.players[static_cast<std::size_t>(l.id - 100)];
+        setCurvePlayer(fx, l.id, l.position, std::string(p.FirstName), std::string(p.LastName), l.speed);
+    }
+    return fx;
+}
+
 } // namespace trivane::testing

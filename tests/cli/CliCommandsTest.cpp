@@ -112,27 +112,43 @@ TEST_P(PlayersCommand, CsvHoldsTheSameValuesAsTheJson)
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<CsvRecord> csv = parseCsv(run.out);
 
-    const CsvRecord header{"id",          "first_name",  "last_name",   "name",        "team",
-                           "unlisted",    "college",     "free_agent",  "number",      "section",
-                           "position",    "years",       "actual_AC",   "actual_AG",   "actual_DI",
-                           "actual_EN",   "actual_HA",   "actual_IN",   "actual_SP",   "actual_ST",
-                           "potential_AC", "potential_AG", "potential_DI", "potential_EN", "potential_HA",
-                           "potential_IN", "potential_SP", "potential_ST", "misc_word",   "misc_a",
-                           "misc_b",      "misc_c",      "extra_byte",  "extra_value"};
+    // The list's order: the ratings SP AC AG ST HA EN IN DI, the position
+    // and the team by their names beside their codes.
+    const CsvRecord header{"id",           "name",         "first_name",   "last_name",    "pos",
+                           "position",     "team_name",    "team",         "unlisted",     "college",
+                           "free_agent",   "number",       "section",      "years",        "actual_SP",
+                           "actual_AC",    "actual_AG",    "actual_ST",    "actual_HA",    "actual_EN",
+                           "actual_IN",    "actual_DI",    "potential_SP", "potential_AC", "potential_AG",
+                           "potential_ST", "potential_HA", "potential_EN", "potential_IN", "potential_DI",
+                           "misc_word",    "misc_a",       "misc_b",       "misc_c",       "extra_byte",
+                           "extra_value"};
     ASSERT_EQ(csv.size(), w.fx.players.size() + 1);
     EXPECT_EQ(csv[0], header);
+    std::map<int, std::string> teamNames{{98, "Free Agents"}, {99, "Rookies"}};
+    const json info = runOk({"info", w.path()});
+    for (const json& team : info["teams"])
+        teamNames[team["index"].get<int>()] = team["name"].get<std::string>();
+    const auto text = [](const json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); };
+    std::set<std::string> teamsNamed;
     for (std::size_t i = 0; i < w.fx.players.size(); ++i) {
         const json& p = doc["players"][i];
         CsvRecord expected;
-        for (const char* key : {"id", "first_name", "last_name", "name", "team", "unlisted", "college", "free_agent",
-                                "number", "section", "position", "years"})
-            expected.push_back(p[key].is_string() ? p[key].get<std::string>() : p[key].dump());
+        for (const char* key : {"id", "name", "first_name", "last_name"}) expected.push_back(text(p[key]));
+        expected.push_back(std::string(positionShortName(static_cast<std::uint8_t>(p["position"].get<int>()))));
+        expected.push_back(text(p["position"]));
+        const auto team = teamNames.find(p["team"].get<int>());
+        expected.push_back(team != teamNames.end() ? team->second : std::string());
+        teamsNamed.insert(expected.back());
+        for (const char* key : {"team", "unlisted", "college", "free_agent", "number", "section", "years"})
+            expected.push_back(text(p[key]));
         for (const char* set : {"actual", "potential"})
-            for (const json& value : p[set]) expected.push_back(value.dump());
+            for (const int rating : kDisplayRatingOrder)
+                expected.push_back(p[set][static_cast<std::size_t>(rating - 1)].dump());
         for (const char* key : {"misc_word", "misc_a", "misc_b", "misc_c", "extra_byte", "extra_value"})
             expected.push_back(p[key].dump());
         EXPECT_EQ(csv[i + 1], expected) << "row " << i + 1;
     }
+    EXPECT_EQ(teamsNamed, (std::set<std::string>{"", "Team 1", "Team 2", "Free Agents", "Rookies"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, PlayersCommand,

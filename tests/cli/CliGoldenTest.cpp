@@ -36,6 +36,9 @@ struct Scenario {
     std::function<testing::LeagueFixture()> league;
     std::vector<Step> steps; // run in order on one copy of the league
     std::vector<std::pair<std::string, std::string>> files = {}; // name and text, written beside the league
+    // Files of the league copied before the steps (from, to; names beside the league, "sub/NAME" into a folder).
+    std::vector<std::pair<std::string, std::string>> copies = {};
+    std::vector<std::pair<std::string, std::function<testing::LeagueFixture()>>> leagues = {}; // beside it, by base name
 };
 
 // Two re-spreads of different groups, one of an actual and one of a potential rating.
@@ -101,6 +104,60 @@ const std::vector<Scenario>& scenarios()
              {"demo-list-team1-after-recipe.json", {"list", "LEAGUE", "--potential", "--sum", "AC"}},
          },
          {{"two-steps.json", kTwoStepRecipe}}},
+        {"demo-diff",
+         [] { return testing::makeDemoLeague(); },
+         {
+             {"demo-diff-respread-qb-potential.json",
+              {"respread", "LEAGUE", "--group", "0", "--players", "starters", "--rating", "AC", "--potential",
+               "--min", "30", "--max", "95", "--curve", "straight", "--no-backup"}},
+             {"demo-diff-backup.json", {"diff", "LEAGUE", "DIR/LEAGUE.PYR.20260101-000000.bak"}},
+             {"demo-diff-respread-k.json",
+              {"respread", "LEAGUE", "--group", "13", "--players", "starters,free-agents,college", "--rating", "SP",
+               "--min", "20", "--max", "70", "--curve", "bell", "--no-backup"}},
+             {"demo-diff-league.json", {"diff", "LEAGUE", "DIR/before/LEAGUE.LGE"}},
+         },
+         {},
+         {{"LEAGUE.PYR", "LEAGUE.PYR.20260101-000000.bak"},
+          {"LEAGUE.LGE", "before/LEAGUE.LGE"},
+          {"LEAGUE.PYR", "before/LEAGUE.PYR"},
+          {"LEAGUE.PYF", "before/LEAGUE.PYF"},
+          {"LEAGUE.PYC", "before/LEAGUE.PYC"}}},
+        {"demo-summary",
+         [] { return testing::makeDemoLeague(); },
+         {
+             {"demo-summary.json", {"summary", "LEAGUE"}},
+             {"demo-summary-ol-every-kind-potential.json",
+              {"summary", "LEAGUE", "--group", "17", "--players", "starters,free-agents,college", "--potential"}},
+             {"demo-summary-db-like-league.json", {"summary", "LEAGUE", "--group", "19", "--like", "DIR/OTHER.LGE"}},
+             {"demo-respread-kickers.json",
+              {"respread", "LEAGUE", "--group", "13", "--players", "starters", "--rating", "SP", "--min", "30",
+               "--max", "90", "--curve", "straight", "--no-backup"}},
+             {"demo-summary-k-like-backup.json",
+              {"summary", "LEAGUE", "--group", "13", "--like", "DIR/LEAGUE.PYR.20240101-120000.bak"}},
+         },
+         {},
+         {{"LEAGUE.PYR", "LEAGUE.PYR.20240101-120000.bak"}},
+         {{"OTHER", [] { return testing::makeDemoLeague(0, 7); }}}},
+        // Match: another league's linemen by rank, then a re-spread of the
+        // linebackers undone by rank from a backup made before it.
+        {"demo-match",
+         [] { return testing::makeDemoLeague(); },
+         {
+             {"demo-match-other-dry.json",
+              {"respread", "LEAGUE", "--group", "17", "--players", "starters,free-agents,college", "--rating", "SP",
+               "--min", "40", "--max", "90", "--curve", "match", "--like", "DIR/OTHER.LGE", "--dry-run"}},
+             {"demo-match-lb-straight.json",
+              {"respread", "LEAGUE", "--group", "10", "--players", "starters", "--rating", "AC", "--potential",
+               "--min", "35", "--max", "90", "--curve", "straight", "--no-backup"}},
+             {"demo-match-lb-backup.json",
+              {"respread", "LEAGUE", "--group", "10", "--players", "starters", "--rating", "AC", "--potential",
+               "--min", "35", "--max", "90", "--curve", "match", "--like", "DIR/LEAGUE.PYR.20200101-000000.bak",
+               "--no-backup"}},
+             {"demo-list-team1-after-match.json", {"list", "LEAGUE", "--potential", "--sum", "AC"}},
+         },
+         {},
+         {{"LEAGUE.PYR", "LEAGUE.PYR.20200101-000000.bak"}},
+         {{"OTHER", [] { return testing::makeDemoLeague(1200, 3); }}}},
         {"linemen",
          [] { return testing::linemenLeague(); },
          {
@@ -176,6 +233,11 @@ TEST(CliGolden, EveryCommandPrintsWhatTheGoldenFilesHold)
     for (const Scenario& scenario : scenarios()) {
         WrittenLeague w(scenario.league());
         for (const auto& [name, text] : scenario.files) std::ofstream(w.dir.path() / name, std::ios::binary) << text;
+        for (const auto& [from, to] : scenario.copies) {
+            fs::create_directories((w.dir.path() / to).parent_path());
+            fs::copy_file(w.dir.path() / from, w.dir.path() / to);
+        }
+        for (const auto& [base, league] : scenario.leagues) league().writeTo(w.dir.path(), base);
         for (const Step& step : scenario.steps) {
             std::vector<std::string> args = step.args;
             for (std::string& arg : args) {

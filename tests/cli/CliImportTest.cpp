@@ -106,7 +106,66 @@ TEST(Import, AnExportedSheetWithFiftyRatingsChangedWritesExactlyThoseFifty)
     EXPECT_EQ(testing::readBytes(fs::path(doc["backup"].get<std::string>())), w.fx.playerFileBytes());
     EXPECT_EQ(testing::readBytes(w.pyr()), expected.playerFileBytes());
     EXPECT_EQ(keysInOrder(runCli({"import", w.path(), file.string(), "--dry-run"}).out),
-              (std::vector<std::string>{"changes", "players_changed", "ignored", "written", "backup"}));
+              (std::vector<std::string>{"changes", "raised", "players_changed", "ignored", "written", "backup"}));
+}
+
+// The columns are found by their names: a sheet in the order this program
+// wrote before (the ratings alphabetically, no pos or team_name) and one in
+// today's order, holding the same values, import as the same changes.
+TEST(Import, ASheetOfTheEarlierColumnOrderReadsAsOneOfTodays)
+{
+    WrittenLeague w(testing::makeDemoLeague());
+    std::vector<CsvRecord> sheet = parseCsv(runCli({"players", w.path(), "--format", "csv"}).out);
+    const CsvRecord header = sheet.front();
+    ASSERT_EQ(header[1], "name");
+    ASSERT_EQ(header[14], "actual_SP");
+    // Every 97th player: SP up by one, AC down by one (not below 0), the SP
+    // potential asked one below the new actual (raised), the team renamed (ignored).
+    std::size_t edited = 0;
+    std::size_t raised = 0; // with the potentials the file holds below their actuals on those rows
+    for (std::size_t row = 1; row < sheet.size(); row += 97, ++edited) {
+        CsvRecord& r = sheet[row];
+        const int sp = std::stoi(r[columnIndex(header, "actual_SP")]);
+        const int ac = std::stoi(r[columnIndex(header, "actual_AC")]);
+        const int newSp = sp < 99 ? sp + 1 : 98;
+        r[columnIndex(header, "actual_SP")] = std::to_string(newSp);
+        r[columnIndex(header, "actual_AC")] = std::to_string(ac > 0 ? ac - 1 : 1);
+        r[columnIndex(header, "potential_SP")] = std::to_string(newSp - 1);
+        r[columnIndex(header, "team_name")] = "Elsewhere";
+        for (int i = 1; i <= kRatingCount; ++i) {
+            const std::string rating(ratingShortName(i));
+            raised += std::stoi(r[columnIndex(header, "potential_" + rating)]) <
+                      std::stoi(r[columnIndex(header, "actual_" + rating)]);
+        }
+    }
+    ASSERT_GT(edited, 20U);
+    const CsvRecord earlier{"id", "first_name", "last_name", "name", "team", "unlisted", "college", "free_agent",
+                            "number", "section", "position", "years", "actual_AC", "actual_AG", "actual_DI",
+                            "actual_EN", "actual_HA", "actual_IN", "actual_SP", "actual_ST", "potential_AC",
+                            "potential_AG", "potential_DI", "potential_EN", "potential_HA", "potential_IN",
+                            "potential_SP", "potential_ST", "misc_word", "misc_a", "misc_b", "misc_c", "extra_byte",
+                            "extra_value"};
+    std::vector<CsvRecord> old;
+    for (const CsvRecord& r : sheet) {
+        CsvRecord cells;
+        for (const std::string& name : earlier) cells.push_back(r.at(columnIndex(header, name)));
+        old.push_back(cells);
+    }
+    const fs::path today = w.dir.path() / "today.csv";
+    const fs::path before = w.dir.path() / "before.csv";
+    writeText(today, csvText(sheet));
+    writeText(before, csvText(old));
+
+    const json fromToday = runOk({"import", w.path(), today.string(), "--dry-run"});
+    const json fromBefore = runOk({"import", w.path(), before.string(), "--dry-run"});
+    EXPECT_EQ(fromBefore["changes"], fromToday["changes"]);
+    EXPECT_EQ(fromBefore["raised"], fromToday["raised"]);
+    EXPECT_EQ(fromBefore["players_changed"], fromToday["players_changed"]);
+    EXPECT_EQ(fromToday["players_changed"], static_cast<int>(edited));
+    EXPECT_EQ(fromToday["raised"].size(), raised);
+    EXPECT_EQ(fromBefore["ignored"], json::array()) << "the earlier sheet has no team_name";
+    ASSERT_EQ(fromToday["ignored"].size(), edited);
+    EXPECT_EQ(fromToday["ignored"][0], (json{{"line", 2}, {"column", "team_name"}}));
 }
 
 TEST(Import, WhatSpreadsheetsSaveIsRead)
@@ -156,6 +215,13 @@ TEST(Import, AccentedNamesMatchInUtf8AndInWindows1252AndGuardedCellsMatch)
         EXPECT_EQ(changesOf(doc), (std::set<ChangeKey>{{100, "SP", false, 80, 77}})) << what;
         EXPECT_EQ(doc["changes"][0]["name"], "Jos\xC3\xA9 -Pe\xC3\xB1" "a") << what;
     }
+    // A refusal names the player in UTF-8 too, as the rest of its line is.
+    WrittenLeague w(fx);
+    const fs::path file = w.dir.path() / "sheet.csv";
+    writeText(file, "id,name,actual_SP\r\n100,Jos\xE9,77\r\n");
+    expectFailure(runCli({"import", w.path(), file.string()}), 2,
+                  {"line 2, column 2 (name): \"Jos\xC3\xA9\" is not the name of the player 100 (\"Jos\xC3\xA9 -Pe\xC3\xB1"
+                   "a\")"});
 }
 
 TEST(Import, OtherColumnsAreIgnoredAndAPotentialBelowTheNewActualIsRaised)
@@ -166,6 +232,8 @@ TEST(Import, OtherColumnsAreIgnoredAndAPotentialBelowTheNewActualIsRaised)
     writeText(file, "id,first_name,number,years,actual_SP,potential_SP\r\n100,Abraham,99,3,95,85\r\n");
     const json doc = runOk({"import", w.path(), file.string(), "--no-backup"});
     EXPECT_EQ(changesOf(doc), (std::set<ChangeKey>{{100, "SP", false, 80, 95}, {100, "SP", true, 85, 95}}));
+    EXPECT_EQ(doc["raised"],
+              (json::array({{{"id", 100}, {"name", "Abe Cole"}, {"rating", "SP"}, {"asked", 85}, {"kept", 95}}})));
     EXPECT_EQ(doc["ignored"], (json::array({{{"line", 2}, {"column", "first_name"}}, {{"line", 2}, {"column", "number"}}})));
     TPlayer expected = w.decoded(100);
     expected.Actual[kSpeed] = 95;
@@ -193,6 +261,11 @@ TEST(Import, ASheetWithAFaultIsRefusedNamingWhereAndWritesNothing)
         {"id,actual_SP\r\n100\r\n", {"line 2", "1 cells where the header has 2"}},
         {"id,name,actual_SP\r\n100,Zed Ames,77\r\n", {"line 2, column 2 (name)", "\"Zed Ames\"", "another league"}},
         {"id,actual_SP\r\n100,\"77\r\n", {"line 2, column 2", "not closed"}},
+        // Neither UTF-8 nor Windows-1252, wherever the byte is.
+        {"id,actual_SP,college\n100,60,1\x81\n", {"line 2, column 3 (college)", "\\x81", "neither in UTF-8"}},
+        {"id,actual_SP,college\n100,6\x9d" "0,0\n", {"line 2, column 2 (actual_SP)", "\\x9D", "neither in UTF-8"}},
+        {"\xEF\xBB\xBFid,name\r\n100,Jos\xE9\r\n", {"line 2, column 2 (name)", "\\xE9 is not UTF-8", "byte-order mark"}},
+        {"id,actual_SP\r\n100,\"6\t0\"\r\n", {"line 2, column 2 (actual_SP)", "\"6\\x090\" is not a rating"}},
         {std::string("id,actual_SP\r\n100,7\0" "7\r\n", 20), {"line 2", "not a text file"}},
         {"\xFF\xFEi\0d\0", {"UTF-16"}},
         {"", {"no header row"}},

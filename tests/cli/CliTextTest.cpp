@@ -78,9 +78,10 @@ TEST(GameText, RawCsvQuotesWhatASpreadsheetWouldSplitAndKeepsEveryByte)
         const TPlayer p = w.decoded(id);
         const CsvRecord& row = rows[id - 99];
         EXPECT_EQ(row[0], std::to_string(id));
-        EXPECT_EQ(row[1], utf8(p.FirstName)) << id;
-        EXPECT_EQ(row[2], utf8(p.LastName)) << id;
-        EXPECT_EQ(row[3], utf8(p.Name)) << id;
+        EXPECT_EQ(row[1], utf8(p.Name)) << id;
+        EXPECT_EQ(row[2], utf8(p.FirstName)) << id;
+        EXPECT_EQ(row[3], utf8(p.LastName)) << id;
+        EXPECT_EQ(row[6], utf8(w.fx.teams[0].name)) << "team_name, " << id;
     }
 
     const CliResult list = runCli({"list", w.path(), "--format", "csv-raw"});
@@ -138,10 +139,14 @@ const std::vector<DangerousName>& dangerousNames()
 }
 #undef FFFD
 
-// Team 1 and team 2 (ids 100..119) carry the dangerous names in table order.
+// Team 1 and team 2 (ids 100..119) carry the dangerous names in table order;
+// team 1's name is a formula.
+constexpr const char* kFormulaTeam = "=HYPERLINK(\"x\")";
+
 WrittenLeague dangerousLeague()
 {
     testing::LeagueFixture fx = testing::makeSmallLeague(2, 2, true, true);
+    fx.teams[0].name = kFormulaTeam;
     const auto& names = dangerousNames();
     for (std::size_t k = 0; k < names.size(); ++k) {
         TPlayer& p = fx.players[k];
@@ -183,9 +188,10 @@ TEST(GameText, CsvKeepsFormulasAndControlCharactersOutOfASpreadsheet)
     for (std::size_t k = 0; k < names.size(); ++k) {
         const DangerousName& n = names[k];
         SCOPED_TRACE(::testing::PrintToString(std::string(n.first) + " " + n.last));
-        EXPECT_EQ(rows[k + 1][1], n.firstCell);
-        EXPECT_EQ(rows[k + 1][2], n.lastCell);
-        EXPECT_EQ(rows[k + 1][3], n.nameCell);
+        EXPECT_EQ(rows[k + 1][1], n.nameCell);
+        EXPECT_EQ(rows[k + 1][2], n.firstCell);
+        EXPECT_EQ(rows[k + 1][3], n.lastCell);
+        EXPECT_EQ(rows[k + 1][6], k < 10 ? std::string("'") + kFormulaTeam : std::string("Team 2"));
         EXPECT_EQ(listed[k + 1][0], n.nameCell);
         // The apostrophe is inside the quotes, where a spreadsheet keeps it as text.
         for (const char* cell : {n.firstCell, n.lastCell, n.nameCell})
@@ -203,12 +209,15 @@ TEST(GameText, CsvKeepsFormulasAndControlCharactersOutOfASpreadsheet)
     ASSERT_EQ(rawRows.size(), rows.size());
     EXPECT_EQ(rawRows[0], rows[0]);
     for (std::size_t k = 0; k < names.size(); ++k) {
-        EXPECT_EQ(rawRows[k + 1][3], utf8(std::string(names[k].first) + " " + names[k].last)) << k;
-        // Only the name cells differ.
+        EXPECT_EQ(rawRows[k + 1][1], utf8(std::string(names[k].first) + " " + names[k].last)) << k;
+        EXPECT_EQ(rawRows[k + 1][6], k < 10 ? kFormulaTeam : "Team 2") << k;
+        // Only the name cells differ: the players' three and the team's.
         CsvRecord numbers = rawRows[k + 1];
         CsvRecord guarded = rows[k + 1];
-        numbers.erase(numbers.begin() + 1, numbers.begin() + 4);
-        guarded.erase(guarded.begin() + 1, guarded.begin() + 4);
+        for (CsvRecord* row : {&numbers, &guarded}) {
+            row->erase(row->begin() + 6);
+            row->erase(row->begin() + 1, row->begin() + 4);
+        }
         EXPECT_EQ(numbers, guarded) << k;
     }
 }
@@ -277,6 +286,7 @@ TEST(HelpAndVersion, PrintOnStdoutAndExitZero)
          {"LEAGUE", "--group", "--players", "--rating", "--potential", "--min", "--max", "--curve", "--dry-run",
           "--no-backup"}},
         {"demo", {"DIR", "--players"}},
+        {"diff", {"LEAGUE", "OTHER", "players_changed"}},
     };
     for (const auto& [sub, names] : options) {
         // Help wins over missing arguments.

@@ -30,13 +30,13 @@ std::string jsonOf(const PlayerDatabase& players, Entry (PlayerDatabase::*entry)
 }
 
 template <typename Entry>
-std::string sheetOf(const PlayerDatabase& players, Entry (PlayerDatabase::*entry)(std::size_t) const,
-                    interchange::CsvCells cells)
+std::string sheetOf(const PlayerDatabase& players, const interchange::SheetTeams& teams,
+                    Entry (PlayerDatabase::*entry)(std::size_t) const, interchange::CsvCells cells)
 {
     std::ostringstream out;
     interchange::CsvWriter csv(out, cells);
     interchange::writePlayerSheetHeader(csv);
-    for (std::size_t i = 0; i < players.size(); ++i) interchange::writePlayerSheetRow(csv, (players.*entry)(i));
+    for (std::size_t i = 0; i < players.size(); ++i) interchange::writePlayerSheetRow(csv, teams, (players.*entry)(i));
     csv.finish();
     return out.str();
 }
@@ -71,9 +71,10 @@ TEST(ExportRows, WholeEntriesAreWhatTheCellByCellWritersWrite)
                 text->replace(at, 2, "}\n");
         expectSameLines(whole, cellByCell, "JSON, " + size);
 
+        const interchange::SheetTeams teams = VariedDatabase::teams();
         for (const auto cells : {interchange::CsvCells::Guarded, interchange::CsvCells::Raw})
-            expectSameLines(sheetOf(players, &PlayerDatabase::fields, cells),
-                            sheetOf(players, &PlayerDatabase::operator[], cells),
+            expectSameLines(sheetOf(players, teams, &PlayerDatabase::fields, cells),
+                            sheetOf(players, teams, &PlayerDatabase::operator[], cells),
                             std::string(cells == interchange::CsvCells::Raw ? "raw" : "guarded") + " sheet, " + size);
     }
 }

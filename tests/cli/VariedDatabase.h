@@ -4,8 +4,10 @@
 // writers and readers of names and numbers: empty and full-length names,
 // Latin-1 letters, quotes, commas, backslashes, control characters and
 // formula starts; every position code and some no position has; bytes at 0,
-// 99, 100 and 255; words at their widest; every place a load can give.
+// 99, 100 and 255; words at their widest; every place a load can give; team
+// names of the same kinds, one at its longest.
 
+#include "interchange/SheetTeams.h"
 #include "league/PlayerCodec.h"
 #include "league/PlayerDatabase.h"
 #include "testing/LeagueFixture.h"
@@ -91,6 +93,18 @@ public:
     }
 
     PlayerDatabase database() const { return PlayerDatabase(m_file, m_fixture.recordSize(), m_tables, m_places); }
+
+    // The names of teams 1..30 (the entries are on teams 0..30, 98 and 99).
+    static interchange::SheetTeams teams()
+    {
+        static const std::vector<std::string> names{
+            "Bramble Hill Bees", "", "Caf\xE9 Ol\xE9", "=Formula", "-Dash", "Comma, Inc", "Say \"hi\"",
+            "Line\nBreak", "\x01" "ctrl", "del\x7F", "\x80\x81\x9F\xFF", "Seventeen bytes!!",
+        };
+        std::vector<std::string> teams;
+        for (std::size_t t = 0; t < static_cast<std::size_t>(kMaxTeams); ++t) teams.push_back(names[t % names.size()]);
+        return interchange::SheetTeams(teams);
+    }
 
 private:
     testing::LeagueFixture m_fixture;

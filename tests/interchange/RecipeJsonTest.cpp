@@ -56,6 +56,43 @@ TEST(RecipeJson, WrittenDocumentReadsBackAsTheSameRecipe)
     EXPECT_NE(text.find(R"("free-agents")"), std::string::npos) << text;
 }
 
+TEST(RecipeJson, AMatchStepKeepsItsReferenceFromTheRecipesFolder)
+{
+    namespace fs = std::filesystem;
+    testing::TempDir dir;
+    const fs::path folder = dir.path() / "season";
+    RespreadStep step{17, true, false, false, kSpeed, false, 30, 90, CurveKind::Match};
+    struct Case {
+        const char* what;
+        fs::path like;
+        std::string written; // the "like" the document holds
+        fs::path read;       // what reading the file gives back
+    };
+    const std::vector<Case> cases{
+        {"beside the recipe", folder / "LEAGUE.PYR.20270101-120000.bak", "LEAGUE.PYR.20270101-120000.bak",
+         folder / "LEAGUE.PYR.20270101-120000.bak"},
+        {"in a folder under it", folder / "old" / "LAST.LGE", "old/LAST.LGE", folder / "old" / "LAST.LGE"},
+        {"elsewhere: kept whole", dir.path() / "other" / "LAST.LGE",
+         (dir.path() / "other" / "LAST.LGE").generic_string(), dir.path() / "other" / "LAST.LGE"},
+    };
+    fs::create_directories(folder);
+    for (const Case& c : cases) {
+        step.like = c.like;
+        const std::string text = recipeText(Recipe{{step}}, folder);
+        const logic::Recipe parsed = parseRecipe(text);
+        EXPECT_EQ(parsed.steps.at(0).like.generic_string(), c.written) << c.what << "\n" << text;
+        EXPECT_NE(text.find(R"("curve": "match")"), std::string::npos) << text;
+        std::ofstream(folder / "match.json") << text;
+        const logic::Recipe read = readRecipeFile(folder / "match.json");
+        EXPECT_EQ(read.steps.at(0).like.lexically_normal(), c.read.lexically_normal()) << c.what;
+    }
+    // Written without a folder, the reference stays as it was given; a step of another curve keeps none.
+    step.like = folder / "LAST.LGE";
+    EXPECT_EQ(parseRecipe(recipeText(Recipe{{step}})), Recipe{{step}});
+    const std::string bell = recipeText(Recipe{{logic::stepFor({}, 30, 90, CurveKind::Bell, folder / "LAST.LGE")}});
+    EXPECT_EQ(bell.find("like"), std::string::npos) << bell;
+}
+
 TEST(RecipeJson, BadRecipesAreRefusedWithTheStepAndFieldNamed)
 {
     // One good step; each case spoils one thing.
@@ -107,6 +144,12 @@ TEST(RecipeJson, BadRecipesAreRefusedWithTheStepAndFieldNamed)
         {twoSteps(replaced("max", "")), 2, "max", "missing"},
         {twoSteps(replaced("curve", "\"spline\"")), 2, "curve", "\"spline\""},
         {twoSteps(replaced("curve", "\"Bell\"")), 2, "curve", "\"Bell\""},
+        // Match names what it matches, and nothing else does.
+        {twoSteps(replaced("curve", "\"match\"")), 2, "like", "missing"},
+        {twoSteps(replaced("curve", "\"match\", \"like\": \"\"")), 2, "like", "\"\" is not the path"},
+        {twoSteps(replaced("curve", "\"match\", \"like\": 7")), 2, "like", "7 is not the path"},
+        {twoSteps(replaced("curve", "\"match\", \"like\": \"OLD.LGE\\u0000.x\"")), 2, "like", "is not the path"},
+        {twoSteps(replaced("curve", "\"bell\", \"like\": \"OLD.LGE\"")), 2, "like", "only a match step"},
         {R"({"version": 1, "steps": [)" + replaced("potential", "false, \"potental\": true") + "]}", 1, "potental",
          "not a field"},
         // A misspelt key is named as the document spells it: a line break or

@@ -58,7 +58,10 @@ TEST(CurveHistogram, MatchesTheCurveValuesAndTheListedRatings)
     // Before Apply every curve cell holds 0.
     const CurveHistogram listed = curveHistogram(session);
     EXPECT_EQ(listed.current, countedByHand({140, 80, 80, 80, 80, 70, 85, 60}));
-    for (int k = 0; k < kCurveKinds; ++k) EXPECT_EQ(listed.of(static_cast<CurveKind>(k))[0], 8);
+    for (int k = 0; k < kBoundedCurveKinds; ++k) EXPECT_EQ(listed.of(static_cast<CurveKind>(k))[0], 8);
+    // Match counts nobody until an Apply fills it from a reference.
+    EXPECT_FALSE(listed.matched);
+    EXPECT_EQ(listed.of(CurveKind::Match), Histogram{});
 
     for (const auto& [min, max] : {std::pair{30, 90}, std::pair{99, 0}, std::pair{55, 55}}) {
         session.apply(static_cast<std::uint8_t>(min), static_cast<std::uint8_t>(max));

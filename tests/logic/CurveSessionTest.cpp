@@ -172,7 +172,7 @@ TEST(CurveFill, RowCellsForActualAndPotential)
         // The curve cells are empty, not 0, until an Apply fills them.
         const std::vector<std::string> sub = {"T", actual ? "90" : "95"};
         EXPECT_EQ(row.subItems, sub);
-        for (int k = kStraightColumn; k <= kExpColumn; ++k)
+        for (int k = kStraightColumn; k <= kMatchColumn; ++k)
             EXPECT_EQ(store.cellAt(0, k).kind(), ListCell::Kind::Absent) << "column " << k;
     }
     EXPECT_EQ(ratingColumnCaption(kSpeed), "SP");
@@ -289,7 +289,7 @@ TEST(CurveApply, BadBoundsChangeNoCellAndCloseTheBracket)
         EXPECT_FALSE(store.updating());
         EXPECT_FALSE(session.curvesApplied());
         for (int i = 0; i < store.rowCount(); ++i)
-            for (int k = kStraightColumn; k <= kExpColumn; ++k)
+            for (int k = kStraightColumn; k <= kMatchColumn; ++k)
                 EXPECT_EQ(store.cellAt(i, k).kind(), ListCell::Kind::Absent);
     }
     // Blanks around the digits are the field's own padding, not an error.

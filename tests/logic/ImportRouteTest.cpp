@@ -112,7 +112,7 @@ TEST(ImportRoute, TheWindowAndTheCommandLineTakeTheSameChangesFromASheet)
             }
             text += "\n";
         }
-        const interchange::SheetImport sheet = interchange::readPlayerSheet(bytesOf(text), league.Players());
+        const interchange::SheetImport sheet = interchange::readPlayerSheet(bytesOf(text), league.Players(), interchange::SheetTeams(league));
         const std::vector<RatingChange> changes = interchange::ratingChanges(sheet);
 
         // The command line's save: what the reader says the sheet changes, in the sheet's order.
@@ -141,7 +141,7 @@ TEST(ImportRoute, AnEditShowsAlikeInTheFillTheExportAndTheSave)
     edits.apply(edits.changesFor(league.entryOf(103)->Player, RatingMode::Actual, kSpeed, 0), true);
     edits.apply(edits.changesFor(league.entryOf(104)->Player, RatingMode::Potential, kStrength, 99), true);
     const std::string sheet = "id," + columnName(false, kAcceleration) + "\n101,95\n";
-    edits.apply(interchange::ratingChanges(interchange::readPlayerSheet(bytesOf(sheet), league.Players())), true);
+    edits.apply(interchange::ratingChanges(interchange::readPlayerSheet(bytesOf(sheet), league.Players(), interchange::SheetTeams(league))), true);
 
     std::map<std::uint16_t, TPlayer> expected;
     for (std::uint16_t id = 100; id < 110; ++id) expected[id] = league.entryOf(id)->Player;
@@ -170,14 +170,14 @@ TEST(ImportRoute, AnEditShowsAlikeInTheFillTheExportAndTheSave)
     std::ostringstream all;
     interchange::writeShownSheet(all, league, edits, {});
     ASSERT_TRUE(all.good());
-    EXPECT_EQ(interchange::readPlayerSheet(bytesOf(all.str()), league.Players()).players, edited);
+    EXPECT_EQ(interchange::readPlayerSheet(bytesOf(all.str()), league.Players(), interchange::SheetTeams(league)).players, edited);
     // The listed players only, in the list's order.
     std::ostringstream listed;
     const std::vector<std::uint16_t> ids{104, 100, 103};
     interchange::writeShownSheet(listed, league, edits, ids);
     const std::string listedText = listed.str();
     EXPECT_EQ(std::count(listedText.begin(), listedText.end(), '\n'), 4) << listedText;
-    EXPECT_EQ(interchange::readPlayerSheet(bytesOf(listedText), league.Players()).players,
+    EXPECT_EQ(interchange::readPlayerSheet(bytesOf(listedText), league.Players(), interchange::SheetTeams(league)).players,
               (std::vector<TPlayer>{expected[104], expected[103]}));
 
     // Saved, the file holds every player as it was shown.

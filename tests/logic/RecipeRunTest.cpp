@@ -159,7 +159,7 @@ TEST(RecipeRun, ARecipeOfMoreRowsThanItKeepsReportsWhatALookReports)
     for (int round = 0; round < 8; ++round)
         for (int group = kFirstCombinedGroup; group < kPositionGroupCount; ++group)
             recipe.steps.push_back({group, true, true, true, 1 + (round + group) % kRatingCount, round % 2 == 1,
-                                    10 + round, 99 - round, static_cast<CurveKind>(round % kCurveKinds)});
+                                    10 + round, 99 - round, static_cast<CurveKind>(round % kBoundedCurveKinds)});
     Tleague looked(lge.string());
     const RecipeOutcome look = runRecipe(looked, recipe, false);
     for (const StepResult& step : look.steps) rows += step.listed.size();

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -69,23 +70,40 @@ CurveSelection selectionOf(int group, bool actual, int rating)
     return s;
 }
 
-void expectSameAsList(const Tleague& league, const CurveSelection& selection, CurveKind kind)
+// A reference's values for Match, in no order, of `count` players: fewer
+// than a group lists, as many, or more.
+std::vector<std::uint8_t> referenceOf(std::size_t count)
+{
+    std::vector<std::uint8_t> values(count);
+    for (std::size_t i = 0; i < count; ++i) values[i] = static_cast<std::uint8_t>((i * 37 + 11) % 100);
+    return values;
+}
+
+// `match`: the reference's values Match takes (none: Match stays empty, and
+// `kind` is then one of the four).
+void expectSameAsList(const Tleague& league, const CurveSelection& selection, CurveKind kind,
+                      const std::vector<std::uint8_t>& match = {})
 {
     ListRowStore store(true);
     CurveSession session(store);
     testing::fillCurveList(session, league, selection);
+    session.setMatchReference(match);
     session.apply(20, 95);
     RespreadRows rows(league, league.Players(), league.PlayerCount(), selection);
-    rows.apply(20, 95);
+    rows.apply(20, 95, match);
 
     const std::string where = "group " + std::to_string(selection.PositionGroup) + ", rating " +
-                              std::to_string(selection.RatingIndex) + (selection.UseActual ? " actual" : " potential");
+                              std::to_string(selection.RatingIndex) + (selection.UseActual ? " actual" : " potential") +
+                              ", " + std::to_string(match.size()) + " to match";
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(session.curveCount())) << where;
     EXPECT_EQ(rows.summary(kind), session.summary(kind)) << where;
+    EXPECT_EQ(rows.summary(CurveKind::Match), session.summary(CurveKind::Match)) << where;
     const CurveHistogram a = rows.histogram();
     const CurveHistogram b = curveHistogram(session);
     EXPECT_EQ(a.current, b.current) << where;
     EXPECT_EQ(a.curves, b.curves) << where;
+    EXPECT_EQ(a.matched, !match.empty()) << where;
+    EXPECT_EQ(b.matched, !match.empty()) << where;
 
     std::vector<std::uint8_t> byRows(league.KnownBytes().begin(), league.KnownBytes().end());
     std::vector<std::uint8_t> byList = byRows;
@@ -106,9 +124,13 @@ TEST(RespreadRows, ListAndOrderAsTheApplyCurveList)
     const testing::LeagueFixture fx = trickyLeague();
     const Opened opened(fx);
     for (int group = 0; group < kPositionGroupCount; ++group)
-        for (const bool actual : {true, false})
-            expectSameAsList(*opened.league, selectionOf(group, actual, 1 + group % kRatingCount),
-                             static_cast<CurveKind>(group % kCurveKinds));
+        for (const bool actual : {true, false}) {
+            const CurveSelection selection = selectionOf(group, actual, 1 + group % kRatingCount);
+            expectSameAsList(*opened.league, selection, static_cast<CurveKind>(group % kBoundedCurveKinds));
+            // Match over a reference of one player, of a few and of more than any group lists.
+            const std::size_t referenced = std::array<std::size_t, 3>{1, 7, 3000}[static_cast<std::size_t>(group % 3)];
+            expectSameAsList(*opened.league, selection, CurveKind::Match, referenceOf(referenced));
+        }
 }
 
 TEST(RespreadRows, NamesThatReadAsNumbersSortAsTheListsCells)

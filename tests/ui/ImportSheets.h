@@ -15,6 +15,7 @@ namespace trivane::ui {
 
 struct SheetPlayers {
     std::map<std::uint16_t, TPlayerDB> entries;
+    interchange::SheetTeams teams; // none: the entries are on no team
 
     explicit SheetPlayers(const testing::LeagueFixture& fx)
     {
@@ -38,7 +39,7 @@ struct SheetPlayers {
     interchange::SheetImport read(const std::string& sheet) const
     {
         return interchange::readPlayerSheet(
-            std::span(reinterpret_cast<const std::uint8_t*>(sheet.data()), sheet.size()), lookup());
+            std::span(reinterpret_cast<const std::uint8_t*>(sheet.data()), sheet.size()), lookup(), teams);
     }
 };
 

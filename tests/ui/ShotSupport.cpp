@@ -2,8 +2,8 @@
 
 #include "testing/LeagueFixture.h"
 #include "testing/TempDir.h"
-#include "tests/ui/DarkPalette.h"
 #include "tests/ui/TestRun.h"
+#include "ui/Appearance.h"
 #include "ui/main/Main.h"
 
 #include <QApplication>
@@ -71,7 +71,7 @@ int runShots(int argc, char** argv, const char* tool, const std::function<bool(S
     }
     const QString dir = args.front();
     QDir().mkpath(dir);
-    if (dark) QApplication::setPalette(darkPalette());
+    if (dark) useDarkAppearance();
 
     try {
         testing::TempDir leagueDir;

@@ -34,8 +34,8 @@ struct ShotRun {
 
 // The main of a screenshot tool called `tool`:
 //   TOOL DIR [--dark] [--players N]
-// writes the demo league (of N players when given) into a temp folder, sets
-// a dark palette when asked, installs scripted prompts and scratch settings,
+// writes the demo league (of N players when given) into a temp folder, takes
+// the program's dark look (as on Windows set to dark) when asked, installs scripted prompts and scratch settings,
 // creates the main window, shows it and runs `shoot`. The scale is the
 // caller's, through QT_SCALE_FACTOR. Returns the exit code: 0 when `shoot`
 // says every shot was written, 1 when one was not or an error stopped the

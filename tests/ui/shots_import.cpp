@@ -3,9 +3,9 @@
 // offscreen. The scale is the caller's, through QT_SCALE_FACTOR.
 
 #include "interchange/PlayerSheet.h"
-#include "tests/ui/DarkPalette.h"
 #include "tests/ui/ImportSheets.h"
 #include "tests/ui/ShotSupport.h"
+#include "ui/Appearance.h"
 #include "ui/dialogs/ImportPreview.h"
 
 #include <QApplication>
@@ -19,8 +19,10 @@ using namespace trivane;
 namespace {
 
 // The export of the players with the actual SP of the first `changes`
-// players (whose SP is above 0) one lower: as many changes, none raising a potential.
-std::string sheetChanging(const ui::SheetPlayers& players, std::size_t changes)
+// players (whose SP is above 0) one lower: as many changes, none raising a
+// potential; then the SP potential of the next `raised` players asked 5
+// below their actual, which raises it.
+std::string sheetChanging(const ui::SheetPlayers& players, std::size_t changes, std::size_t raised = 0)
 {
     std::ostringstream text;
     interchange::CsvWriter csv(text, interchange::CsvCells::Guarded);
@@ -31,8 +33,11 @@ std::string sheetChanging(const ui::SheetPlayers& players, std::size_t changes)
         if (made < changes && speed > 0) {
             --speed;
             ++made;
+        } else if (made < changes + raised && speed >= 5) {
+            entry.Player.Potential[kSpeed] = static_cast<std::uint8_t>(speed - 5);
+            ++made;
         }
-        interchange::writePlayerSheetRow(csv, entry);
+        interchange::writePlayerSheetRow(csv, players.teams, entry);
     }
     csv.finish();
     return text.str();
@@ -48,16 +53,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: trivane-import-shots DIR [--dark]\n");
         return 2;
     }
-    if (args.size() == 2) QApplication::setPalette(ui::darkPalette());
+    if (args.size() == 2) ui::useDarkAppearance();
     const ui::SheetPlayers players(testing::makeDemoLeague(16000));
     bool ok = true;
-    for (const std::size_t changes : {std::size_t{5}, std::size_t{13000}}) {
-        const interchange::SheetImport sheet = players.read(sheetChanging(players, changes));
+    const struct {
+        std::size_t changes;
+        std::size_t raised;
+        const char* name;
+    } shots[] = {{5, 0, "import_preview_5"}, {13000, 0, "import_preview_13000"}, {3, 3, "import_preview_raised"}};
+    for (const auto& shot : shots) {
+        const interchange::SheetImport sheet = players.read(sheetChanging(players, shot.changes, shot.raised));
         ui::TfImportPreview preview(nullptr, sheet, players.lookup());
         preview.show();
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        ok = ui::saveShot(preview, args[0], changes == 5 ? "import_preview_5" : "import_preview_13000") && ok;
+        ok = ui::saveShot(preview, args[0], shot.name) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -8,6 +8,8 @@
 #include "testing/LeagueFixture.h"
 #include "testing/TempDir.h"
 #include "testing/TestLeagues.h"
+#include "logic/DifferenceRows.h"
+#include "tests/ui/ListClicks.h"
 #include "tests/ui/ShotSupport.h"
 #include "tests/ui/TestRun.h"
 #include "ui/dialogs/BackupsForm.h"
@@ -19,6 +21,7 @@
 #include "ui/dialogs/SaveCurve.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -122,12 +125,19 @@ bool shoot(ShotRun& run)
     prompts.onQuestion = [](const QString&) { return true; };
     onBackups = [&](TfBackups& b) {
         bool shot = saveShot(b, dir, "workbench_backups");
+        // What the newest backup holds otherwise, by the size of the change; then one that does not fit.
+        clickHeader(*b.lvChanges, trivane::logic::DifferenceColumn::Change);
+        shot = saveShot(b, dir, "workbench_backups_by_change") && shot;
+        b.chooseRow(2);
+        QCoreApplication::processEvents(); // the notes' new heights, as the event loop lays them out
+        shot = saveShot(b, dir, "workbench_backups_misfit") && shot;
         b.chooseRow(1);
         b.bRestore->click();
         if (!prompts.questions.isEmpty())
             shot = saveMessageShot(prompts.questions.back(), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
                                    dir, "workbench_restore_question") &&
                    shot;
+        QCoreApplication::processEvents();
         shot = saveShot(b, dir, "workbench_backups_after_restore") && shot;
         return shot;
     };

@@ -11,6 +11,7 @@
 #include "testing/SaveTesting.h"
 #include "testing/TempDir.h"
 #include "testing/TestLeagues.h"
+#include "ui/chart/CurveChart.h"
 #include "ui/dialogs/CurveForm.h"
 #include "ui/dialogs/EditDialog.h"
 #include "ui/dialogs/ImportPreview.h"
@@ -21,6 +22,7 @@
 #include "ui/dialogs/SaveCurve.h"
 #include "ui/list/TEnhListView.h"
 #include "logic/CurveSelection.h"
+#include "logic/CurveHistogram.h"
 #include "logic/CurveSession.h"
 
 #include <QCheckBox>
@@ -75,7 +77,11 @@ QString kindsArgument(int kinds)
     return names.join(u',');
 }
 
-const char* const kCurveNames[] = {"straight", "bell", "log", "exp"};
+const char* const kCurveNames[] = {"straight", "bell", "log", "exp", "match"};
+
+// What Apply Curve's Like and the tool's --like name.
+enum LikeKind : int { kLikeNone, kLikeOtherLeague, kLikeBackup };
+constexpr const char* kBackupName = "LEAGUE.PYR.20270101-120000.bak";
 
 QString fromPath(const fs::path& path) { return QFile::decodeName(path.string().c_str()); }
 
@@ -143,19 +149,32 @@ private slots:
         QTest::addColumn<QString>("min");
         QTest::addColumn<QString>("max");
         QTest::addColumn<int>("curve"); // the Save dialog's item
+        QTest::addColumn<int>("like");
 
         // Tied speeds whose order comes from the pending name re-sort of the first fill.
         QTest::newRow("linemen, tied speeds, every kind, actual, Straight")
             << int(kLinemen) << 17 << (kStarters | kFreeAgents | kCollege) << true << int(kSpeed) << "SP" << "35"
-            << "90" << 0;
+            << "90" << 0 << int(kLikeNone);
         QTest::newRow("demo, offensive linemen from the two lists, potential, Bell")
-            << int(kDemo) << 17 << (kFreeAgents | kCollege) << false << int(kStrength) << "st" << "30" << "95" << 1;
+            << int(kDemo) << 17 << (kFreeAgents | kCollege) << false << int(kStrength) << "st" << "30" << "95" << 1
+            << int(kLikeNone);
         QTest::newRow("51-byte records, linebackers, starters, potential below actual, Logarithmic")
-            << int(kSmallV1) << 10 << kStarters << false << 3 << "DI" << "05" << "20" << 2;
+            << int(kSmallV1) << 10 << kStarters << false << 3 << "DI" << "05" << "20" << 2 << int(kLikeNone);
         // The league has no free-agent list: the dialog's box is disabled, the tool drops the kind.
         QTest::newRow("no free-agent list, defensive backs, bounds reversed, Exponent")
             << int(kSmallV0NoFreeAgents) << 19 << (kStarters | kFreeAgents) << true << 1 << "1" << "90" << "35"
-            << 3;
+            << 3 << int(kLikeNone);
+        // Match: another league's players by rank, more of them than listed here.
+        QTest::newRow("demo, linemen of every kind, Match like another league")
+            << int(kDemo) << 17 << (kStarters | kFreeAgents | kCollege) << true << int(kSpeed) << "SP" << "35"
+            << "90" << 4 << int(kLikeOtherLeague);
+        QTest::newRow("linemen, potential, Match like a backup of the league")
+            << int(kLinemen) << 17 << (kStarters | kFreeAgents) << false << int(kSpeed) << "7" << "40" << "90" << 4
+            << int(kLikeBackup);
+        // A reference beside another curve: that curve is written.
+        QTest::newRow("demo, kickers and punters, Bell beside a reference")
+            << int(kDemo) << 20 << kStarters << true << int(kEndurance) << "EN" << "01" << "99" << 1
+            << int(kLikeOtherLeague);
     }
 
     void windowsAndToolWriteTheSamePlayerFile()
@@ -169,6 +188,7 @@ private slots:
         QFETCH(QString, min);
         QFETCH(QString, max);
         QFETCH(int, curve);
+        QFETCH(int, like);
 
         const testing::LeagueFixture fx = makeLeague(league);
         const fs::path guiDir = m_dir->path() / "gui";
@@ -177,6 +197,16 @@ private slots:
         fs::create_directory(cliDir);
         const fs::path guiLeague = fx.writeTo(guiDir);
         const fs::path cliLeague = fx.writeTo(cliDir);
+        // The references: another league, and a backup beside each copy
+        // with the chosen rating of every player spread anew.
+        fs::create_directory(m_dir->path() / "other");
+        const fs::path otherLeague = testing::makeDemoLeague(1200, 3).writeTo(m_dir->path() / "other", "OTHER");
+        {
+            testing::LeagueFixture backedUp = fx;
+            for (TPlayer& p : backedUp.players)
+                (actual ? p.Actual : p.Potential)[rating] = static_cast<std::uint8_t>((p.Id * 37 + 11) % 100);
+            for (const fs::path& dir : {guiDir, cliDir}) testing::writeBytes(dir / kBackupName, backedUp.playerFileBytes());
+        }
         const auto original = leagueFiles(guiDir);
         QVERIFY(original == leagueFiles(cliDir));
         const testing::Bytes originalPlayers = original.at("LEAGUE.PYR");
@@ -209,6 +239,18 @@ private slots:
         QVERIFY(mainWindow()->bEdit->isEnabled());
         mainWindow()->bEdit->click();
         QVERIFY(mainWindow()->curve()->isVisible());
+        if (like != kLikeNone) {
+            QComboBox& likeBox = *mainWindow()->curve()->cbLike;
+            int item = likeBox.findText(QStringLiteral("Backup of 2027-01-01 12:00:00"));
+            if (like == kLikeOtherLeague) {
+                scripted().nextFileName = fromPath(otherLeague);
+                item = likeBox.count() - 1; // "Another league or backup..."
+            }
+            QVERIFY(item > 0);
+            likeBox.setCurrentIndex(item);
+            emit likeBox.activated(item);
+            QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join(u'\n')));
+        }
         mainWindow()->curve()->eMin->setText(min);
         mainWindow()->curve()->eMax->setText(max);
         mainWindow()->curve()->bApply->click();
@@ -245,6 +287,9 @@ private slots:
                           QStringLiteral("--rating"), ratingArg, QStringLiteral("--min"), min, QStringLiteral("--max"),
                           max, QStringLiteral("--curve"), QString::fromLatin1(kCurveNames[curve])});
         if (!actual) cli.setArguments(cli.arguments() << QStringLiteral("--potential"));
+        if (like != kLikeNone)
+            cli.setArguments(cli.arguments() << QStringLiteral("--like")
+                                             << fromPath(like == kLikeOtherLeague ? otherLeague : cliDir / kBackupName));
         cli.start();
 #if defined(Q_OS_WIN)
         // Wine now and then fails to start a process at all: that start is
@@ -278,9 +323,10 @@ private slots:
         }
         QCOMPARE(guiFiles.size(), original.size());
         QCOMPARE(cliFiles.size(), original.size());
-        // Both kept the player file as it was before the first write.
+        // Both kept the player file as it was before the first write (beside the reference backup).
         for (const fs::path& dir : {guiDir, cliDir}) {
-            const auto backups = testing::backupsIn(dir);
+            auto backups = testing::backupsIn(dir);
+            std::erase_if(backups, [](const fs::path& backup) { return backup.filename() == kBackupName; });
             QCOMPARE(backups.size(), std::size_t{1});
             QVERIFY(testing::readBytes(backups.front()) == originalPlayers);
         }
@@ -307,6 +353,16 @@ private slots:
                      qPrintable(where));
             QVERIFY2(row.value(QStringLiteral("new")).toInt(-1) == std::stoi(shown.cell(valueColumn)),
                      qPrintable(where));
+        }
+        // With a reference the tool counts Match as the chart does; without one it has no Match to count.
+        const QJsonObject histogram = result.value(QStringLiteral("histogram")).toObject();
+        QCOMPARE(histogram.contains(QStringLiteral("match")), like != kLikeNone);
+        if (like != kLikeNone) {
+            const logic::Histogram& charted = mainWindow()->curve()->chartCurve->histogram().of(logic::CurveKind::Match);
+            const QJsonArray counts = histogram.value(QStringLiteral("match")).toArray();
+            QCOMPARE(int(counts.size()), logic::kHistogramBins);
+            for (int v = 0; v < logic::kHistogramBins; ++v)
+                QVERIFY2(counts.at(v).toInt(-1) == charted[static_cast<std::size_t>(v)], qPrintable(QString::number(v)));
         }
     }
 

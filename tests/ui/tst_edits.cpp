@@ -119,10 +119,11 @@ std::string sheetOf(const Tleague& league, const std::function<void(TPlayerDB&)>
     std::ostringstream text;
     interchange::CsvWriter csv(text, interchange::CsvCells::Guarded);
     interchange::writePlayerSheetHeader(csv);
+    const interchange::SheetTeams teams(league);
     for (std::uint16_t id = 100; id < 110; ++id) {
         TPlayerDB entry = *league.entryOf(id);
         change(entry);
-        interchange::writePlayerSheetRow(csv, entry);
+        interchange::writePlayerSheetRow(csv, teams, entry);
     }
     csv.finish();
     return text.str();
@@ -523,13 +524,14 @@ private slots:
             interchange::CsvWriter csv(expected, interchange::CsvCells::Guarded);
             csv.byteOrderMark();
             interchange::writePlayerSheetHeader(csv);
+            const interchange::SheetTeams teams(*w.league());
             for (int row = 0; row < list().rowCount(); ++row) {
                 TPlayerDB entry = *w.league()->entryOf(static_cast<std::uint16_t>(list().store().data(row)));
                 if (entry.Player.Id == 105) {
                     entry.Player.Actual[kHands] = static_cast<std::uint8_t>(typed);
                     entry.Player.Potential[kHands] = std::max(entry.Player.Potential[kHands], static_cast<std::uint8_t>(typed));
                 }
-                interchange::writePlayerSheetRow(csv, entry);
+                interchange::writePlayerSheetRow(csv, teams, entry);
             }
             csv.finish();
         }
@@ -628,6 +630,25 @@ private slots:
         QCOMPARE(onDisk(106).Years, Tleague(m_lge.string()).entryOf(106)->Player.Years); // ignored, as read
     }
 
+    void aSheetThatOnlyAsksForAPotentialBelowItsActualSaysSo()
+    {
+        QVERIFY(openLeague());
+        TfMain& w = *mainWindow();
+        // Abe Cole's (100) AG potential is his actual, 49: asked 40, it stays 49.
+        QCOMPARE(int(w.league()->entryOf(100)->Player.Potential[kAgility]), 49);
+        const fs::path sheet = m_dir->path() / "raised.csv";
+        writeText(sheet, "id,potential_AG\r\n100,40\r\n");
+        scripted().nextFileName = qpath(sheet);
+        w.bImport->click();
+        QCOMPARE(m_previews, 0);
+        QCOMPARE(scripted().messages.size(), 1);
+        QVERIFY2(scripted().messages[0].contains(
+                     QStringLiteral("changes no rating. 1 potential in the sheet is below its actual rating and is "
+                                    "raised to it")),
+                 qPrintable(scripted().messages[0]));
+        QVERIFY(w.edits().empty());
+    }
+
     void aRefusedSheetIsNamedByLineAndColumnAndChangesNothing_data()
     {
         QTest::addColumn<QByteArray>("sheet");
@@ -636,6 +657,11 @@ private slots:
         QTest::newRow("a rating above 99") << QByteArray("id,actual_SP\r\n100,150\r\n") << QStringLiteral("line 2, column 2");
         QTest::newRow("no id column") << QByteArray("actual_SP\r\n50\r\n") << QStringLiteral("line 1");
         QTest::newRow("not text") << QByteArray("id,actual_SP\r\n100,5\0\x01\x02\r\n", 22) << QStringLiteral("line 2");
+        QTest::newRow("neither UTF-8 nor Windows-1252")
+            << QByteArray("id,actual_SP\r\n100,6\x9D" "0\r\n") << QStringLiteral("line 2, column 2 (actual_SP): the byte \\x9D");
+        // The player's name in the message is read as UTF-8, as the message is.
+        QTest::newRow("another player's name") << QByteArray("id,name\r\n113,Gregory\r\n")
+                                               << QString::fromUtf8("(\"Gregory Ib\xC3\xA1\xC3\xB1" "ez\")");
         // Larger than an export of every player id could be: refused before it is read.
         QTest::newRow("too large") << QByteArray(static_cast<qsizetype>(interchange::maxSheetBytes() + 1), 'x')
                                    << QStringLiteral("larger");

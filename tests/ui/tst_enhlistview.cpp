@@ -12,11 +12,14 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QPalette>
+#include <QPainter>
 #include <QProxyStyle>
+#include <QStyleOptionHeader>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyledItemDelegate>
 #include <QStringList>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <string>
@@ -46,6 +49,31 @@ public:
 
 private:
     int m_extra;
+};
+
+// A style that draws the sort arrow over the caption, at the top in the
+// middle, as Windows' does; otherwise Fusion.
+class ArrowOnTopStyle final : public QProxyStyle {
+public:
+    ArrowOnTopStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (element != SE_HeaderArrow) return QProxyStyle::subElementRect(element, option, widget);
+        return {option->rect.center().x() - 6, option->rect.top(), 13, 6};
+    }
+    // Fusion's header puts its arrow at its own place: here a block in the arrow's.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option);
+        if (element != CE_Header || header == nullptr) return QProxyStyle::drawControl(element, option, painter, widget);
+        QProxyStyle::drawControl(CE_HeaderSection, header, painter, widget);
+        QStyleOptionHeader label = *header;
+        label.rect = subElementRect(SE_HeaderLabel, header, widget);
+        QProxyStyle::drawControl(CE_HeaderLabel, &label, painter, widget);
+        if (header->sortIndicator != QStyleOptionHeader::None)
+            painter->fillRect(subElementRect(SE_HeaderArrow, header, widget), Qt::black);
+    }
 };
 
 // Curve-list-like columns and rows: Name, Pos, rating; the data is an id.
@@ -110,6 +138,9 @@ private slots:
     void theSizeHintHoldsEveryColumnBesideTheScrollBar_data();
     void theSizeHintHoldsEveryColumnBesideTheScrollBar();
     void theStretchColumnStopsAtItsLimit();
+    void roomBeyondTheLimitIsSharedByTheSpreadColumns();
+    void theSortArrowLeavesTheCaptionRoom_data();
+    void theSortArrowLeavesTheCaptionRoom();
     void thePlaceholderShowsOnlyWhileThereAreNoRows();
 };
 
@@ -574,6 +605,91 @@ void TestEnhListView::theStretchColumnStopsAtItsLimit()
     // Narrower than designed: the column keeps its width and the list scrolls.
     list.resize(120, 200);
     QTRY_COMPARE(list.columnWidth(0), 95);
+}
+
+void TestEnhListView::roomBeyondTheLimitIsSharedByTheSpreadColumns()
+{
+    TEnhListView list;
+    addCurveColumns(list);
+    list.addColumn(QStringLiteral("Hidden"), 0);
+    list.addColumn(QStringLiteral("Str"), 40);
+    list.setStretchColumn(0, 140);
+    list.setSpreadColumns(1, 4);
+    addPlayers(list.store());
+    const int columns = 95 + 35 + 35 + 40;
+    list.resize(list.sizeHint().width() + 20, 200);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    // Up to the limit only the stretch column grows.
+    QCOMPARE(list.columnWidth(0), 95 + list.viewport()->width() - columns);
+    QCOMPARE(list.columnWidth(1), 35);
+    // Beyond it the three visible spread columns share what is left, the
+    // first ones a pixel more where it does not divide; the hidden one stays hidden.
+    // Three widths in a row give every remainder.
+    const int narrow = list.width();
+    for (int extra = 100; extra < 103; ++extra) {
+        list.resize(narrow + extra, 200);
+        QTRY_COMPARE(list.columnWidth(0), 140);
+        const int left = list.viewport()->width() - (columns + 140 - 95);
+        const QList<int> widths{list.columnWidth(1), list.columnWidth(2), list.columnWidth(4)};
+        QCOMPARE(widths, (QList<int>{35 + left / 3 + (left % 3 > 0), 35 + left / 3 + (left % 3 > 1), 40 + left / 3}));
+        QVERIFY(list.isColumnHidden(3));
+        QVERIFY(!list.horizontalScrollBar()->isVisible());
+    }
+    // Narrower again: every column back at its own width.
+    list.resize(list.sizeHint().width() + 20, 200);
+    QTRY_COMPARE(list.columnWidth(1), 35);
+    QCOMPARE(list.columnWidth(4), 40);
+}
+
+void TestEnhListView::theSortArrowLeavesTheCaptionRoom_data()
+{
+    QTest::addColumn<bool>("arrowOnTop");
+    QTest::addColumn<bool>("sortsBeforeColumns");
+    QTest::newRow("arrow beside the caption") << false << false;
+    QTest::newRow("arrow over the caption") << true << false;
+    // A list that sorts before its columns come (room for the arrow in their widths).
+    QTest::newRow("arrow over the caption, sorting before the columns") << true << true;
+}
+
+void TestEnhListView::theSortArrowLeavesTheCaptionRoom()
+{
+    QFETCH(bool, arrowOnTop);
+    QFETCH(bool, sortsBeforeColumns);
+    std::unique_ptr<QStyle> style(arrowOnTop ? static_cast<QStyle*>(new ArrowOnTopStyle)
+                                             : QStyleFactory::create(QStringLiteral("Fusion")));
+    TEnhListView list;
+    list.setStyle(style.get());
+    list.horizontalHeader()->setStyle(style.get());
+    if (sortsBeforeColumns) list.setHeaderClickSorts(true);
+    addCurveColumns(list);
+    addPlayers(list.store());
+    const int plain = list.horizontalHeader()->sizeHint().height();
+    if (!sortsBeforeColumns) list.setHeaderClickSorts(true);
+    list.sortBy(2, SortDirection::Ascending);
+    list.resize(300, 200);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QHeaderView& header = *list.horizontalHeader();
+    // Taller only where the arrow would sit on the caption.
+    QCOMPARE(header.height() > plain, arrowOnTop);
+
+    // Down the sorted section: the arrow's ink, then the caption's, a third of a line apart.
+    const QImage image = header.grab().toImage();
+    const QRect section(header.sectionViewportPosition(2) + 2, 1, header.sectionSize(2) - 4, image.height() - 2);
+    std::vector<bool> ink;
+    for (int y = section.top(); y <= section.bottom(); ++y) {
+        bool any = false;
+        for (int x = section.left(); x <= section.right() && !any; ++x) any = QColor(image.pixel(x, y)).lightness() < 150;
+        ink.push_back(any);
+    }
+    std::vector<int> starts, ends; // the first and the last row of each run of inked rows
+    for (std::size_t y = 0; y < ink.size(); ++y) {
+        if (ink[y] && (y == 0 || !ink[y - 1])) starts.push_back(static_cast<int>(y));
+        if (ink[y] && (y + 1 == ink.size() || !ink[y + 1])) ends.push_back(static_cast<int>(y));
+    }
+    QCOMPARE(static_cast<int>(starts.size()), arrowOnTop ? 2 : 1);
+    if (arrowOnTop) QVERIFY(starts[1] - ends[0] - 1 >= QFontMetrics(header.font()).height() / 3);
 }
 
 void TestEnhListView::thePlaceholderShowsOnlyWhileThereAreNoRows()

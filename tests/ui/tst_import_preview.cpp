@@ -37,6 +37,7 @@ class TestImportPreview : public QObject {
 
 private slots:
     void listsEveryChangeWithItsPlayerAndCounts();
+    void marksEveryRaisedPotentialWithTheValueAsked();
     void aHeaderClickSortsByTheNumbersAsNumbers();
     void applyAcceptsAndCancelRejects();
 };
@@ -63,6 +64,33 @@ void TestImportPreview::listsEveryChangeWithItsPlayerAndCounts()
     QCOMPARE(preview.lCounts->text(),
              QStringLiteral("3 ratings of 2 players change. 1 changed cell of other columns is ignored: only "
                             "ratings are imported."));
+}
+
+void TestImportPreview::marksEveryRaisedPotentialWithTheValueAsked()
+{
+    const SheetPlayers players(trivane::testing::linemenLeague());
+    // Abe Cole (100): SP 80, potential 85 asked 70, which changes it to 80.
+    // Al Adams (101): AC 50, potential 57; the actual asked 60 and the
+    // potential 59, kept at 60. Zed Ames (102): SP 80, potential 85 and the
+    // actual raised to 85 with the potential asked 84: kept at 85, no change.
+    const SheetImport sheet = players.read("id,actual_SP,potential_SP,actual_AC,potential_AC\r\n"
+                                           "100,80,70,56,63\r\n101,80,85,60,59\r\n102,85,84,64,69\r\n");
+    QCOMPARE(sheet.raised.size(), std::size_t{3});
+    TfImportPreview preview(nullptr, sheet, players.lookup());
+    QCOMPARE(columnOf(preview, TfImportPreview::kName),
+             (std::vector<std::string>{"Abe Cole", "Al Adams", "Al Adams", "Zed Ames", "Zed Ames"}));
+    QCOMPARE(columnOf(preview, TfImportPreview::kRating), (std::vector<std::string>{"SP", "AC", "AC", "SP", "SP"}));
+    QCOMPARE(columnOf(preview, TfImportPreview::kSet),
+             (std::vector<std::string>{"Potential", "Actual", "Potential", "Actual", "Potential"}));
+    QCOMPARE(columnOf(preview, TfImportPreview::kOld), (std::vector<std::string>{"85", "50", "57", "80", "85"}));
+    QCOMPARE(columnOf(preview, TfImportPreview::kNew), (std::vector<std::string>{"80", "60", "60", "85", "85"}));
+    QCOMPARE(columnOf(preview, TfImportPreview::kNote),
+             (std::vector<std::string>{"raised from 70", "", "raised from 59", "", "raised from 84"}));
+    QCOMPARE(preview.lCounts->text(),
+             QStringLiteral("4 ratings of 3 players change. 3 potentials in the sheet are below their actual "
+                            "ratings and are raised to them: a potential is never below its actual rating. The Note "
+                            "column tells each one's value in the sheet."));
+    QVERIFY(preview.bApply->isEnabled());
 }
 
 void TestImportPreview::aHeaderClickSortsByTheNumbersAsNumbers()

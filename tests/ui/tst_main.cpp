@@ -8,9 +8,10 @@
 #include "testing/SaveTesting.h"
 #include "testing/TempDir.h"
 #include "TrivaneVersion.h"
-#include "tests/ui/DarkPalette.h"
 #include "tests/ui/ListFit.h"
+#include "ui/Appearance.h"
 #include "ui/dialogs/About.h"
+#include "ui/dialogs/BackupsForm.h"
 #include "ui/AppSettings.h"
 #include "ui/widgets/SortButtonBar.h"
 #include "ui/widgets/SpeedButton.h"
@@ -55,6 +56,10 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleFactory>
+#include <QVBoxLayout>
+#include <QButtonGroup>
+#include <QVariant>
 #include <QTest>
 #include <QThread>
 #include <QToolButton>
@@ -357,7 +362,7 @@ private slots:
         QCOMPARE(at(w.lvPlayers).top(), at(w.ToolBar1).bottom() + 1);
         QCOMPARE(at(w.lvPlayers).left(), 0);
         QCOMPARE(at(w.ToolBar1).left(), 0);
-        const QPushButton* const buttons[] = {w.bOpen, w.bEdit, w.bRunRecipe, w.bBackups, w.bExit, w.bAbout};
+        const QPushButton* const buttons[] = {w.bOpen, w.bEdit, w.bOverview, w.bRunRecipe, w.bBackups, w.bExit, w.bAbout};
         for (std::size_t i = 0; i < std::size(buttons); ++i) {
             QVERIFY(at(buttons[i]).left() > at(w.lvPlayers).right());
             QVERIFY(buttons[i]->width() >= 75 && buttons[i]->height() >= 25);
@@ -442,7 +447,7 @@ private slots:
         // leagues' menu follows Open League.
         TfMain& w = *mainWindow();
         QCOMPARE(tabStops(), (QList<QWidget*>{w.cbTeam, w.cbPos, speedButton(Name), w.lvPlayers, w.bOpen, w.bRecent,
-                                              w.bEdit, w.bRunRecipe, w.bBackups, w.bExport, w.bImport, w.bExit,
+                                              w.bEdit, w.bOverview, w.bRunRecipe, w.bBackups, w.bExport, w.bImport, w.bExit,
                                               w.bAbout, w.grpRatActual}));
 
         // Along the toolbar the arrow keys move, Space presses; Tab then
@@ -518,6 +523,50 @@ private slots:
         QVERIFY(button.sizeHint().height() > small.height());
         button.setText(QStringLiteral("SP"));
         QVERIFY(button.sizeHint().width() > small.width());
+    }
+
+    // Run at 100 % here, and at 150 % and 200 % (QT_SCALE_FACTOR) as tests of their own.
+    void everyControlKeepsItsBorderInsideItsWindow()
+    {
+        // No control's frame on its window's right or bottom edge, where it
+        // reads as cut off (and rounding at a scale of 150 % can cut it).
+        openThroughDialog(write(sortLeague()));
+        TfMain& w = *mainWindow();
+        TfEdit options(w.league(), &w);
+        TfBackups backups(&w);
+        const QList<QWidget*> windows{&w, w.curve(), w.saveDialog(), w.about(), &options, &backups};
+        for (QWidget* window : windows) {
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            const QRect inside = window->rect().adjusted(0, 0, -2, -2);
+            for (const QWidget* control : window->findChildren<QWidget*>()) {
+                const bool framed = qobject_cast<const QAbstractButton*>(control) ||
+                                    qobject_cast<const QComboBox*>(control) || qobject_cast<const QLineEdit*>(control) ||
+                                    qobject_cast<const QGroupBox*>(control) ||
+                                    qobject_cast<const QAbstractItemView*>(control);
+                if (!framed || !control->isVisible() || control->window() != window) continue;
+                const QRect at(control->mapTo(window, QPoint(0, 0)), control->size());
+                QVERIFY2(inside.contains(at), qPrintable(QStringLiteral("%1/%2 at %3,%4 %5x%6 in %7x%8")
+                                                             .arg(window->objectName(), control->objectName())
+                                                             .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+                                                             .arg(window->width()).arg(window->height())));
+            }
+            if (window != &w) window->hide();
+        }
+
+        // The Working box has no window frame: its own raised edge must show on every side.
+        TfWorking& working = *w.working();
+        working.showNow();
+        QVERIFY(QTest::qWaitForWindowExposed(&working));
+        const QImage box = working.grab().toImage();
+        const QColor face = working.palette().color(QPalette::Window);
+        const QPoint edges[] = {{0, box.height() / 2}, {box.width() - 1, box.height() / 2}, {box.width() / 2, 0},
+                                {box.width() / 2, box.height() - 1}};
+        for (const QPoint& edge : edges)
+            QVERIFY2(std::abs(QColor(box.pixel(edge)).lightness() - face.lightness()) >= 10,
+                     qPrintable(QStringLiteral("%1,%2: %3 on a face of %4")
+                                    .arg(edge.x()).arg(edge.y()).arg(QColor(box.pixel(edge)).name(), face.name())));
+        working.hide();
     }
 
     void theWindowsControlsShareItsFont()
@@ -1332,17 +1381,31 @@ private slots:
         QCOMPARE(w.lvPlayers->columnWidth(1), number);
         QCOMPARE(speedButton(Name)->width(), w.lvPlayers->frameWidth() + name + 30);
         QCOMPARE(speedButton(Number)->x(), w.lvPlayers->frameWidth() + name + 30);
-        // Much more, and the names stop at half as wide again: the ratings, the
-        // list's scroll bar and the buttons stay beside them, the free room is at the right.
+        // Much more, as a maximised window on a wide screen: the names stop at
+        // half as wide again, and the rest goes evenly to the columns under
+        // the toolbar, which fill the list to its scroll bar.
+        TEnhListView& players = *w.lvPlayers;
         w.resize(w.size() + QSize(1000, 0));
-        QTRY_COMPARE(w.lvPlayers->columnWidth(0), w.lvPlayers->column(0).width * 3 / 2);
-        QCOMPARE(w.lvPlayers->width(), w.lvPlayers->widthAtStretchLimit());
-        QCOMPARE(speedButton(Number)->x(), w.lvPlayers->frameWidth() + w.lvPlayers->columnWidth(0));
-        QVERIFY(!w.lvPlayers->horizontalScrollBar()->isVisible());
-        QVERIFY(w.bOpen->mapTo(&w, QPoint(0, 0)).x() < w.lvPlayers->width() + 30);
-        QVERIFY(w.bOpen->mapTo(&w, QPoint(w.bOpen->width(), 0)).x() < w.width() - 900);
-        // The buttons stay beside the list, at the top.
-        QVERIFY(w.bOpen->mapTo(&w, QPoint(0, 0)).x() > w.lvPlayers->width());
+        QTRY_COMPARE(players.columnWidth(0), players.column(0).width * 3 / 2);
+        std::vector<int> shares;
+        int filled = 0;
+        for (int column = 0; column < 12; ++column) {
+            filled += players.columnWidth(column);
+            if (column > 0) shares.push_back(players.columnWidth(column) - players.column(column).width);
+        }
+        QCOMPARE(filled, players.viewport()->width());
+        QVERIFY(*std::min_element(shares.begin(), shares.end()) > 70);
+        QVERIFY(*std::max_element(shares.begin(), shares.end()) - *std::min_element(shares.begin(), shares.end()) <= 1);
+        QVERIFY(!players.horizontalScrollBar()->isVisible());
+        for (int tag = 2; tag <= 12; ++tag) {
+            QCOMPARE(speedButton(tag)->x(), players.frameWidth() + players.columnViewportPosition(tag - 1));
+            QCOMPARE(speedButton(tag)->width(), players.columnWidth(tag - 1));
+        }
+        // The buttons stay beside the list, at the top, at the window's right.
+        const int openLeft = w.bOpen->mapTo(&w, QPoint(0, 0)).x();
+        QVERIFY(openLeft > players.mapTo(&w, QPoint(players.width(), 0)).x());
+        QVERIFY(openLeft < players.mapTo(&w, QPoint(players.width(), 0)).x() + 30);
+        QVERIFY(w.bRecent->mapTo(&w, QPoint(w.bRecent->width(), 0)).x() > w.width() - 10);
         QCOMPARE(w.bOpen->y(), openTop);
 
         // The bar ends under its last button whether or not the rows need a scroll bar.
@@ -1573,19 +1636,35 @@ private slots:
     void pressedButtonsStandOutInLightAndDarkPalettes_data()
     {
         QTest::addColumn<bool>("dark");
-        QTest::newRow("default palette") << false;
-        QTest::newRow("dark palette") << true;
+        QTest::addColumn<bool>("inactive");
+        QTest::newRow("default palette") << false << false;
+        QTest::newRow("dark palette") << true << false;
+        // Windows greys an inactive window's highlight to its buttons' face.
+        QTest::newRow("window not active, highlight greyed") << false << true;
     }
 
     void pressedButtonsStandOutInLightAndDarkPalettes()
     {
         QFETCH(bool, dark);
+        QFETCH(bool, inactive);
         const QPalette before = QApplication::palette();
         const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
-        if (dark) QApplication::setPalette(darkPalette());
+        QPalette palette = dark ? darkPalette() : before;
+        if (inactive) {
+            palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Inactive, QPalette::Button));
+            palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                             palette.color(QPalette::Inactive, QPalette::ButtonText));
+        }
+        QApplication::setPalette(palette);
         openThroughDialog(write(sortLeague()));
         mainWindow()->show();
         QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
+        QWidget other;
+        if (inactive) {
+            other.show();
+            QApplication::setActiveWindow(&other);
+            QTRY_VERIFY(!mainWindow()->isActiveWindow());
+        }
 
         // The mean lightness of a button's face, pressed and released.
         const auto lightness = [](QWidget* button) {
@@ -1600,6 +1679,109 @@ private slots:
         QVERIFY(speedButton(SP)->isChecked());
         const double down = lightness(speedButton(SP));
         QVERIFY2(std::abs(up - down) > 0.15, qPrintable(QStringLiteral("released %1, pressed %2").arg(up).arg(down)));
+    }
+
+    // ---- Dark -------------------------------------------------------------------
+
+    void appsAreDarkOnlyWhereWindowsSaysSo_data()
+    {
+        QTest::addColumn<QVariant>("appsUseLightTheme");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("apps set to dark") << QVariant(0) << true;
+        QTest::newRow("apps set to light") << QVariant(1) << false;
+        QTest::newRow("no such value") << QVariant() << false;
+        QTest::newRow("not a number") << QVariant(QStringLiteral("dark")) << false;
+    }
+
+    void appsAreDarkOnlyWhereWindowsSaysSo()
+    {
+        QFETCH(QVariant, appsUseLightTheme);
+        QFETCH(bool, dark);
+        QSettings personalize(QDir(qpath(m_dir->path())).filePath(QStringLiteral("Personalize.ini")),
+                              QSettings::IniFormat);
+        personalize.setValue(QStringLiteral("SystemUsesLightTheme"), 1);
+        if (appsUseLightTheme.isValid()) personalize.setValue(QStringLiteral("AppsUseLightTheme"), appsUseLightTheme);
+        QCOMPARE(appsUseDark(personalize), dark);
+    }
+
+    void theDarkLookShowsWhichRadioButtonsAndBoxesAreTicked()
+    {
+        const QString style = QApplication::style()->name();
+        const QPalette before = QApplication::palette();
+        const auto restore = qScopeGuard([&] {
+            QApplication::setStyle(QStyleFactory::create(style));
+            QApplication::setPalette(before);
+        });
+        // As Qt's Windows theme sets in dark mode: the indicators' classes
+        // a palette of their own, window, base and button in Windows' blue.
+        const QColor blue(0x00, 0x78, 0xd7);
+        QPalette indicators = QApplication::palette();
+        for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) indicators.setColor(role, blue);
+        QApplication::setPalette(indicators, "QRadioButton");
+        QApplication::setPalette(indicators, "QCheckBox");
+
+        useDarkAppearance();
+        QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
+        const QPalette dark = QApplication::palette();
+        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+            QVERIFY(dark.color(group, QPalette::Window).lightness() < 80);
+            QVERIFY(dark.color(group, QPalette::Base).lightness() < dark.color(group, QPalette::Window).lightness());
+            for (const auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+                QVERIFY(dark.color(group, role).lightness() - dark.color(group, QPalette::Base).lightness() > 150);
+        }
+        QVERIFY(dark.color(QPalette::Disabled, QPalette::Text).lightness() <
+                dark.color(QPalette::Active, QPalette::Text).lightness());
+
+        // Inside each indicator (its edge left out): only the base colour
+        // where it is not ticked, a light mark where it is.
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        QRadioButton on(QStringLiteral("On")), off(QStringLiteral("Off"));
+        QCheckBox ticked(QStringLiteral("Ticked")), clear(QStringLiteral("Clear"));
+        QButtonGroup group;
+        group.addButton(&on);
+        group.addButton(&off);
+        on.setChecked(true);
+        ticked.setChecked(true);
+        for (QWidget* button : std::initializer_list<QWidget*>{&on, &off, &ticked, &clear}) layout->addWidget(button);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QColor base = dark.color(QPalette::Base);
+        // The colour inside `button`'s indicator furthest from the base.
+        const auto furthestFromBase = [&base](QAbstractButton& button, QStyle::SubElement indicator) {
+            QStyleOptionButton option;
+            option.initFrom(&button);
+            const QRect inside = button.style()->subElementRect(indicator, &option, &button).adjusted(3, 3, -3, -3);
+            const QImage image = button.grab().toImage();
+            const qreal scale = image.devicePixelRatio();
+            QColor furthest = base;
+            int distance = -1;
+            for (int y = qRound(inside.top() * scale); y <= qRound(inside.bottom() * scale); ++y)
+                for (int x = qRound(inside.left() * scale); x <= qRound(inside.right() * scale); ++x) {
+                    const QColor c(image.pixel(x, y));
+                    const int d = std::abs(c.red() - base.red()) + std::abs(c.green() - base.green()) +
+                                  std::abs(c.blue() - base.blue());
+                    if (d > distance) {
+                        distance = d;
+                        furthest = c;
+                    }
+                }
+            return furthest;
+        };
+        const struct {
+            QAbstractButton* button;
+            QStyle::SubElement indicator;
+            bool ticked;
+        } indicatorsShown[] = {{&on, QStyle::SE_RadioButtonIndicator, true},
+                               {&off, QStyle::SE_RadioButtonIndicator, false},
+                               {&ticked, QStyle::SE_CheckBoxIndicator, true},
+                               {&clear, QStyle::SE_CheckBoxIndicator, false}};
+        for (const auto& shown : indicatorsShown) {
+            const QColor furthest = furthestFromBase(*shown.button, shown.indicator);
+            const int lighter = furthest.lightness() - base.lightness();
+            QVERIFY2(shown.ticked ? lighter > 80 : std::abs(lighter) < 12 && furthest.hue() != blue.hue(),
+                     qPrintable(shown.button->text() + QStringLiteral(": ") + furthest.name()));
+        }
     }
 
     void everyControlHasAnAccessibleName()

@@ -9,10 +9,10 @@
 #include "testing/SaveTesting.h"
 #include "testing/TempDir.h"
 #include "testing/TestLeagues.h"
-#include "tests/ui/DarkPalette.h"
 #include "tests/ui/ListClicks.h"
 #include "tests/ui/OptionsAnswers.h"
 #include "tests/ui/TestRun.h"
+#include "ui/Appearance.h"
 #include "ui/dialogs/BackupsForm.h"
 #include "ui/chart/CurveChart.h"
 #include "ui/dialogs/CurveForm.h"
@@ -23,6 +23,7 @@
 #include "ui/dialogs/SaveCurve.h"
 #include "ui/list/TEnhListView.h"
 #include "logic/CurveHistogram.h"
+#include "logic/DifferenceRows.h"
 #include "logic/PlayerBrowser.h"
 #include "logic/RespreadRun.h"
 
@@ -36,6 +37,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -164,7 +166,7 @@ private slots:
 
         curve().bApply->click();
         QVERIFY(chart.curvesShown());
-        for (int k = 0; k < logic::kCurveKinds; ++k) {
+        for (int k = 0; k < logic::kBoundedCurveKinds; ++k) {
             const auto kind = static_cast<logic::CurveKind>(k);
             QCOMPARE(chart.histogram().of(kind), counted(*curve().lvCurve, logic::curveColumn(kind)));
         }
@@ -216,6 +218,52 @@ private slots:
                          qPrintable(QStringLiteral("curve %1 on %2").arg(k).arg(base.name())));
             QVERIFY(contrast(chart.barColour(), base) >= 2.0);
         }
+    }
+
+    // Run at 100 % here, and at 200 % (QT_SCALE_FACTOR) as a test of its own.
+    void theAxisTitlesStandClearOfTheNumbers()
+    {
+        logic::CurveHistogram h;
+        for (int v = 20; v < 90; ++v) h.current[static_cast<std::size_t>(v)] = v % 7 + 1;
+        CurveChart chart;
+        chart.setRatingTitle(QStringLiteral("Speed (potential)"));
+        chart.setHistogram(h, false);
+        chart.resize(chart.sizeHint());
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        // In device pixels, as drawn; the frame at the edges left out.
+        const QImage image = chart.grab().toImage();
+        const double scale = image.width() / double(chart.width());
+        const QRect plot = chart.plotRect();
+        const QColor base = chart.palette().color(QPalette::Base);
+        const auto inked = [&](int x, int y) {
+            const QColor c(image.pixel(x, y));
+            return std::abs(c.lightness() - base.lightness()) > 60;
+        };
+        // The blank rows (or columns) between the first two runs with ink in
+        // a band, as device pixels: -1 where there are not two.
+        const auto blankBetween = [&](const QRect& band, bool rows) {
+            std::vector<bool> ink;
+            for (int i = rows ? band.top() : band.left(); i <= (rows ? band.bottom() : band.right()); ++i) {
+                bool any = false;
+                for (int j = rows ? band.left() : band.top(); j <= (rows ? band.right() : band.bottom()) && !any; ++j)
+                    any = rows ? inked(j, i) : inked(i, j);
+                ink.push_back(any);
+            }
+            const auto firstInk = std::find(ink.begin(), ink.end(), true);
+            const auto blank = std::find(firstInk, ink.end(), false);
+            const auto secondInk = std::find(blank, ink.end(), true);
+            return secondInk == ink.end() ? -1 : static_cast<int>(secondInk - blank);
+        };
+        const auto device = [&](int logical) { return static_cast<int>(std::lround(logical * scale)); };
+        // Under the ticks the tick labels, then the title; left of the plot
+        // the turned title, then the counts: a quarter of a line apart at least.
+        const int apart = device(QFontMetrics(chart.font()).height()) / 4;
+        const QRect under(device(plot.left()) - device(8), device(plot.bottom() + 4), device(plot.width() + 16),
+                          image.height() - device(plot.bottom() + 4) - device(2));
+        QVERIFY2(blankBetween(under, true) >= apart, qPrintable(QString::number(blankBetween(under, true))));
+        const QRect left(device(2), device(plot.top()), device(plot.left() - 1) - device(2), device(plot.height()));
+        QVERIFY2(blankBetween(left, false) >= apart, qPrintable(QString::number(blankBetween(left, false))));
     }
 
     void aSpikeIsClippedAndLabelledSoTheOtherSeriesKeepTheirScale()
@@ -462,6 +510,121 @@ private slots:
                 QVERIFY(std::stoi(rows.cell(row - 1, logic::PlayerColumn::Sum)) >=
                         std::stoi(rows.cell(row, logic::PlayerColumn::Sum)));
         }
+    }
+
+    void theBackupsWindowListsEveryRatingTheChosenBackupHoldsOtherwise()
+    {
+        // Cy Young, the slowest lineman, rises to the curve's 30 and his
+        // potential with him; the others fall.
+        testing::LeagueFixture original = testing::linemenLeague();
+        original.players[104 - 100].Actual[kSpeed] = 20;
+        original.players[104 - 100].Potential[kSpeed] = 25;
+        QVERIFY(openLeague(original));
+        listLinemenAndApply();
+        saveWith(0, [](TfSave& s) { s.bSave->click(); });
+        curve().bCancel->click();
+        const fs::path backup = *mainWindow()->league()->BackupPath();
+        const Tleague now(m_lge.string());
+
+        // What the list must hold against the save's backup, from the
+        // fixture (the file before) and the file as read now: by id, then
+        // rating in the list's order, actual before potential.
+        using Row = std::vector<QString>; // name, #, pos, rating, act/pot, backup, now, change
+        const auto rowOf = [&](std::uint16_t id, int rating, bool potential, int old) {
+            const TPlayerDB entry = *now.entryOf(id);
+            const int is = potential ? entry.Player.Potential[rating] : entry.Player.Actual[rating];
+            return Row{QString::fromLatin1(entry.Player.Name), QString::number(entry.Number),
+                       QString::fromLatin1(positionShortName(entry.Player.Position)),
+                       QString::fromLatin1(ratingShortName(rating)),
+                       potential ? QStringLiteral("Potential") : QStringLiteral("Actual"), QString::number(old),
+                       QString::number(is), (is > old ? QStringLiteral("+") : QString()) + QString::number(is - old)};
+        };
+        std::vector<Row> expected;
+        for (const TPlayer& before : original.players) {
+            const TPlayerDB entry = *now.entryOf(before.Id);
+            for (const int rating : kDisplayRatingOrder) {
+                if (entry.Player.Actual[rating] != before.Actual[rating])
+                    expected.push_back(rowOf(before.Id, rating, false, before.Actual[rating]));
+                if (entry.Player.Potential[rating] != before.Potential[rating])
+                    expected.push_back(rowOf(before.Id, rating, true, before.Potential[rating]));
+            }
+        }
+        QVERIFY(expected.size() >= 6); // the speeds of the rostered linemen and a potential raised
+
+        // An older backup holding the file as it is now but one potential,
+        // and an oldest one that does not fit.
+        testing::LeagueFixture oneOff = original;
+        for (TPlayer& p : oneOff.players) {
+            p.Actual = now.entryOf(p.Id)->Player.Actual;
+            p.Potential = now.entryOf(p.Id)->Player.Potential;
+        }
+        oneOff.players[110 - 100].Potential[kHands] = 7;
+        testing::writeBytes(m_dir->path() / "LEAGUE.PYR.20000102-000000.bak", oneOff.playerFileBytes());
+        testing::Bytes shorter = testing::readBytes(m_pyr);
+        shorter.resize(shorter.size() - 60);
+        testing::writeBytes(m_dir->path() / "LEAGUE.PYR.20000101-000000.bak", shorter);
+        const TPlayerDB ann = *now.entryOf(110);
+
+        const auto rowsOf = [](const TEnhListView& list) {
+            std::vector<Row> rows;
+            for (int r = 0; r < list.rowCount(); ++r) {
+                Row row;
+                for (int c = 0; c <= logic::DifferenceColumn::Change; ++c)
+                    row.push_back(QString::fromLatin1(list.store().cell(r, c)));
+                rows.push_back(row);
+            }
+            return rows;
+        };
+        const auto column = [](const TEnhListView& list, int c) {
+            std::vector<int> values;
+            for (int r = 0; r < list.rowCount(); ++r) values.push_back(std::stoi(list.store().cell(r, c)));
+            return values;
+        };
+        m_backupsAnswer = [&](TfBackups& b) {
+            [&] {
+                QCOMPARE(b.lvBackups->rowCount(), 3);
+                QCOMPARE(b.backups()[0].path, backup);
+                QCOMPARE(b.chosenRow(), 0);
+                QVERIFY(rowsOf(*b.lvChanges) == expected);
+                QVERIFY2(b.lChanges->text().startsWith(QStringLiteral("%1 ratings of ").arg(expected.size())),
+                         qPrintable(b.lChanges->text()));
+
+                // Sorted by a header click as numbers, both ways; by Change as signed numbers.
+                clickHeader(*b.lvChanges, logic::DifferenceColumn::Now);
+                std::vector<int> sorted = column(*b.lvChanges, logic::DifferenceColumn::Now);
+                QCOMPARE(sorted.size(), expected.size());
+                QVERIFY(std::is_sorted(sorted.begin(), sorted.end()));
+                clickHeader(*b.lvChanges, logic::DifferenceColumn::Change);
+                clickHeader(*b.lvChanges, logic::DifferenceColumn::Change);
+                sorted = column(*b.lvChanges, logic::DifferenceColumn::Change);
+                QVERIFY(std::is_sorted(sorted.rbegin(), sorted.rend()));
+                QVERIFY(sorted.front() > 0 && sorted.back() < 0);
+
+                // The list follows the choice: one potential; then a backup that does not fit says why.
+                b.chooseRow(1);
+                QVERIFY(rowsOf(*b.lvChanges) ==
+                        (std::vector<Row>{rowOf(110, kHands, true, 7)}));
+                QCOMPARE(QString::fromLatin1(b.lvChanges->store().cell(0, 0)), QString::fromLatin1(ann.Player.Name));
+                QCOMPARE(b.lChanges->text(), QStringLiteral("1 rating of 1 player differs from the file (backup %1 now):")
+                                                 .arg(QChar(0x2192)));
+                b.chooseRow(2);
+                QCOMPARE(b.lvChanges->rowCount(), 0);
+                QCOMPARE(b.lvChanges->placeholderText(),
+                         QStringLiteral("Not compared with the file: %1.")
+                             .arg(QString::fromStdString(b.backups()[2].misfit)));
+                QVERIFY(b.backups()[2].misfit.find("bytes") != std::string::npos);
+                // Back to the first: the same rows, in the order last clicked.
+                b.chooseRow(0);
+                QCOMPARE(b.lvChanges->rowCount(), static_cast<int>(expected.size()));
+                QCOMPARE(column(*b.lvChanges, logic::DifferenceColumn::Change), sorted);
+            }();
+            b.bClose->click();
+            return b.result();
+        };
+        const testing::Bytes file = testing::readBytes(m_pyr);
+        mainWindow()->bBackups->click();
+        QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join('\n')));
+        QCOMPARE(testing::readBytes(m_pyr), file);
     }
 
     void restoreAnsweredNoWritesNothing()

@@ -1,5 +1,7 @@
 #include "ui/chart/CurveChart.h"
 
+#include "ui/chart/ChartColours.h"
+
 #include <QEvent>
 #include <QLocale>
 #include <QMouseEvent>
@@ -20,6 +22,14 @@ using logic::kHistogramBins;
 constexpr int kMargin = 6;
 constexpr int kSwatch = 14;      // legend marker width
 constexpr int kPickDistance = 5; // pixels from a line that still pick it
+constexpr int kTickLength = 3;
+constexpr int kTickLabelGap = 4; // between a count and the plot's left edge
+
+// Between the axis titles and the numbers along their axes: a quarter of a line.
+int titleGap(const QFontMetrics& fm)
+{
+    return std::max(2, fm.height() / 4);
+}
 
 // Hues told apart also by readers who do not see all colours.
 QColor curveHue(CurveKind kind)
@@ -29,46 +39,25 @@ QColor curveHue(CurveKind kind)
     case CurveKind::Bell: return QColor(0xE6, 0x9F, 0x00);
     case CurveKind::Log: return QColor(0x00, 0x9E, 0x73);
     case CurveKind::Exp: return QColor(0xCC, 0x79, 0xA7);
+    case CurveKind::Match: return QColor(0xD5, 0x5E, 0x00);
     }
     return Qt::black;
 }
 
-// Thin lines need the contrast text does, 4.5 to 1, to read against their background.
-constexpr double kLineContrast = 4.5;
+// Match is the reference's spread, not a shape between Min and Max: dashed,
+// so it is told from the others by more than its hue.
+QPen seriesPen(CurveKind kind, const QColor& colour, double width)
+{
+    QPen pen(colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    // Dashes of about 5 pixels with gaps of 2.5, bold or not (the pattern counts in pen widths).
+    if (kind == CurveKind::Match) pen.setDashPattern({5.0 / width, 2.5 / width});
+    return pen;
+}
+
 // A series is clipped when its highest count is this many times the highest
 // of every other series (and at least kSpikeCount): the others then get the scale.
 constexpr double kSpikeRatio = 2.5;
 constexpr int kSpikeCount = 8;
-
-double luminance(const QColor& c)
-{
-    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// `colour`'s hue, made lighter on a dark background and darker on a light
-// one until it reaches `wanted` contrast.
-QColor readableOn(QColor colour, const QColor& background, double wanted)
-{
-    const bool darkBackground = luminance(background) < 0.18;
-    for (int i = 0; i < 20 && contrast(colour, background) < wanted; ++i)
-        colour = darkBackground ? colour.lighter(112) : colour.darker(112);
-    return colour;
-}
-
-// `a` weighed `t` (0..1) against `b`.
-QColor mix(const QColor& a, const QColor& b, double t)
-{
-    return QColor::fromRgbF(static_cast<float>(a.redF() * t + b.redF() * (1 - t)),
-                            static_cast<float>(a.greenF() * t + b.greenF() * (1 - t)),
-                            static_cast<float>(a.blueF() * t + b.blueF() * (1 - t)));
-}
 
 // A round step for the count axis: 1, 2 or 5 times a power of ten, giving at most `ticks` steps.
 int niceStep(int top, int ticks)
@@ -111,6 +100,7 @@ QString CurveChart::curveTitle(CurveKind kind)
     case CurveKind::Bell: return QStringLiteral("Bell");
     case CurveKind::Log: return QStringLiteral("Log");
     case CurveKind::Exp: return QStringLiteral("Exp");
+    case CurveKind::Match: return QStringLiteral("Match");
     }
     return {};
 }
@@ -157,9 +147,11 @@ int CurveChart::axisTop() const
 {
     // The highest count of each series shown.
     std::vector<int> highest{*std::max_element(m_histogram.current.begin(), m_histogram.current.end())};
-    if (m_curvesShown)
-        for (const logic::Histogram& curve : m_histogram.curves)
+    for (int k = 0; k < kCurveKinds; ++k)
+        if (seriesShown(static_cast<CurveKind>(k))) {
+            const logic::Histogram& curve = m_histogram.curves[static_cast<std::size_t>(k)];
             highest.push_back(*std::max_element(curve.begin(), curve.end()));
+        }
     std::sort(highest.begin(), highest.end(), std::greater<>());
     // The scale reaches the highest count, unless one series stands far
     // above all the others: it is clipped, and they keep a readable scale.
@@ -181,8 +173,8 @@ std::vector<std::pair<int, int>> CurveChart::clippedCounts() const
         if (*at > top) clipped.emplace_back(static_cast<int>(at - counts.begin()), *at);
     };
     collect(m_histogram.current);
-    if (m_curvesShown)
-        for (const logic::Histogram& curve : m_histogram.curves) collect(curve);
+    for (int k = 0; k < kCurveKinds; ++k)
+        if (seriesShown(static_cast<CurveKind>(k))) collect(m_histogram.curves[static_cast<std::size_t>(k)]);
     return clipped;
 }
 
@@ -241,10 +233,12 @@ void CurveChart::relayout()
     for (int k = 0; k < kCurveKinds; ++k)
         m_layout.legends[static_cast<std::size_t>(k)] = place(curveTitle(static_cast<CurveKind>(k)));
 
-    const int countLabels = fm.horizontalAdvance(QString::number(axisTop())) + 4;
-    const int left = kMargin + line + 2 + countLabels; // the turned axis title, then the counts
+    // Each axis title a gap from the numbers, so at no scale do they touch.
+    const int gap = titleGap(fm);
+    const int countLabels = fm.horizontalAdvance(QString::number(axisTop())) + kTickLabelGap;
+    const int left = kMargin + line + gap + countLabels; // the turned axis title, then the counts
     const int top = y + line + kMargin;
-    const int bottom = height() - kMargin - 2 * line - 2; // tick labels, then the axis title
+    const int bottom = height() - kMargin - line - gap - line - kTickLength; // ticks, their labels, the title
     const int right = width() - kMargin - fm.horizontalAdvance(QStringLiteral("99")) / 2;
     m_layout.plot = QRect(QPoint(left, top), QPoint(std::max(left + 1, right), std::max(top + 1, bottom)));
 }
@@ -275,12 +269,17 @@ std::vector<QPolygonF> CurveChart::curveOutline(const logic::Histogram& counts) 
     return runs;
 }
 
+bool CurveChart::seriesShown(CurveKind kind) const noexcept
+{
+    return m_curvesShown && (kind != CurveKind::Match || m_histogram.matched);
+}
+
 std::optional<CurveKind> CurveChart::curveNear(QPoint point) const
 {
-    if (!m_curvesShown) return std::nullopt;
     std::optional<CurveKind> best;
     double bestDistance = kPickDistance + 0.5;
     for (int k = 0; k < kCurveKinds; ++k) {
+        if (!seriesShown(static_cast<CurveKind>(k))) continue;
         for (const QPolygonF& run : curveOutline(m_histogram.curves[static_cast<std::size_t>(k)])) {
             for (qsizetype i = 0; i + 1 < run.size(); ++i) {
                 const double d = distanceToSegment(point, run[i], run[i + 1]);
@@ -301,6 +300,8 @@ void CurveChart::mousePressEvent(QMouseEvent* event)
     std::optional<CurveKind> picked;
     for (int k = 0; k < kCurveKinds && !picked; ++k)
         if (m_layout.legends[static_cast<std::size_t>(k)].contains(at)) picked = static_cast<CurveKind>(k);
+    // Match cannot be picked before it holds a reference's values.
+    if (picked == CurveKind::Match && !m_histogram.matched) return;
     if (!picked) picked = curveNear(at);
     if (!picked) return;
     setHighlighted(picked);
@@ -349,16 +350,16 @@ void CurveChart::paintAxes(QPainter& p, const Ink& ink) const
         p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         p.setPen(ink.text);
         const QString label = QString::number(c);
-        p.drawText(QPointF(plot.left() - 4 - fm.horizontalAdvance(label), y + fm.ascent() / 2.0 - 1), label);
+        p.drawText(QPointF(plot.left() - kTickLabelGap - fm.horizontalAdvance(label), y + fm.ascent() / 2.0 - 1), label);
     }
     // The rating axis: a tick every ten values.
     for (int v = 0; v <= 90; v += 10) {
         const double x = valuePoint(v, 0).x() + plot.width() / kHistogramBins / 2;
         p.setPen(ink.faint);
-        p.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 3));
+        p.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + kTickLength));
         p.setPen(ink.text);
         const QString label = QString::number(v);
-        p.drawText(QPointF(x - fm.horizontalAdvance(label) / 2.0, plot.bottom() + 3 + fm.ascent()), label);
+        p.drawText(QPointF(x - fm.horizontalAdvance(label) / 2.0, plot.bottom() + kTickLength + fm.ascent()), label);
     }
     p.setPen(ink.text);
     p.drawText(
@@ -390,8 +391,9 @@ void CurveChart::paintCurves(QPainter& p, const Ink& ink) const
 {
     std::vector<int> order;
     for (int k = 0; k < kCurveKinds; ++k)
-        if (!m_highlighted || static_cast<int>(*m_highlighted) != k) order.push_back(k);
-    if (m_highlighted) order.push_back(static_cast<int>(*m_highlighted)); // drawn last, in front
+        if (seriesShown(static_cast<CurveKind>(k)) && (!m_highlighted || static_cast<int>(*m_highlighted) != k))
+            order.push_back(k);
+    if (m_highlighted && seriesShown(*m_highlighted)) order.push_back(static_cast<int>(*m_highlighted)); // in front
     for (const int k : order) {
         const auto kind = static_cast<CurveKind>(k);
         QColor colour = curveColour(kind);
@@ -402,7 +404,7 @@ void CurveChart::paintCurves(QPainter& p, const Ink& ink) const
             if (*m_highlighted == kind) width = 3.0;
             else colour = readableOn(mix(colour, ink.base, 0.55), ink.base, 1.8);
         }
-        p.setPen(QPen(colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        p.setPen(seriesPen(kind, colour, width));
         p.setBrush(Qt::NoBrush);
         for (const QPolygonF& run : curveOutline(m_histogram.curves[static_cast<std::size_t>(k)])) p.drawPolyline(run);
     }
@@ -435,8 +437,8 @@ void CurveChart::paintClippedCounts(QPainter& p, const Ink& ink) const
         p.drawLine(QPointF(mid - 4, plot.top() + fm.height() + 5), QPointF(mid + 4, plot.top() + fm.height() + 1));
     };
     label(m_histogram.current, ink.text);
-    if (m_curvesShown)
-        for (int k = 0; k < kCurveKinds; ++k)
+    for (int k = 0; k < kCurveKinds; ++k)
+        if (seriesShown(static_cast<CurveKind>(k)))
             label(m_histogram.curves[static_cast<std::size_t>(k)], curveColour(static_cast<CurveKind>(k)));
 }
 
@@ -444,12 +446,12 @@ void CurveChart::paintLegend(QPainter& p, const Ink& ink) const
 {
     const QFontMetrics fm(font());
     const auto legendEntry = [&](const QRect& r, const QString& title, const QColor& colour, bool bar, bool bold,
-                                 bool dim) {
+                                 bool dim, CurveKind kind) {
         const int mid = r.center().y();
         if (bar) {
             p.fillRect(QRect(r.left(), mid - 4, kSwatch, 9), colour);
         } else {
-            p.setPen(QPen(dim ? ink.faint : colour, bold ? 3.0 : 2.0));
+            p.setPen(seriesPen(kind, dim ? ink.faint : colour, bold ? 3.0 : 2.0));
             p.drawLine(r.left(), mid, r.left() + kSwatch, mid);
         }
         QFont f = font();
@@ -459,11 +461,11 @@ void CurveChart::paintLegend(QPainter& p, const Ink& ink) const
         p.drawText(QPointF(r.left() + kSwatch + 4, mid + fm.ascent() / 2.0 - 1), title);
         p.setFont(font());
     };
-    legendEntry(m_layout.currentLegend, m_currentTitle, ink.bars, true, false, false);
+    legendEntry(m_layout.currentLegend, m_currentTitle, ink.bars, true, false, false, CurveKind::Straight);
     for (int k = 0; k < kCurveKinds; ++k) {
         const auto kind = static_cast<CurveKind>(k);
         legendEntry(m_layout.legends[static_cast<std::size_t>(k)], curveTitle(kind), curveColour(kind), false,
-                    m_highlighted == kind, !m_curvesShown);
+                    m_highlighted == kind && seriesShown(kind), !seriesShown(kind), kind);
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // The chart beside the Apply Curve list: how many listed players hold each
-// rating value 0..99 as the list shows them (grey bars) and under each of the four curves (one
-// line each, once Apply has filled them). A click on a curve's legend entry
+// rating value 0..99 as the list shows them (grey bars) and under each curve (one
+// line each, once Apply has filled them; Match dashed, and only once an
+// Apply filled it from a reference). A click on a curve's legend entry
 // or near its line selects it; the selected curve is drawn in front, bold.
 //
 // The colours come from the palette's base and text, each curve's hue made
@@ -85,6 +86,8 @@ private:
         std::array<QRect, logic::kCurveKinds> legends;
     };
     void relayout();
+    // Whether `kind`'s line is drawn: after an Apply, and Match only with a reference's values.
+    bool seriesShown(logic::CurveKind kind) const noexcept;
     // The curve whose line passes within a few pixels of `point`.
     std::optional<logic::CurveKind> curveNear(QPoint point) const;
     QPointF valuePoint(int value, int count) const;

@@ -5,10 +5,14 @@
 #include "ui/ReportFailure.h"
 #include "ui/list/TEnhListView.h"
 #include "logic/BackupRestore.h"
+#include "logic/DifferenceRows.h"
 #include "logic/ListUpdateBracket.h"
+#include "logic/RatingDiff.h"
+#include "logic/Reference.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -16,7 +20,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <array>
 #include <exception>
+#include <utility>
 
 namespace trivane::ui {
 
@@ -27,6 +33,13 @@ enum BackupColumn : int { kTimeColumn = 0, kSizeColumn = 1, kDifferingColumn = 2
 QString nativePath(const std::filesystem::path& path)
 {
     return QDir::toNativeSeparators(QFile::decodeName(path.string().c_str()));
+}
+
+// "1 rating", "1,234 ratings".
+QString counted(std::size_t n, const char* noun)
+{
+    return QLocale().toString(static_cast<qulonglong>(n)) + QLatin1Char(' ') + QLatin1String(noun) +
+           (n == 1 ? QString() : QStringLiteral("s"));
 }
 
 QString fileNameOf(const std::filesystem::path& path)
@@ -61,7 +74,7 @@ TfBackups::TfBackups(QWidget* parent)
     lvBackups->setHeaderClickSorts(false);
     lvBackups->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvBackups->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvBackups->setVisibleRowsHint(8);
+    lvBackups->setVisibleRowsHint(5);
     lvBackups->setColumnWidthTo(kTimeColumn, std::max(lvBackups->cellWidthFor(QStringLiteral("2026-12-22 08:54:24")),
                                                       lvBackups->headerWidthFor(QStringLiteral("Date and time"))));
     lvBackups->setColumnWidthTo(kSizeColumn, std::max(lvBackups->cellWidthFor(QStringLiteral("3,926,220 bytes")),
@@ -76,6 +89,57 @@ TfBackups::TfBackups(QWidget* parent)
     lNote = new QLabel(this);
     lNote->setObjectName(QStringLiteral("lNote"));
     lNote->setWordWrap(true);
+
+    // What the chosen backup holds otherwise: what a restore would undo.
+    lChanges = new QLabel(this);
+    lChanges->setObjectName(QStringLiteral("lChanges"));
+    lChanges->setWordWrap(true);
+    // A line even when empty, so that the list below stays put as the choice moves.
+    lChanges->setMinimumHeight(lChanges->fontMetrics().height());
+    lvChanges = new TEnhListView(this);
+    lvChanges->setObjectName(QStringLiteral("lvChanges"));
+    lvChanges->setAccessibleName(QStringLiteral("Ratings that differ"));
+    // Before the widths: a sorting header leaves room for its indicator.
+    lvChanges->setHeaderClickSorts(true);
+    {
+        using namespace logic::DifferenceColumn;
+        const std::array<std::pair<int, QString>, Count> columns{{
+            {Name, QStringLiteral("Name")},
+            {Number, QStringLiteral("#")},
+            {Pos, QStringLiteral("Pos")},
+            {Rating, QStringLiteral("Rating")},
+            {Kind, QStringLiteral("Act/Pot")},
+            {Old, QStringLiteral("Backup")},
+            {Now, QStringLiteral("Now")},
+            {Change, QStringLiteral("Change")},
+            {Id, QStringLiteral("Id")},
+        }};
+        for (const auto& [column, caption] : columns) lvChanges->addColumn(caption, column == Id ? 0 : 40);
+        // Each column as wide as its widest cell or its caption; the names take the rest.
+        const QFontMetrics metrics(lvChanges->font());
+        const std::array<std::pair<int, QString>, Id> widest{{
+            {Name, widestName(metrics)},
+            {Number, QStringLiteral("99")},
+            {Pos, widestPosition(metrics)},
+            {Rating, QStringLiteral("SP")},
+            {Kind, QStringLiteral("Potential")},
+            {Old, QStringLiteral("99")},
+            {Now, QStringLiteral("99")},
+            {Change, QStringLiteral("+99")},
+        }};
+        for (const auto& [column, cell] : widest)
+            lvChanges->setColumnWidthTo(column, std::max(lvChanges->cellWidthFor(cell),
+                                                         lvChanges->headerWidthFor(lvChanges->column(column).caption)));
+        lvChanges->setStretchColumn(Name);
+        // Listed in the diff's order (by id, then rating); a header click sorts, and the next backup's list
+        // keeps that order.
+        lvChanges->sortBy(Id, logic::SortDirection::Ascending);
+    }
+    lvChanges->setReadOnly(true);
+    lvChanges->setGridLines(true);
+    lvChanges->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvChanges->setVisibleRowsHint(8);
+    lvChanges->setTabKeyNavigation(false);
 
     bRestore = new QPushButton(QStringLiteral("&Restore"), this);
     bRestore->setObjectName(QStringLiteral("bRestore"));
@@ -96,18 +160,21 @@ TfBackups::TfBackups(QWidget* parent)
     window->addWidget(lCaption);
     window->addWidget(lvBackups, 1);
     window->addWidget(lNote);
+    window->addWidget(lChanges);
+    window->addWidget(lvChanges, 2);
     window->addLayout(buttons);
 
     connect(bRestore, &QPushButton::clicked, this, reportingFailure(this, [this] { bRestoreClick(); }));
     connect(bClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(lvBackups->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateChoice(); });
-    sizeToDesign(*this, {560, 300}, false);
+    sizeToDesign(*this, {560, 440}, false);
 }
 
 void TfBackups::FillBackupList(const Tleague* league)
 {
     m_league = league;
     m_backups.clear();
+    m_changesOf.reset();
     QString caption;
     if (league != nullptr) {
         try {
@@ -170,14 +237,63 @@ void TfBackups::updateChoice()
     if (chosen == nullptr)
         lNote->clear();
     else if (!chosen->misfit.empty())
-        lNote->setText(QStringLiteral("This backup cannot be restored: %1.")
-                           .arg(QString::fromLocal8Bit(chosen->misfit.c_str())));
+        lNote->setText(QStringLiteral("This backup cannot be restored."));
     else if (chosen->differingRecords == 0)
         lNote->setText(QStringLiteral("This backup holds what the file holds."));
     else
         lNote->setText(
             QStringLiteral("Restore puts back the %1 player records that differ, after backing up the file as it is.")
                 .arg(QLocale().toString(*chosen->differingRecords)));
+    showChanges(chosen);
+}
+
+void TfBackups::showChanges(const logic::BackupInfo* chosen)
+{
+    const std::filesystem::path of = chosen != nullptr ? chosen->path : std::filesystem::path();
+    if (m_changesOf == of) return;
+    m_changesOf = of;
+    logic::ListRowStore& rows = lvChanges->store();
+    const auto showNone = [&](const QString& why) {
+        lChanges->clear();
+        {
+            const logic::ListUpdateBracket bracket(rows);
+            rows.clear();
+        }
+        lvChanges->setPlaceholderText(why);
+    };
+    if (chosen == nullptr || m_league == nullptr) return showNone(QString());
+    if (!chosen->misfit.empty())
+        // Why, in place of the list.
+        return showNone(QStringLiteral("Not compared with the file: %1.")
+                            .arg(QString::fromLocal8Bit(chosen->misfit.c_str())));
+
+    logic::RatingDiff diff;
+    try {
+        // Read as a restore would take it, against the league as it knows its file.
+        const auto backup = logic::Reference::open(*m_league, chosen->path);
+        diff = logic::diffRatings(*m_league, *backup);
+    } catch (const std::exception& error) {
+        return showNone(QString::fromLocal8Bit(error.what()));
+    }
+    logic::fillDifferenceRows(rows, m_league->Players(), diff);
+    if (diff.changes.empty()) {
+        lChanges->clear();
+        lvChanges->setPlaceholderText(QStringLiteral("Every rating of this backup is the file's."));
+    } else {
+        lChanges->setText(QStringLiteral("%1 of %2 %3 from the file (backup %4 now):")
+                              .arg(counted(diff.changes.size(), "rating"), counted(diff.playersChanged, "player"),
+                                   diff.changes.size() == 1 ? QStringLiteral("differs") : QStringLiteral("differ"),
+                                   QChar(0x2192)));
+    }
+    // Records that differ elsewhere (a name, the years) are put back too, but list no rating.
+    const auto differing = static_cast<std::size_t>(chosen->differingRecords.value_or(0));
+    if (differing > diff.playersChanged) {
+        const std::size_t others = differing - diff.playersChanged;
+        const QString more = QStringLiteral("%1 more %2 in fields other than the ratings.")
+                                 .arg(counted(others, "player record"),
+                                      others == 1 ? QStringLiteral("differs") : QStringLiteral("differ"));
+        lChanges->setText(lChanges->text().isEmpty() ? more : lChanges->text() + QLatin1Char(' ') + more);
+    }
 }
 
 void TfBackups::bRestoreClick()

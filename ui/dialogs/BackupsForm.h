@@ -1,16 +1,19 @@
 #pragma once
 
 // The Backups window: the backups of the open league's player file, newest
-// first, with how many player records each differs in from the file, and
-// Restore, which puts the chosen one back through the same locked, verified
-// save as a re-spread, and says so through restored() so the owner can
-// read the league anew.
+// first, with how many player records each differs in from the file; for
+// the chosen one every rating it holds otherwise (what a restore would
+// undo), or why it does not fit; and Restore, which puts the chosen one back
+// through the same locked, verified save as a re-spread, and says so through
+// restored() so the owner can read the league anew.
 
 #include "logic/BackupList.h"
 
 #include <QDialog>
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -44,6 +47,8 @@ public:
     QLabel* lCaption = nullptr;
     TEnhListView* lvBackups = nullptr;
     QLabel* lNote = nullptr;   // why the chosen backup cannot be restored
+    QLabel* lChanges = nullptr; // how many ratings of how many players the chosen backup holds otherwise
+    TEnhListView* lvChanges = nullptr; // those ratings, backup -> now (logic::DifferenceColumn), sortable
     QPushButton* bRestore = nullptr;
     QPushButton* bClose = nullptr;
 
@@ -58,9 +63,13 @@ public slots:
 
 private:
     void updateChoice();
+    void showChanges(const logic::BackupInfo* chosen);
 
     const Tleague* m_league = nullptr;
     std::vector<logic::BackupInfo> m_backups;
+    // The backup whose changes the list shows (an empty path for none), so
+    // that choosing it again does not read it again; nothing after a fill.
+    std::optional<std::filesystem::path> m_changesOf;
     std::function<bool()> m_beforeRestore;
 };
 

@@ -10,11 +10,15 @@
 #include "ui/list/TEnhListView.h"
 #include "ui/widgets/UpDownSpinner.h"
 #include "ui/widgets/RadioGroupBox.h"
+#include "logic/BackupList.h"
 #include "logic/CurveHistogram.h"
 #include "logic/CurveSelection.h"
+#include "logic/MatchValues.h"
+#include "logic/Reference.h"
 #include "logic/RespreadStep.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -59,6 +63,22 @@ QPushButton* makeButton(const char* name, const QString& caption, QWidget* paren
     return button;
 }
 
+// What a Like item is: nothing to match, a file, or the item that asks for one.
+enum LikeItem : int { kLikeNone = 0, kLikeFile = 1, kLikeBrowse = 2 };
+constexpr int kLikeItemRole = Qt::UserRole;
+constexpr int kLikePathRole = Qt::UserRole + 1;
+
+QString fromPath(const std::filesystem::path& path)
+{
+    return QFile::decodeName(path.string().c_str());
+}
+
+// A path from Qt's '/' form, with the system's separators, as messages name it.
+std::filesystem::path toPath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString()).make_preferred();
+}
+
 } // namespace
 
 TfCurve::TfCurve(TfSave& saveDialog, QWidget* parent, RecordWriter* recordWriter)
@@ -99,6 +119,7 @@ void TfCurve::createList()
     lvCurve->addColumn(QStringLiteral("Bell"), 35);
     lvCurve->addColumn(QStringLiteral("Log"), 35);
     lvCurve->addColumn(QStringLiteral("Exp"), 35);
+    lvCurve->addColumn(QStringLiteral("Match"), 35);
     lvCurve->setReadOnly(true);
     // The order after a fill depends on the re-sort the fill's bracket leaves pending.
     lvCurve->setAutoSort(true);
@@ -127,6 +148,9 @@ void TfCurve::createList()
     // beside it takes the rest of a bigger dialog, the ratings stay by the names.
     lvCurve->setStretchColumn(0, lvCurve->column(0).width * 3 / 2);
     lvCurve->setMaximumWidth(lvCurve->widthAtStretchLimit());
+    // Never narrower than its columns: the layout shares room by its
+    // stretch factors, which would otherwise cut the last column off.
+    lvCurve->setMinimumWidth(lvCurve->sizeHint().width());
 }
 
 void TfCurve::createControls()
@@ -164,17 +188,38 @@ void TfCurve::createControls()
 
     chartCurve = new CurveChart(this);
     chartCurve->setAccessibleName(QStringLiteral("Players per rating now and under each curve"));
+
+    lLike = new QLabel(QStringLiteral("Li&ke:"), this);
+    lLike->setObjectName(QStringLiteral("lLike"));
+    cbLike = new QComboBox(this);
+    cbLike->setObjectName(QStringLiteral("cbLike"));
+    cbLike->setAccessibleName(QStringLiteral("Match like"));
+    cbLike->setToolTip(QStringLiteral("Match gives the listed players, by rank, the ratings of the players of the "
+                                      "same group, kinds and rating in the league or backup chosen here"));
+    cbLike->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    lLike->setBuddy(cbLike);
 }
 
 void TfCurve::createLayout()
 {
-    // Left the list and the chart under a strip as high as the label over
-    // them; right the count, the bounds with their spinners and the three buttons.
+    // Left the list and the chart under the strip that holds Like; right the
+    // count, the bounds with their spinners and the three buttons.
     auto* list = new QHBoxLayout;
-    list->setContentsMargins(0, 24, 0, 0);
     list->setSpacing(6);
     list->addWidget(lvCurve, 3);
     list->addWidget(chartCurve, 2);
+    // Over the list, in the strip above it: what Match takes its values from.
+    auto* like = new QHBoxLayout;
+    like->setContentsMargins(4, 0, 0, 0);
+    like->setSpacing(4);
+    like->addWidget(lLike);
+    like->addWidget(cbLike);
+    like->addStretch(1);
+    auto* left = new QVBoxLayout;
+    left->setContentsMargins(0, 3, 0, 0);
+    left->setSpacing(3);
+    left->addLayout(like);
+    left->addLayout(list, 1);
 
     const auto bound = [](QLineEdit* field, UpDownSpinner* spinner) {
         auto* row = new QHBoxLayout;
@@ -206,7 +251,7 @@ void TfCurve::createLayout()
     auto* window = new QHBoxLayout(this);
     window->setContentsMargins(0, 0, 9, 8);
     window->setSpacing(7);
-    window->addLayout(list, 1);
+    window->addLayout(left, 1);
     window->addLayout(side);
 }
 
@@ -224,6 +269,8 @@ void TfCurve::connectHandlers()
     connect(m_save.SaveGrp, &RadioGroupBox::clicked, this,
             [this](int index) { chartCurve->setHighlighted(static_cast<logic::CurveKind>(index)); });
     connect(&m_save, &TfSave::recipeRequested, this, reportingFailure(this, [this] { saveRecipe(); }));
+    connect(cbLike, &QComboBox::activated, this,
+            [this](int index) { reportFailure(this, [this, index] { cbLikeChange(index); }); });
 }
 
 TfCurve::~TfCurve() = default;
@@ -262,6 +309,112 @@ void TfCurve::FillCurveList(Tleague& league, const logic::CurveSelection& select
     chartCurve->setRatingTitle(QStringLiteral("%1 (%2)").arg(
         QString::fromLatin1(rating.data(), static_cast<qsizetype>(rating.size())),
         selection.UseActual ? QStringLiteral("actual") : QStringLiteral("potential")));
+
+    // The fill dropped Match's values: Like's reference is read again for
+    // this selection, as it is now on the disk.
+    fillLikeChoices();
+    if (!m_likePath.empty()) takeReference(m_likePath);
+    updateMatch();
+}
+
+void TfCurve::fillLikeChoices()
+{
+    const QSignalBlocker quiet(cbLike);
+    cbLike->clear();
+    cbLike->addItem(QStringLiteral("none"), int(kLikeNone));
+    bool pickedListed = m_likePath.empty();
+    if (m_league != nullptr) {
+        for (const logic::BackupInfo& backup : logic::backupFilesOf(*m_league)) {
+            if (!backup.misfit.empty()) continue; // another size: never one of this league's
+            cbLike->addItem(QStringLiteral("Backup of %1").arg(QString::fromStdString(backup.time)), int(kLikeFile));
+            const int at = cbLike->count() - 1;
+            cbLike->setItemData(at, fromPath(backup.path), kLikePathRole);
+            cbLike->setItemData(at, QDir::toNativeSeparators(fromPath(backup.path)), Qt::ToolTipRole);
+            pickedListed = pickedListed || backup.path == m_likePath;
+        }
+    }
+    if (!pickedListed) {
+        cbLike->addItem(fromPath(m_likePath.filename()), int(kLikeFile));
+        const int at = cbLike->count() - 1;
+        cbLike->setItemData(at, fromPath(m_likePath), kLikePathRole);
+        cbLike->setItemData(at, QDir::toNativeSeparators(fromPath(m_likePath)), Qt::ToolTipRole);
+    }
+    cbLike->addItem(QStringLiteral("Another league or backup..."), int(kLikeBrowse));
+    int chosen = 0;
+    for (int i = 0; i < cbLike->count(); ++i)
+        if (!m_likePath.empty() && cbLike->itemData(i, kLikeItemRole).toInt() == kLikeFile &&
+            toPath(cbLike->itemData(i, kLikePathRole).toString()) == m_likePath)
+            chosen = i;
+    cbLike->setCurrentIndex(chosen);
+}
+
+bool TfCurve::takeReference(const std::filesystem::path& path)
+{
+    if (m_league == nullptr) return false;
+    try {
+        const auto reference = logic::Reference::open(*m_league, path, "match");
+        m_session->setMatchReference(logic::matchValues(*reference, m_session->filledWith()));
+        m_likePath = path;
+        return true;
+    } catch (const logic::ReferenceError& error) {
+        m_session->setMatchReference({});
+        m_likePath.clear();
+        fillLikeChoices();
+        updateMatch();
+        updateChart();
+        prompts().showError(this, QString::fromLocal8Bit(error.what()));
+        return false;
+    }
+}
+
+void TfCurve::cbLikeChange(int index)
+{
+    if (m_league == nullptr || index < 0 || index >= cbLike->count()) return;
+    const int item = cbLike->itemData(index, kLikeItemRole).toInt();
+    std::filesystem::path path;
+    if (item == kLikeFile) {
+        path = toPath(cbLike->itemData(index, kLikePathRole).toString());
+    } else if (item == kLikeBrowse) {
+        const QFileInfo leagueFile(QFile::decodeName(m_league->Path().c_str()));
+        const auto chosen = prompts().askOpenFileName(this, QStringLiteral("Match like"), leagueFile.absolutePath(),
+                                                      QStringLiteral("Leagues and backups (*.lge *.bak);;All files (*)"));
+        if (!chosen) {
+            fillLikeChoices(); // back to what was chosen
+            return;
+        }
+        path = toPath(*chosen);
+    }
+    if (path.empty()) {
+        m_likePath.clear();
+        m_session->setMatchReference({});
+    } else if (takeReference(path)) {
+        fillLikeChoices(); // a file picked gets its item
+    }
+    updateMatch();
+    updateChart();
+}
+
+void TfCurve::updateMatch()
+{
+    const QString unbounded = QStringLiteral("Min and Max do not bound it.");
+    const QString name = fromPath(m_likePath.filename());
+    QString column;
+    QString saveTip;
+    if (m_session->matchApplied()) {
+        column = QStringLiteral("Match: the ratings of %1 players of %2, by rank. %3")
+                     .arg(QLocale().toString(static_cast<qulonglong>(m_session->matchReferenceCount())), name,
+                          unbounded);
+        saveTip = QStringLiteral("The ratings of %1 by rank; Min and Max do not bound them.").arg(name);
+    } else if (m_session->hasMatchReference()) {
+        column = QStringLiteral("Match: Apply fills it with the ratings of %1, by rank. %2").arg(name, unbounded);
+        saveTip = QStringLiteral("Apply first: it fills Match with the ratings of %1.").arg(name);
+    } else {
+        column = QStringLiteral("Match: pick a league or a backup under Like, then Apply. %1").arg(unbounded);
+        saveTip = QStringLiteral("Match needs a league or a backup to match: pick one under Like in Apply Curve, "
+                                 "then Apply.");
+    }
+    lvCurve->setColumnToolTip(logic::kMatchColumn, column);
+    m_save.setMatchAvailable(m_session->matchApplied(), saveTip);
 }
 
 void TfCurve::bApplyClick()
@@ -272,6 +425,7 @@ void TfCurve::bApplyClick()
         return;
     }
     bSave->setEnabled(m_session->curvesApplied());
+    updateMatch();
     updateChart();
 }
 
@@ -287,20 +441,29 @@ void TfCurve::saveRecipe()
     const auto bounds = m_session->appliedBounds();
     const Tleague* league = m_league;
     if (!bounds || league == nullptr) return; // Save, and so this, needs an Apply
-    const int chosen = std::clamp(m_save.SaveGrp->itemIndex(), 0, logic::kCurveKinds - 1);
+    const auto chosen = static_cast<logic::CurveKind>(std::clamp(m_save.SaveGrp->itemIndex(), 0, logic::kCurveKinds - 1));
+    QWidget* parent = m_save.isVisible() ? static_cast<QWidget*>(&m_save) : this;
+    if (chosen == logic::CurveKind::Match && !m_session->matchApplied()) {
+        logic::SaveOutcome unmatched;
+        unmatched.matched = false;
+        prompts().showError(parent, QString::fromStdString(unmatched.errorText()));
+        return;
+    }
     logic::Recipe recipe;
-    recipe.steps.push_back(logic::stepFor(m_session->filledWith(), bounds->first, bounds->second,
-                                         static_cast<logic::CurveKind>(chosen)));
+    // Match keeps its reference whole, so the recipe finds it from anywhere it is run.
+    const std::filesystem::path like =
+        chosen == logic::CurveKind::Match ? std::filesystem::absolute(m_likePath) : std::filesystem::path();
+    recipe.steps.push_back(logic::stepFor(m_session->filledWith(), bounds->first, bounds->second, chosen, like));
 
     const QFileInfo leagueFile(QFile::decodeName(league->Path().c_str()));
     const QString suggested = leagueFile.absoluteDir().filePath(leagueFile.completeBaseName() +
                                                                  QStringLiteral("-respread.json"));
-    QWidget* parent = m_save.isVisible() ? static_cast<QWidget*>(&m_save) : this;
     const auto path = prompts().askSaveFileName(parent, QStringLiteral("Save recipe"), suggested,
                                                 QStringLiteral("Recipes (*.json)"));
     if (!path) return;
     QSaveFile file(*path);
-    const std::string text = interchange::recipeText(recipe);
+    // Like is kept from the recipe's folder when it lies there.
+    const std::string text = interchange::recipeText(recipe, toPath(QFileInfo(*path).absolutePath()));
     const auto size = static_cast<qint64>(text.size());
     const bool written = file.open(QIODevice::WriteOnly) && file.write(text.data(), size) == size && file.commit();
     const QString shown = QDir::toNativeSeparators(*path);
@@ -325,6 +488,7 @@ void TfCurve::bCancelClick()
     if (lvCurve->rowCount() > 0) lvCurve->setVisible(false);
     m_session->clear();
     bSave->setEnabled(false);
+    updateMatch();
     updateChart();
     m_league = nullptr;
     hide();
@@ -336,6 +500,7 @@ void TfCurve::bSaveClick()
     Tleague* league = m_league;
     if (league == nullptr) return;
     TfSave& saveDialog = m_save;
+    updateMatch();
     if (prompts().execModal(saveDialog) != QDialog::Accepted) {
         prompts().showMessage(this, QStringLiteral("Cancelled"));
         return;
@@ -368,6 +533,8 @@ void TfCurve::bSaveClick()
         prompts().showMessage(this, withBackup(QStringLiteral("Saved")));
     else
         prompts().showError(this, withBackup(QString::fromStdString(outcome.errorText())));
+    // The save's backup is one more that Like offers.
+    fillLikeChoices();
 }
 
 void TfCurve::reject()

@@ -2,8 +2,9 @@
 
 // The Apply Curve dialog: the second step of a re-spread. It lists the
 // players the curve selection admits, ranked by the chosen rating, fills
-// the four curve columns on Apply and writes one of them on Save. It exists
-// for the whole run. It works on the league and the selection it is given
+// the curve columns on Apply (Match too once Like names a league or a
+// backup to match) and writes one of them on Save. It exists for the whole
+// run. It works on the league and the selection it is given
 // and tells its owner through signals when it is up, when it is gone and
 // when a long listing runs, so the owner can hide itself and show progress.
 
@@ -11,8 +12,10 @@
 
 #include <QDialog>
 
+#include <filesystem>
 #include <memory>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -56,6 +59,12 @@ public:
     QPushButton* bSave = nullptr;
     QPushButton* bCancel = nullptr;
     CurveChart* chartCurve = nullptr; // beside the list: the values now and under each curve
+    QLabel* lLike = nullptr;
+    // What Match takes its values from: none, one of this league's backups,
+    // another file picked (a league or a backup), or "Another league or backup...".
+    QComboBox* cbLike = nullptr;
+    // Like's path, or empty for none.
+    const std::filesystem::path& likePath() const noexcept { return m_likePath; }
 
 signals:
     // The dialog is about to list and show itself; the main window goes out of the way.
@@ -71,6 +80,10 @@ signals:
 
 public slots:
     void bApplyClick();
+    // Like chose item `index`: its reference is read and its players of
+    // the listed selection become Match's values (the column waits for
+    // Apply); "Another league or backup..." asks for the file first.
+    void cbLikeChange(int index);
     void UpDown1Click();
     void bCancelClick();
     void bSaveClick();
@@ -94,11 +107,21 @@ private:
     void connectHandlers();
     // The chart follows the cells: after a fill, an Apply, a sort, a Cancel.
     void updateChart();
+    // Like's items for the league listed: none, its backups, the file
+    // picked, and the item that asks for another; the chosen one selected.
+    void fillLikeChoices();
+    // Reads `path` as Match's reference for the rows listed; false, telling
+    // the user why, when it is refused (Like is then none).
+    bool takeReference(const std::filesystem::path& path);
+    // What Match can do now, in the Match column's header tooltip and the
+    // Save dialog's Match item.
+    void updateMatch();
 
     TfSave& m_save;
     RecordWriter* m_recordWriter = nullptr;
     Tleague* m_league = nullptr; // the league of the last fill, until Cancel
     std::unique_ptr<logic::CurveSession> m_session;
+    std::filesystem::path m_likePath; // Like's file, kept from fill to fill; empty for none
 };
 
 } // namespace trivane::ui

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -33,6 +34,9 @@ QString countsText(const interchange::SheetImport& sheet)
                       .arg(locale.toString(static_cast<qulonglong>(sheet.ignored.size())),
                            sheet.ignored.size() == 1 ? QStringLiteral("cell") : QStringLiteral("cells"),
                            sheet.ignored.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+    if (!sheet.raised.empty())
+        counts += TfImportPreview::raisedText(sheet, QStringLiteral(" ")) +
+                  QStringLiteral(" The Note column tells each one's value in the sheet.");
     return counts;
 }
 
@@ -47,6 +51,7 @@ void addColumns(TEnhListView& list)
         {QStringLiteral("Set"), QStringLiteral("Potential ")}, // the delegate's padding takes a little more
         {QStringLiteral("Old"), QStringLiteral("99")},
         {QStringLiteral("New"), QStringLiteral("99")},
+        {QStringLiteral("Note"), QStringLiteral("raised from 99 ")}, // as "Potential " above
     };
     for (const auto& [caption, widest] : columns) list.addColumn(caption, 40);
     list.setReadOnly(true);
@@ -61,30 +66,67 @@ void addColumns(TEnhListView& list)
     list.setStretchColumn(TfImportPreview::kName);
 }
 
-// A row a change, its data the change's place in the sheet.
+std::string raisedNote(const interchange::RaisedPotential& raised)
+{
+    return "raised from " + std::to_string(raised.asked);
+}
+
+// A row a change, its data the change's place in the sheet; then a row for
+// each raised potential that changes nothing, its data past the changes'.
 void addChanges(logic::ListRowStore& rows, const interchange::SheetImport& sheet,
                 const interchange::PlayerLookup& players)
 {
     const logic::ListUpdateBracket bracket(rows);
     std::uint16_t lastId = 0;
     std::optional<TPlayerDB> entry;
-    for (std::size_t i = 0; i < sheet.changes.size(); ++i) {
-        const interchange::SheetChange& change = sheet.changes[i];
-        if (change.id != lastId || !entry) {
-            lastId = change.id;
-            entry = players(change.id);
+    const auto addRow = [&](std::uint16_t id, int ratingIndex, bool potential, int oldValue, int newValue,
+                            std::string note, std::size_t place) {
+        if (id != lastId || !entry) {
+            lastId = id;
+            entry = players(id);
         }
         const std::string name = entry ? entry->Player.Name : std::string();
         rows.addRow(name,
                     {entry ? std::to_string(entry->Number) : std::string(),
                      entry ? std::string(positionShortName(entry->Player.Position)) : std::string(),
-                     std::string(ratingShortName(change.ratingIndex)), change.potential ? "Potential" : "Actual",
-                     std::to_string(change.oldValue), std::to_string(change.newValue)},
-                    static_cast<std::int64_t>(i));
+                     std::string(ratingShortName(ratingIndex)), potential ? "Potential" : "Actual",
+                     std::to_string(oldValue), std::to_string(newValue), std::move(note)},
+                    static_cast<std::int64_t>(place));
+    };
+    // The raised potentials by player and rating, each marked once its change's row has it.
+    std::map<std::pair<std::uint16_t, int>, std::pair<const interchange::RaisedPotential*, bool>> raised;
+    for (const interchange::RaisedPotential& r : sheet.raised) raised[{r.id, r.ratingIndex}] = {&r, false};
+    for (std::size_t i = 0; i < sheet.changes.size(); ++i) {
+        const interchange::SheetChange& change = sheet.changes[i];
+        std::string note;
+        if (change.potential) {
+            if (const auto found = raised.find({change.id, change.ratingIndex}); found != raised.end()) {
+                note = raisedNote(*found->second.first);
+                found->second.second = true;
+            }
+        }
+        addRow(change.id, change.ratingIndex, change.potential, change.oldValue, change.newValue, std::move(note), i);
     }
+    std::size_t place = sheet.changes.size();
+    for (const interchange::RaisedPotential& r : sheet.raised)
+        if (!raised.at({r.id, r.ratingIndex}).second)
+            addRow(r.id, r.ratingIndex, true, r.kept, r.kept, raisedNote(r), place++);
 }
 
 } // namespace
+
+QString TfImportPreview::raisedText(const interchange::SheetImport& sheet, const QString& before)
+{
+    if (sheet.raised.empty()) return {};
+    const QString count = QLocale().toString(static_cast<qulonglong>(sheet.raised.size()));
+    if (sheet.raised.size() == 1)
+        return before + QStringLiteral("%1 potential in the sheet is below its actual rating and is raised to it: a "
+                                       "potential is never below its actual rating.")
+                            .arg(count);
+    return before + QStringLiteral("%1 potentials in the sheet are below their actual ratings and are raised to them: "
+                                   "a potential is never below its actual rating.")
+                        .arg(count);
+}
 
 TfImportPreview::TfImportPreview(QWidget* parent, const interchange::SheetImport& sheet,
                                  const interchange::PlayerLookup& players)

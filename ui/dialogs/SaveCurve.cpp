@@ -2,6 +2,7 @@
 
 #include "ui/widgets/FormLayout.h"
 #include "ui/widgets/RadioGroupBox.h"
+#include "logic/CurveSession.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -18,11 +19,13 @@ TfSave::TfSave(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWind
 
     SaveGrp = new RadioGroupBox(QStringLiteral("Select"),
                                 {QStringLiteral("Straight"), QStringLiteral("Bell"), QStringLiteral("Logarithmic"),
-                                 QStringLiteral("Exponent")},
+                                 QStringLiteral("Exponent"), QStringLiteral("Match")},
                                 1, this);
     SaveGrp->setObjectName(QStringLiteral("SaveGrp"));
     setDesignedMinimum(*SaveGrp, {129, 113});
     SaveGrp->setItemIndex(0);
+    setMatchAvailable(false, QStringLiteral("Match needs a league or a backup to match: pick one under Like in Apply "
+                                            "Curve, then Apply."));
 
     bSave = new QPushButton(QStringLiteral("&Save Ratings"), this);
     bSave->setObjectName(QStringLiteral("bSave"));
@@ -53,6 +56,13 @@ TfSave::TfSave(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWind
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(bRecipe, &QPushButton::clicked, this, &TfSave::recipeRequested);
     sizeToDesign(*this, {kClientWidth, kClientHeight}, true);
+}
+
+void TfSave::setMatchAvailable(bool available, const QString& tip)
+{
+    QRadioButton* match = SaveGrp->button(static_cast<int>(logic::CurveKind::Match));
+    match->setEnabled(available);
+    match->setToolTip(tip);
 }
 
 void TfSave::showEvent(QShowEvent* event)

@@ -1,7 +1,7 @@
 #pragma once
 
-// The Save dialog: which of the four curves a save writes. Created once at
-// start, so the choice holds for the whole run.
+// The Save dialog: which curve a save writes, of the four shapes and Match.
+// Created once at start, so the choice holds for the whole run.
 
 #include <QDialog>
 
@@ -19,6 +19,10 @@ public:
     static constexpr int kClientHeight = 151;
 
     explicit TfSave(QWidget* parent = nullptr);
+
+    // Offers Match only while it holds values; its item's tooltip `tip`
+    // says what it writes, or why it cannot be chosen.
+    void setMatchAvailable(bool available, const QString& tip);
 
     RadioGroupBox* SaveGrp = nullptr; // item j: the curve of list column j + 3
     QPushButton* bSave = nullptr;

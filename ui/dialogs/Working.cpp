@@ -25,17 +25,21 @@ TfWorking::TfWorking(QWidget* parent)
 {
     setObjectName(QStringLiteral("fWorking"));
     setWindowTitle(QStringLiteral("Working"));
+    // The frame keeps the contents margins QFrame gives it: a margin set
+    // here would move the frame out of the box by as much, its outer line
+    // off the edge at 100 % and (its lines a device pixel wide) all of it at 200 %.
     setFrameStyle(QFrame::WinPanel | QFrame::Raised);
-    setContentsMargins(1, 1, 1, 1); // WinPanel draws 2 pixels; the third is face colour
     setFont(defaultFormFont(11));
 
     Label1 = new QLabel(QStringLiteral("Working..."), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(formFont(QStringLiteral("Arial"), 16));
     Label1->setAlignment(Qt::AlignCenter);
-    // The text in the middle of the box, as it was drawn at 51, 10.
+    // The text in the middle of the box, as it was drawn at 51, 10; the
+    // layout starts inside the bevel, where the line of face colour is.
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(kFrameWidth + 8, kFrameWidth + 4, kFrameWidth + 8, kFrameWidth + 4);
+    const int face = kFrameWidth - frameWidth();
+    layout->setContentsMargins(face + 8, face + 4, face + 8, face + 4);
     layout->addWidget(Label1);
     sizeToDesign(*this, {kClientWidth + 2 * kFrameWidth, kClientHeight + 2 * kFrameWidth}, true);
 }

@@ -141,9 +141,23 @@ bool ListRowModel::setData(const QModelIndex& index, const QVariant& value, int 
     return true;
 }
 
+void ListRowModel::setHeaderToolTip(int column, const QString& text)
+{
+    if (column < 0 || column >= m_captions.size())
+        return;
+    m_headerToolTips[column] = text;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
 QVariant ListRowModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_captions.size())
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_captions.size())
+        return {};
+    if (role == Qt::ToolTipRole) {
+        const QString tip = m_headerToolTips.value(section);
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
+    if (role != Qt::DisplayRole)
         return {};
     return m_captions[section];
 }

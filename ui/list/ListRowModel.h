@@ -8,6 +8,7 @@
 #include "logic/ListRowStore.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +37,8 @@ public:
     void appendCaption(const QString& caption);
     void setCaption(int column, const QString& caption);
     const QStringList& captions() const { return m_captions; }
+    // The header section's tooltip of `column` (empty: none).
+    void setHeaderToolTip(int column, const QString& text);
 
     // When editable, column 0 (the caption) can be edited in place.
     void setCaptionEditable(bool on) { m_captionEditable = on; }
@@ -67,6 +70,7 @@ private:
 
     logic::ListRowStore& m_store;
     QStringList m_captions;
+    QHash<int, QString> m_headerToolTips; // by column
     bool m_captionEditable = false;
     ListCellEditing* m_editing = nullptr;
     // Between the store's "about to reset" and its reset. A view may still

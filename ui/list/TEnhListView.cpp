@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
+#include <QStyleOptionHeader>
 
 #include <algorithm>
 #include <cstddef>
@@ -95,6 +96,16 @@ void TEnhListView::setColumnCaption(int index, const QString& caption)
     m_model->setCaption(index, caption);
 }
 
+void TEnhListView::setColumnToolTip(int index, const QString& text)
+{
+    m_model->setHeaderToolTip(index, text);
+}
+
+QString TEnhListView::columnToolTip(int index) const
+{
+    return m_model->headerData(index, Qt::Horizontal, Qt::ToolTipRole).toString();
+}
+
 void TEnhListView::applyColumnWidth(int index)
 {
     const Column& c = m_columns[static_cast<std::size_t>(index)];
@@ -156,6 +167,12 @@ void TEnhListView::setVisibleRowsHint(int rows)
     updateGeometry();
 }
 
+int TEnhListView::headerHeight() const
+{
+    // As the table lays its header out.
+    return std::max(horizontalHeader()->minimumHeight(), horizontalHeader()->sizeHint().height());
+}
+
 int TEnhListView::columnsWidth() const
 {
     int total = 0;
@@ -172,15 +189,23 @@ QSize TEnhListView::sizeHint() const
     // styles make wider than their scroll bar extent.
     const int scrollBar = std::max(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar()),
                                    verticalScrollBar()->sizeHint().width());
-    const int header = headersHidden() ? 0 : horizontalHeader()->sizeHint().height();
+    const int header = headersHidden() ? 0 : headerHeight();
     return {frame + columnsWidth() + scrollBar,
             frame + header + m_visibleRowsHint * verticalHeader()->defaultSectionSize()};
 }
 
 QSize TEnhListView::minimumSizeHint() const
 {
-    const int header = headersHidden() ? 0 : horizontalHeader()->sizeHint().height();
+    const int header = headersHidden() ? 0 : headerHeight();
     return {QTableView::minimumSizeHint().width(), 2 * frameWidth() + header + 3 * verticalHeader()->defaultSectionSize()};
+}
+
+void TEnhListView::setSpreadColumns(int first, int last)
+{
+    const bool valid = first >= 0 && first <= last && last < columnCount();
+    m_spreadFirst = valid ? first : -1;
+    m_spreadLast = valid ? last : -1;
+    fitStretchColumn();
 }
 
 void TEnhListView::fitStretchColumn()
@@ -189,9 +214,26 @@ void TEnhListView::fitStretchColumn()
     m_fitting = true;
     const Column& c = m_columns[static_cast<std::size_t>(m_stretchColumn)];
     const int others = columnsWidth() - c.width;
-    int width = std::max(c.width, viewport()->width() - others);
+    const int room = viewport()->width() - others;
+    int width = std::max(c.width, room);
     if (m_stretchLimit > 0) width = std::min(width, std::max(c.width, m_stretchLimit));
     horizontalHeader()->resizeSection(m_stretchColumn, width);
+
+    if (m_spreadFirst >= 0) {
+        // Every spread column at its own width and a share of what is left;
+        // at no room left, at its own width.
+        std::vector<int> spread;
+        for (int column = m_spreadFirst; column <= m_spreadLast; ++column)
+            if (column != m_stretchColumn && m_columns[static_cast<std::size_t>(column)].width > 0)
+                spread.push_back(column);
+        const int left = std::max(0, room - width);
+        const int count = static_cast<int>(spread.size());
+        for (int i = 0; i < count; ++i) {
+            const int column = spread[static_cast<std::size_t>(i)];
+            const int share = left / count + (i < left % count ? 1 : 0);
+            horizontalHeader()->resizeSection(column, m_columns[static_cast<std::size_t>(column)].width + share);
+        }
+    }
     m_fitting = false;
 }
 
@@ -307,7 +349,50 @@ void TEnhListView::setHeaderClickSorts(bool on)
     m_headerClickSorts = on;
     horizontalHeader()->setSectionsClickable(on);
     horizontalHeader()->setSortIndicatorShown(on);
+    fitHeaderToSortArrow();
     showSortIndicator();
+}
+
+void TEnhListView::fitHeaderToSortArrow()
+{
+    QHeaderView* header = horizontalHeader();
+    header->setMinimumHeight(0);
+    header->setDefaultAlignment(Qt::AlignCenter);
+    if (!m_headerClickSorts) return;
+    // A section with the arrow, as the style lays it out, and a caption in
+    // it: the arrow's place and the caption's, at the header's own height
+    // and then one pixel taller at a time with the captions at the bottom,
+    // until a third of a line parts them (closer, the arrow reads as an
+    // accent of the caption: "SP" as "ŠP").
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.state |= QStyle::State_Horizontal | QStyle::State_Raised;
+    option.orientation = Qt::Horizontal;
+    option.sortIndicator = QStyleOptionHeader::SortDown;
+    option.section = 0;
+    const QFontMetrics metrics(header->font());
+    const QSize caption(metrics.horizontalAdvance(QStringLiteral("SP")), metrics.height());
+    // A section's height as the header sizes it, whether or not it has sections yet.
+    option.text = QStringLiteral("SP");
+    option.fontMetrics = metrics;
+    const int height = style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).height();
+    const int apart = std::max(2, metrics.height() / 3);
+    const auto parted = [&](int sectionHeight, Qt::Alignment alignment) {
+        option.rect = QRect(0, 0, std::max(caption.width() * 4, 2 * sectionHeight), sectionHeight);
+        const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+        const QRect text = QStyle::alignedRect(Qt::LeftToRight, alignment, caption, label);
+        const QRect arrow = style()->subElementRect(QStyle::SE_HeaderArrow, &option, header);
+        return !arrow.adjusted(-apart, -apart, apart, apart).intersects(text);
+    };
+    if (parted(height, Qt::AlignCenter)) return;
+    for (int taller = height + 1; taller <= 3 * height; ++taller) {
+        if (parted(taller, Qt::AlignHCenter | Qt::AlignBottom)) {
+            header->setDefaultAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+            header->setMinimumHeight(taller);
+            break;
+        }
+    }
+    updateGeometries();
 }
 
 void TEnhListView::onHeaderClicked(int section)
@@ -336,6 +421,8 @@ void TEnhListView::changeEvent(QEvent* event)
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         applyRowHeight();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitHeaderToSortArrow();
 }
 
 void TEnhListView::setPlaceholderText(const QString& text)

@@ -44,6 +44,9 @@ public:
     const Column& column(int index) const;
     // Out-of-range indices are ignored.
     void setColumnCaption(int index, const QString& caption);
+    // The tooltip of column `index`'s header (empty: none); out-of-range indices are ignored.
+    void setColumnToolTip(int index, const QString& text);
+    QString columnToolTip(int index) const;
 
     void setHeadersHidden(bool hidden);
     bool headersHidden() const;
@@ -67,7 +70,10 @@ public:
     bool autoSort() const { return m_store.autoSort(); }
 
     // A click on a column header sorts by that column ascending, or reverses
-    // the direction when the list is already sorted by it.
+    // the direction when the list is already sorted by it. Where the style
+    // draws the sort arrow over the caption (Windows' draws it at the top,
+    // in the middle), the header is made taller by the arrow and the
+    // captions sit under it.
     void setHeaderClickSorts(bool on);
 
     // The rows. Sorting, brackets and edits all go through the store.
@@ -100,8 +106,14 @@ public:
     // Column `index` takes the room the other columns leave, never less than
     // its own width and, with a limit set, never more than `limit`: room
     // beyond that stays free at the right, so the columns after it stay
-    // beside it. -1 (the default) leaves every column at its width.
+    // beside it, or goes to the columns spread (below). -1 (the default)
+    // leaves every column at its width.
     void setStretchColumn(int index, int limit = 0);
+    // The room beyond the stretch column's limit is shared evenly by the
+    // visible columns `first` to `last`, each its own width and an equal
+    // share (the first ones a pixel more where it does not divide), so a
+    // wide list keeps them evenly spaced instead of leaving room free.
+    void setSpreadColumns(int first, int last);
     // The list's width with the stretch column at its limit (its hint without one).
     int widthAtStretchLimit() const;
 
@@ -132,8 +144,10 @@ private:
     void applyRowHeight();
     void onHeaderClicked(int section);
     void showSortIndicator();
+    void fitHeaderToSortArrow();
     void fitStretchColumn();
     int columnsWidth() const;
+    int headerHeight() const;
 
     logic::ListRowStore m_store;
     std::unique_ptr<ListRowModel> m_model; // after m_store: detaches from it first
@@ -143,6 +157,8 @@ private:
     bool m_headerClickSorts = false;
     int m_stretchColumn = -1;
     int m_stretchLimit = 0;
+    int m_spreadFirst = -1; // the columns sharing the room beyond the limit; none while -1
+    int m_spreadLast = -1;
     int m_visibleRowsHint = 12;
     QString m_placeholder;
     bool m_fitting = false; // fitStretchColumn() runs; the resize it causes must not re-enter

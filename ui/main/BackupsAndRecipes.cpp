@@ -2,6 +2,7 @@
 
 #include "interchange/RecipeJson.h"
 #include "logic/RecipeRun.h"
+#include "logic/Reference.h"
 #include "ui/AppSettings.h"
 #include "ui/Prompts.h"
 #include "ui/dialogs/BackupsForm.h"
@@ -77,10 +78,16 @@ void BackupsAndRecipes::bRunRecipeClick()
     const QString leaguePath = QFile::decodeName(league->Path().c_str());
     logic::Recipe recipe;
     std::vector<int> counts;
+    logic::RecipeReferences references;
     try {
         recipe = interchange::readRecipeFile(QFile::encodeName(*chosen).toStdString());
         counts = logic::recipeStepCounts(*league, recipe);
+        // The Match steps' references are read once, now: one that is refused is said before anything is asked.
+        references = logic::RecipeReferences(*league, recipe, logic::recipeSelections(*league, recipe));
     } catch (const logic::RecipeError& error) {
+        prompts().showError(&m_window, QString::fromLocal8Bit(error.what()));
+        return;
+    } catch (const logic::ReferenceError& error) {
         prompts().showError(&m_window, QString::fromLocal8Bit(error.what()));
         return;
     }
@@ -93,7 +100,7 @@ void BackupsAndRecipes::bRunRecipeClick()
         // The open league: its save checks every record against what it loaded.
         SaveOptions options;
         options.writer = m_window.recordWriter();
-        outcome = logic::runRecipe(*league, recipe, true, options);
+        outcome = logic::runRecipe(*league, recipe, references, true, options);
         backup = league->BackupPath();
     } catch (const std::exception& error) {
         prompts().showError(&m_window, QString::fromLocal8Bit(error.what()));

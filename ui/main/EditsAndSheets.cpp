@@ -262,8 +262,9 @@ bool EditsAndSheets::saveChanges()
         prompts().showError(&m_window, text);
         return false;
     }
-    // The list shows what the file now holds.
+    // The list shows what the file now holds, and so does the overview.
     dropEdits();
+    m_window.leagueChanged();
     QString done = QStringLiteral("Saved %1.").arg(playersText(count));
     if (backup) done += QStringLiteral(" Backup: %1").arg(QFile::decodeName(backup->filename().string().c_str()));
     m_window.lStatus->setText(done);
@@ -380,14 +381,15 @@ void EditsAndSheets::importSheet(const QString& path)
                                                .arg(shown, QString::fromLocal8Bit(ec.message().c_str())));
             return;
         }
-        sheet = interchange::readPlayerSheet(bytes->span(), league.Players());
+        sheet = interchange::readPlayerSheet(bytes->span(), league.Players(), interchange::SheetTeams(league));
     } catch (const interchange::SheetError& error) {
         prompts().showError(&m_window, QStringLiteral("The sheet\n%1\nwas refused; nothing was changed:\n%2")
-                                           .arg(shown, QString::fromLocal8Bit(error.what())));
+                                           .arg(shown, QString::fromUtf8(error.what())));
         return;
     }
     if (sheet.changes.empty()) {
-        prompts().showMessage(&m_window, QStringLiteral("The sheet\n%1\nchanges no rating.").arg(shown));
+        prompts().showMessage(&m_window, QStringLiteral("The sheet\n%1\nchanges no rating.%2")
+                                             .arg(shown, TfImportPreview::raisedText(sheet, QStringLiteral(" "))));
         return;
     }
     TfImportPreview preview(&m_window, sheet, lookup);

@@ -260,6 +260,7 @@ void LeagueBrowsing::releaseLeague()
 {
     League.reset();
     m_window.journalBar->hide();
+    m_window.leagueChanged();
     // Edits belong to the league they were made in.
     m_window.editing().forgetEdits();
     // Nothing on screen may lead back to the released league.
@@ -296,8 +297,9 @@ void LeagueBrowsing::updateEditButton()
 {
     const bool open = League != nullptr;
     for (QPushButton* button :
-         {m_window.bEdit, m_window.bRunRecipe, m_window.bBackups, m_window.bExport, m_window.bImport})
+         {m_window.bEdit, m_window.bOverview, m_window.bRunRecipe, m_window.bBackups, m_window.bExport, m_window.bImport})
         button->setEnabled(open);
+    m_window.leagueChanged();
     // The caption names the open league, as desktop programs do, and marks unsaved edits.
     m_window.setWindowTitle(open ? leagueFileName() + QStringLiteral("[*] - Trivane") : QStringLiteral("Trivane"));
     m_window.editing().updateEditState();

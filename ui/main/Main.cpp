@@ -6,6 +6,7 @@
 #include "ui/dialogs/About.h"
 #include "ui/dialogs/CurveForm.h"
 #include "ui/dialogs/EditDialog.h"
+#include "ui/dialogs/Overview.h"
 #include "ui/dialogs/SaveCurve.h"
 #include "ui/dialogs/Working.h"
 #include "ui/list/TEnhListView.h"
@@ -120,6 +121,7 @@ TfCurve* TfMain::curve()
         // Out of the way while the dialog is up, back when it goes.
         connect(m_curve, &TfCurve::opened, this, &QWidget::hide);
         connect(m_curve, &TfCurve::closed, this, &QWidget::show);
+        connect(m_curve, &TfCurve::saved, this, [this] { leagueChanged(); }); // the overview too
         connect(m_curve, &TfCurve::longWorkStarted, this, [this] { working()->showNow(); });
         connect(m_curve, &TfCurve::longWorkFinished, this, [this] { working()->hide(); });
         // The list shows what the file holds, also while it is out of the way.
@@ -132,6 +134,17 @@ TfAbout* TfMain::about()
 {
     if (m_about == nullptr) m_about = new TfAbout(this);
     return m_about;
+}
+
+TfOverview* TfMain::overview()
+{
+    if (m_overview == nullptr) m_overview = new TfOverview(this);
+    return m_overview;
+}
+
+void TfMain::leagueChanged()
+{
+    if (m_overview != nullptr) m_overview->FillOverview(league());
 }
 
 TfMain::~TfMain()
@@ -221,6 +234,8 @@ void TfMain::createButtons()
 {
     bOpen = makeButton(this, "bOpen", QStringLiteral("&Open League"));
     bEdit = makeButton(this, "bEdit", QStringLiteral("&Edit"));
+    bOverview = makeButton(this, "bOverview", QStringLiteral("Overvie&w..."));
+    bOverview->setToolTip(QStringLiteral("How the league's ratings are spread, by position, beside another league or a backup"));
     bRunRecipe = makeButton(this, "bRunRecipe", QStringLiteral("Run &recipe..."));
     bRunRecipe->setToolTip(QStringLiteral("Run the re-spreads of a recipe file saved from the Save dialog"));
     bBackups = makeButton(this, "bBackups", QStringLiteral("Bac&kups..."));
@@ -243,6 +258,7 @@ void TfMain::createButtons()
     // These read or write files: a failure is reported and the window goes on.
     connect(bOpen, &QPushButton::clicked, this, reportingFailure(this, [this] { bOpenClick(bOpen); }));
     connect(bEdit, &QPushButton::clicked, this, reportingFailure(this, [this] { bEditClick(bEdit); }));
+    connect(bOverview, &QPushButton::clicked, this, reportingFailure(this, [this] { bOverviewClick(bOverview); }));
     connect(bRunRecipe, &QPushButton::clicked, this,
             reportingFailure(this, [this] { bRunRecipeClick(bRunRecipe); }));
     connect(bBackups, &QPushButton::clicked, this, reportingFailure(this, [this] { bBackupsClick(bBackups); }));
@@ -300,11 +316,11 @@ void TfMain::createLayout()
     filters->addWidget(grpRat);
     filters->addStretch(1);
 
-    // A pane of its own, so that it can stop growing with the list and the
-    // buttons stay beside it in a wide window.
-    m_listPane = new QWidget(this);
-    m_listPane->setObjectName(QStringLiteral("ListPane"));
-    auto* left = new QVBoxLayout(m_listPane);
+    // A pane of its own: the filters, the toolbar and the list take every
+    // width the buttons leave.
+    auto* listPane = new QWidget(this);
+    listPane->setObjectName(QStringLiteral("ListPane"));
+    auto* left = new QVBoxLayout(listPane);
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(0);
     left->addLayout(filters);
@@ -320,13 +336,15 @@ void TfMain::createLayout()
     constexpr int kInGroup = 6;
     constexpr int kBetweenGroups = 15;
     auto* buttons = new QGridLayout;
-    buttons->setContentsMargins(0, 0, 0, 0);
+    // Room under the last button: the window's height is the column's, and
+    // without it About's border lay on the window's last pixel row.
+    buttons->setContentsMargins(0, 0, 0, kButtonsBottomMargin);
     buttons->setHorizontalSpacing(2);
     buttons->setVerticalSpacing(kInGroup);
     buttons->setRowMinimumHeight(0, 81);
     int row = 1;
     const std::initializer_list<std::initializer_list<QPushButton*>> groups{
-        {bOpen, bEdit, bRunRecipe, bBackups}, {bSaveChanges, bRevertChanges}, {bExport, bImport}, {bExit, bAbout}};
+        {bOpen, bEdit, bOverview, bRunRecipe, bBackups}, {bSaveChanges, bRevertChanges}, {bExport, bImport}, {bExit, bAbout}};
     for (const auto& group : groups) {
         if (row > 1) buttons->setRowMinimumHeight(row++, kBetweenGroups - 2 * kInGroup);
         for (QPushButton* button : group) buttons->addWidget(button, row++, 0);
@@ -339,10 +357,8 @@ void TfMain::createLayout()
     auto* window = new QHBoxLayout(this);
     window->setContentsMargins(0, 0, 2, 0);
     window->setSpacing(12);
-    window->addWidget(m_listPane, 1);
+    window->addWidget(listPane, 1);
     window->addLayout(buttons);
-    // What a wide window has beyond the widest list stays free at the right.
-    window->addStretch(0);
 
     setDesignedMinimum(*grpRat, {113, 49});
 }
@@ -369,12 +385,12 @@ void TfMain::fitColumnsToFont()
     int toolbarWidth = lvPlayers->frameWidth();
     for (int column = 0; column < logic::PlayerColumn::Order; ++column) toolbarWidth += lvPlayers->column(column).width;
     ToolBar1->setMinimumWidth(toolbarWidth + 1);
-    // A bigger window widens the names by half at most; beyond that a wider
-    // name column only parts the ratings from the names they belong to.
+    // A wider window widens the names by half at most (beyond that a wider
+    // name column only parts the ratings from the names they belong to);
+    // the rest goes evenly to the columns under the toolbar, so a maximised
+    // list spreads its ratings evenly up to the buttons.
     lvPlayers->setStretchColumn(logic::PlayerColumn::Name, lvPlayers->column(logic::PlayerColumn::Name).width * 3 / 2);
-    // The list no wider than that, so its scroll bar and the buttons stay by the ratings.
-    lvPlayers->setMaximumWidth(lvPlayers->widthAtStretchLimit());
-    m_listPane->setMaximumWidth(lvPlayers->maximumWidth());
+    lvPlayers->setSpreadColumns(logic::PlayerColumn::Number, logic::PlayerColumn::Order - 1);
     ToolBar1->alignToColumns();
 }
 
@@ -383,7 +399,7 @@ void TfMain::arrangeTabOrder()
     // The toolbar is one stop, at whichever of its buttons takes the Tab focus.
     std::vector<QWidget*> order{cbTeam, cbPos, journalBar->bPutBack, journalBar->bBackups};
     order.insert(order.end(), ToolBar1->buttons().begin(), ToolBar1->buttons().end());
-    order.insert(order.end(), {lvPlayers, bOpen, bRecent, bEdit, bRunRecipe, bBackups, bSaveChanges, bRevertChanges,
+    order.insert(order.end(), {lvPlayers, bOpen, bRecent, bEdit, bOverview, bRunRecipe, bBackups, bSaveChanges, bRevertChanges,
                                bExport, bImport, bExit, bAbout, grpRatActual, grpRatPotential});
     for (std::size_t i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
 }
@@ -406,6 +422,16 @@ void TfMain::bEditClick(QObject* /*sender*/)
     // A re-spread writes the file: the edits are saved or dropped first.
     if (!maybeSaveEdits()) return;
     curve()->FillCurveList(*league, m_curveSelection);
+}
+
+void TfMain::bOverviewClick(QObject* /*sender*/)
+{
+    if (league() == nullptr) return;
+    TfOverview* window = overview();
+    window->FillOverview(league());
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void TfMain::bExitClick(QObject* /*sender*/)

@@ -39,6 +39,7 @@ class SortButtonBar;
 class TEnhListView;
 class TfAbout;
 class TfCurve;
+class TfOverview;
 class TfSave;
 class TfWorking;
 
@@ -56,6 +57,8 @@ public:
     // big, and bigger where its font needs it.
     static constexpr int kClientWidth = 526;
     static constexpr int kClientHeight = 305;
+    // Under the last button, so that its border is never the window's edge.
+    static constexpr int kButtonsBottomMargin = 8;
 
     // Creates the window. The windows it owns (the Working box, the Save and
     // Apply Curve dialogs, the About box) are made, hidden, on first use.
@@ -81,6 +84,7 @@ public:
     QPushButton* bOpen = nullptr;
     QToolButton* bRecent = nullptr; // the recently opened leagues, as a menu
     QPushButton* bEdit = nullptr;
+    QPushButton* bOverview = nullptr; // "Overview...": how the league's ratings are spread, beside another's
     QPushButton* bRunRecipe = nullptr; // "Run recipe...": the re-spreads of a recipe file
     QPushButton* bBackups = nullptr;   // "Backups...": the player file's backups, and Restore
     QPushButton* bSaveChanges = nullptr;   // "Save changes" (Ctrl+S): the edited ratings to the player file
@@ -99,6 +103,7 @@ public:
     void cbPosChange(QObject* sender);
     void grpRatClick(QObject* sender);
     void bEditClick(QObject* sender);
+    void bOverviewClick(QObject* sender);
     void bRunRecipeClick(QObject* sender);
     void bBackupsClick(QObject* sender);
     void bSaveChangesClick(QObject* sender);
@@ -144,6 +149,13 @@ public:
     TfSave* saveDialog();
     TfCurve* curve();
     TfAbout* about();
+    // The ratings overview: not modal, made on first use, and told of every
+    // change of the open league (leagueChanged).
+    TfOverview* overview();
+
+    // The open league was opened, read anew, released or saved: the windows
+    // that show it besides the list (the overview) show it anew.
+    void leagueChanged();
 
     // Opens one of the recently opened leagues, as Open League would; one
     // that is gone is named in a message and dropped from the list.
@@ -201,7 +213,7 @@ private:
     TfSave* m_save = nullptr;
     TfCurve* m_curve = nullptr;
     TfAbout* m_about = nullptr;
-    QWidget* m_listPane = nullptr; // the filters, the toolbar and the list
+    TfOverview* m_overview = nullptr;
     bool m_placed = false; // placed on its first show only; later shows keep the user's place
     QButtonGroup* m_ratingGroup = nullptr;
 

@@ -3,6 +3,7 @@
 #include "league/Tleague.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QFontMetrics>
 #include <QLayout>
@@ -12,11 +13,26 @@
 
 namespace trivane::ui {
 
+bool drawsAt(const QString& family, int pixels)
+{
+    if (!QFontDatabase::families().contains(family, Qt::CaseInsensitive)) return false;
+    if (QFontDatabase::isSmoothlyScalable(family)) return true;
+    // A bitmap face: what the database resolves the height to is one of the
+    // heights it was made in; drawn at any other it is shrunk or blown up.
+    QFont font(family);
+    font.setPixelSize(pixels);
+    const QFontInfo resolved(font);
+    return resolved.family().compare(family, Qt::CaseInsensitive) == 0 && resolved.pixelSize() == pixels &&
+           qGuiApp->devicePixelRatio() == 1.0;
+}
+
 QFont formFont(const QString& family, int pixels)
 {
     QFont font;
-    if (QFontDatabase::families().contains(family, Qt::CaseInsensitive)) {
+    if (drawsAt(family, pixels)) {
         font.setFamily(family);
+    } else if (const QString standIn = QStringLiteral("Microsoft Sans Serif"); drawsAt(standIn, pixels)) {
+        font.setFamily(standIn);
     } else {
         font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
         font.setStyleHint(QFont::SansSerif);

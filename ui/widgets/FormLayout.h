@@ -12,9 +12,18 @@ class QWidget;
 
 namespace trivane::ui {
 
-// `family` with a character height of `pixels`; where that family is not
-// installed, the system's sans-serif face at the same height, so the fixed
-// control sizes still hold their texts.
+// Whether the font database draws `family` at a character height of
+// `pixels`: a scalable face at any height, a bitmap face only at a height it
+// was made in (and at a device pixel ratio of 1, where a logical pixel is a
+// pixel). False for a face that is not installed.
+bool drawsAt(const QString& family, int pixels);
+
+// `family` with a character height of `pixels` where it draws at that
+// height; otherwise the face the system puts in its place at the same
+// height, so the fixed control sizes still hold their texts: "Microsoft Sans
+// Serif" (the scalable successor of the bitmap "MS Sans Serif" on Windows),
+// else the system's UI face. The bitmap "MS Sans Serif" of Windows is made
+// in 13, 16 and 20 pixels only; shrunk to 9 it loses strokes.
 QFont formFont(const QString& family, int pixels);
 
 // The face the windows are laid out for ("MS Sans Serif", or its stand-in).

@@ -30,13 +30,16 @@ void SpeedButton::paintEvent(QPaintEvent* event)
         QToolButton::paintEvent(event);
     } else {
         QPainter painter(this);
+        // In the active colours also while the window is not active: Windows
+        // greys an inactive window's highlight, and the pressed set is a
+        // state of the list, not a selection that goes with the focus.
         const QPalette& colours = palette();
-        painter.fillRect(rect(), colours.brush(QPalette::Highlight));
+        painter.fillRect(rect(), colours.brush(QPalette::Active, QPalette::Highlight));
         qDrawShadePanel(&painter, rect(), colours, true, 1);
         QFont bold = font();
         bold.setBold(true);
         painter.setFont(bold);
-        painter.setPen(colours.color(QPalette::HighlightedText));
+        painter.setPen(colours.color(QPalette::Active, QPalette::HighlightedText));
         painter.drawText(rect(), Qt::AlignCenter, text());
     }
     if (hasFocus()) {
@@ -44,7 +47,7 @@ void SpeedButton::paintEvent(QPaintEvent* event)
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
         focus.rect = rect().adjusted(2, 2, -2, -2);
-        focus.backgroundColor = palette().color(isChecked() ? QPalette::Highlight : QPalette::Button);
+        focus.backgroundColor = palette().color(QPalette::Active, isChecked() ? QPalette::Highlight : QPalette::Button);
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
 }

@@ -14,8 +14,11 @@ RecoverCommand::RecoverCommand(CLI::App& parent)
 {
     m_app->add_option("LEAGUE", m_league, "The league file (.LGE)")->required();
     m_app->footer("Prints {\"recovered\": true, \"from\": the backup or \"journal\", \"written\": records put back}, "
-                  "or {\"recovered\": false} when no save was cut short. A journal that is not this program's, or "
-                  "is damaged, is refused (exit 1) and left as it is; so is one whose save is still running.");
+                  "or {\"recovered\": false} when no save was cut short. A journal is followed only when the "
+                  "player file holds, record by record, what its save found or wrote; one of another league or "
+                  "another save, one of a file changed since, one naming a backup that is not this file's, and "
+                  "one that is damaged or not this program's are refused (exit 1) and left as they are, as is one "
+                  "whose save or recover is still running.");
 }
 
 void RecoverCommand::run(std::ostream& out, std::ostream& /*err*/)

@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Tleague league(leagueFile.string());
     SaveOptions options;
     options.backup = (data[0] & 2) != 0 ? Backup::Make : Backup::Skip;
-    const std::string misfit = logic::backupMisfit(original, backup, league.RecordSize());
+    const std::string misfit = backupMisfit(original, backup, league.RecordSize());
     const logic::RestoreOutcome outcome = logic::restoreBackup(league, backupFile, options);
     const std::vector<std::uint8_t> after = setup.folder.read(playerFile);
 

@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the save journal's reader, the one file the
 // program follows to write into a player file after a crash: it either
 // refuses them with a reason, or reads a journal whose every part lies in
-// its records and which, written again, reads back as the same journal (and,
-// of the kinds a save writes, as the same bytes).
+// its records, each record once in order, with old bytes (unless its backup
+// holds them) and new bytes for each, and which, written again, reads back
+// as the same bytes.
 
 #include "fuzz/FuzzCheck.h"
 #include "league/SaveJournal.h"
@@ -19,7 +20,8 @@ namespace {
 bool sameJournal(const trivane::SaveJournal& a, const trivane::SaveJournal& b)
 {
     if (a.playerFileName != b.playerFileName || a.fileSize != b.fileSize || a.recordSize != b.recordSize ||
-        a.backupName != b.backupName || a.bytes != b.bytes || a.pieces.size() != b.pieces.size())
+        a.backupName != b.backupName || !(a.found == b.found) || a.oldBytes != b.oldBytes ||
+        a.newBytes != b.newBytes || a.pieces.size() != b.pieces.size())
         return false;
     for (std::size_t i = 0; i < a.pieces.size(); ++i)
         if (a.pieces[i].id != b.pieces[i].id || a.pieces[i].start != b.pieces[i].start ||
@@ -55,23 +57,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     std::size_t held = 0;
+    unsigned previous = 0;
     for (const SaveJournal::Piece& piece : journal->pieces) {
         TRIVANE_FUZZ_CHECK(piece.id >= 100, "every part is of a player's record");
+        TRIVANE_FUZZ_CHECK(piece.id > previous, "each record once, in the file's order");
         TRIVANE_FUZZ_CHECK(piece.length > 0 && piece.start + piece.length <= journal->recordSize,
                            "every part lies within its record");
         held += piece.length;
+        previous = piece.id;
     }
-    TRIVANE_FUZZ_CHECK(held == journal->bytes.size(), "the parts hold every old byte read");
-    TRIVANE_FUZZ_CHECK(!journal->fromBackup() || journal->pieces.empty(), "a journal of a backup holds no parts");
+    TRIVANE_FUZZ_CHECK(held == journal->newBytes.size(), "the parts hold every new byte read");
+    TRIVANE_FUZZ_CHECK(journal->oldBytes.size() == (journal->fromBackup() ? 0 : held),
+                       "and every old byte, unless the backup holds them");
+    TRIVANE_FUZZ_CHECK(journal->found.header.size() == journal->recordSize, "the header record is a record");
 
     const std::vector<std::uint8_t> written = journal->encode();
     std::string again;
     const auto reread = SaveJournal::decode(written, again);
     TRIVANE_FUZZ_CHECK(reread.has_value(), "written again, it reads");
     TRIVANE_FUZZ_CHECK(sameJournal(*journal, *reread), "as the same journal");
-    // Kind 2 (whole records) is read but no longer written: it comes back as kind 3.
-    const bool wholeRecords = size > 15 && fixed[12] == 2;
-    TRIVANE_FUZZ_CHECK(wholeRecords || written == std::vector<std::uint8_t>(input.begin(), input.end()),
-                       "and as the same bytes");
+    TRIVANE_FUZZ_CHECK(written == std::vector<std::uint8_t>(input.begin(), input.end()), "and as the same bytes");
     return 0;
 }

@@ -204,28 +204,35 @@ void restoreSeeds(const fs::path& folder)
         patch(0x01, {{fx.recordOffset(100) + 40, 0x11}, {fx.recordOffset(104) + 3, 0x7F}, {2, 0x00}}));
 }
 
-// Journals of each kind a save writes, and one of whole records as earlier saves wrote.
+// Journals of each kind a save writes, one written from the format, and one
+// as earlier releases wrote (read only to be refused).
 void journalSeeds(const fs::path& folder)
 {
+    const Bytes found(16 * 60, 0x41);
     trivane::SaveJournal fromBackup;
     fromBackup.playerFileName = "LEAGUE.PYR";
-    fromBackup.fileSize = 16 * 60;
+    fromBackup.fileSize = found.size();
     fromBackup.recordSize = 60;
+    fromBackup.found = trivane::FileIdentifier::of(found, 60);
     fromBackup.backupName = "LEAGUE.PYR.20261225-120000.bak";
-    put(folder, "from-a-backup", fromBackup.encode());
-
-    trivane::SaveJournal parts = fromBackup;
-    parts.backupName.clear();
     Bytes was(60, 0x41);
     Bytes now = was;
     now[30] = 0x42;
     now[38] = 0x43;
+    fromBackup.addChange(100, was, now);
+    put(folder, "from-a-backup", fromBackup.encode());
+
+    trivane::SaveJournal parts = fromBackup;
+    parts.backupName.clear();
+    parts.pieces.clear();
+    parts.newBytes.clear();
     parts.addChange(100, was, now);
     parts.addChange(110, was, Bytes(60, 0x44));
-    put(folder, "old-parts", parts.encode());
+    put(folder, "old-and-new-parts", parts.encode());
 
-    put(folder, "old-whole-records",
-        trivane::testing::journalBytes(2, parts.fileSize, parts.recordSize, {{100, 0, was}, {110, 0, was}}));
+    put(folder, "from-the-format",
+        journalBytes(3, found, 60, {{101, 2, {0x41, 0x41}, {0x45, 0x46}}, {114, 59, {0x41}, {0x47}}}));
+    put(folder, "earlier-version", earlierJournalBytes(3, found.size(), 60, {{100, 30, {0x41}}}));
 }
 
 } // namespace

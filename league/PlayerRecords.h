@@ -22,6 +22,14 @@ constexpr std::uint16_t idOfRecord(std::size_t record) noexcept
 {
     return static_cast<std::uint16_t>(record + kFirstPlayerId - 1);
 }
+// Ids 100..65,535: the most players a player file can address.
+constexpr std::size_t kMostPlayers = 65535 - kFirstPlayerId + 1;
+// The header record and every record those ids address: all of a player
+// file a league reads or writes.
+constexpr std::size_t playerFileBound(std::size_t recordSize) noexcept
+{
+    return (kMostPlayers + 1) * recordSize;
+}
 constexpr std::size_t kNameFieldLength = 13;
 constexpr int kRatingCount = 8;
 constexpr int kPositionCount = 15;

@@ -33,6 +33,7 @@ struct [[nodiscard]] SaveResult {
     unsigned playerId = 0; // the player the outcome is about (the failed one on failure)
     std::size_t written = 0; // how many of the given records were written: all of them, or 0
     std::optional<std::filesystem::path> journal; // kept for recovery when the save could not be confirmed
+    std::optional<std::filesystem::path> journalSetAside; // a journal that was in the way (InTheWay::SetAside), now named so
 
     bool ok() const noexcept { return status == WriteStatus::Written || status == WriteStatus::Skipped; }
 };

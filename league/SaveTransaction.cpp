@@ -2,7 +2,7 @@
 
 #include "league/FileIO.h"
 #include "league/QuotedPath.h"
-#include "league/SaveJournal.h"
+#include "league/RecoveryPlan.h"
 
 #include <algorithm>
 #include <cstring>
@@ -25,61 +25,23 @@ std::string pathUtf8(const fs::path& path)
     return std::string(text.begin(), text.end());
 }
 
-// What putting a file back writes: each differing run's bytes at its offset.
-using Pieces = std::vector<std::pair<std::size_t, std::span<const std::uint8_t>>>;
-
-// The runs of records where `current` differs from `wanted` (a backup of the
-// same size), one piece each; how many records differ.
-std::size_t piecesFromBackup(std::span<const std::uint8_t> current, std::span<const std::uint8_t> wanted,
-                             std::size_t recordSize, Pieces& pieces)
+// Writes the plan's old bytes, puts them on the disk and reads them back:
+// empty, or how it failed (the end of a sentence).
+std::string putBackAsPlanned(SystemFile& file, const RecoveryPlan& plan)
 {
-    const std::size_t records = (wanted.size() + recordSize - 1) / recordSize;
-    std::size_t differing = 0;
-    std::size_t runFrom = SIZE_MAX;
-    for (std::size_t n = 0; n <= records; ++n) {
-        const std::size_t at = n * recordSize;
-        const std::size_t length = n < records ? std::min(recordSize, wanted.size() - at) : 0;
-        const bool differs = n < records && !sameBytes(current.subspan(at, length), wanted.subspan(at, length));
-        if (differs) {
-            ++differing;
-            if (runFrom == SIZE_MAX) runFrom = at;
-        } else if (runFrom != SIZE_MAX) {
-            pieces.emplace_back(runFrom, wanted.subspan(runFrom, at - runFrom));
-            runFrom = SIZE_MAX;
-        }
-    }
-    return differing;
-}
-
-// The journal's old bytes where `current` no longer holds them; how many.
-std::size_t piecesFromJournal(const SaveJournal& journal, std::span<const std::uint8_t> current, Pieces& pieces)
-{
-    std::size_t differing = 0;
-    std::size_t from = 0;
-    for (const SaveJournal::Piece& piece : journal.pieces) {
-        const std::size_t at = recordOffset(piece.id, journal.recordSize) + piece.start;
-        const auto old = std::span<const std::uint8_t>(journal.bytes).subspan(from, piece.length);
-        from += piece.length;
-        if (sameBytes(current.subspan(at, piece.length), old)) continue;
-        ++differing;
-        pieces.emplace_back(at, old);
-    }
-    return differing;
-}
-
-// Writes the pieces, puts them on the disk and reads them back: empty, or
-// how it failed (the end of a sentence).
-std::string putPieces(SystemFile& file, const Pieces& pieces)
-{
+    const auto bytesOf = [&](const RecoveryPlan::Write& write) {
+        return std::span<const std::uint8_t>(plan.bytes).subspan(write.from, write.length);
+    };
     std::error_code ec;
-    for (const auto& [at, bytes] : pieces)
-        if (!file.writeAt(at, bytes, ec)) return "a write failed (" + errorText(ec) + "). The journal is kept; try again.";
+    for (const RecoveryPlan::Write& write : plan.writes)
+        if (!file.writeAt(write.offset, bytesOf(write), ec))
+            return "a write failed (" + errorText(ec) + "). The journal is kept; try again.";
     if (!file.flush(ec))
         return "it could not be flushed to the disk (" + errorText(ec) + "). The journal is kept; try again.";
-    for (const auto& [at, bytes] : pieces) {
-        ByteBuffer back(bytes.size());
-        const auto read = file.readAt(at, back.span(), ec);
-        if (!read || !sameBytes(back.span().first(*read), bytes))
+    for (const RecoveryPlan::Write& write : plan.writes) {
+        ByteBuffer back(write.length);
+        const auto read = file.readAt(write.offset, back.span(), ec);
+        if (!read || !sameBytes(back.span().first(*read), bytesOf(write)))
             return "it does not read back as put back. The journal is kept; try again.";
     }
     return {};
@@ -158,19 +120,20 @@ SaveResult SaveTransaction::commit(const SaveOptions& options)
     if (options.writer != nullptr) m_writer = options.writer;
     if (auto refused = refuseInput()) return *refused;
     SaveLock lock(m_playerFile); // given up with the file, after the read-back
-    return run(lock, options.backup);
+    return run(lock, options);
 }
 
 SaveResult SaveTransaction::commit(SaveLock& lock, const SaveOptions& options)
 {
     if (options.writer != nullptr) m_writer = options.writer;
     if (auto refused = refuseInput()) return *refused;
-    return run(lock, options.backup);
+    return run(lock, options);
 }
 
-SaveResult SaveTransaction::run(SaveLock& lock, Backup backup)
+SaveResult SaveTransaction::run(SaveLock& lock, const SaveOptions& options)
 {
-    if (auto failed = lockAndCheck(lock, backup)) return *failed;
+    m_inTheWay = options.journalInTheWay;
+    if (auto failed = lockAndCheck(lock, options.backup)) return *failed;
     patchRecords();
     if (m_changed.empty()) return finish();
     if (m_backupDue)
@@ -223,11 +186,12 @@ std::optional<SaveResult> SaveTransaction::refuseInput()
 std::optional<SaveResult> SaveTransaction::lockAndCheck(SaveLock& lock, Backup backup)
 {
     if (auto refused = lockRefusal(lock)) return refused;
-    if (auto refused = journalInTheWay()) return refused;
+    if (auto refused = journalInTheWay(lock)) return refused;
     planRecords();
     m_backupDue = backup == Backup::Make && !m_league.BackupPath();
     if (auto unread = readRecords(lock.file())) return unread;
-    return checkRecords();
+    if (auto changed = checkRecords()) return changed;
+    return identifyFile(lock.file());
 }
 
 std::optional<SaveResult> SaveTransaction::lockRefusal(const SaveLock& lock) const
@@ -257,16 +221,17 @@ std::optional<SaveResult> SaveTransaction::lockRefusal(const SaveLock& lock) con
 // A journal under its name is a save that was cut short (or a file not ours):
 // writing now would leave no way back to the file before it. (The lock is
 // held, so whatever lies under the journal's name is no running save's.)
-std::optional<SaveResult> SaveTransaction::journalInTheWay() const
+std::optional<SaveResult> SaveTransaction::journalInTheWay(SaveLock& lock) const
 {
     std::error_code statEc;
-    if (fs::symlink_status(SaveJournal::pathFor(m_playerFile), statEc).type() == fs::file_type::not_found)
+    if (m_inTheWay == InTheWay::SetAside ||
+        fs::symlink_status(SaveJournal::pathFor(m_playerFile), statEc).type() == fs::file_type::not_found)
         return std::nullopt;
-    std::string problem;
-    const std::string why = SaveJournal::readFor(m_playerFile, problem)
+    const RecoveryPlan plan = planRecovery(m_playerFile, lock.file());
+    const std::string why = plan.verdict == RecoveryPlan::Verdict::Follow
                                 ? "a save of " + quoted(m_playerFile) +
                                       " was interrupted and has not been put back; put it back first"
-                                : problem + "; move it out of the way to save";
+                                : plan.why + "; move it out of the way, or restore a backup, to save";
     return failure(WriteStatus::Interrupted, "Cannot save now: " + why + ". Nothing was written.",
                    m_changes.front().id);
 }
@@ -289,11 +254,13 @@ void SaveTransaction::planRecords()
     for (const std::size_t i : m_order) m_offsets.push_back(recordOffset(m_changes[i].id, m_recordSize));
 }
 
-// A backup due holds the file as it is now, under the lock: read whole once,
-// the records are checked in it and the backup is written from it. Else
-// only the records' span is read. A file beyond what a league can hold is
-// copied for the backup as it goes instead, keeping memory bounded. Lent
-// room of the file's size (addImage) is read into instead, the same way.
+// The file as it is now, under the lock, read whole once (all a league
+// addresses, which is all of any league's file): the records are checked in
+// it, the journal's record of the file is taken from it, and a backup due is
+// written from it. Lent room of the file's size (addImage) is read into
+// instead. A file beyond what a league can hold is read over the records'
+// span alone, keeping memory bounded: its backup is copied as it goes, and
+// the journal's record of it is read a chunk at a time.
 std::optional<SaveResult> SaveTransaction::readRecords(SystemFile& file)
 {
     const auto unread = [&] {
@@ -304,16 +271,13 @@ std::optional<SaveResult> SaveTransaction::readRecords(SystemFile& file)
     m_fileSize = file.size(ec);
     const bool lent = !m_room.empty() && m_fileSize && *m_fileSize == m_room.size();
     std::optional<ByteBuffer> whole;
-    if (m_backupDue && !lent) {
-        const std::size_t bound = recordOffset(std::numeric_limits<std::uint16_t>::max(), m_recordSize) + m_recordSize;
-        if (m_fileSize && *m_fileSize <= bound) {
-            auto snapshot = readBounded(file, bound, ec);
-            // Never write a record back from bytes we failed to read.
-            if (!snapshot) return unread();
-            if (!snapshot->cut) whole = std::move(snapshot->bytes);
-        }
+    if (!lent && m_fileSize && *m_fileSize <= playerFileBound(m_recordSize)) {
+        auto snapshot = readBounded(file, playerFileBound(m_recordSize), ec);
+        // Never write a record back from bytes we failed to read.
+        if (!snapshot) return unread();
+        if (!snapshot->cut) whole = std::move(snapshot->bytes);
     }
-    m_fromWhole = whole.has_value() || (lent && m_backupDue);
+    m_fromWhole = whole.has_value() || lent;
     if (lent)
         m_batch.emplace(m_offsets, m_recordSize, m_room);
     else if (whole)
@@ -323,13 +287,9 @@ std::optional<SaveResult> SaveTransaction::readRecords(SystemFile& file)
     whole.reset();
     SaveBatch& batch = *m_batch;
     std::optional<std::size_t> got; // the bytes of the batch's range that hold the file, counted from its start
-    if (lent && m_backupDue) {
+    if (lent) {
         got = file.readAt(0, batch.range(), ec);
-        if (got && *got != batch.range().size()) got.reset(); // never back up part of the file
-    } else if (lent) {
-        // The records' span alone, where it lies; what it reads is counted from 0.
-        const auto part = file.readAt(batch.spanLo(), batch.range().subspan(batch.spanLo(), batch.spanSize()), ec);
-        if (part) got = batch.spanLo() + *part;
+        if (got && m_backupDue && *got != batch.range().size()) got.reset(); // never back up part of the file
     } else {
         got = m_fromWhole ? std::optional<std::size_t>(batch.range().size()) : file.readAt(batch.lo(), batch.range(), ec);
     }
@@ -369,6 +329,51 @@ void SaveTransaction::patch(std::size_t k)
         std::copy_n(m_pieceBytes.data() + change.piece, change.length, record.begin() + change.start);
     else
         std::copy_n(change.stored, m_recordSize, record.begin());
+}
+
+// What the journal says of the file as this save found it, all of it read
+// under the lock: the whole file the save read, or (a file beyond what a
+// league can hold) the records' span and the rest a chunk at a time. The
+// league's known bytes would not do: another program may have saved other
+// players since the league was read, and a journal of a file it does not
+// match is never followed.
+std::optional<SaveResult> SaveTransaction::identifyFile(SystemFile& file)
+{
+    const std::span<const std::uint8_t> range = m_batch->range();
+    const std::size_t extent = identityExtent(m_fileSize.value_or(m_league.KnownBytes().size()), m_recordSize);
+    FileIdentifier identifier(m_recordSize);
+    if (m_fromWhole) {
+        identifier.add(range.first(std::min(extent, m_got)));
+        m_found = identifier.identity();
+        return std::nullopt;
+    }
+    // Every record checked lies within the extent.
+    const std::size_t lo = m_batch->spanLo();
+    const std::size_t hi = lo + m_batch->spanSize();
+    // No bigger than the larger of the two stretches: most saves' span covers most of the file.
+    const std::size_t chunkSize = std::min(std::size_t{1} << 20, std::max(lo, extent > hi ? extent - hi : 0));
+    ByteBuffer chunk(chunkSize);
+    const auto readInto = [&](std::size_t from, std::size_t to) {
+        for (std::error_code ec; from < to;) {
+            const auto part = chunk.span().first(std::min(chunkSize, to - from));
+            const auto got = file.readAt(from, part, ec);
+            if (!got || *got != part.size()) return false;
+            identifier.add(part);
+            from += part.size();
+        }
+        return true;
+    };
+    if (!readInto(0, lo)) return unreadFile();
+    identifier.add(range.subspan(lo - m_batch->lo(), hi - lo));
+    if (!readInto(hi, std::max(hi, extent))) return unreadFile();
+    m_found = identifier.identity();
+    return std::nullopt;
+}
+
+SaveResult SaveTransaction::unreadFile() const
+{
+    return failure(WriteStatus::ShortRead,
+                   aboutSave() + "the file could not be read whole under the lock. Nothing was written.", m_firstId);
 }
 
 // The new bytes into the batch; a record that keeps its bytes needs no write.
@@ -420,24 +425,48 @@ std::optional<SaveResult> SaveTransaction::writeJournal()
     SaveJournal journal;
     journal.fileSize = m_fileSize.value_or(m_league.KnownBytes().size());
     journal.recordSize = static_cast<std::uint32_t>(m_recordSize);
+    journal.found = std::move(m_found);
     if (m_madeBackup) {
         const std::u8string name = m_league.BackupPath()->filename().u8string();
         journal.backupName.assign(name.begin(), name.end());
-    } else {
-        // Only the bytes that change: a re-spread changes one or two of a
-        // record's, and the journal is on the disk before the first write.
-        journal.pieces.reserve(m_changed.size());
-        for (const std::size_t k : m_changed)
-            journal.addChange(idAt(k), knownRecord(m_offsets[k]), m_batch->recordAt(m_offsets[k]));
     }
-    std::error_code ec;
-    if (!journal.writeFor(m_playerFile, ec))
-        return failure(WriteStatus::WriteFailed,
-                       aboutSave() + "its journal could not be written beside it (" + errorText(ec) +
-                           "). Nothing was written.",
-                       m_firstChanged);
+    // Only the bytes that change, old (unless the backup holds them) and
+    // new: a re-spread changes one or two of a record's, and the journal is
+    // on the disk before the first write.
+    journal.pieces.reserve(m_changed.size());
+    for (const std::size_t k : m_changed)
+        journal.addChange(idAt(k), knownRecord(m_offsets[k]), m_batch->recordAt(m_offsets[k]));
+    if (auto failed = setJournalAside()) return failed;
+    std::string why;
+    if (!journal.writeFor(m_playerFile, why)) {
+        bringJournalBack();
+        return failure(WriteStatus::WriteFailed, aboutSave() + why + ". Nothing was written.", m_firstChanged);
+    }
     m_journalPath = SaveJournal::pathFor(m_playerFile);
     return std::nullopt;
+}
+
+// A journal in the way of a restore's (InTheWay::SetAside) goes aside just
+// before this save's own journal takes its name, and comes back should the
+// save end with nothing of it written.
+std::optional<SaveResult> SaveTransaction::setJournalAside()
+{
+    std::error_code ec;
+    const fs::path journal = SaveJournal::pathFor(m_playerFile);
+    if (m_inTheWay != InTheWay::SetAside || fs::symlink_status(journal, ec).type() == fs::file_type::not_found)
+        return std::nullopt;
+    m_setAside = SaveJournal::setAsideFor(m_playerFile, ec);
+    if (m_setAside) return std::nullopt;
+    return failure(WriteStatus::WriteFailed,
+                   aboutSave() + "the journal " + quoted(journal) + " in its way could not be set aside (" +
+                       errorText(ec) + "). Nothing was written.",
+                   m_firstChanged);
+}
+
+void SaveTransaction::bringJournalBack()
+{
+    std::error_code ec;
+    if (m_setAside && renameNoReplace(*m_setAside, SaveJournal::pathFor(m_playerFile), ec)) m_setAside.reset();
 }
 
 // 4. The runs out of the batch, which holds every record's new bytes (an
@@ -485,10 +514,12 @@ SaveResult SaveTransaction::putBack(SystemFile& file)
         putBack = read && *read == back.size() &&
                   sameBytes(back.span(), batch.range().subspan(batch.spanLo() - batch.lo(), back.size()));
     }
-    if (putBack && SaveJournal::removeFor(m_playerFile, ec))
+    if (putBack && SaveJournal::removeFor(m_playerFile, ec)) {
+        bringJournalBack(); // the file is as the save found it
         return failure(WriteStatus::WriteFailed,
                        about(failedId) + "the write failed; every record was put back as it was. Nothing was written.",
                        failedId);
+    }
     SaveResult result = failure(WriteStatus::WriteFailed,
                                 about(failedId) + "the write failed, and the records could not all be put back as "
                                                   "they were; " +
@@ -496,6 +527,7 @@ SaveResult SaveTransaction::putBack(SystemFile& file)
                                     " is kept to put the file back as it was before this save.",
                                 failedId);
     result.journal = m_journalPath;
+    result.journalSetAside = m_setAside;
     return result;
 }
 
@@ -562,6 +594,7 @@ SaveResult SaveTransaction::finish()
                            "its journal could not be removed (" + errorText(ec) +
                                "), though every record was written and read back.");
     for (const std::size_t k : m_changed) m_league.recordWritten(idAt(k), m_batch->recordAt(m_offsets[k]));
+    done.journalSetAside = m_setAside;
     return done;
 }
 
@@ -586,6 +619,7 @@ SaveResult SaveTransaction::unconfirmed(WriteStatus status, const std::string& w
                                     " is kept to put the file back as it was before this save.",
                                 m_firstChanged);
     result.journal = m_journalPath;
+    result.journalSetAside = m_setAside;
     return result;
 }
 
@@ -632,41 +666,27 @@ RecoverOutcome SaveTransaction::recover(const fs::path& playerFile)
                     cannot + "it cannot be opened for writing (" + errorText(lock.error()) + ").");
     case SaveLock::State::Busy:
         return fail(RecoverOutcome::Status::Busy,
-                    "A save of " + quoted(playerFile) + " is running now; its journal was left alone.");
+                    "Cannot put " + quoted(playerFile) +
+                        " back now: another recover or save holds its lock; its journal was left alone. Try again "
+                        "once that has finished.");
     case SaveLock::State::Failed:
         return fail(RecoverOutcome::Status::Failed, cannot + "it cannot be locked (" + errorText(lock.error()) + ").");
     }
-    std::string why;
-    const auto journal = SaveJournal::readFor(playerFile, why);
-    if (!journal)
-        return fail(RecoverOutcome::Status::Refused, cannot + why + ". It was left as it is and nothing was written.");
-    SystemFile& file = lock.file();
-    const auto size = file.size(ec);
-    if (!size) return fail(RecoverOutcome::Status::Failed, cannot + "its size cannot be read.");
-
-    // What the file must hold afterwards: the backup's bytes, or the journal's.
-    std::optional<FileSnapshot> copy;
-    if (journal->fromBackup()) {
-        const fs::path folder = playerFile.has_parent_path() ? playerFile.parent_path() : fs::path(".");
-        const fs::path backup = folder / fs::path(std::u8string(journal->backupName.begin(), journal->backupName.end()));
-        copy = readBounded(backup, static_cast<std::size_t>(journal->fileSize) + 1, ec);
-        if (!copy || copy->bytes.size() != journal->fileSize)
-            return fail(RecoverOutcome::Status::Failed,
-                        cannot + "its backup " + quoted(backup) +
-                            (copy ? " is not of the size the journal records." : " cannot be read.") +
-                            " The journal is kept.");
-        outcome.from = pathUtf8(backup);
-    } else {
-        outcome.from = "journal";
+    const RecoveryPlan plan = planRecovery(playerFile, lock.file());
+    switch (plan.verdict) {
+    case RecoveryPlan::Verdict::Follow:
+        break;
+    case RecoveryPlan::Verdict::Refuse:
+        return fail(RecoverOutcome::Status::Refused,
+                    cannot + plan.why +
+                        ". It was left as it is and nothing was written. If the file may be half-written, restore "
+                        "a backup of it (the restore sets the journal aside); else move the journal out of the way.");
+    case RecoveryPlan::Verdict::Unreadable:
+        return fail(RecoverOutcome::Status::Failed, cannot + plan.why + ". The journal is kept.");
     }
-
-    ByteBuffer current(static_cast<std::size_t>(*size));
-    const auto got = file.readAt(0, current.span(), ec);
-    if (!got || *got != current.size()) return fail(RecoverOutcome::Status::Failed, cannot + "it cannot be read.");
-    Pieces pieces;
-    outcome.written = copy ? piecesFromBackup(current.span(), copy->bytes.span(), journal->recordSize, pieces)
-                           : piecesFromJournal(*journal, current.span(), pieces);
-    if (const std::string failed = putPieces(file, pieces); !failed.empty())
+    outcome.from = plan.backup ? pathUtf8(*plan.backup) : std::string("journal");
+    outcome.written = plan.writes.size();
+    if (const std::string failed = putBackAsPlanned(lock.file(), plan); !failed.empty())
         return fail(RecoverOutcome::Status::Failed, cannot + failed);
     if (!SaveJournal::removeFor(playerFile, ec))
         return fail(RecoverOutcome::Status::Failed, "The file " + quoted(playerFile) +

@@ -7,13 +7,15 @@
 //      finds no journal of an earlier save in the way, reads the records it
 //      will write and checks every one against what the league loaded (or
 //      last wrote) before it writes any: a record that changed on disk, or
-//      lies beyond the end, and none is written. When a backup is due the
-//      read takes the whole file, once;
+//      lies beyond the end, and none is written. The read takes the whole
+//      file, once, and from it what the journal says of the file as found:
+//      its header record and digests of its ids and of all of it;
 //   2. backup: before the first save since the league was opened (unless
 //      the caller chose Backup::Skip) it backs the file up beside itself,
 //      from that read;
-//   3. journal: it writes the rollback journal (SaveJournal) and puts it on
-//      the disk;
+//   3. journal: it writes the rollback journal (SaveJournal): that identity,
+//      and the old and new bytes of every changed part, and puts it on the
+//      disk;
 //   4. write: it writes the records in as few writes as cover them and puts
 //      them on the disk; a write that fails puts every record back as it
 //      was and removes the journal;
@@ -33,6 +35,7 @@
 #include "league/SaveBatch.h"
 #include "league/SaveLock.h"
 #include "league/SaveOptions.h"
+#include "league/SaveJournal.h"
 #include "league/SaveResult.h"
 #include "league/Tleague.h"
 
@@ -92,7 +95,9 @@ public:
     SaveResult commit(SaveLock& lock, const SaveOptions& options = {});
 
     // Puts back the player file of a save that was cut short, from its
-    // journal: exactly as it was before that save.
+    // journal: exactly as it was before that save. Only a journal of that
+    // file as it is now is followed (RecoveryPlan.h); any other is refused
+    // and nothing changes, neither the file nor the journal.
     static RecoverOutcome recover(const std::filesystem::path& playerFile);
 
 private:
@@ -112,7 +117,7 @@ private:
     // The phases, in order. Each gives the failure that ends the save, or
     // nothing when the save goes on.
     std::optional<SaveResult> refuseInput();
-    SaveResult run(SaveLock& lock, Backup backup);
+    SaveResult run(SaveLock& lock, const SaveOptions& options);
     std::optional<SaveResult> lockAndCheck(SaveLock& lock, Backup backup);
     std::optional<SaveResult> backUp(SystemFile& file);
     std::optional<SaveResult> writeJournal();
@@ -123,10 +128,14 @@ private:
 
     // The steps of lock and check.
     std::optional<SaveResult> lockRefusal(const SaveLock& lock) const;
-    std::optional<SaveResult> journalInTheWay() const;
+    std::optional<SaveResult> journalInTheWay(SaveLock& lock) const;
+    std::optional<SaveResult> setJournalAside();
+    void bringJournalBack();
     void planRecords();
     std::optional<SaveResult> readRecords(SystemFile& file);
     std::optional<SaveResult> checkRecords();
+    std::optional<SaveResult> identifyFile(SystemFile& file);
+    SaveResult unreadFile() const;
     void patchRecords();
     void patch(std::size_t k); // the new bytes of record order[k] into the batch
     std::uint16_t firstNotReadBack();
@@ -165,12 +174,15 @@ private:
     bool m_fromWhole = false;           // the batch holds the whole file as read
     std::optional<SaveBatch> m_batch;
     std::size_t m_got = 0;              // how much of the batch's range the read filled
+    FileIdentity m_found;               // of the file as this save found it, for its journal
     std::vector<std::size_t> m_changed; // indexes into m_order: the records whose bytes change
     std::vector<std::size_t> m_changedOffsets;
     std::uint16_t m_firstChanged = 0;
     bool m_madeBackup = false;
     std::size_t m_runsDone = 0;         // the batch's runs written before one failed
     std::filesystem::path m_journalPath;
+    InTheWay m_inTheWay = InTheWay::Refuse;
+    std::optional<std::filesystem::path> m_setAside; // the journal that was in the way, while it is aside
 };
 
 // One save of `players`, each over the record of its Id (potential raised

@@ -17,9 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Ids are 16-bit and start at 100, so no league can hold more players than this.
-constexpr std::size_t kMaxPlayers = std::numeric_limits<std::uint16_t>::max() - kFirstPlayerId + 1;
-
 // The most a league file can usefully hold. Every record is an 8-byte header
 // and a payload whose length is a 16-bit word, so none is longer than
 // 8 + 65,535 bytes. The league keeps one record per index: one "L", "C" 1..2,
@@ -29,12 +26,6 @@ constexpr std::size_t kMaxPlayers = std::numeric_limits<std::uint16_t>::max() - 
 constexpr std::size_t kLeagueFileBound = 2 * (1 + 2 + 6 + 2 * kMaxTeams) * (kRecordHeaderSize + 65535);
 
 constexpr std::size_t kLargestRecord = recordSizeForVersion(2);
-
-// The header record and every record ids 100..65,535 address.
-std::size_t playerFileBound(std::size_t recordSize)
-{
-    return (kMaxPlayers + 1) * recordSize;
-}
 
 std::string withGrouping(std::size_t value)
 {
@@ -156,7 +147,7 @@ Tleague::Tleague(const std::string& path) : m_path(path)
 
     m_tables = buildCodeTables(stored.span(), recordSize);
     const std::size_t records = stored.size() / recordSize - 1; // whole records after the header
-    m_playerCount = static_cast<std::uint16_t>(std::min(records, kMaxPlayers));
+    m_playerCount = static_cast<std::uint16_t>(std::min(records, kMostPlayers));
 
     // Every entry starts on no list; its record stays as stored until asked for.
     m_places.assign(m_playerCount, PlayerPlace{});

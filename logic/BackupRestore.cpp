@@ -2,6 +2,7 @@
 
 #include "league/FileIO.h"
 #include "league/QuotedPath.h"
+#include "league/SaveJournal.h"
 #include "league/SaveTransaction.h"
 #include "logic/BackupList.h"
 
@@ -54,12 +55,27 @@ RestoreOutcome restoreBackup(Tleague& league, const fs::path& backup, const Save
         transaction.addRecord(idOfRecord(n), saved.subspan(n * recordSize, recordSize));
         ++outcome.written;
     }
+    // A journal in the way (a save cut short, or a file not followed) says
+    // the file may be half-written: the backup puts that right, so the
+    // journal goes aside, kept under another name.
+    SaveOptions restoring = options;
+    restoring.journalInTheWay = InTheWay::SetAside;
     if (outcome.written == 0) {
+        if (fs::symlink_status(SaveJournal::pathFor(playerFile), ec).type() != fs::file_type::not_found) {
+            outcome.journalSetAside = SaveJournal::setAsideFor(playerFile, ec);
+            if (!outcome.journalSetAside) {
+                outcome.error = "Could not restore " + quoted(backup) + ": the file holds what it holds, but its "
+                                "journal " + quoted(SaveJournal::pathFor(playerFile)) +
+                                " could not be set aside (" + errorText(ec) + ").";
+                return outcome;
+            }
+        }
         outcome.ok = true;
         return outcome;
     }
-    const SaveResult result = transaction.commit(lock, options);
+    const SaveResult result = transaction.commit(lock, restoring);
     outcome.backup = league.BackupPath();
+    outcome.journalSetAside = result.journalSetAside;
     if (result.ok()) {
         outcome.ok = true;
         return outcome;

@@ -19,12 +19,16 @@ struct RestoreOutcome {
     std::string error;    // when not ok: what went wrong, naming the files
     int written = 0;      // player records put back as the backup holds them
     std::optional<std::filesystem::path> backup; // the copy of the file as it was before, once made
+    std::optional<std::filesystem::path> journalSetAside; // a journal that was in the way, kept under this name
 };
 
 // Restores `backup` into `league`'s player file. A backup that does not fit
 // (see backupMisfit) is refused and nothing changes. A backup that holds what
-// the file holds writes nothing (and makes no copy). The league's database
-// holds the restored players afterwards. The save goes as `options` say.
+// the file holds writes nothing (and makes no copy). A save journal in the
+// way (a save cut short, or one that is not followed) is set aside, kept
+// under another name (SaveJournal::setAsideFor): the backup is what the
+// file then holds. The league's database holds the restored players
+// afterwards. The save goes as `options` say.
 RestoreOutcome restoreBackup(Tleague& league, const std::filesystem::path& backup, const SaveOptions& options = {});
 
 } // namespace trivane::logic

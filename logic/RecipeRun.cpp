@@ -154,7 +154,7 @@ public:
         for (const SaveJournal::Piece& piece : m_old.pieces) {
             const std::size_t at = recordOffset(piece.id, m_league.RecordSize());
             if (m_outcome.savedAll)
-                std::copy_n(m_old.bytes.data() + from, piece.length, m_working.data() + at + piece.start);
+                std::copy_n(m_old.oldBytes.data() + from, piece.length, m_working.data() + at + piece.start);
             from += piece.length;
         }
     }

@@ -222,4 +222,23 @@ private:
     std::unique_ptr<RecordWriter> m_current;
 };
 
+// A save of the players `ids` of the league file `league`, each speed set to
+// `speed` (one more where it is that already), whose flush fails once every
+// record went out: the file holds the save and its journal stays, as a save
+// cut short leaves them. With Backup::Make on a league not saved before, the
+// journal names the backup the save made.
+inline SaveResult interruptedSave(const std::filesystem::path& league, Backup backup,
+                                  std::vector<std::uint16_t> ids = {100, 150}, int speed = 9)
+{
+    Tleague opened(league.string());
+    std::vector<TPlayer> players;
+    for (const std::uint16_t id : ids) {
+        TPlayer player = opened.entryOf(id)->Player;
+        player.Actual[kSpeed] = static_cast<std::uint8_t>(player.Actual[kSpeed] == speed ? speed + 1 : speed);
+        players.push_back(player);
+    }
+    FlushFailingWriter failing(1);
+    return savePlayers(opened, players, through(failing, backup));
+}
+
 } // namespace trivane::testing

@@ -149,6 +149,17 @@ std::optional<int> QtPrompts::askChoice(QWidget* parent, const QString& text, co
     return static_cast<int>(chosen);
 }
 
+bool QtPrompts::showWarningWithAction(QWidget* parent, const QString& text, const QString& action)
+{
+    QMessageBox box(QMessageBox::Warning, kBoxTitle, text, QMessageBox::Ok, parent);
+    QAbstractButton* act = box.addButton(action, QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    fitMessageBox(box);
+    box.exec();
+    return box.clickedButton() == act;
+}
+
 bool QtPrompts::askYesNoDefaultYes(QWidget* parent, const QString& text)
 {
     return QMessageBox::question(parent, QStringLiteral("Trivane"), text, QMessageBox::Yes | QMessageBox::No,

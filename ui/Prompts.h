@@ -46,6 +46,10 @@ public:
     // A question answered by one of `choices` (the first the default) or
     // Cancel (Escape): the index of the choice, nothing for Cancel.
     virtual std::optional<int> askChoice(QWidget* parent, const QString& text, const QStringList& choices) = 0;
+    // A warning with OK (the default, and Escape) and one button more that
+    // does something about it (`action`, "Backups..."): true when that one
+    // was pressed.
+    virtual bool showWarningWithAction(QWidget* parent, const QString& text, const QString& action) = 0;
 };
 
 // Sets up `dialog` as the open-file dialog runs: starting in `folder`,
@@ -81,6 +85,7 @@ public:
     bool askYesNoDefaultYes(QWidget* parent, const QString& text) override;
     SaveAnswer askSaveChanges(QWidget* parent, const QString& text) override;
     std::optional<int> askChoice(QWidget* parent, const QString& text, const QStringList& choices) override;
+    bool showWarningWithAction(QWidget* parent, const QString& text, const QString& action) override;
 };
 
 } // namespace trivane::ui

@@ -93,8 +93,8 @@ TEST(SaveLock, EachSaveGivesTheLockUpWhenItEnds)
     }
     // A failed save gives it up too; the journal it keeps holds the next
     // save off until the file is put back.
-    testing::CorruptingWriter corrupting;
-    const SaveResult failed = savePlayers(first, faster(first, {104}, 50), testing::through(corrupting));
+    testing::FlushFailingWriter failing(1);
+    const SaveResult failed = savePlayers(first, faster(first, {104}, 50), testing::through(failing));
     EXPECT_FALSE(failed.ok());
     ASSERT_TRUE(failed.journal);
     EXPECT_EQ(savePlayers(second, faster(second, {105}, 50)).status, WriteStatus::Interrupted);

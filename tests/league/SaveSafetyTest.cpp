@@ -276,13 +276,16 @@ TEST_F(SaveSafety, AFailureThatAlsoDefeatsTheRestoreNamesTheBackup)
     EXPECT_EQ(result.message.find("Nothing was written"), std::string::npos) << result.message;
     EXPECT_NE(result.message.find(league->BackupPath()->string()), std::string::npos) << result.message;
     EXPECT_EQ(bytesOf(*league->BackupPath()), original);
-    // The journal kept puts it back.
-    EXPECT_NE(bytesOf(playerFile), original);
+    // The record now holds bytes neither old nor new: the journal cannot
+    // tell this from a file another program changed, and is not followed.
+    // The backup is the way back.
+    const auto torn = bytesOf(playerFile);
+    EXPECT_NE(torn, original);
     const RecoverOutcome recovered = SaveTransaction::recover(playerFile);
-    ASSERT_EQ(recovered.status, RecoverOutcome::Status::Recovered) << recovered.message;
-    EXPECT_EQ(recovered.from, league->BackupPath()->string());
-    EXPECT_EQ(recovered.written, 1U);
-    EXPECT_EQ(bytesOf(playerFile), original);
+    EXPECT_EQ(recovered.status, RecoverOutcome::Status::Refused) << recovered.message;
+    EXPECT_NE(recovered.message.find("restore a backup"), std::string::npos) << recovered.message;
+    EXPECT_EQ(bytesOf(playerFile), torn);
+    EXPECT_TRUE(fs::exists(SaveJournal::pathFor(playerFile)));
 }
 
 TEST_F(SaveSafety, TheReadBackCatchesWhatDidNotReachTheDiskAndKeepsTheJournal)
@@ -293,9 +296,16 @@ TEST_F(SaveSafety, TheReadBackCatchesWhatDidNotReachTheDiskAndKeepsTheJournal)
     EXPECT_EQ(result.playerId, 102U);
     EXPECT_NE(result.message.find("102"), std::string::npos) << result.message;
     EXPECT_NE(result.message.find("could not be confirmed on the disk"), std::string::npos) << result.message;
-    EXPECT_EQ(inspectJournal(playerFile).state, JournalState::Interrupted);
-    ASSERT_EQ(SaveTransaction::recover(playerFile).status, RecoverOutcome::Status::Recovered);
-    EXPECT_EQ(bytesOf(playerFile), original);
+    EXPECT_TRUE(result.journal.has_value());
+    // What reached the disk is neither the record as it was nor as written:
+    // recover says so and leaves it, for the backup to put right.
+    const auto damaged = bytesOf(playerFile);
+    const JournalFinding found = inspectJournal(playerFile);
+    EXPECT_EQ(found.state, JournalState::Foreign);
+    EXPECT_NE(found.problem.find("not as it found them"), std::string::npos) << found.problem;
+    EXPECT_EQ(SaveTransaction::recover(playerFile).status, RecoverOutcome::Status::Refused);
+    EXPECT_EQ(bytesOf(playerFile), damaged);
+    EXPECT_EQ(bytesOf(*league->BackupPath()), original);
 }
 
 TEST_F(SaveSafety, PlayerFileTruncatedOrRemovedAfterOpening)

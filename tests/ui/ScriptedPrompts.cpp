@@ -57,6 +57,12 @@ std::optional<int> ScriptedPrompts::askChoice(QWidget*, const QString& text, con
     return onChoice ? onChoice(text, choices) : std::nullopt;
 }
 
+bool ScriptedPrompts::showWarningWithAction(QWidget*, const QString& text, const QString&)
+{
+    warnings.append(text);
+    return onWarningAction ? onWarningAction(text) : false;
+}
+
 bool ScriptedPrompts::askYesNoDefaultYes(QWidget* parent, const QString& text)
 {
     return askYesNo(parent, text);

@@ -30,6 +30,8 @@ public:
     QStringList saveQuestions;                      // every askSaveChanges text, in order
     std::function<std::optional<int>(const QString&, const QStringList&)> onChoice; // default: Cancel
     QStringList choiceQuestions;                    // every askChoice text, in order
+    std::function<bool(const QString&)> onWarningAction; // answers showWarningWithAction; default: OK (false)
+    QStringList warnings;                           // every showWarningWithAction text, in order
 
     std::optional<QString> askOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                            const QString& filter) override;
@@ -42,6 +44,7 @@ public:
     bool askYesNoDefaultYes(QWidget* parent, const QString& text) override;
     SaveAnswer askSaveChanges(QWidget* parent, const QString& text) override;
     std::optional<int> askChoice(QWidget* parent, const QString& text, const QStringList& choices) override;
+    bool showWarningWithAction(QWidget* parent, const QString& text, const QString& action) override;
 };
 
 } // namespace trivane::ui

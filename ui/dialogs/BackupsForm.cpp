@@ -318,17 +318,21 @@ void TfBackups::bRestoreClick()
         prompts().showError(this, QString::fromLocal8Bit(error.what()));
         return;
     }
+    // Each path on a line of its own, so no name is broken.
+    const QString setAside = outcome.journalSetAside
+                                 ? QStringLiteral("\n\nThe save journal that was in the way is kept as\n%1")
+                                       .arg(nativePath(*outcome.journalSetAside))
+                                 : QString();
     if (!outcome.ok) {
         prompts().showError(this, QString::fromLocal8Bit(outcome.error.c_str()));
         if (outcome.refused) return;
     } else if (outcome.backup) {
-        // Each path on a line of its own, so no name is broken.
         prompts().showMessage(this, QStringLiteral("Put back the backup\n%1\n\nThe file as it was is kept as the new "
-                                                   "backup\n%2")
-                                        .arg(nativePath(backup), nativePath(*outcome.backup)));
+                                                   "backup\n%2%3")
+                                        .arg(nativePath(backup), nativePath(*outcome.backup), setAside));
     } else {
-        prompts().showMessage(this, QStringLiteral("Nothing was written: the backup\n%1\nholds what the file holds.")
-                                        .arg(nativePath(backup)));
+        prompts().showMessage(this, QStringLiteral("Nothing was written: the backup\n%1\nholds what the file holds.%2")
+                                        .arg(nativePath(backup), setAside));
     }
     emit restored();
 }

@@ -12,6 +12,7 @@
 #include "ui/dialogs/Working.h"
 #include "ui/list/TEnhListView.h"
 #include "ui/main/EditsAndSheets.h"
+#include "ui/main/JournalBar.h"
 #include "ui/main/Main.h"
 #include "ui/widgets/SortButtonBar.h"
 
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -141,8 +143,9 @@ bool LeagueBrowsing::openLeague(const QString& path, LeagueOpening opening)
         return fail(error);
     }
     rememberOpened(path);
+    JournalAtOpen journal = JournalAtOpen::Told;
     try {
-        offerRecovery(path);
+        journal = tellJournal(path);
         fillOpenedLeague();
     } catch (const std::exception& error) {
         return fail(error);
@@ -158,6 +161,8 @@ bool LeagueBrowsing::openLeague(const QString& path, LeagueOpening opening)
         for (const std::string& note : League->Notes()) notes.append(QString::fromLocal8Bit(note.c_str()));
         prompts().showMessage(&m_window, notes.join(QStringLiteral("\n\n")));
     }
+    // Asked for at the open, once the league is on screen.
+    if (journal == JournalAtOpen::OpenBackups) m_window.bBackupsClick(m_window.bBackups);
     return true;
 }
 
@@ -182,30 +187,79 @@ void LeagueBrowsing::fillBoxes()
     cbPos->setCurrentIndex(0);
 }
 
-void LeagueBrowsing::offerRecovery(const QString& path)
+LeagueBrowsing::JournalAtOpen LeagueBrowsing::tellJournal(const QString& path)
 {
     const std::filesystem::path playerFile = League->PlayerFilePath();
     const JournalFinding journal = inspectJournal(playerFile);
-    // One that cannot be read leaves unknown whether the file is whole.
-    if (journal.state == JournalState::Unreadable) throw LeagueError("Cannot open the league: " + journal.problem + ".");
-    if (journal.state != JournalState::Interrupted) return;
     const QString file = QDir::toNativeSeparators(QFile::decodeName(playerFile.string().c_str()));
+    const QString name = QFileInfo(file).fileName();
+    m_window.journalBar->hide();
+    switch (journal.state) {
+    case JournalState::None:
+        return JournalAtOpen::Told;
+    case JournalState::Unreadable:
+        // One that cannot be read leaves unknown whether the file is whole.
+        throw LeagueError("Cannot open the league: " + journal.problem + ".");
+    case JournalState::Busy:
+        prompts().showMessage(&m_window, QStringLiteral("Another program is saving %1 now: what the list shows may "
+                                                        "change when that save ends. Open the league again then.")
+                                             .arg(name));
+        return JournalAtOpen::Told;
+    case JournalState::Foreign:
+        return prompts().showWarningWithAction(
+                   &m_window,
+                   QStringLiteral("A save journal %1; the file may be half-written. Move it out of the way, or "
+                                  "restore a backup.")
+                       .arg(QString::fromLocal8Bit(journal.problem.c_str())),
+                   QStringLiteral("&Backups..."))
+                   ? JournalAtOpen::OpenBackups
+                   : JournalAtOpen::Told;
+    case JournalState::Interrupted:
+        break;
+    }
     if (!prompts().askYesNoDefaultYes(
             &m_window,
-            QStringLiteral("A save of %1 was interrupted. Put the file back as it was before that save?").arg(file)))
-        return; // left as it is: the question comes again at the next open, and saves wait for it
+            QStringLiteral("A save of %1 was interrupted. Put the file back as it was before that save?").arg(file))) {
+        // Left as it is: the bar says so until it is put back, and saves wait for it.
+        m_window.journalBar->showInterrupted(name);
+        return JournalAtOpen::Told;
+    }
+    if (!recover(name)) return JournalAtOpen::Told;
+    // The league as the file now holds it; one that cannot be read is none.
+    League = buildLeague(path, std::launch::deferred).get();
+    return JournalAtOpen::Told;
+}
+
+bool LeagueBrowsing::recover(const QString& playerFileName)
+{
+    const std::filesystem::path playerFile = League->PlayerFilePath();
     const RecoverOutcome recovered = SaveTransaction::recover(playerFile);
     if (recovered.status != RecoverOutcome::Status::Recovered) {
         prompts().showError(&m_window, QString::fromLocal8Bit(recovered.message.c_str()));
-        return;
+        // Still a save to put back (the file was busy, say): the bar stays.
+        if (inspectJournal(playerFile).state == JournalState::Interrupted)
+            m_window.journalBar->showInterrupted(playerFileName);
+        return false;
     }
-    // The league as the file now holds it; one that cannot be read is none.
-    League = buildLeague(path, std::launch::deferred).get();
+    const auto records = static_cast<qlonglong>(recovered.written);
+    prompts().showMessage(&m_window, QStringLiteral("%1 is as it was before the interrupted save; %2 %3 put back.")
+                                         .arg(playerFileName, QLocale().toString(records),
+                                              records == 1 ? QStringLiteral("record") : QStringLiteral("records")));
+    return true;
+}
+
+void LeagueBrowsing::putBackInterruptedSave()
+{
+    if (!League) return;
+    // The file is rewritten and read anew: the edits are saved or dropped first.
+    if (!m_window.maybeSaveEdits()) return;
+    if (recover(QFileInfo(QFile::decodeName(League->PlayerFilePath().string().c_str())).fileName())) reloadLeague();
 }
 
 void LeagueBrowsing::releaseLeague()
 {
     League.reset();
+    m_window.journalBar->hide();
     m_window.leagueChanged();
     // Edits belong to the league they were made in.
     m_window.editing().forgetEdits();

@@ -66,6 +66,9 @@ public:
     // recipe, a restore), keeping the team, the positions, the chosen player
     // and the order the toolbar's pressed buttons give.
     void reloadLeague();
+    // The bar's "Put it back": the interrupted save put back (after the
+    // edits are saved or dropped), the league read anew.
+    void putBackInterruptedSave();
     // Fills the list anew for the chosen team and positions, in the order
     // the toolbar's pressed buttons give, the chosen player still chosen:
     // after the league's records changed (a save of edits or of a re-spread).
@@ -82,9 +85,16 @@ private:
     void fillOpenedLeague();
     // The team and position boxes anew for the open league, at their first entries.
     void fillBoxes();
-    // A save of the league cut short: asks to put the file back, and reloads the league if so.
-    // Throws when the journal, or the league put back, cannot be read.
-    void offerRecovery(const QString& path);
+    // What was found beside the player file at the open, told: a save cut
+    // short is offered back (and, put back, the league read anew; left, the
+    // bar says so), a journal that is not followed is warned of, with the
+    // Backups window offered, and a save running now is named. Throws when
+    // the journal, or the league put back, cannot be read.
+    enum class JournalAtOpen { Told, OpenBackups };
+    JournalAtOpen tellJournal(const QString& path);
+    // Puts the open league's interrupted save back and says what was done;
+    // false (the failure shown) when it could not.
+    bool recover(const QString& playerFileName);
     void rememberOpened(const QString& path);
 
     TfMain& m_window;

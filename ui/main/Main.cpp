@@ -12,6 +12,7 @@
 #include "ui/list/TEnhListView.h"
 #include "ui/main/BackupsAndRecipes.h"
 #include "ui/main/EditsAndSheets.h"
+#include "ui/main/JournalBar.h"
 #include "ui/widgets/FormLayout.h"
 #include "ui/widgets/SortButtonBar.h"
 #include "logic/PlayerBrowser.h"
@@ -267,6 +268,12 @@ void TfMain::createButtons()
     connect(bImport, &QPushButton::clicked, this, reportingFailure(this, [this] { bImportClick(bImport); }));
     connect(bExit, &QPushButton::clicked, this, [this] { bExitClick(bExit); });
     connect(bAbout, &QPushButton::clicked, this, [this] { bAboutClick(bAbout); });
+
+    journalBar = new JournalBar(this);
+    connect(journalBar, &JournalBar::putBackClicked, this,
+            reportingFailure(this, [this] { m_browsing->putBackInterruptedSave(); }));
+    connect(journalBar, &JournalBar::backupsClicked, this,
+            reportingFailure(this, [this] { bBackupsClick(journalBar->bBackups); }));
 }
 
 void TfMain::createRecentButton()
@@ -318,6 +325,7 @@ void TfMain::createLayout()
     left->setSpacing(0);
     left->addLayout(filters);
     left->addSpacing(7);
+    left->addWidget(journalBar);
     left->addWidget(ToolBar1);
     left->addWidget(lvPlayers, 1);
     left->addWidget(lStatus);
@@ -389,7 +397,7 @@ void TfMain::fitColumnsToFont()
 void TfMain::arrangeTabOrder()
 {
     // The toolbar is one stop, at whichever of its buttons takes the Tab focus.
-    std::vector<QWidget*> order{cbTeam, cbPos};
+    std::vector<QWidget*> order{cbTeam, cbPos, journalBar->bPutBack, journalBar->bBackups};
     order.insert(order.end(), ToolBar1->buttons().begin(), ToolBar1->buttons().end());
     order.insert(order.end(), {lvPlayers, bOpen, bRecent, bEdit, bOverview, bRunRecipe, bBackups, bSaveChanges, bRevertChanges,
                                bExport, bImport, bExit, bAbout, grpRatActual, grpRatPotential});

@@ -34,6 +34,7 @@ namespace trivane::ui {
 
 class BackupsAndRecipes;
 class EditsAndSheets;
+class JournalBar;
 class SortButtonBar;
 class TEnhListView;
 class TfAbout;
@@ -93,6 +94,7 @@ public:
     QPushButton* bExit = nullptr;
     QPushButton* bAbout = nullptr;
     QLabel* lStatus = nullptr; // under the list: how many players are changed, or what a save did
+    JournalBar* journalBar = nullptr; // above the list while a save cut short waits to be put back
 
     // Event handlers; each takes the control that raised the event.
     void FormCreate(QObject* sender);

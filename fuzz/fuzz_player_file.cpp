@@ -248,6 +248,38 @@ SaveResult checkedWrite(Tleague& league, const fuzz::ScratchFolder& folder, cons
     return result;
 }
 
+// With a complete substitution every value written reads back.
+void checkReadBack(Tleague& league, const fuzz::ScratchFolder& folder, const TPlayer& player, const TPlayer& asRead,
+                   std::uint16_t writeId, bool changePlayer, const Bytes& original)
+{
+    const fs::path playerFile = league.PlayerFilePath();
+    const std::size_t recordSize = league.RecordSize();
+    const TPlayer back = league.ReadPlayer(player.Id);
+    TRIVANE_FUZZ_CHECK(back.Id == player.Id && back.Actual == player.Actual && back.Position == player.Position &&
+                           back.Years == player.Years && back.MiscA == player.MiscA &&
+                           back.MiscB == player.MiscB && back.MiscC == player.MiscC &&
+                           back.MiscWord == player.MiscWord && back.FirstName == storedName(player.FirstName) &&
+                           back.LastName == storedName(player.LastName),
+                       "a written player reads back as written");
+    if (recordSize == kRecordSizeLong) {
+        TRIVANE_FUZZ_CHECK(back.ExtraByte == player.ExtraByte &&
+                               back.ExtraValue == static_cast<std::int32_t>(static_cast<std::uint32_t>(player.ExtraValue) & 0xFFFFU),
+                           "the long record's extra values read back as written, cut to 16 bits");
+    } else {
+        TRIVANE_FUZZ_CHECK(back.ExtraByte == 0 && back.ExtraValue == 0, "short records hold no extra values");
+    }
+    for (int i = 1; i <= kRatingCount; ++i) {
+        TRIVANE_FUZZ_CHECK(back.Potential[i] == std::max(player.Potential[i], player.Actual[i]),
+                           "potential is written raised to actual");
+    }
+    const bool unchanged = !changePlayer && player.Id == writeId;
+    bool potentialsHold = true;
+    for (int i = 1; i <= kRatingCount; ++i) potentialsHold = potentialsHold && asRead.Potential[i] >= asRead.Actual[i];
+    if (unchanged && potentialsHold) {
+        TRIVANE_FUZZ_CHECK(folder.read(playerFile) == original, "writing an unchanged player changes no byte");
+    }
+}
+
 void checkWriteBack(Tleague& league, const fuzz::ScratchFolder& folder, Input& input, std::uint8_t flags,
                     std::uint8_t moreFlags, std::uint16_t writeId)
 {
@@ -311,33 +343,8 @@ void checkWriteBack(Tleague& league, const fuzz::ScratchFolder& folder, Input& i
     }
     TRIVANE_FUZZ_CHECK(!fs::exists(SaveJournal::pathFor(playerFile)), "a save on a sound disk leaves no journal");
 
-    if (first.status == WriteStatus::Written && exact) {
-        // With a complete substitution every value written reads back.
-        const TPlayer back = league.ReadPlayer(player.Id);
-        TRIVANE_FUZZ_CHECK(back.Id == player.Id && back.Actual == player.Actual && back.Position == player.Position &&
-                               back.Years == player.Years && back.MiscA == player.MiscA &&
-                               back.MiscB == player.MiscB && back.MiscC == player.MiscC &&
-                               back.MiscWord == player.MiscWord && back.FirstName == storedName(player.FirstName) &&
-                               back.LastName == storedName(player.LastName),
-                           "a written player reads back as written");
-        if (recordSize == kRecordSizeLong) {
-            TRIVANE_FUZZ_CHECK(back.ExtraByte == player.ExtraByte &&
-                                   back.ExtraValue == static_cast<std::int32_t>(static_cast<std::uint32_t>(player.ExtraValue) & 0xFFFFU),
-                               "the long record's extra values read back as written, cut to 16 bits");
-        } else {
-            TRIVANE_FUZZ_CHECK(back.ExtraByte == 0 && back.ExtraValue == 0, "short records hold no extra values");
-        }
-        for (int i = 1; i <= kRatingCount; ++i) {
-            TRIVANE_FUZZ_CHECK(back.Potential[i] == std::max(player.Potential[i], player.Actual[i]),
-                               "potential is written raised to actual");
-        }
-        const bool unchanged = !changePlayer && player.Id == writeId;
-        bool potentialsHold = true;
-        for (int i = 1; i <= kRatingCount; ++i) potentialsHold = potentialsHold && asRead.Potential[i] >= asRead.Actual[i];
-        if (unchanged && potentialsHold) {
-            TRIVANE_FUZZ_CHECK(folder.read(playerFile) == original, "writing an unchanged player changes no byte");
-        }
-    }
+    if (first.status == WriteStatus::Written && exact)
+        checkReadBack(league, folder, player, asRead, writeId, changePlayer, original);
 
     if (writeTwice && first.status == WriteStatus::Written) {
         const SaveResult second = checkedWrite(league, folder, playerFile, player, false, lock, options);

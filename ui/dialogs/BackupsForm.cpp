@@ -61,30 +61,7 @@ TfBackups::TfBackups(QWidget* parent)
     lCaption->setObjectName(QStringLiteral("lCaption"));
     lCaption->setWordWrap(true);
 
-    lvBackups = new TEnhListView(this);
-    lvBackups->setObjectName(QStringLiteral("lvBackups"));
-    lvBackups->setAccessibleName(QStringLiteral("Backups"));
-    lvBackups->addColumn(QStringLiteral("Date and time"), 130);
-    lvBackups->addColumn(QStringLiteral("Size"), 80);
-    lvBackups->addColumn(QStringLiteral("Differing records"), 110);
-    lvBackups->addColumn(QStringLiteral("File"), 200, false);
-    lvBackups->setReadOnly(true);
-    lvBackups->setGridLines(true);
-    // Newest first, as listed; a sort by text would put the dates out of step with the names.
-    lvBackups->setHeaderClickSorts(false);
-    lvBackups->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvBackups->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvBackups->setVisibleRowsHint(5);
-    lvBackups->setColumnWidthTo(kTimeColumn, std::max(lvBackups->cellWidthFor(QStringLiteral("2026-12-22 08:54:24")),
-                                                      lvBackups->headerWidthFor(QStringLiteral("Date and time"))));
-    lvBackups->setColumnWidthTo(kSizeColumn, std::max(lvBackups->cellWidthFor(QStringLiteral("3,926,220 bytes")),
-                                                      lvBackups->headerWidthFor(QStringLiteral("Size"))));
-    lvBackups->setColumnWidthTo(kDifferingColumn,
-                                std::max(lvBackups->cellWidthFor(QStringLiteral("does not fit")),
-                                         lvBackups->headerWidthFor(QStringLiteral("Differing records"))));
-    lvBackups->setColumnWidthTo(kFileColumn,
-                                lvBackups->cellWidthFor(QStringLiteral("LEAGUE.PYR.20261222-085424-2.bak")));
-    lvBackups->setStretchColumn(kFileColumn);
+    createBackupList();
 
     lNote = new QLabel(this);
     lNote->setObjectName(QStringLiteral("lNote"));
@@ -96,50 +73,7 @@ TfBackups::TfBackups(QWidget* parent)
     lChanges->setWordWrap(true);
     // A line even when empty, so that the list below stays put as the choice moves.
     lChanges->setMinimumHeight(lChanges->fontMetrics().height());
-    lvChanges = new TEnhListView(this);
-    lvChanges->setObjectName(QStringLiteral("lvChanges"));
-    lvChanges->setAccessibleName(QStringLiteral("Ratings that differ"));
-    // Before the widths: a sorting header leaves room for its indicator.
-    lvChanges->setHeaderClickSorts(true);
-    {
-        using namespace logic::DifferenceColumn;
-        const std::array<std::pair<int, QString>, Count> columns{{
-            {Name, QStringLiteral("Name")},
-            {Number, QStringLiteral("#")},
-            {Pos, QStringLiteral("Pos")},
-            {Rating, QStringLiteral("Rating")},
-            {Kind, QStringLiteral("Act/Pot")},
-            {Old, QStringLiteral("Backup")},
-            {Now, QStringLiteral("Now")},
-            {Change, QStringLiteral("Change")},
-            {Id, QStringLiteral("Id")},
-        }};
-        for (const auto& [column, caption] : columns) lvChanges->addColumn(caption, column == Id ? 0 : 40);
-        // Each column as wide as its widest cell or its caption; the names take the rest.
-        const QFontMetrics metrics(lvChanges->font());
-        const std::array<std::pair<int, QString>, Id> widest{{
-            {Name, widestName(metrics)},
-            {Number, QStringLiteral("99")},
-            {Pos, widestPosition(metrics)},
-            {Rating, QStringLiteral("SP")},
-            {Kind, QStringLiteral("Potential")},
-            {Old, QStringLiteral("99")},
-            {Now, QStringLiteral("99")},
-            {Change, QStringLiteral("+99")},
-        }};
-        for (const auto& [column, cell] : widest)
-            lvChanges->setColumnWidthTo(column, std::max(lvChanges->cellWidthFor(cell),
-                                                         lvChanges->headerWidthFor(lvChanges->column(column).caption)));
-        lvChanges->setStretchColumn(Name);
-        // Listed in the diff's order (by id, then rating); a header click sorts, and the next backup's list
-        // keeps that order.
-        lvChanges->sortBy(Id, logic::SortDirection::Ascending);
-    }
-    lvChanges->setReadOnly(true);
-    lvChanges->setGridLines(true);
-    lvChanges->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvChanges->setVisibleRowsHint(8);
-    lvChanges->setTabKeyNavigation(false);
+    createChangesList();
 
     bRestore = new QPushButton(QStringLiteral("&Restore"), this);
     bRestore->setObjectName(QStringLiteral("bRestore"));
@@ -168,6 +102,80 @@ TfBackups::TfBackups(QWidget* parent)
     connect(bClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(lvBackups->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateChoice(); });
     sizeToDesign(*this, {560, 440}, false);
+}
+
+void TfBackups::createBackupList()
+{
+    lvBackups = new TEnhListView(this);
+    lvBackups->setObjectName(QStringLiteral("lvBackups"));
+    lvBackups->setAccessibleName(QStringLiteral("Backups"));
+    lvBackups->addColumn(QStringLiteral("Date and time"), 130);
+    lvBackups->addColumn(QStringLiteral("Size"), 80);
+    lvBackups->addColumn(QStringLiteral("Differing records"), 110);
+    lvBackups->addColumn(QStringLiteral("File"), 200, false);
+    lvBackups->setReadOnly(true);
+    lvBackups->setGridLines(true);
+    // Newest first, as listed; a sort by text would put the dates out of step with the names.
+    lvBackups->setHeaderClickSorts(false);
+    lvBackups->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvBackups->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvBackups->setVisibleRowsHint(5);
+    lvBackups->setColumnWidthTo(kTimeColumn, std::max(lvBackups->cellWidthFor(QStringLiteral("2026-12-22 08:54:24")),
+                                                      lvBackups->headerWidthFor(QStringLiteral("Date and time"))));
+    lvBackups->setColumnWidthTo(kSizeColumn, std::max(lvBackups->cellWidthFor(QStringLiteral("3,926,220 bytes")),
+                                                      lvBackups->headerWidthFor(QStringLiteral("Size"))));
+    lvBackups->setColumnWidthTo(kDifferingColumn,
+                                std::max(lvBackups->cellWidthFor(QStringLiteral("does not fit")),
+                                         lvBackups->headerWidthFor(QStringLiteral("Differing records"))));
+    lvBackups->setColumnWidthTo(kFileColumn,
+                                lvBackups->cellWidthFor(QStringLiteral("LEAGUE.PYR.20261222-085424-2.bak")));
+    lvBackups->setStretchColumn(kFileColumn);
+}
+
+void TfBackups::createChangesList()
+{
+    lvChanges = new TEnhListView(this);
+    lvChanges->setObjectName(QStringLiteral("lvChanges"));
+    lvChanges->setAccessibleName(QStringLiteral("Ratings that differ"));
+    // Before the widths: a sorting header leaves room for its indicator.
+    lvChanges->setHeaderClickSorts(true);
+    using namespace logic::DifferenceColumn;
+    const std::array<std::pair<int, QString>, Count> columns{{
+        {Name, QStringLiteral("Name")},
+        {Number, QStringLiteral("#")},
+        {Pos, QStringLiteral("Pos")},
+        {Rating, QStringLiteral("Rating")},
+        {Kind, QStringLiteral("Act/Pot")},
+        {Old, QStringLiteral("Backup")},
+        {Now, QStringLiteral("Now")},
+        {Change, QStringLiteral("Change")},
+        {Id, QStringLiteral("Id")},
+    }};
+    for (const auto& [column, caption] : columns) lvChanges->addColumn(caption, column == Id ? 0 : 40);
+    // Each column as wide as its widest cell or its caption; the names take the rest.
+    const QFontMetrics metrics(lvChanges->font());
+    const std::array<std::pair<int, QString>, Id> widest{{
+        {Name, widestName(metrics)},
+        {Number, QStringLiteral("99")},
+        {Pos, widestPosition(metrics)},
+        {Rating, QStringLiteral("SP")},
+        {Kind, QStringLiteral("Potential")},
+        {Old, QStringLiteral("99")},
+        {Now, QStringLiteral("99")},
+        {Change, QStringLiteral("+99")},
+    }};
+    for (const auto& [column, cell] : widest)
+        lvChanges->setColumnWidthTo(column, std::max(lvChanges->cellWidthFor(cell),
+                                                     lvChanges->headerWidthFor(lvChanges->column(column).caption)));
+    lvChanges->setStretchColumn(Name);
+    // Listed in the diff's order (by id, then rating); a header click sorts, and the next backup's list
+    // keeps that order.
+    lvChanges->sortBy(Id, logic::SortDirection::Ascending);
+    lvChanges->setReadOnly(true);
+    lvChanges->setGridLines(true);
+    lvChanges->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvChanges->setVisibleRowsHint(8);
+    lvChanges->setTabKeyNavigation(false);
 }
 
 void TfBackups::FillBackupList(const Tleague* league)

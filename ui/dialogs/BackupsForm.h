@@ -62,6 +62,8 @@ public slots:
     void bRestoreClick();
 
 private:
+    void createBackupList();
+    void createChangesList();
     void updateChoice();
     void showChanges(const logic::BackupInfo* chosen);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// What the screenshot tools (trivane-shots, trivane-curve-shots) share: the
+// What the screenshot tools (trivane-shots, trivane-curve-shots and the rest) share: the
 // command line, the demo league they open, and writing a window to a PNG.
 
 #include "tests/ui/ScopedPrompts.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // The Save dialog: which curve a save writes, of the four shapes and Match.
-// Created once at start, so the choice holds for the whole run.
+// Made when first needed and kept, so the choice holds for the whole run.
 
 #include <QDialog>
 

@@ -187,7 +187,7 @@ public:
     // The window's parts, for each other.
     LeagueBrowsing& browsing() const { return *m_browsing; }
     EditsAndSheets& editing() const { return *m_editing; }
-    // What every save of this window writes through: a test's writer, or nullptr for the file.
+    // What the window's saves (but a restore's) write through: a test's writer, or nullptr for the file.
     RecordWriter* recordWriter() const { return m_recordWriter; }
 
 protected:
@@ -207,7 +207,7 @@ private:
     void fitColumnsToFont();
     void arrangeTabOrder();
 
-    RecordWriter* m_recordWriter = nullptr; // every save's writer (a test's); nullptr: the file
+    RecordWriter* m_recordWriter = nullptr; // the saves' writer (a test's); nullptr: the file
     logic::CurveSelection m_curveSelection;
     TfWorking* m_working = nullptr;
     TfSave* m_save = nullptr;

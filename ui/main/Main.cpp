@@ -65,8 +65,10 @@ QComboBox* makeDropDownList(QWidget* parent, const char* name, int width, const 
     auto* box = new QComboBox(parent);
     box->setObjectName(QLatin1String(name));
     box->setEditable(false);
+    // The designed width at least, wider where a face draws the longest
+    // entry wider than that (a team's name under another system's font).
     box->setMinimumWidth(width);
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     box->setAccessibleName(accessibleName);
     return box;
 }

@@ -1,6 +1,9 @@
 #include "ui/ReportFailure.h"
 
+#include "league/SystemFile.h"
 #include "ui/Prompts.h"
+
+#include <QDir>
 
 #include <new>
 
@@ -28,6 +31,15 @@ QString failureText(const std::exception_ptr& failure)
     } catch (...) {
         return QStringLiteral("An error of an unknown kind.");
     }
+}
+
+std::runtime_error cannotWrite(const QString& path, const std::error_code& error, const QString& more)
+{
+    return std::runtime_error(QStringLiteral("Cannot write\n%1\n(%2).%3")
+                                  .arg(QDir::toNativeSeparators(path), QString::fromStdString(errorText(error)),
+                                       more.isEmpty() ? QString() : QLatin1Char(' ') + more)
+                                  .toLocal8Bit()
+                                  .toStdString());
 }
 
 } // namespace trivane::ui

@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <exception>
+#include <stdexcept>
+#include <system_error>
 #include <functional>
 #include <utility>
 
@@ -28,5 +30,9 @@ auto reportingFailure(QWidget* parent, Work work)
 
 // What the user reads of `failure`: its own text, or what kind of failure it was.
 QString failureText(const std::exception_ptr& failure);
+
+// The failure of a file written under the user's name: the file, the
+// system's reason, then `more` (a sentence, when given).
+std::runtime_error cannotWrite(const QString& path, const std::error_code& error, const QString& more = {});
 
 } // namespace trivane::ui

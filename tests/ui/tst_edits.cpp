@@ -557,7 +557,9 @@ private slots:
         scripted().nextSaveFileName = qpath(nowhere);
         w.bExport->click();
         QCOMPARE(scripted().errors.size(), 1);
-        QVERIFY(scripted().errors[0].contains(QDir::toNativeSeparators(qpath(nowhere))));
+        QVERIFY2(scripted().errors[0].startsWith(
+                     QStringLiteral("Cannot write\n%1\n(").arg(QDir::toNativeSeparators(qpath(nowhere)))),
+                 qPrintable(scripted().errors[0]));
         QVERIFY(!fs::exists(nowhere.parent_path()));
         // Cancelled at the question, no file dialog.
         scripted().onChoice = nullptr;

@@ -100,17 +100,11 @@ bool placedIn(const PlayerDatabase& players, std::uint8_t section)
 void writeWhole(const QString& path, const std::filesystem::path& like, std::string_view bytes)
 {
     ReplacingFile file(QFileInfo(path).filesystemFilePath(), like);
-    const auto failed = [&](const QString& more) {
-        return std::runtime_error(QStringLiteral("Cannot write\n%1\n(%2).%3")
-                                      .arg(QDir::toNativeSeparators(path),
-                                           QString::fromStdString(errorText(file.error())), more)
-                                      .toLocal8Bit()
-                                      .toStdString());
-    };
+    const auto failed = [&](const QString& more) { return cannotWrite(path, file.error(), more); };
     if (!file.good()) throw failed({});
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     if (!file.write({data, bytes.size()}) || !file.commit())
-        throw failed(QStringLiteral(" Nothing was written under that name."));
+        throw failed(QStringLiteral("Nothing was written under that name."));
 }
 
 } // namespace

@@ -300,18 +300,12 @@ void EditsAndSheets::exportPlayers(const QString& path, const std::vector<std::u
     // a failed export leaves no half sheet under the user's name. It holds
     // the player file's players, so it is no wider than the player file.
     ReplacingFile file(QFileInfo(path).filesystemFilePath(), league->PlayerFilePath());
-    const auto failed = [&](const QString& more) {
-        return std::runtime_error(QStringLiteral("Cannot write\n%1\n(%2).%3")
-                                      .arg(QDir::toNativeSeparators(path),
-                                           QString::fromStdString(errorText(file.error())), more)
-                                      .toLocal8Bit()
-                                      .toStdString());
-    };
+    const auto failed = [&](const QString& more) { return cannotWrite(path, file.error(), more); };
     if (!file.good()) throw failed({});
     FileBuffer buffer(file);
     std::ostream out(&buffer);
     interchange::writeShownSheet(out, *league, m_edits, ids);
-    if (!out || !file.commit()) throw failed(QStringLiteral(" Nothing was written under that name."));
+    if (!out || !file.commit()) throw failed(QStringLiteral("Nothing was written under that name."));
 }
 
 std::vector<std::uint16_t> EditsAndSheets::listedPlayers() const

@@ -13,6 +13,7 @@
 #include "ui/Appearance.h"
 #include "tests/ui/ListClicks.h"
 #include "tests/ui/OptionsAnswers.h"
+#include "tests/ui/Contrast.h"
 #include "tests/ui/ScopedPrompts.h"
 #include "tests/ui/TestRun.h"
 #include "ui/AppSettings.h"
@@ -58,17 +59,7 @@ namespace {
 constexpr int kOffensiveLine = 17, kCenters = 5, kGuards = 6, kTackles = 7, kKickers = 13, kLinebackers = 10;
 constexpr int kShownSpeed = 0, kShownStrength = 3; // SP and ST in the list's order
 
-double luminance(const QColor& c)
-{
-    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using contrast_check::contrast;
 
 // The table's cells by column caption, of the row whose data is `ratingIndex`.
 std::map<QString, QString> rowOf(const TEnhListView& list, int ratingIndex)

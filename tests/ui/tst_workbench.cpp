@@ -18,6 +18,7 @@
 #include "ui/dialogs/CurveForm.h"
 #include "ui/dialogs/EditDialog.h"
 #include "ui/main/Main.h"
+#include "tests/ui/Contrast.h"
 #include "tests/ui/ScopedPrompts.h"
 #include "ui/widgets/RadioGroupBox.h"
 #include "ui/dialogs/SaveCurve.h"
@@ -61,22 +62,7 @@ logic::Histogram counted(const TEnhListView& list, int column)
 
 } // namespace
 
-namespace {
-
-double luminance(const QColor& c)
-{
-    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-// The contrast ratio of two colours, 1 (none) to 21 (black on white).
-double contrast(const QColor& a, const QColor& b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-} // namespace
+using contrast_check::contrast;
 
 class TestWorkbench : public QObject {
     Q_OBJECT

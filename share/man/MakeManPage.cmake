@@ -5,6 +5,8 @@
 # STATUS, and -h,--help once, under OPTIONS.
 #   cmake -DCLI=<trivane-cli> -DVERSION=<version> -DOUT=<trivane-cli.1> -P MakeManPage.cmake
 
+cmake_policy(SET CMP0007 NEW)
+
 function(run_help out)
   execute_process(COMMAND ${CLI} ${ARGN} --help OUTPUT_VARIABLE text RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
@@ -31,6 +33,8 @@ function(as_roff out text)
   string(REPLACE "[" "<open>" text "${text}")
   string(REPLACE "]" "<close>" text "${text}")
   string(REPLACE "\n" ";" lines "${text}")
+  # Blank lines separate nothing here: no item of their own.
+  list(FILTER lines EXCLUDE REGEX "^$")
   string(REPEAT " " 30 column)
   set(roff "")
   list(LENGTH lines count)

@@ -13,7 +13,7 @@
 // Each step is one-to-one in its lane and in its word, so a change of any
 // one word always changes the digest; the rotation carries each word's high
 // bits down into the next multiply. One multiply a word, four in flight:
-// the largest player file (3.9 MB) takes about 0.1 ms.
+// the largest player file (3.9 MB) takes about 0.25 ms.
 
 #include <array>
 #include <cstddef>

@@ -69,8 +69,8 @@ SummaryCommand::SummaryCommand(CLI::App& parent)
                   "The p-th percentile of n values sorted ascending is value number ceil(p * n / 100), counted from "
                   "1 (the minimum when that is 0); the mean is the sum over n as the nearest double, in the fewest "
                   "digits that read back as it (80.0, 82.14285714285714). A group without players has null "
-                  "ratings. Exit status: 0 done; 1 LEAGUE or OTHER could not be read; 2 a usage error, or an OTHER "
-                  "that is neither a league nor a backup that fits this league.");
+                  "ratings. Exit status: 0 done; 1 LEAGUE or OTHER could not be read; 2 a usage error, or OTHER is "
+                  "neither a league nor a backup that fits this league.");
 }
 
 void SummaryCommand::run(std::ostream& out, std::ostream& err)

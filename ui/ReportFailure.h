@@ -8,9 +8,9 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <stdexcept>
 #include <system_error>
-#include <functional>
 #include <utility>
 
 class QWidget;

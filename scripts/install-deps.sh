@@ -6,11 +6,12 @@ set -euo pipefail
 # build needs the MinGW-w64 compiler, GoogleTest's sources (googletest, from
 # libgtest-dev) and wine64 to run its tests; the install check reads the
 # package with lintian and its man pages with man (man-db) and col
-# (bsdextrautils); strace fails flushes on purpose in the stress tests.
+# (bsdextrautils); strace fails flushes on purpose in the stress tests; ccache
+# keeps scripts/test.sh's compiles between runs.
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev libgl1-mesa-dev
           libgtest-dev libgmock-dev googletest libbenchmark-dev libcli11-dev nlohmann-json3-dev
           desktop-file-utils appstream dpkg-dev file lintian man-db bsdextrautils g++-mingw-w64-x86-64-posix
-          wine64 strace)
+          wine64 strace ccache)
 
 missing=()
 for p in "${packages[@]}"; do

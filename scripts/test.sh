@@ -25,6 +25,14 @@ stage() {
 
 scripts/install-deps.sh
 
+# Every stage compiles through a cache kept outside the clone, beside the
+# static Qt: a later run, in this clone or a fresh one, compiles only what
+# changed. Paths are taken relative to the clone, so another clone's folder
+# finds the same entries.
+export CCACHE_DIR=${TRIVANE_CACHE:-/var/cache/trivane}/ccache CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 \
+  CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-8G}
+export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+
 stage gcc scripts/build-test.sh build-gcc -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DTRIVANE_WERROR=ON
 stage install-check scripts/check-install.sh build-gcc
 stage clang-asan env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

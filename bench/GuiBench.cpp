@@ -80,17 +80,25 @@ struct Windows {
     ui::TfMain main;
 };
 
+// Opens the bench league in `main` and lets it settle; false (the run
+// skipped, saying why) when it did not open.
+bool openIn(ui::TfMain& main, const BenchLeague& files, benchmark::State& state)
+{
+    main.openLeagueFile(QString::fromStdString(files.leagueFile.string()));
+    if (main.league() == nullptr) {
+        state.SkipWithError("the league did not open");
+        return false;
+    }
+    QCoreApplication::processEvents();
+    return true;
+}
+
 void teamChangeToAll(benchmark::State& state, std::size_t players)
 {
     const BenchLeague& files = benchLeague(players);
     Windows windows;
     ui::TfMain& main = windows.main;
-    main.openLeagueFile(QString::fromStdString(files.leagueFile.string()));
-    if (main.league() == nullptr) {
-        state.SkipWithError("the league did not open");
-        return;
-    }
-    QCoreApplication::processEvents();
+    if (!openIn(main, files, state)) return;
     const int allIndex = main.league()->TeamCount(); // "All" follows the teams
     QWidget* viewport = main.lvPlayers->viewport();
     if (!viewport->isVisible() || viewport->height() < main.lvPlayers->verticalHeader()->defaultSectionSize()) {
@@ -125,12 +133,7 @@ void overviewFirstPaint(benchmark::State& state, std::size_t players)
     const BenchLeague& files = benchLeague(players);
     Windows windows;
     ui::TfMain& main = windows.main;
-    main.openLeagueFile(QString::fromStdString(files.leagueFile.string()));
-    if (main.league() == nullptr) {
-        state.SkipWithError("the league did not open");
-        return;
-    }
-    QCoreApplication::processEvents();
+    if (!openIn(main, files, state)) return;
     for (auto _ : state) {
         auto overview = std::make_unique<ui::TfOverview>(&main);
         {

@@ -17,7 +17,7 @@ BackupsCommand::BackupsCommand(CLI::App& parent)
 
 void BackupsCommand::run(std::ostream& out, std::ostream& err)
 {
-    const auto league = openLeague(m_league, err);
+    const auto league = openLeague(m_league, err, UnreadJournal::Note);
     Json list = Json::array();
     for (const logic::BackupInfo& backup : logic::backupsOf(*league)) {
         Json item = Json::object();

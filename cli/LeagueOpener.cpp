@@ -14,7 +14,7 @@ namespace trivane::cli {
 
 namespace fs = std::filesystem;
 
-std::unique_ptr<Tleague> openLeague(const std::string& path, std::ostream& err)
+std::unique_ptr<Tleague> openLeague(const std::string& path, std::ostream& err, UnreadJournal unread)
 {
     const fs::path wanted(path);
     const fs::path found = resolveCaseInsensitive(wanted);
@@ -46,9 +46,12 @@ std::unique_ptr<Tleague> openLeague(const std::string& path, std::ostream& err)
     // A save cut short is told at every command until it is put back.
     const JournalFinding journal = inspectJournal(league->PlayerFilePath());
     // A journal that cannot be read leaves unknown whether the player file is whole.
-    if (journal.state == JournalState::Unreadable)
+    if (journal.state == JournalState::Unreadable && unread == UnreadJournal::Refuse)
         throw CliError::files("Cannot open the league: " + journal.problem + ".");
-    if (journal.state == JournalState::Interrupted)
+    if (journal.state == JournalState::Unreadable)
+        err << kMessagePrefix << "note: " << oneLine(journal.problem)
+            << "; the player file may be half-written: restore a backup of it\n";
+    else if (journal.state == JournalState::Interrupted)
         err << kMessagePrefix << "note: a save of " << league->PlayerFilePath().string()
             << " was interrupted; run trivane-cli recover " << path << " to put it back as it was\n";
     else if (journal.state == JournalState::Foreign)

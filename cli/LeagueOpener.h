@@ -15,6 +15,12 @@ namespace trivane::cli {
 // beside the player file that cannot be read among them. What the load
 // noticed (a file larger than its format can address) goes to `err`, one
 // "trivane-cli: note: " line each, before the command's output.
-std::unique_ptr<Tleague> openLeague(const std::string& path, std::ostream& err);
+//
+// The commands that lead out of such a journal (listing the backups, and
+// restoring one, which sets the journal aside) ask for Note: the journal is
+// then told on `err` and the league opened all the same.
+enum class UnreadJournal { Refuse, Note };
+std::unique_ptr<Tleague> openLeague(const std::string& path, std::ostream& err,
+                                    UnreadJournal unread = UnreadJournal::Refuse);
 
 } // namespace trivane::cli

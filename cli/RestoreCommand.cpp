@@ -22,7 +22,7 @@ RestoreCommand::RestoreCommand(CLI::App& parent)
 
 void RestoreCommand::run(std::ostream& out, std::ostream& err)
 {
-    const auto league = openLeague(m_league, err);
+    const auto league = openLeague(m_league, err, UnreadJournal::Note);
     const logic::RestoreOutcome outcome = logic::restoreBackup(*league, m_backup, saveOptions(m_noBackup));
     if (outcome.refused) throw CliError::files(outcome.error);
     if (outcome.journalSetAside)

@@ -214,6 +214,56 @@ TEST(InjectedFailures, AReadThatEndsBeforeTheFilesSizeFailsTheCommandNamingTheFi
     }
 }
 
+// A journal that cannot be read leaves unknown whether the player file is
+// whole, so the other commands refuse the league; restoring a backup is the
+// way out, and it still runs: it sets that journal aside and puts the backup
+// back, as it does over any journal in its way.
+TEST(InjectedFailures, ARestoreIsTheWayOutOfAJournalThatCannotBeRead)
+{
+    if (!straceCanTrace()) GTEST_SKIP() << "no strace here, or it may not trace";
+    testing::TempDir prepared;
+    const fs::path lge = testing::linemenLeague().writeTo(prepared.path());
+    const Bytes before = testing::readBytes(prepared.path() / "LEAGUE.PYR");
+    {
+        // A save whose flush failed after its records went out keeps its journal beside its backup.
+        Tleague league(lge.string());
+        testing::FlushFailingWriter failing(1);
+        TPlayer player = league.entryOf(100)->Player;
+        player.Actual[kSpeed] = static_cast<std::uint8_t>(player.Actual[kSpeed] == 5 ? 6 : 5);
+        ASSERT_TRUE(savePlayers(league, {player}, testing::through(failing, Backup::Make)).journal.has_value());
+    }
+    const auto backups = testing::backupsIn(prepared.path());
+    ASSERT_EQ(backups.size(), 1U);
+    const std::string backup = backups.front().filename().string();
+    const std::string journal = SaveJournal::pathFor(prepared.path() / "LEAGUE.PYR").filename().string();
+
+    int failed = 0;
+    for (int when = 1;; ++when) {
+        SCOPED_TRACE("read " + std::to_string(when) + " of the journal fails");
+        testing::TempDir dir;
+        copyFolder(prepared.path(), dir.path());
+        const fs::path lgeHere = dir.path() / "LEAGUE.LGE";
+        // Without the way out, a command that reads the league refuses it, naming the journal.
+        const Injection journalFails{"pread64", "error=EIO", when, dir.path() / journal};
+        const TracedRun info = runInjected({"info", lgeHere.string()}, journalFails, dir.path());
+        const TracedRun run =
+            runInjected({"restore", lgeHere.string(), (dir.path() / backup).string()}, journalFails, dir.path());
+        if (run.injected.empty()) break;
+        ++failed;
+        if (!info.injected.empty()) {
+            EXPECT_EQ(info.result.status, 1) << info.toolErr;
+            EXPECT_NE(info.toolErr.find(journal), std::string::npos) << info.toolErr;
+        }
+        EXPECT_EQ(run.result.status, 0) << run.injected.front() << "\n" << run.toolErr;
+        EXPECT_TRUE(testing::readBytes(dir.path() / "LEAGUE.PYR") == before) << "the backup is put back";
+        EXPECT_FALSE(fs::exists(dir.path() / journal)) << "the journal is out of the way";
+        EXPECT_TRUE(fs::exists(dir.path() / (journal + ".set-aside"))) << run.toolErr;
+        EXPECT_NE(run.toolErr.find("set aside"), std::string::npos) << run.toolErr;
+        ASSERT_LT(when, 20) << "a restore reads the journal a handful of times";
+    }
+    EXPECT_GT(failed, 0) << "the journal is read";
+}
+
 // Kept by a flush that fails after the records went out, the journal of a
 // save shows its mode; the backup is whole before. Both have the player
 // file's bits, 0600 or 0640, whatever the umask the tool runs with.

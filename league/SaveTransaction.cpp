@@ -343,7 +343,10 @@ std::optional<SaveResult> SaveTransaction::identifyFile(SystemFile& file)
     const std::size_t extent = identityExtent(m_fileSize.value_or(m_league.KnownBytes().size()), m_recordSize);
     FileIdentifier identifier(m_recordSize);
     if (m_fromWhole) {
-        identifier.add(range.first(std::min(extent, m_got)));
+        // A file cut shorter than its size said while it was read: a journal
+        // of it would never be followed, so nothing is written.
+        if (m_got < extent) return unreadFile();
+        identifier.add(range.first(extent));
         m_found = identifier.identity();
         return std::nullopt;
     }
@@ -440,7 +443,10 @@ std::optional<SaveResult> SaveTransaction::writeJournal()
     std::string why;
     if (!journal.writeFor(m_playerFile, why)) {
         bringJournalBack();
-        return failure(WriteStatus::WriteFailed, aboutSave() + why + ". Nothing was written.", m_firstChanged);
+        SaveResult result =
+            failure(WriteStatus::WriteFailed, aboutSave() + why + ". Nothing was written.", m_firstChanged);
+        result.journalSetAside = m_setAside; // still aside when it could not come back
+        return result;
     }
     m_journalPath = SaveJournal::pathFor(m_playerFile);
     return std::nullopt;
@@ -516,9 +522,11 @@ SaveResult SaveTransaction::putBack(SystemFile& file)
     }
     if (putBack && SaveJournal::removeFor(m_playerFile, ec)) {
         bringJournalBack(); // the file is as the save found it
-        return failure(WriteStatus::WriteFailed,
-                       about(failedId) + "the write failed; every record was put back as it was. Nothing was written.",
-                       failedId);
+        SaveResult result = failure(
+            WriteStatus::WriteFailed,
+            about(failedId) + "the write failed; every record was put back as it was. Nothing was written.", failedId);
+        result.journalSetAside = m_setAside; // still aside when it could not come back
+        return result;
     }
     SaveResult result = failure(WriteStatus::WriteFailed,
                                 about(failedId) + "the write failed, and the records could not all be put back as "

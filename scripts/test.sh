@@ -32,6 +32,8 @@ scripts/install-deps.sh
 export CCACHE_DIR=${TRIVANE_CACHE:-/var/cache/trivane}/ccache CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 \
   CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-8G}
 export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+# A user's run through sudo: the cache folder made theirs.
+mkdir -p "$CCACHE_DIR" 2>/dev/null || sudo install -d -o "$(id -u)" -g "$(id -g)" "$CCACHE_DIR"
 
 stage gcc scripts/build-test.sh build-gcc -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DTRIVANE_WERROR=ON
 stage install-check scripts/check-install.sh build-gcc

@@ -2,25 +2,18 @@
 // league with the same player ids, and every OTHER it must refuse, none of
 // which changes a file.
 
+#include "testing/FolderFiles.h"
 #include "tests/cli/CliExpect.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 
 namespace trivane::cli::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Every file under `dir`, by its path, with its bytes.
-std::map<fs::path, testing::Bytes> filesUnder(const fs::path& dir)
-{
-    std::map<fs::path, testing::Bytes> files;
-    for (const auto& entry : fs::recursive_directory_iterator(dir))
-        if (entry.is_regular_file()) files[entry.path()] = testing::readBytes(entry.path());
-    return files;
-}
+using testing::filesUnder;
 
 json change(std::uint16_t id, const std::string& name, const char* rating, bool potential, int old, int now)
 {

@@ -153,6 +153,8 @@ bool LeagueBrowsing::openLeague(const QString& path, LeagueOpening opening)
 
     SortButtons = m_window.ToolBar1;
     updateEditButton();
+    // The overview shows the league now open, once (releaseLeague told it of the one before).
+    m_window.leagueChanged();
 
     // A file larger than its format was read only as far as the format goes:
     // one message, with the league already on screen.
@@ -299,7 +301,6 @@ void LeagueBrowsing::updateEditButton()
     for (QPushButton* button :
          {m_window.bEdit, m_window.bOverview, m_window.bRunRecipe, m_window.bBackups, m_window.bExport, m_window.bImport})
         button->setEnabled(open);
-    m_window.leagueChanged();
     // The caption names the open league, as desktop programs do, and marks unsaved edits.
     m_window.setWindowTitle(open ? leagueFileName() + QStringLiteral("[*] - Trivane") : QStringLiteral("Trivane"));
     m_window.editing().updateEditState();

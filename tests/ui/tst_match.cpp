@@ -329,6 +329,24 @@ private slots:
         QVERIFY(curve().likePath().empty());
     }
 
+    void aLikeOfOneLeagueIsNotCarriedToTheNextLeague()
+    {
+        edit();
+        likeFile(m_backup);
+        QCOMPARE(curve().likePath(), m_backup);
+        curve().bCancel->click();
+
+        // The same league written elsewhere: the backup beside the first is no backup of it.
+        fs::create_directory(m_dir->path() / "second");
+        const fs::path second = m_fx.writeTo(m_dir->path() / "second");
+        mainWindow()->openLeagueFile(fromPath(second));
+        QVERIFY(mainWindow()->league() != nullptr);
+        edit();
+        QVERIFY2(scripted().errors.isEmpty(), qPrintable(scripted().errors.join('\n')));
+        QCOMPARE(curve().cbLike->currentText(), QStringLiteral("none"));
+        QVERIFY(curve().likePath().empty());
+    }
+
     void aSavedMatchRecipeRunsTwiceToTheSameFile()
     {
         edit();

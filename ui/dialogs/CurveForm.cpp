@@ -311,7 +311,9 @@ void TfCurve::FillCurveList(Tleague& league, const logic::CurveSelection& select
         selection.UseActual ? QStringLiteral("actual") : QStringLiteral("potential")));
 
     // The fill dropped Match's values: Like's reference is read again for
-    // this selection, as it is now on the disk.
+    // this selection, as it is now on the disk. One chosen for another
+    // league (a backup of its player file, say) is not this league's.
+    if (m_likeLeague != league.PlayerFilePath()) m_likePath.clear();
     fillLikeChoices();
     if (!m_likePath.empty()) takeReference(m_likePath);
     updateMatch();
@@ -355,6 +357,7 @@ bool TfCurve::takeReference(const std::filesystem::path& path)
         const auto reference = logic::Reference::open(*m_league, path, "match");
         m_session->setMatchReference(logic::matchValues(*reference, m_session->filledWith()));
         m_likePath = path;
+        m_likeLeague = m_league->PlayerFilePath();
         return true;
     } catch (const logic::ReferenceError& error) {
         m_session->setMatchReference({});

@@ -121,7 +121,8 @@ private:
     RecordWriter* m_recordWriter = nullptr;
     Tleague* m_league = nullptr; // the league of the last fill, until Cancel
     std::unique_ptr<logic::CurveSession> m_session;
-    std::filesystem::path m_likePath; // Like's file, kept from fill to fill; empty for none
+    std::filesystem::path m_likePath;   // Like's file, kept from fill to fill; empty for none
+    std::filesystem::path m_likeLeague; // the player file Like was chosen for: another league's fill forgets it
 };
 
 } // namespace trivane::ui

@@ -1,5 +1,8 @@
 #include "ui/AppSettings.h"
 
+#include "league/PlayerRecords.h"
+#include "logic/CurveSession.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -23,9 +26,6 @@ const QString kCollege = QStringLiteral("college");
 const QString kActual = QStringLiteral("actual");
 const QString kPositionGroup = QStringLiteral("positionGroup");
 const QString kRating = QStringLiteral("rating");
-
-constexpr int kPositionGroups = 21; // the Options dialog's 15 positions and 6 combined groups
-constexpr int kRatings = 8;
 
 struct StoredChoice {
     QString league;
@@ -51,8 +51,8 @@ std::vector<StoredChoice> storedChoices(QSettings& settings)
         StoredChoice stored{settings.value(kLeague).toString(), {}};
         const bool known = std::any_of(choices.begin(), choices.end(),
                                        [&](const StoredChoice& c) { return c.league == stored.league; });
-        if (stored.league.isEmpty() || known || !groupRead || group < 0 || group >= kPositionGroups || !ratingRead ||
-            rating < 1 || rating > kRatings)
+        if (stored.league.isEmpty() || known || !groupRead || group < 0 || group >= logic::kPositionGroupCount || !ratingRead ||
+            rating < 1 || rating > kRatingCount)
             continue;
         logic::CurveSelection& choice = stored.choice;
         choice.UseStarters = settings.value(kStarters).toBool();

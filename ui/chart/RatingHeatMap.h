@@ -51,9 +51,6 @@ public:
     QRect legendRect() const;
     // The largest difference the shades tell apart; any larger is as strong.
     static constexpr int kStrongestDifference = 15;
-    // The lowest and the highest median shown (0 and 99 when none is).
-    int lowestValue() const noexcept { return m_lowest; }
-    int highestValue() const noexcept { return m_highest; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
